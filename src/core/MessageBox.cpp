@@ -1,0 +1,54 @@
+#include "core/MessageBox.h"
+
+#include <QMessageBox>
+
+MessageBox::ScopedAnswerer* MessageBox::s_answerer = nullptr;
+
+MessageBox::ScopedAnswerer::ScopedAnswerer(Answerer answerer)
+    : m_answerer(std::move(answerer)), m_previous(MessageBox::s_answerer)
+{
+    MessageBox::s_answerer = this;
+}
+
+MessageBox::ScopedAnswerer::~ScopedAnswerer()
+{
+    MessageBox::s_answerer = m_previous;
+}
+
+namespace {
+
+QMessageBox::Icon toQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageAnswer MessageBox::show(QWidget* parent, const QString& text, MessageButtons buttons, MessageIcon icon,
+                               const QString& title)
+{
+    const MessageRequest request{title, text, buttons, icon};
+    if (s_answerer)
+        return s_answerer->m_answerer(request);
+
+    QMessageBox box(toQtIcon(icon), title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return MessageAnswer::Ok;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+inline const QString kApplicationTitle = QStringLiteral("Quorlix");
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Critical, Exclamation, Information };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct MessageRequest {
+    QString title;
+    QString text;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+};
+
+// Every message box of the program goes through here, so that a test can read and answer it.
+class MessageBox final {
+public:
+    // Shows a modal message box over parent and returns the button pressed; closing the box counts
+    // as OK, or as No for a question.
+    static MessageAnswer show(QWidget* parent, const QString& text, MessageButtons buttons = MessageButtons::Ok,
+                              MessageIcon icon = MessageIcon::None, const QString& title = kApplicationTitle);
+
+    using Answerer = std::function<MessageAnswer(const MessageRequest&)>;
+
+    // While an instance lives, its answerer takes every message box instead of the screen; the
+    // youngest instance answers.
+    class ScopedAnswerer final {
+    public:
+        explicit ScopedAnswerer(Answerer answerer);
+        ~ScopedAnswerer();
+        ScopedAnswerer(const ScopedAnswerer&) = delete;
+        ScopedAnswerer& operator=(const ScopedAnswerer&) = delete;
+
+    private:
+        Answerer m_answerer;
+        ScopedAnswerer* m_previous;
+        friend class MessageBox;
+    };
+
+private:
+    static ScopedAnswerer* s_answerer;
+};

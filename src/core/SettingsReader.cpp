@@ -1,0 +1,113 @@
+#include "core/SettingsReader.h"
+
+#include "core/IntegerText.h"
+
+#include <QFile>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The text of a selected element (all the text inside it) or of a selected attribute.
+std::optional<QString> textAt(const pugi::xpath_node& context, const char* path)
+{
+    static const pugi::xpath_query stringValue("string(.)");
+    const pugi::xpath_node found = context.node().select_node(path);
+    if (!found)
+        return std::nullopt;
+    return QString::fromUtf8(stringValue.evaluate_string(found).c_str());
+}
+
+template <typename Int>
+bool readInteger(const pugi::xpath_node& context, const char* path,
+                 std::optional<Int> (*convert)(QStringView), Int& into)
+{
+    const std::optional<QString> text = textAt(context, path);
+    const std::optional<Int> value = text ? convert(*text) : std::nullopt;
+    if (!value)
+        return false;
+    into = *value;
+    return true;
+}
+
+bool readText(const pugi::xpath_node& context, const char* path, QString& into)
+{
+    const std::optional<QString> text = textAt(context, path);
+    if (!text)
+        return false;
+    into = *text;
+    return true;
+}
+
+bool readMode(const pugi::xpath_node& element, EPROMMode& mode)
+{
+    return readInteger<qint16>(element, "@id", toInt16, mode.id)
+        && readText(element, "description", mode.description)
+        && readInteger<qint16>(element, "binCount", toInt16, mode.binCount)
+        && readInteger<qint32>(element, "binFileSize", toInt32, mode.binFileSize)
+        && readText(element, "switchDisplay", mode.switchDisplay);
+}
+
+// Reads the values in file order and stops at the first one missing or bad.
+bool readValues(const pugi::xml_document& document, const QString& programFolder, Settings& settings)
+{
+    const pugi::xpath_node root(document);
+
+    QString text;
+    if (!readText(root, "Quorlix/settings/compilationPath", text))
+        return false;
+    settings.compilationPath = replaceAppTag(text, programFolder);
+
+    if (!readText(root, "Quorlix/settings/projectPath", text))
+        return false;
+    settings.projectPath = replaceAppTag(text, programFolder);
+
+    qint16 startupMode = 0;
+    if (!readInteger<qint16>(root, "Quorlix/settings/startupMode", toInt16, startupMode))
+        return false;
+    settings.startupMode = QString::number(startupMode);
+
+    const pugi::xpath_node_set modeElements = document.select_nodes("Quorlix/settings/epromModes/epromMode");
+    if (modeElements.empty())
+        return false;
+    settings.modes = QList<EPROMMode>(qsizetype(modeElements.size()));
+    for (const pugi::xpath_node& element : modeElements) {
+        EPROMMode mode;
+        if (!readMode(element, mode))
+            return false;
+        settings.modes[settings.listedModes++] = mode;
+        settings.maxBinCount = std::max(settings.maxBinCount, mode.binCount);
+    }
+
+    const pugi::xpath_node_set pathElements = document.select_nodes("Quorlix/settings/customPaths/customPath");
+    QList<PathMapping>& mappings = settings.pathMappings.emplace(qsizetype(pathElements.size()) + 1);
+    mappings[0] = {kAppTag, programFolder};
+    qsizetype entry = 1;
+    for (const pugi::xpath_node& element : pathElements) {
+        PathMapping& mapping = mappings[entry++];
+        if (!readText(element, "@Tag", mapping.Tag) || !readText(element, "@Path", mapping.Path))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString settingsFilePath(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("/settings.xml");
+}
+
+Settings readSettings(const QString& settingsFile, const QString& programFolder)
+{
+    Settings settings;
+    pugi::xml_document document;
+    if (!document.load_file(QFile::encodeName(settingsFile).constData()))
+        return settings;
+    settings.outcome = readValues(document, programFolder, settings) ? Settings::Outcome::Read
+                                                                     : Settings::Outcome::ReadError;
+    return settings;
+}

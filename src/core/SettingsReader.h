@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/EPROMMode.h"
+#include "core/PathMappings.h"
+
+#include <QList>
+#include <QString>
+
+// What one reading of settings.xml gave. A reading stops at the first missing element or bad value
+// and keeps everything read before it.
+struct Settings {
+    enum class Outcome {
+        Read,           // every value was read
+        FileNotLoaded,  // missing, unreadable or not well-formed XML: nothing was read
+        ReadError       // reading stopped at a missing element or a bad value
+    };
+    Outcome outcome = Outcome::FileNotLoaded;
+
+    QString compilationPath;  // "%APP" replaced
+    QString projectPath;      // "%APP" replaced
+    QString startupMode;      // decimal text of a 16-bit id; empty when not read
+
+    // One record per epromMode element once the list was selected; only the first listedModes records
+    // were read whole, the others stay empty.
+    QList<EPROMMode> modes;
+    qsizetype listedModes = 0;
+    qint16 maxBinCount = 0;  // the largest binCount of the listed modes
+
+    PathMappingTable pathMappings;  // built only when every mode was read
+};
+
+// The settings file of a program folder.
+QString settingsFilePath(const QString& programFolder);
+
+// Reads a settings file; "%APP" stands for programFolder.
+Settings readSettings(const QString& settingsFile, const QString& programFolder);

@@ -1,0 +1,43 @@
+#include "core/SizeLimiter.h"
+
+#include "core/Twips.h"
+
+#include <QWidget>
+
+void SizeLimiter::setLimits(const TrackLimits& limits)
+{
+    m_limits = limits;
+    apply();
+}
+
+void SizeLimiter::setMaxTrackHeight(qint32 pixels)
+{
+    m_limits.glng_MaxTrackHeight = pixels;
+    apply();
+}
+
+void SizeLimiter::SubclassWindow(QWidget* window)
+{
+    m_window = window;
+    apply();
+}
+
+void SizeLimiter::UnsubclassWindow(QWidget* window)
+{
+    if (!m_window || m_window != window)
+        return;
+    m_window->setMinimumSize(0, 0);
+    m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_window = nullptr;
+}
+
+void SizeLimiter::apply()
+{
+    if (!m_window)
+        return;
+    const QSize frame = kNominalFramePixels;
+    m_window->setMinimumSize(qMax(0, m_limits.glng_MinTrackWidth - frame.width()),
+                             qMax(0, m_limits.glng_MinTrackHeight - frame.height()));
+    m_window->setMaximumSize(qMax(0, m_limits.glng_MaxTrackWidth - frame.width()),
+                             qMax(0, m_limits.glng_MaxTrackHeight - frame.height()));
+}

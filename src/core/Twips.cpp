@@ -1,0 +1,37 @@
+#include "core/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+double roundHalfEven(double value)
+{
+    if (std::fabs(value - std::trunc(value)) == 0.5)
+        return 2.0 * std::round(value / 2.0);
+    return std::round(value);
+}
+
+TwipsScale TwipsScale::ofScreen(const QScreen* screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return {1440.0 / screen->logicalDotsPerInchX(), 1440.0 / screen->logicalDotsPerInchY()};
+}
+
+int TwipsScale::toPixelsX(double twips) const
+{
+    return static_cast<int>(roundHalfEven(twips / m_x));
+}
+
+int TwipsScale::toPixelsY(double twips) const
+{
+    return static_cast<int>(roundHalfEven(twips / m_y));
+}
+
+QRect TwipsScale::toPixels(double left, double top, double width, double height) const
+{
+    return {toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height)};
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's icon: an EPROM with its quartz window.
+QIcon quorlixIcon();
+
+// The 13 x 16 pixel picture of the Edit Project Information button: a page and a pencil.
+QIcon editProjectPicture();

@@ -1,0 +1,286 @@
+#include "ui/frmMain.h"
+
+#include "core/IntegerText.h"
+#include "core/MessageBox.h"
+#include "core/SettingsReader.h"
+#include "ui/Artwork.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString kSettingsNotFound = QStringLiteral(
+    "The 'settings.xml' file was not found in the applications folder.  "
+    "Please make sure this file exists before running this program.");
+const QString kReadError = QStringLiteral("Error");
+
+// Start-up size and size limits of the window, in twips.
+constexpr double kStartWidth = 7515;
+constexpr double kStartHeight = 5400;
+constexpr double kMaxWidth = 18285;
+
+// Buttons, frames and labels of the window are drawn in this font.
+QFont captionFont(bool bold = true)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+QFrame* pictureBox(QWidget* parent, const char* name)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    box->setAutoFillBackground(true);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* text = new QLabel(caption, parent);
+    text->setObjectName(QLatin1String(name));
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(captionFont());
+    return text;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tooltip)
+{
+    auto* command = new QPushButton(caption, parent);
+    command->setObjectName(QLatin1String(name));
+    command->setToolTip(tooltip);
+    command->setFont(captionFont());
+    return command;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(QLatin1String(name));
+    group->setFont(captionFont());
+    return group;
+}
+
+void setColours(QWidget* box, QPalette::ColorRole background, QPalette::ColorRole foreground)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, palette.color(background));
+    palette.setColor(QPalette::WindowText, palette.color(foreground));
+    box->setPalette(palette);
+}
+
+}  // namespace
+
+frmMain::frmMain(const QString& programFolder, QWidget* parent)
+    : QWidget(parent), m_programFolder(programFolder), m_twips(TwipsScale::ofScreen())
+{
+    createControls();
+}
+
+void frmMain::place(QWidget* control, double left, double top, double width, double height) const
+{
+    control->setGeometry(m_twips.toPixels(left, top, width, height));
+}
+
+void frmMain::createControls()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kApplicationTitle);
+    setWindowIcon(quorlixIcon());
+
+    fmEPROM = frame(this, "fmEPROM", QStringLiteral("EPROM Mode"));
+    place(fmEPROM, 3210, 15, 4170, 750);
+    cboEPROMType = new QComboBox(fmEPROM);
+    cboEPROMType->setObjectName(QStringLiteral("cboEPROMType"));
+    cboEPROMType->setFont(QApplication::font());
+    place(cboEPROMType, 120, 285, 3870, 315);
+    connect(cboEPROMType, &QComboBox::activated, this, &frmMain::cboEPROMType_Click);
+
+    fmBINS = frame(this, "fmBINS", QStringLiteral("Selected BINs"));
+    place(fmBINS, 3210, 780, 4170, 3090);
+
+    const QString projectInformation = QStringLiteral("Project Information");
+    Picture1 = pictureBox(this, "Picture1");
+    Picture1->setToolTip(projectInformation);
+    setColours(Picture1, QPalette::ToolTipBase, QPalette::ToolTipText);
+    place(Picture1, 3210, 3885, 3735, 465);
+    lblProjectTitle = label(Picture1, "lblProjectTitle", QStringLiteral("<no project file loaded>"));
+    lblProjectTitle->setToolTip(projectInformation);
+    place(lblProjectTitle, 60, 0, 3615, 495);
+
+    cmdEditProject = button(this, "cmdEditProject", QString(), QStringLiteral("Edit Project Information"));
+    cmdEditProject->setAccessibleName(cmdEditProject->toolTip());
+    cmdEditProject->setIcon(editProjectPicture());
+    place(cmdEditProject, 6975, 3885, 390, 465);
+
+    cmdCompileBIN = button(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"),
+                           QStringLiteral("Create a new compilation"));
+    place(cmdCompileBIN, 3210, 4380, 1530, 285);
+    txtCompiledBIN = new QLineEdit(this);
+    txtCompiledBIN->setObjectName(QStringLiteral("txtCompiledBIN"));
+    place(txtCompiledBIN, 4785, 4395, 2265, 270);
+    cmdBrowse = button(this, "cmdBrowse", QStringLiteral("..."),
+                       QStringLiteral("Choose the filename for a new compilation"));
+    QFont smallFont(QStringLiteral("Small Fonts"));
+    smallFont.setPointSizeF(6.75);
+    cmdBrowse->setFont(smallFont);
+    place(cmdBrowse, 7095, 4395, 270, 270);
+
+    cmdLoadProject = button(this, "cmdLoadProject", QStringLiteral("&Load Project"), QStringLiteral("Load a project"));
+    place(cmdLoadProject, 3210, 4710, 1530, 285);
+    cmdSaveProject = button(this, "cmdSaveProject", QStringLiteral("Sa&ve Project"), QStringLiteral("Save project"));
+    place(cmdSaveProject, 4785, 4710, 1620, 285);
+    cmdExit = button(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Exit the application"));
+    place(cmdExit, 6450, 4710, 915, 285);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+
+    picStatus = pictureBox(this, "picStatus");
+    place(picStatus, 15, 5040, 7350, 255);
+    lblInfo = label(picStatus, "lblInfo", QStringLiteral("Compilation Progress:"));
+    place(lblInfo, 60, 15, 2235, 210);
+    picTotalProgress = pictureBox(picStatus, "picTotalProgress");
+    setColours(picTotalProgress, QPalette::Base, QPalette::Highlight);
+    place(picTotalProgress, 2325, 30, 810, 165);
+    lblAddingFileName = label(picStatus, "lblAddingFileName", QStringLiteral("Adding: "));
+    place(lblAddingFileName, 3270, 15, 2535, 210);
+    picFileProgress = pictureBox(picStatus, "picFileProgress");
+    setColours(picFileProgress, QPalette::Base, QPalette::Highlight);
+    place(picFileProgress, 5865, 30, 1395, 165);
+
+    fmExplorer = frame(this, "fmExplorer", QStringLiteral("BIN Explorer"));
+    place(fmExplorer, 7560, 75, 5940, 4965);
+
+    tmrToggleStatus = new QTimer(this);
+    tmrToggleStatus->setObjectName(QStringLiteral("tmrToggleStatus"));
+    tmrToggleStatus->setInterval(5);
+}
+
+bool frmMain::Form_Load()
+{
+    m.mbln_Loaded = false;
+    if (!LoadSettings()) {
+        close();
+        return false;
+    }
+    InitializeForm();
+    m_sizeLimiter.SubclassWindow(this);
+    m.mbln_Loaded = true;
+    return true;
+}
+
+bool frmMain::LoadSettings()
+{
+    m.mint_MaxBinCount = 0;
+    const Settings settings = readSettings(settingsFilePath(m_programFolder), m_programFolder);
+    if (settings.outcome == Settings::Outcome::FileNotLoaded) {
+        MessageBox::show(this, kSettingsNotFound);
+        return false;
+    }
+
+    m.mstr_CompilationPath = settings.compilationPath;
+    m.mstr_ProjectPath = settings.projectPath;
+    m.mstr_StartupMode = settings.startupMode;
+    m.mudt_EPROMModes = settings.modes;
+    cboEPROMType->clear();
+    for (qsizetype i = 0; i < settings.listedModes; ++i)
+        cboEPROMType->addItem(settings.modes[i].description, qint32(settings.modes[i].id));
+    cboEPROMType->setCurrentIndex(-1);  // a combo box selects its first entry by itself; start-up chooses
+    m.mint_MaxBinCount = settings.maxBinCount;
+    m.mudt_PathMappings = settings.pathMappings;
+
+    if (settings.outcome == Settings::Outcome::ReadError)
+        MessageBox::show(this, kReadError);
+    return true;
+}
+
+void frmMain::InitializeForm()
+{
+    m.mstr_PathMappingText = pathMappingText(m.mudt_PathMappings);
+    txtCompiledBIN->setToolTip(QString(m.mstr_PathMappingText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
+
+    setOuterSizeTwips(kStartWidth, kStartHeight);
+
+    TrackLimits limits;
+    limits.glng_MinTrackWidth = m_twips.toPixelsX(kStartWidth);
+    limits.glng_MinTrackHeight = m_twips.toPixelsY(kStartHeight);
+    limits.glng_MaxTrackWidth = m_twips.toPixelsX(kMaxWidth);
+    limits.glng_MaxTrackHeight = limits.glng_MinTrackHeight;
+    m_sizeLimiter.setLimits(limits);
+
+    place(fmExplorer, 15, 30, 3105, 4965);
+
+    if (!m.mstr_StartupMode.isEmpty())
+        SelectEPROMMode(toInt16(m.mstr_StartupMode).value_or(0));
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    m_sizeLimiter.UnsubclassWindow(this);
+}
+
+void frmMain::cmdExit_Click()
+{
+    close();
+}
+
+void frmMain::cboEPROMType_Click()
+{
+    const int index = cboEPROMType->currentIndex();
+    if (index < 0)
+        return;
+    m.mudt_CurrentMode = m.mudt_EPROMModes[index];
+}
+
+void frmMain::SelectEPROMMode(qint16 id)
+{
+    for (int i = 0; i < cboEPROMType->count(); ++i) {
+        if (cboEPROMType->itemData(i).toInt() == id) {
+            cboEPROMType->setCurrentIndex(i);
+            cboEPROMType_Click();
+            return;
+        }
+    }
+}
+
+QString frmMain::getRealPath(QString& strPath) const
+{
+    return ::getRealPath(strPath, m.mudt_PathMappings);
+}
+
+QString frmMain::getRealPath(const QString& strPath) const
+{
+    QString path = strPath;
+    return ::getRealPath(path, m.mudt_PathMappings);
+}
+
+double frmMain::Width() const
+{
+    return m_twips.toTwipsX(width() + kNominalFramePixels.width());
+}
+
+double frmMain::Height() const
+{
+    return m_twips.toTwipsY(height() + kNominalFramePixels.height());
+}
+
+void frmMain::setOuterSizeTwips(double width, double height)
+{
+    resize(m_twips.toPixelsX(width) - kNominalFramePixels.width(),
+           m_twips.toPixelsY(height) - kNominalFramePixels.height());
+}

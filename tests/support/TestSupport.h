@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/MessageBox.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtTest>
+
+// Path of a file under tests/fixtures.
+QString fixturePath(const QString& relative);
+
+// Writes bytes to dir/name and returns the full path.
+QString writeFile(const QString& dir, const QString& name, const QByteArray& bytes);
+
+// Takes every message box shown while it lives, records it and answers it: OK for a message, and
+// the queued answers, or else No, for a question.
+class MessageRecorder final {
+public:
+    MessageRecorder();
+
+    void answerQuestionsWith(MessageAnswer answer) { m_answers.append(answer); }
+    const QList<MessageRequest>& shown() const { return m_shown; }
+    QStringList texts() const;
+
+private:
+    MessageAnswer answer(const MessageRequest& request);
+
+    QList<MessageRequest> m_shown;
+    QList<MessageAnswer> m_answers;
+    MessageBox::ScopedAnswerer m_scope;
+};
+
+// Fails the running test on a message box that no MessageRecorder takes, instead of blocking on it.
+class UnexpectedMessageGuard final {
+public:
+    UnexpectedMessageGuard();
+
+private:
+    MessageBox::ScopedAnswerer m_scope;
+};
+
+// A test main for widget tests: 96 DPI (15 twips per pixel) and the message guard.
+#define QUORLIX_TEST_MAIN(TestObject)                   \
+    int main(int argc, char* argv[])                    \
+    {                                                   \
+        QApplication::setAttribute(Qt::AA_Use96Dpi);    \
+        QApplication app(argc, argv);                   \
+        const UnexpectedMessageGuard guard;             \
+        TestObject test;                                \
+        return QTest::qExec(&test, argc, argv);         \
+    }

@@ -1,0 +1,340 @@
+#include "TestSupport.h"
+
+#include "ui/QuorlixApp.h"
+#include "ui/frmMain.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kGoodStartupMode = QStringLiteral("<startupMode> 007 </startupMode>");
+
+QByteArray goodSettings()
+{
+    QFile file(fixturePath(QStringLiteral("settings/good.xml")));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture settings/good.xml");
+    return file.readAll();
+}
+
+QByteArray settingsWith(const QString& from, const QString& to)
+{
+    return QString::fromUtf8(goodSettings()).replace(from, to).toUtf8();
+}
+
+QByteArray settingsWithoutCustomPaths()
+{
+    return QString::fromUtf8(settingsWith(QStringLiteral("customPaths>"), QStringLiteral("unused>"))).toUtf8();
+}
+
+// The caption of a control, whatever kind it is.
+QString captionOf(const QWidget* control)
+{
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    return QString();
+}
+
+}  // namespace
+
+class tst_MainWindow final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void start_sizesWindowAndLimitsIt();
+    void start_fillsModeSelector();
+    void start_selectsStartupMode_data();
+    void start_selectsStartupMode();
+    void pickingMode_makesItCurrent();
+    void controls_standAtTheirPlaces_data();
+    void controls_standAtTheirPlaces();
+    void destinationTooltip_listsMappings_data();
+    void destinationTooltip_listsMappings();
+    void getRealPath_usesSettingsMappings();
+    void unloadableSettings_endWithMessageAndNoWindow_data();
+    void unloadableSettings_endWithMessageAndNoWindow();
+    void closing_endsTheSameWayEveryWay_data();
+    void closing_endsTheSameWayEveryWay();
+
+private:
+    // A window started on a program folder whose settings.xml holds the given bytes.
+    std::unique_ptr<frmMain> startWindow(const QByteArray& settings);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void tst_MainWindow::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_messages = std::make_unique<MessageRecorder>();
+}
+
+void tst_MainWindow::cleanup()
+{
+    m_messages.reset();
+    m_folder.reset();
+}
+
+std::unique_ptr<frmMain> tst_MainWindow::startWindow(const QByteArray& settings)
+{
+    writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings);
+    auto window = std::make_unique<frmMain>(m_folder->path());
+    if (!window->Form_Load())
+        return nullptr;
+    return window;
+}
+
+void tst_MainWindow::start_sizesWindowAndLimitsIt()
+{
+    auto window = startWindow(goodSettings());
+    QVERIFY(window);
+    QCOMPARE(window->twips().twipsPerPixelX(), 15.0);
+    QVERIFY(window->state().mbln_Loaded);
+    QCOMPARE(window->Width(), 7515.0);
+    QCOMPARE(window->Height(), 5400.0);
+    QCOMPARE(window->size(), QSize(493, 333));  // 501 x 360 less the nominal frame
+
+    const TrackLimits expected{501, 360, 1219, 360};
+    QCOMPARE(window->sizeLimiter().limits(), expected);
+    QVERIFY(window->sizeLimiter().isInstalled());
+
+    // The height cannot change; the width stays between 7515 and 18285 twips.
+    window->resize(5000, 5000);
+    QCOMPARE(window->Width(), 18285.0);
+    QCOMPARE(window->Height(), 5400.0);
+    window->resize(10, 10);
+    QCOMPARE(window->Width(), 7515.0);
+    QCOMPARE(window->Height(), 5400.0);
+    QVERIFY(m_messages->shown().isEmpty());
+}
+
+void tst_MainWindow::start_fillsModeSelector()
+{
+    auto window = startWindow(goodSettings());
+    QVERIFY(window);
+    auto* selector = window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    QVERIFY(selector);
+    QCOMPARE(selector->count(), 3);
+    const QStringList texts{"Four banks", "Eight banks", "Two banks, same id"};
+    const QList<int> ids{7, 8, 7};
+    for (int i = 0; i < selector->count(); ++i) {
+        QCOMPARE(selector->itemText(i), texts[i]);
+        QCOMPARE(selector->itemData(i), QVariant(ids[i]));
+        QCOMPARE(window->state().mudt_EPROMModes[i].description, texts[i]);
+    }
+    QCOMPARE(window->state().mint_MaxBinCount, qint16(8));
+    QCOMPARE(window->state().mstr_CompilationPath, m_folder->path() + QStringLiteral("\\Images"));
+    QCOMPARE(window->state().mstr_ProjectPath, QStringLiteral("%app\\Projects"));
+    QCOMPARE(window->state().mstr_StartupMode, QStringLiteral("7"));
+}
+
+void tst_MainWindow::start_selectsStartupMode_data()
+{
+    QTest::addColumn<QString>("startupElement");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("id shared by two modes: the first") << kGoodStartupMode << 0 << QStringList();
+    QTest::newRow("id of the second mode") << "<startupMode>8</startupMode>" << 1 << QStringList();
+    QTest::newRow("id of no mode") << "<startupMode>99</startupMode>" << -1 << QStringList();
+    QTest::newRow("settings stopped before it") << "" << -1 << QStringList{"Error"};
+}
+
+void tst_MainWindow::start_selectsStartupMode()
+{
+    QFETCH(QString, startupElement);
+    QFETCH(int, selected);
+    QFETCH(QStringList, messages);
+
+    auto window = startWindow(settingsWith(kGoodStartupMode, startupElement));
+    QVERIFY(window);
+    QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"))->currentIndex(), selected);
+    const EPROMMode expected = selected < 0 ? EPROMMode{} : window->state().mudt_EPROMModes[selected];
+    QCOMPARE(window->state().mudt_CurrentMode, expected);
+    QCOMPARE(m_messages->texts(), messages);
+    QCOMPARE(window->Width(), 7515.0);
+    QVERIFY(window->state().mbln_Loaded);
+}
+
+void tst_MainWindow::pickingMode_makesItCurrent()
+{
+    auto window = startWindow(goodSettings());
+    QVERIFY(window);
+    auto* selector = window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    QTest::keyClick(selector, Qt::Key_Down);
+    QCOMPARE(selector->currentIndex(), 1);
+    QCOMPARE(window->state().mudt_CurrentMode, window->state().mudt_EPROMModes[1]);
+}
+
+void tst_MainWindow::controls_standAtTheirPlaces_data()
+{
+    // Places in twips, as designed; at 15 twips per pixel every one is a whole pixel.
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<bool>("captionFont");
+
+    const QString window = QStringLiteral("frmMain");
+    QTest::newRow("fmEPROM") << window << QRect(3210, 15, 4170, 750) << "EPROM Mode" << "" << true;
+    QTest::newRow("cboEPROMType") << "fmEPROM" << QRect(120, 285, 3870, 315) << "" << "" << false;
+    QTest::newRow("fmBINS") << window << QRect(3210, 780, 4170, 3090) << "Selected BINs" << "" << true;
+    QTest::newRow("Picture1") << window << QRect(3210, 3885, 3735, 465) << "" << "Project Information" << false;
+    QTest::newRow("lblProjectTitle") << "Picture1" << QRect(60, 0, 3615, 495) << "<no project file loaded>"
+                                     << "Project Information" << true;
+    QTest::newRow("cmdEditProject") << window << QRect(6975, 3885, 390, 465) << "" << "Edit Project Information" << true;
+    QTest::newRow("cmdCompileBIN") << window << QRect(3210, 4380, 1530, 285) << "&Compile BIN"
+                                   << "Create a new compilation" << true;
+    QTest::newRow("txtCompiledBIN") << window << QRect(4785, 4395, 2265, 270) << "" << "%APP: (folder)" << false;
+    QTest::newRow("cmdBrowse") << window << QRect(7095, 4395, 270, 270) << "..."
+                               << "Choose the filename for a new compilation" << false;
+    QTest::newRow("cmdLoadProject") << window << QRect(3210, 4710, 1530, 285) << "&Load Project" << "Load a project" << true;
+    QTest::newRow("cmdSaveProject") << window << QRect(4785, 4710, 1620, 285) << "Sa&ve Project" << "Save project" << true;
+    QTest::newRow("cmdExit") << window << QRect(6450, 4710, 915, 285) << "E&xit" << "Exit the application" << true;
+    QTest::newRow("picStatus") << window << QRect(15, 5040, 7350, 255) << "" << "" << false;
+    QTest::newRow("lblInfo") << "picStatus" << QRect(60, 15, 2235, 210) << "Compilation Progress:" << "" << true;
+    QTest::newRow("picTotalProgress") << "picStatus" << QRect(2325, 30, 810, 165) << "" << "" << false;
+    QTest::newRow("lblAddingFileName") << "picStatus" << QRect(3270, 15, 2535, 210) << "Adding: " << "" << true;
+    QTest::newRow("picFileProgress") << "picStatus" << QRect(5865, 30, 1395, 165) << "" << "" << false;
+    QTest::newRow("fmExplorer") << window << QRect(15, 30, 3105, 4965) << "BIN Explorer" << "" << true;
+}
+
+void tst_MainWindow::controls_standAtTheirPlaces()
+{
+    QFETCH(QString, container);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    QFETCH(bool, captionFont);
+
+    auto window = startWindow(settingsWithoutCustomPaths());
+    QVERIFY(window);
+    auto* control = window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    const QRect pixels(twips.left() / 15, twips.top() / 15, twips.width() / 15, twips.height() / 15);
+    QCOMPARE(control->geometry(), pixels);
+    QCOMPARE(captionOf(control), caption);
+    QCOMPARE(control->toolTip(), QString(tooltip).replace(QStringLiteral("(folder)"), m_folder->path()));
+    if (captionFont) {
+        QCOMPARE(control->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(control->font().pointSizeF(), 8.25);
+        QVERIFY(control->font().bold());
+    }
+}
+
+void tst_MainWindow::destinationTooltip_listsMappings_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("custom mappings") << goodSettings() << "%APP: (folder)\n%BINS: %APP\\Bins\n%ROMS: /srv/roms";
+    QTest::newRow("no custom mappings") << settingsWithoutCustomPaths() << "%APP: (folder)";
+    QTest::newRow("no table") << settingsWith(kGoodStartupMode, "") << "";
+}
+
+void tst_MainWindow::destinationTooltip_listsMappings()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, tooltip);
+    auto window = startWindow(settings);
+    QVERIFY(window);
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->toolTip(),
+             tooltip.replace(QStringLiteral("(folder)"), m_folder->path()));
+}
+
+void tst_MainWindow::getRealPath_usesSettingsMappings()
+{
+    auto window = startWindow(goodSettings());
+    QVERIFY(window);
+    QString path = QStringLiteral("%BINS\\a.bin");
+    QCOMPARE(window->getRealPath(path), m_folder->path() + QStringLiteral("\\Bins\\a.bin"));
+    QCOMPARE(path, m_folder->path() + QStringLiteral("\\Bins\\a.bin"));
+    QCOMPARE(window->getRealPath(QStringLiteral("%ROMS/b.bin")), QStringLiteral("/srv/roms/b.bin"));
+}
+
+void tst_MainWindow::unloadableSettings_endWithMessageAndNoWindow_data()
+{
+    QTest::addColumn<bool>("writeSettings");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("missing") << false << QByteArray();
+    QTest::newRow("not well-formed") << true << QByteArray("<Quorlix><settings>");
+}
+
+void tst_MainWindow::unloadableSettings_endWithMessageAndNoWindow()
+{
+    QFETCH(bool, writeSettings);
+    QFETCH(QByteArray, settings);
+    if (writeSettings)
+        writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings);
+
+    QCOMPARE(runQuorlix(m_folder->path()), 1);
+
+    QCOMPARE(m_messages->shown().size(), 1);
+    const MessageRequest& message = m_messages->shown().first();
+    QCOMPARE(message.title, QStringLiteral("Quorlix"));
+    QCOMPARE(message.text, QStringLiteral("The 'settings.xml' file was not found in the applications folder.  "
+                                          "Please make sure this file exists before running this program."));
+    QCOMPARE(message.buttons, MessageButtons::Ok);
+    QCOMPARE(message.icon, MessageIcon::None);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
+}
+
+void tst_MainWindow::closing_endsTheSameWayEveryWay_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Exit button") << "click";
+    QTest::newRow("Exit access key") << "Alt+X";
+}
+
+void tst_MainWindow::closing_endsTheSameWayEveryWay()
+{
+    QFETCH(QString, how);
+    auto window = startWindow(goodSettings());
+    QVERIFY(window);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    // The program's event loop must end because the window closed, well before the guard fires.
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [&guardFired] {
+        guardFired = true;
+        QCoreApplication::quit();
+    });
+    guard.start(10000);
+    QTimer::singleShot(0, window.get(), [&how, &window] {
+        if (how == "close")
+            window->close();
+        else if (how == "click")
+            window->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+        else
+            QTest::keyClick(window.get(), Qt::Key_X, Qt::AltModifier);
+    });
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(!guardFired);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->sizeLimiter().isInstalled());
+    QCOMPARE(window->minimumSize(), QSize(0, 0));
+    QVERIFY(m_messages->shown().isEmpty());
+}
+
+QUORLIX_TEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,109 @@
+#include "core/PathMappings.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(PathMappingTable)
+
+namespace {
+
+const QString kProgramFolder = QStringLiteral("/opt/quorlix");
+
+// "%APP" with the program folder, then the given custom mappings.
+PathMappingTable table(const QList<PathMapping>& custom = {})
+{
+    return QList<PathMapping>{{kAppTag, kProgramFolder}} + custom;
+}
+
+}  // namespace
+
+class tst_PathMappings final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void getRealPath_expandsEveryTag_data();
+    void getRealPath_expandsEveryTag();
+    void getRealPath_growingCycle_stopsAtLengthLimit();
+    void getRealPath_rewritesItsArgument();
+    void replaceAppTag_replacesOnlyExactAppTag();
+    void mappingText_data();
+    void mappingText();
+};
+
+void tst_PathMappings::getRealPath_expandsEveryTag_data()
+{
+    QTest::addColumn<PathMappingTable>("mappings");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expanded");
+
+    const QString bin = QStringLiteral("\\game.bin");
+    QTest::newRow("no table") << PathMappingTable() << "%APP\\x.bin" << "%APP\\x.bin";
+    QTest::newRow("no tag") << table() << "C:\\BINS\\x.bin" << "C:\\BINS\\x.bin";
+    QTest::newRow("tag in lower case") << table() << "%app\\x.bin" << "%app\\x.bin";
+    QTest::newRow("program folder") << table() << "%APP\\x.bin" << kProgramFolder + "\\x.bin";
+    QTest::newRow("tag twice") << table() << "%APP%APP" << kProgramFolder + kProgramFolder;
+    QTest::newRow("custom path holding %APP needs a nested pass")
+        << table({{"%BINS", "%APP\\Bins"}}) << "%BINS" + bin << kProgramFolder + "\\Bins" + bin;
+    QTest::newRow("custom path holding a later tag")
+        << table({{"%A", "%B/a"}, {"%B", "/b"}}) << "%A" + bin << "/b/a" + bin;
+    QTest::newRow("earlier tag is the start of a later tag")
+        << table({{"%B", "/b"}, {"%BINS", "/bins"}}) << "%BINS" + bin << "/bINS" + bin;
+    QTest::newRow("custom %APP never takes effect") << table({{"%APP", "/elsewhere"}}) << "%APP" << kProgramFolder;
+    QTest::newRow("empty tag stands for nothing") << table({{"", "/zzz"}}) << "%APP/x" << kProgramFolder + "/x";
+    // The expansion gives up after 32 nested passes and returns the path as it stands then.
+    QTest::newRow("mapping holding its own tag")
+        << table({{"%L", "%L/x"}}) << "%L" << "%L" + QStringLiteral("/x").repeated(1 + maxNestedExpansions);
+    QTest::newRow("two mappings naming each other") << table({{"%A", "%B"}, {"%B", "%A"}}) << "%A" << "%A";
+}
+
+void tst_PathMappings::getRealPath_expandsEveryTag()
+{
+    QFETCH(PathMappingTable, mappings);
+    QFETCH(QString, path);
+    QFETCH(QString, expanded);
+    QCOMPARE(getRealPath(path, mappings), expanded);
+}
+
+void tst_PathMappings::getRealPath_growingCycle_stopsAtLengthLimit()
+{
+    // Every pass doubles the path: without the length limit 32 passes would need gigabytes.
+    QString path = QStringLiteral("%A");
+    getRealPath(path, table({{"%A", "%B%C"}, {"%B", "%C"}, {"%C", "%A"}}));
+    QVERIFY(path.size() > maxExpandedLength);
+    QVERIFY(path.size() <= 2 * maxExpandedLength);
+}
+
+void tst_PathMappings::getRealPath_rewritesItsArgument()
+{
+    QString path = QStringLiteral("%BINS/a.bin");
+    const QString result = getRealPath(path, table({{"%BINS", "/bins"}}));
+    QCOMPARE(path, QStringLiteral("/bins/a.bin"));
+    QCOMPARE(result, path);
+}
+
+void tst_PathMappings::replaceAppTag_replacesOnlyExactAppTag()
+{
+    QCOMPARE(replaceAppTag(QStringLiteral("%APP\\Images %app %APP"), kProgramFolder),
+             kProgramFolder + QStringLiteral("\\Images %app ") + kProgramFolder);
+    QCOMPARE(replaceAppTag(QStringLiteral("%BINS\\x"), kProgramFolder), QStringLiteral("%BINS\\x"));
+}
+
+void tst_PathMappings::mappingText_data()
+{
+    QTest::addColumn<PathMappingTable>("mappings");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("never built") << PathMappingTable() << "";
+    QTest::newRow("only %APP") << table() << "%APP: " + kProgramFolder + "\r\n";
+    QTest::newRow("custom mappings in order, as written")
+        << table({{"%BINS", "%APP\\Bins"}, {"%ROMS", "/srv/roms"}})
+        << "%APP: " + kProgramFolder + "\r\n%BINS: %APP\\Bins\r\n%ROMS: /srv/roms\r\n";
+}
+
+void tst_PathMappings::mappingText()
+{
+    QFETCH(PathMappingTable, mappings);
+    QFETCH(QString, text);
+    QCOMPARE(pathMappingText(mappings), text);
+}
+
+QTEST_GUILESS_MAIN(tst_PathMappings)
+#include "tst_pathmappings.moc"

@@ -1,0 +1,250 @@
+#include "TestSupport.h"
+
+#include "core/IntegerText.h"
+#include "core/SettingsReader.h"
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <pugixml.hpp>
+
+namespace {
+
+const QString kProgramFolder = QStringLiteral("/opt/quorlix");
+
+// "Tag=Path;Tag=Path" for a mapping table, "<none>" for a table never built.
+QString describe(const PathMappingTable& table)
+{
+    if (!table)
+        return QStringLiteral("<none>");
+    QStringList entries;
+    for (const PathMapping& mapping : *table)
+        entries.append(mapping.Tag + u'=' + mapping.Path);
+    return entries.join(u';');
+}
+
+QString withProgramFolder(QString text)
+{
+    return text.replace(QStringLiteral("%PROG"), kProgramFolder);
+}
+
+}  // namespace
+
+class tst_Settings final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void goodFile_readsEveryValue();
+    void partialRead_keepsWhatCameBefore_data();
+    void partialRead_keepsWhatCameBefore();
+    void unloadableFile_readsNothing_data();
+    void unloadableFile_readsNothing();
+    void utf16File_reads();
+    void wrongRoot_failsAtFirstLookup();
+    void integerText_data();
+    void integerText();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_Settings::goodFile_readsEveryValue()
+{
+    const Settings settings = readSettings(fixturePath(QStringLiteral("settings/good.xml")), kProgramFolder);
+
+    QCOMPARE(settings.outcome, Settings::Outcome::Read);
+    QCOMPARE(settings.compilationPath, kProgramFolder + QStringLiteral("\\Images"));
+    QCOMPARE(settings.projectPath, QStringLiteral("%app\\Projects"));  // the tag is case-sensitive
+    QCOMPARE(settings.startupMode, QStringLiteral("7"));               // blanks and leading zeros go
+    const QList<EPROMMode> expected{
+        {7, QStringLiteral("Four banks"), 4, 262144, QStringLiteral("00,01,10,11")},
+        {8, QStringLiteral("Eight banks"), 8, 131072, QStringLiteral("1, 2,3,4,5,6,7,8")},
+        {7, QStringLiteral("Two banks, same id"), 2, 524288, QStringLiteral("A,B")},
+    };
+    QCOMPARE(settings.modes, expected);
+    QCOMPARE(settings.listedModes, 3);
+    QCOMPARE(settings.maxBinCount, qint16(8));  // neither the sum nor the last
+    QCOMPARE(describe(settings.pathMappings),
+             withProgramFolder(QStringLiteral("%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms")));
+}
+
+void tst_Settings::partialRead_keepsWhatCameBefore_data()
+{
+    // Each row changes one node of good.xml (found by its path): removes it when the new text is
+    // null, otherwise gives it that text.
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("newText");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QString>("compilationPath");
+    QTest::addColumn<QString>("projectPath");
+    QTest::addColumn<QString>("startupMode");
+    QTest::addColumn<int>("listedModes");
+    QTest::addColumn<int>("modeRecords");
+    QTest::addColumn<int>("maxBinCount");
+    QTest::addColumn<QString>("mappings");
+
+    const QString s = QStringLiteral("/Quorlix/settings/");
+    const QString mode2 = s + QStringLiteral("epromModes/epromMode[2]/");
+    const QString comp = QStringLiteral("%PROG\\Images");
+    const QString proj = QStringLiteral("%app\\Projects");
+    const QString none = QStringLiteral("<none>");
+    const QString null;
+
+    QTest::newRow("no compilationPath") << s + "compilationPath" << null << false << "" << "" << "" << 0 << 0 << 0 << none;
+    QTest::newRow("no projectPath") << s + "projectPath" << null << false << comp << "" << "" << 0 << 0 << 0 << none;
+    QTest::newRow("no startupMode") << s + "startupMode" << null << false << comp << proj << "" << 0 << 0 << 0 << none;
+    QTest::newRow("startupMode not a number") << s + "startupMode" << "seven" << false << comp << proj << "" << 0 << 0 << 0 << none;
+    QTest::newRow("startupMode too big") << s + "startupMode" << "32768" << false << comp << proj << "" << 0 << 0 << 0 << none;
+    QTest::newRow("startupMode smallest") << s + "startupMode" << "-32768" << true << comp << proj << "-32768" << 3 << 3 << 8
+                                          << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("no epromModes") << s + "epromModes" << null << false << comp << proj << "7" << 0 << 0 << 0 << none;
+    QTest::newRow("mode 2 without id") << mode2 + "@id" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 id not a number") << mode2 + "@id" << "x8" << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 without description") << mode2 + "description" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 without binCount") << mode2 + "binCount" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 binCount a fraction") << mode2 + "binCount" << "8.5" << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 binFileSize over 32 bits") << mode2 + "binFileSize" << "2147483648" << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 without switchDisplay") << mode2 + "switchDisplay" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 1 binCount empty") << s + "epromModes/epromMode[1]/binCount" << "" << false << comp << proj << "7" << 0 << 3 << 0 << none;
+    QTest::newRow("mode 3 binCount with blanks") << s + "epromModes/epromMode[3]/binCount" << " 12 " << true << comp << proj << "7" << 3 << 3 << 12
+                                                 << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("no customPaths") << s + "customPaths" << null << true << comp << proj << "7" << 3 << 3 << 8 << "%APP=%PROG";
+    QTest::newRow("customPath 1 without Tag") << s + "customPaths/customPath[1]/@Tag" << null << false << comp << proj << "7" << 3 << 3 << 8
+                                              << "%APP=%PROG;=;=";
+    QTest::newRow("customPath 2 without Path") << s + "customPaths/customPath[2]/@Path" << null << false << comp << proj << "7" << 3 << 3 << 8
+                                               << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=";
+}
+
+void tst_Settings::partialRead_keepsWhatCameBefore()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, newText);
+
+    pugi::xml_document document;
+    QVERIFY(document.load_file(QFile::encodeName(fixturePath(QStringLiteral("settings/good.xml"))).constData()));
+    const pugi::xpath_node target = document.select_node(node.toUtf8().constData());
+    QVERIFY2(target, qPrintable(node));
+    if (newText.isNull()) {
+        if (target.attribute())
+            target.parent().remove_attribute(target.attribute());
+        else
+            target.parent().remove_child(target.node());
+    } else if (target.attribute()) {
+        target.attribute().set_value(newText.toUtf8().constData());
+    } else {
+        target.node().text().set(newText.toUtf8().constData());
+    }
+    const QString file = m_dir.filePath(QStringLiteral("settings.xml"));
+    QVERIFY(document.save_file(QFile::encodeName(file).constData()));
+
+    const Settings settings = readSettings(file, kProgramFolder);
+
+    QFETCH(bool, complete);
+    QFETCH(QString, compilationPath);
+    QFETCH(QString, projectPath);
+    QFETCH(QString, startupMode);
+    QFETCH(int, listedModes);
+    QFETCH(int, modeRecords);
+    QFETCH(int, maxBinCount);
+    QFETCH(QString, mappings);
+    QCOMPARE(settings.outcome, complete ? Settings::Outcome::Read : Settings::Outcome::ReadError);
+    QCOMPARE(settings.compilationPath, withProgramFolder(compilationPath));
+    QCOMPARE(settings.projectPath, projectPath);
+    QCOMPARE(settings.startupMode, startupMode);
+    QCOMPARE(settings.listedModes, listedModes);
+    QCOMPARE(settings.modes.size(), modeRecords);
+    QCOMPARE(settings.maxBinCount, maxBinCount);
+    QCOMPARE(describe(settings.pathMappings), withProgramFolder(mappings));
+    // Records of modes that were not read whole stay empty.
+    for (qsizetype i = listedModes; i < settings.modes.size(); ++i)
+        QCOMPARE(settings.modes[i], EPROMMode{});
+}
+
+void tst_Settings::unloadableFile_readsNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("absent.xml"));
+    QTest::newRow("empty") << writeFile(m_dir.path(), QStringLiteral("empty.xml"), {});
+    QTest::newRow("not well-formed") << fixturePath(QStringLiteral("settings/not-well-formed.xml"));
+    QTest::newRow("a folder") << m_dir.path();
+}
+
+void tst_Settings::unloadableFile_readsNothing()
+{
+    QFETCH(QString, file);
+    const Settings settings = readSettings(file, kProgramFolder);
+    QCOMPARE(settings.outcome, Settings::Outcome::FileNotLoaded);
+    QVERIFY(settings.compilationPath.isEmpty());
+    QVERIFY(settings.modes.isEmpty());
+    QVERIFY(!settings.pathMappings);
+}
+
+void tst_Settings::utf16File_reads()
+{
+    QFile good(fixturePath(QStringLiteral("settings/good.xml")));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(good.readAll());
+    text.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\""));
+    text.replace(QStringLiteral("Four banks"), QStringLiteral("Vier B\u00e4nke \u2014 \u56db"));
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QString file = writeFile(m_dir.path(), QStringLiteral("utf16.xml"), encoder(text));
+
+    const Settings settings = readSettings(file, kProgramFolder);
+    QCOMPARE(settings.outcome, Settings::Outcome::Read);
+    QCOMPARE(settings.modes.value(0).description, QStringLiteral("Vier B\u00e4nke \u2014 \u56db"));
+    QCOMPARE(settings.listedModes, 3);
+}
+
+void tst_Settings::wrongRoot_failsAtFirstLookup()
+{
+    const Settings settings = readSettings(fixturePath(QStringLiteral("settings/wrong-root.xml")), kProgramFolder);
+    QCOMPARE(settings.outcome, Settings::Outcome::ReadError);
+    QVERIFY(settings.compilationPath.isEmpty());
+    QVERIFY(settings.startupMode.isEmpty());
+    QVERIFY(settings.modes.isEmpty());
+    QCOMPARE(settings.maxBinCount, qint16(0));
+    QVERIFY(!settings.pathMappings);
+}
+
+void tst_Settings::integerText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits16");
+    QTest::addColumn<int>("value16");
+    QTest::addColumn<bool>("fits32");
+    QTest::addColumn<qint64>("value32");
+
+    QTest::newRow("zero") << "0" << true << 0 << true << qint64(0);
+    QTest::newRow("blanks around") << " \t12\n " << true << 12 << true << qint64(12);
+    QTest::newRow("leading zeros") << "0007" << true << 7 << true << qint64(7);
+    QTest::newRow("plus sign") << "+5" << true << 5 << true << qint64(5);
+    QTest::newRow("16-bit lowest") << "-32768" << true << -32768 << true << qint64(-32768);
+    QTest::newRow("16-bit highest") << "32767" << true << 32767 << true << qint64(32767);
+    QTest::newRow("past 16 bits") << "32768" << false << 0 << true << qint64(32768);
+    QTest::newRow("32-bit lowest") << "-2147483648" << false << 0 << true << qint64(-2147483648LL);
+    QTest::newRow("past 32 bits") << "2147483648" << false << 0 << false << qint64(0);
+    QTest::newRow("many digits") << "123456789012345678901234567890" << false << 0 << false << qint64(0);
+    QTest::newRow("empty") << "" << false << 0 << false << qint64(0);
+    QTest::newRow("blanks only") << "  " << false << 0 << false << qint64(0);
+    QTest::newRow("sign only") << "-" << false << 0 << false << qint64(0);
+    QTest::newRow("blank inside") << "1 2" << false << 0 << false << qint64(0);
+    QTest::newRow("fraction") << "4.0" << false << 0 << false << qint64(0);
+    QTest::newRow("hexadecimal") << "0x10" << false << 0 << false << qint64(0);
+    QTest::newRow("exponent") << "1e3" << false << 0 << false << qint64(0);
+    QTest::newRow("two signs") << "--1" << false << 0 << false << qint64(0);
+    QTest::newRow("arabic-indic digit") << "\u0663" << false << 0 << false << qint64(0);
+}
+
+void tst_Settings::integerText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fits16);
+    QFETCH(int, value16);
+    QFETCH(bool, fits32);
+    QFETCH(qint64, value32);
+    QCOMPARE(toInt16(text), fits16 ? std::optional<qint16>(qint16(value16)) : std::nullopt);
+    QCOMPARE(toInt32(text), fits32 ? std::optional<qint32>(qint32(value32)) : std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(tst_Settings)
+#include "tst_settings.moc"
