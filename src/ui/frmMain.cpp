@@ -5,7 +5,6 @@
 #include "core/SettingsReader.h"
 #include "ui/Artwork.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -102,7 +101,7 @@ void frmMain::createControls()
     place(fmEPROM, 3210, 15, 4170, 750);
     cboEPROMType = new QComboBox(fmEPROM);
     cboEPROMType->setObjectName(QStringLiteral("cboEPROMType"));
-    cboEPROMType->setFont(QApplication::font());
+    cboEPROMType->setFont(captionFont(false));  // not the bold font the frame would pass on
     place(cboEPROMType, 120, 285, 3870, 315);
     connect(cboEPROMType, &QComboBox::activated, this, &frmMain::cboEPROMType_Click);
 
