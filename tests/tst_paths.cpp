@@ -1,4 +1,5 @@
 #include "core/PathMappings.h"
+#include "core/PathText.h"
 
 #include <QtTest>
 
@@ -16,7 +17,7 @@ PathMappingTable table(const QList<PathMapping>& custom = {})
 
 }  // namespace
 
-class tst_PathMappings final : public QObject {
+class tst_Paths final : public QObject {
     Q_OBJECT
 
 private slots:
@@ -27,9 +28,11 @@ private slots:
     void replaceAppTag_replacesOnlyExactAppTag();
     void mappingText_data();
     void mappingText();
+    void pathText_data();
+    void pathText();
 };
 
-void tst_PathMappings::getRealPath_expandsEveryTag_data()
+void tst_Paths::getRealPath_expandsEveryTag_data()
 {
     QTest::addColumn<PathMappingTable>("mappings");
     QTest::addColumn<QString>("path");
@@ -55,7 +58,7 @@ void tst_PathMappings::getRealPath_expandsEveryTag_data()
     QTest::newRow("two mappings naming each other") << table({{"%A", "%B"}, {"%B", "%A"}}) << "%A" << "%A";
 }
 
-void tst_PathMappings::getRealPath_expandsEveryTag()
+void tst_Paths::getRealPath_expandsEveryTag()
 {
     QFETCH(PathMappingTable, mappings);
     QFETCH(QString, path);
@@ -63,7 +66,7 @@ void tst_PathMappings::getRealPath_expandsEveryTag()
     QCOMPARE(getRealPath(path, mappings), expanded);
 }
 
-void tst_PathMappings::getRealPath_growingCycle_stopsAtLengthLimit()
+void tst_Paths::getRealPath_growingCycle_stopsAtLengthLimit()
 {
     // Every pass doubles the path: without the length limit 32 passes would need gigabytes.
     QString path = QStringLiteral("%A");
@@ -72,7 +75,7 @@ void tst_PathMappings::getRealPath_growingCycle_stopsAtLengthLimit()
     QVERIFY(path.size() <= 2 * maxExpandedLength);
 }
 
-void tst_PathMappings::getRealPath_rewritesItsArgument()
+void tst_Paths::getRealPath_rewritesItsArgument()
 {
     QString path = QStringLiteral("%BINS/a.bin");
     const QString result = getRealPath(path, table({{"%BINS", "/bins"}}));
@@ -80,14 +83,14 @@ void tst_PathMappings::getRealPath_rewritesItsArgument()
     QCOMPARE(result, path);
 }
 
-void tst_PathMappings::replaceAppTag_replacesOnlyExactAppTag()
+void tst_Paths::replaceAppTag_replacesOnlyExactAppTag()
 {
     QCOMPARE(replaceAppTag(QStringLiteral("%APP\\Images %app %APP"), kProgramFolder),
              kProgramFolder + QStringLiteral("\\Images %app ") + kProgramFolder);
     QCOMPARE(replaceAppTag(QStringLiteral("%BINS\\x"), kProgramFolder), QStringLiteral("%BINS\\x"));
 }
 
-void tst_PathMappings::mappingText_data()
+void tst_Paths::mappingText_data()
 {
     QTest::addColumn<PathMappingTable>("mappings");
     QTest::addColumn<QString>("text");
@@ -98,12 +101,36 @@ void tst_PathMappings::mappingText_data()
         << "%APP: " + kProgramFolder + "\r\n%BINS: %APP\\Bins\r\n%ROMS: /srv/roms\r\n";
 }
 
-void tst_PathMappings::mappingText()
+void tst_Paths::mappingText()
 {
     QFETCH(PathMappingTable, mappings);
     QFETCH(QString, text);
     QCOMPARE(pathMappingText(mappings), text);
 }
 
-QTEST_GUILESS_MAIN(tst_PathMappings)
-#include "tst_pathmappings.moc"
+void tst_Paths::pathText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("parentFolder");
+    QTest::newRow("backslashes") << "C:\\BINS\\GAME1.BIN" << "GAME1.BIN" << "C:\\BINS";
+    QTest::newRow("slashes") << "/home/me/bins/game1.bin" << "game1.bin" << "/home/me/bins";
+    QTest::newRow("both, the last one counts") << "%APP\\Bins/x.bin" << "x.bin" << "%APP\\Bins";
+    QTest::newRow("no separator") << "GAME1.BIN" << "GAME1.BIN" << "";
+    QTest::newRow("ends in a separator") << "C:\\BINS\\" << "" << "C:\\BINS";
+    QTest::newRow("root file") << "/x.bin" << "x.bin" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void tst_Paths::pathText()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, fileName);
+    QFETCH(QString, parentFolder);
+    QCOMPARE(fileNameOf(path), fileName);
+    QCOMPARE(parentFolderOf(path), parentFolder);
+    QCOMPARE(containsPathSeparator(path), path.contains(u'/') || path.contains(u'\\'));
+}
+
+QTEST_GUILESS_MAIN(tst_Paths)
+#include "tst_paths.moc"
