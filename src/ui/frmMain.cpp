@@ -1,8 +1,11 @@
 #include "ui/frmMain.h"
 
+#include "core/DesignFont.h"
 #include "core/IntegerText.h"
 #include "core/MessageBox.h"
 #include "core/SettingsReader.h"
+#include "slots/SlotLayout.h"
+#include "slots/SlotPanel.h"
 #include "ui/Artwork.h"
 
 #include <QCloseEvent>
@@ -26,15 +29,6 @@ constexpr double kStartWidth = 7515;
 constexpr double kStartHeight = 5400;
 constexpr double kMaxWidth = 18285;
 
-// Buttons, frames and labels of the window are drawn in this font.
-QFont captionFont(bool bold = true)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
 QFrame* pictureBox(QWidget* parent, const char* name)
 {
     auto* box = new QFrame(parent);
@@ -49,7 +43,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption)
     auto* text = new QLabel(caption, parent);
     text->setObjectName(QLatin1String(name));
     text->setTextFormat(Qt::PlainText);
-    text->setFont(captionFont());
+    text->setFont(designFont());
     return text;
 }
 
@@ -58,7 +52,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     auto* command = new QPushButton(caption, parent);
     command->setObjectName(QLatin1String(name));
     command->setToolTip(tooltip);
-    command->setFont(captionFont());
+    command->setFont(designFont());
     return command;
 }
 
@@ -66,7 +60,7 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption)
 {
     auto* group = new QGroupBox(caption, parent);
     group->setObjectName(QLatin1String(name));
-    group->setFont(captionFont());
+    group->setFont(designFont());
     return group;
 }
 
@@ -101,12 +95,13 @@ void frmMain::createControls()
     place(fmEPROM, 3210, 15, 4170, 750);
     cboEPROMType = new QComboBox(fmEPROM);
     cboEPROMType->setObjectName(QStringLiteral("cboEPROMType"));
-    cboEPROMType->setFont(captionFont(false));  // not the bold font the frame would pass on
+    cboEPROMType->setFont(designFont(false));  // not the bold font the frame would pass on
     place(cboEPROMType, 120, 285, 3870, 315);
     connect(cboEPROMType, &QComboBox::activated, this, &frmMain::cboEPROMType_Click);
 
     fmBINS = frame(this, "fmBINS", QStringLiteral("Selected BINs"));
     place(fmBINS, 3210, 780, 4170, 3090);
+    m_slots = new SlotPanel(fmBINS, m_twips, m.mudt_CurrentMode, m.mbln_Loaded);
 
     const QString projectInformation = QStringLiteral("Project Information");
     Picture1 = pictureBox(this, "Picture1");
@@ -208,6 +203,7 @@ void frmMain::InitializeForm()
     txtCompiledBIN->setToolTip(QString(m.mstr_PathMappingText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
 
     setOuterSizeTwips(kStartWidth, kStartHeight);
+    m_slots->setSlotColumns(1);
 
     TrackLimits limits;
     limits.glng_MinTrackWidth = m_twips.toPixelsX(kStartWidth);
@@ -217,6 +213,9 @@ void frmMain::InitializeForm()
     m_sizeLimiter.setLimits(limits);
 
     place(fmExplorer, 15, 30, 3105, 4965);
+    m_slots->placePanelAtOrigin();
+    m_slots->removeBorders();
+    m_slots->CreateSlots(m.mint_MaxBinCount);
 
     if (!m.mstr_StartupMode.isEmpty())
         SelectEPROMMode(toInt16(m.mstr_StartupMode).value_or(0));
@@ -226,6 +225,19 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
     event->accept();
+}
+
+void frmMain::resizeEvent(QResizeEvent*)
+{
+    Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    const SlotAreaWidths widths = slotAreaWidths(Width(), m_twips.toTwipsX(fmBINS->x()), m_twips.twipsPerPixelX());
+    fmBINS->resize(m_twips.toPixelsX(widths.frame), fmBINS->height());
+    fmEPROM->resize(fmBINS->width(), fmEPROM->height());
+    m_slots->fitToFrameWidth(widths.scrollBarLeft, widths.container, widths.panel);
 }
 
 void frmMain::Form_Unload()
@@ -244,6 +256,7 @@ void frmMain::cboEPROMType_Click()
     if (index < 0)
         return;
     m.mudt_CurrentMode = m.mudt_EPROMModes[index];
+    m_slots->ApplyEPROMMode();
 }
 
 void frmMain::SelectEPROMMode(qint16 id)
@@ -282,4 +295,7 @@ void frmMain::setOuterSizeTwips(double width, double height)
 {
     resize(m_twips.toPixelsX(width) - kNominalFramePixels.width(),
            m_twips.toPixelsY(height) - kNominalFramePixels.height());
+    // A window not shown yet gets its resize event only when it is shown; lay it out now.
+    if (!isVisible())
+        Form_Resize();
 }

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class SlotPanel;
 
 // The state of the main window that more than one of its subsystems reads.
 struct frmMainState {
@@ -46,6 +47,7 @@ public:
     const frmMainState& state() const { return m; }
     const SizeLimiter& sizeLimiter() const { return m_sizeLimiter; }
     const TwipsScale& twips() const { return m_twips; }
+    const SlotPanel& slotPanel() const { return *m_slots; }
 
     // Expands every path-mapping tag in strPath, in place, and returns the result.
     QString getRealPath(QString& strPath) const;
@@ -58,6 +60,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createControls();
@@ -66,6 +69,7 @@ private:
     bool LoadSettings();
     void InitializeForm();
     void Form_Unload();
+    void Form_Resize();
     void cmdExit_Click();
 
     void cboEPROMType_Click();
@@ -79,6 +83,7 @@ private:
     QGroupBox* fmEPROM = nullptr;
     QComboBox* cboEPROMType = nullptr;
     QGroupBox* fmBINS = nullptr;
+    SlotPanel* m_slots = nullptr;
     QFrame* Picture1 = nullptr;
     QLabel* lblProjectTitle = nullptr;
     QPushButton* cmdEditProject = nullptr;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFont>
+
+// The font the window's buttons, frames and labels are designed in: Verdana 8.25 point, bold unless
+// asked otherwise. Where Verdana is missing, the font system picks its nearest match.
+inline QFont designFont(bool bold = true)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}

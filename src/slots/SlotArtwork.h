@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QPixmap>
+
+// The 16 x 13 pixel chip shown at the left of every slot, on a transparent background.
+QPixmap chipPicture();
+
+// The 11 x 14 pixel page with a red cross that clears a slot.
+QPixmap clearPicture();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPoint>
+#include <QStringList>
+#include <QtGlobal>
+
+// The arithmetic of the slot area, in twips.
+
+inline constexpr qint32 kSlotWidth = 3540;
+inline constexpr qint32 kSlotHeight = 315;
+
+// The number truncated toward zero.
+qint32 IntegerPart(double value);
+
+// The switch labels of a mode, split at every "," and taken as written.
+QStringList switchLabels(const QString& switchDisplay);
+
+// The top of slot i (from 2 on) as start-up stacks the slots below slot 1.
+qint32 stackedSlotTop(qint32 i, qint32 slot1Top, qint32 slot1Height);
+
+// How many slot columns a panel of the given width holds. The divisor depends on the count in force,
+// so widening and narrowing change the count at different widths. A panel narrower than one column
+// still holds one.
+qint32 slotColumnCount(double panelWidth, qint32 columnsInForce);
+
+// Where slot j stands in an arrangement of the given number of columns, row by row.
+QPoint slotGridPosition(qint32 j, qint32 columns);
+
+// The scroll range that shows a panel of panelHeight inside a container of containerHeight.
+qint32 scrollMaximum(qint32 panelHeight, qint32 containerHeight);
+
+// The widths of the slot area for a window of the given outer width.
+struct SlotAreaWidths {
+    double frame;      // fmBINS and fmEPROM
+    double scrollBarLeft;
+    double container;  // picScrollerContainer
+    double panel;      // picScroller
+};
+SlotAreaWidths slotAreaWidths(double windowWidth, double frameLeft, double twipsPerPixelX);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QtGlobal>
+
+class QImage;
+class QPainter;
+class QWidget;
+
+// One sweep line of a gradient: its two ends in device pixels and its colour value.
+struct GradientLine {
+    QPoint from;
+    QPoint to;
+    qint32 color = 0;
+
+    friend bool operator==(const GradientLine&, const GradientLine&) = default;
+};
+
+// What a gradient over an area W x H pixels consists of: the end points of the sweep lines (points 2k
+// and 2k + 1 are the ends of line k) and the colours from BlendColors, one per line.
+struct GradientSweep {
+    QList<QPoint> points;
+    QList<qint32> colors;
+
+    QList<GradientLine> lines() const;
+};
+
+// Paints a linear two-colour gradient at any angle over a window's client area by sweeping a long
+// line across it one pixel at a time, each position in its own colour.
+class clsGradient final {
+public:
+    // Paints the gradient for the client area of window onto surface; false when nothing was painted
+    // (an area of 1 pixel or less either way) or painting failed. Screen updates of the window are
+    // suspended while it paints.
+    bool Draw(QImage& surface, QWidget* window) const;
+
+    // Fills laRetColors with lSteps colours from lColor1 to lColor2 (at least 2) and returns how many.
+    static qint32 BlendColors(qint32 lColor1, qint32 lColor2, qint32 lSteps, QList<qint32>& laRetColors);
+
+    // A system colour code is resolved to its current colour when assigned.
+    void setColor1(qint32 lData);
+    qint32 Color1() const { return m_color1; }
+    void setColor2(qint32 lData);
+    qint32 Color2() const { return m_color2; }
+    // Kept in [0, 360).
+    void setAngle(float fData);
+    float Angle() const { return m_angle; }
+
+    // The lines and colours RenderGradient draws for an area of W x H pixels.
+    GradientSweep sweep(qint32 W, qint32 H) const;
+
+private:
+    struct PointF {
+        float X = 0;
+        float Y = 0;
+    };
+
+    qint32 RenderGradient(QPainter& painter, qint32 W, qint32 H) const;
+    static void RotatePoint(const PointF& centre, PointF& point, float degrees);
+    static double SafeDivide(double a, double b);
+
+    qint32 m_color1 = 16777168;  // (208, 255, 255)
+    qint32 m_color2 = 4194304;   // (0, 0, 64)
+    float m_angle = 315;
+};
