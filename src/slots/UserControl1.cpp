@@ -41,6 +41,13 @@ qint16 toInt16(float value)
                              double(std::numeric_limits<qint16>::max())));
 }
 
+// Only plain text fills a slot. Qt would also offer a file list (from a file manager) as text, which
+// is not what the slot takes.
+bool hasPlainText(const QMimeData* data)
+{
+    return data && data->hasFormat(QStringLiteral("text/plain"));
+}
+
 QLabel* part(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
@@ -275,7 +282,7 @@ bool UserControl1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragMove: {
         // Only data with a text form can fill a slot; anything else is refused while it is dragged.
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!drag->mimeData()->hasText()) {
+        if (!hasPlainText(drag->mimeData())) {
             drag->ignore();
             return true;
         }
@@ -294,7 +301,7 @@ bool UserControl1::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (drop->mimeData()->hasText()) {
+        if (hasPlainText(drop->mimeData())) {
             DropBINFile(drop->mimeData()->text());
             drop->acceptProposedAction();
         } else {

@@ -1,0 +1,290 @@
+#include "TestSupport.h"
+
+#include "slots/UserControl1.h"
+
+#include <QLabel>
+#include <QMimeData>
+
+namespace {
+
+// The border colour at the top-left corner tells the look: normal, hover, pressed.
+const QColor kLookColours[] = {QColor(192, 192, 192), QColor(150, 150, 150), QColor(120, 120, 120)};
+
+QColor cornerColour(UserControl1& slot)
+{
+    return slot.grab().toImage().pixelColor(0, 0);
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
+               Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+class tst_SlotControl final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void binFile_setsLabelAndTooltip_data();
+    void binFile_setsLabelAndTooltip();
+    void switchPosition_keepsAnyText();
+    void parts_standAtTheirPlaces_data();
+    void parts_standAtTheirPlaces();
+    void mouseDown_onClearIconEdges_data();
+    void mouseDown_onClearIconEdges();
+    void hover_capturesPointerAndDrawsOnce();
+    void press_keepsPressedLookUntilRelease();
+    void click_raisesEventsInOrder();
+    void drop_takesTextOnItsParts_data();
+    void drop_takesTextOnItsParts();
+    void drop_refusesDataWithoutText();
+    void dragOverFileName_showsHoverLook();
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    UserControl1* m_slot = nullptr;
+};
+
+void tst_SlotControl::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(300, 60);
+    m_slot = new UserControl1(TwipsScale(), m_window.get());
+    m_slot->move(10, 10);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_SlotControl::cleanup()
+{
+    if (QWidget::mouseGrabber())
+        QWidget::mouseGrabber()->releaseMouse();
+    m_window.reset();
+}
+
+void tst_SlotControl::binFile_setsLabelAndTooltip_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("tooltip");
+    const QString none = QStringLiteral("<no bin file selected>");
+    QTest::newRow("empty") << "" << none << none;
+    QTest::newRow("backslashes") << "C:\\BINS\\GAME1.BIN" << "GAME1.BIN" << "C:\\BINS\\GAME1.BIN";
+    QTest::newRow("slashes") << "/home/me/bins/game1.bin" << "game1.bin" << "/home/me/bins/game1.bin";
+    QTest::newRow("no folder") << "GAME1.BIN" << "GAME1.BIN" << "GAME1.BIN";
+    QTest::newRow("ends in a separator") << "C:\\BINS\\" << "" << "C:\\BINS\\";
+    QTest::newRow("blanks kept") << " /bins/a b.bin " << "a b.bin " << " /bins/a b.bin ";
+}
+
+void tst_SlotControl::binFile_setsLabelAndTooltip()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, label);
+    QFETCH(QString, tooltip);
+    m_slot->setBINFile(path);
+    QCOMPARE(m_slot->BINFile(), path);
+    auto* name = m_slot->findChild<QLabel*>(QStringLiteral("lblBINFileName"));
+    QCOMPARE(name->text(), label);
+    QCOMPARE(name->toolTip(), tooltip);
+
+    m_slot->Reset();
+    QCOMPARE(m_slot->BINFile(), QString());
+    QCOMPARE(name->text(), QStringLiteral("<no bin file selected>"));
+    QCOMPARE(name->toolTip(), QStringLiteral("<no bin file selected>"));
+}
+
+void tst_SlotControl::switchPosition_keepsAnyText()
+{
+    QCOMPARE(m_slot->SwitchPosition(), QStringLiteral("16"));
+    for (const QString text : {"1A", " 2", "", "<b>x</b>"}) {
+        m_slot->setSwitchPosition(text);
+        QCOMPARE(m_slot->SwitchPosition(), text);
+    }
+}
+
+void tst_SlotControl::parts_standAtTheirPlaces_data()
+{
+    QTest::addColumn<QRect>("pixels");
+    QTest::newRow("imgBIN") << QRect(5, 5, 16, 13);
+    QTest::newRow("lblSwitchPos") << QRect(26, 3, 20, 15);
+    QTest::newRow("lnSeperator") << QRect(48, 0, 1, 21);
+    QTest::newRow("lblBINFileName") << QRect(54, 3, 157, 16);  // 2355 twips in a 3540-twip slot
+    QTest::newRow("imgClear") << QRect(221, 4, 11, 14);        // left at 3315 twips
+}
+
+void tst_SlotControl::parts_standAtTheirPlaces()
+{
+    QFETCH(QRect, pixels);
+    QCOMPARE(m_slot->size(), QSize(236, 21));
+    auto* piece = m_slot->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(piece);
+    QCOMPARE(piece->geometry(), pixels);
+
+    m_slot->resize(400, 50);  // the height stays 315 twips; the clear icon and the label follow the width
+    QCOMPARE(m_slot->height(), 21);
+    QCOMPARE(m_slot->findChild<QWidget*>(QStringLiteral("imgClear"))->x(), 400 - 11 - 4);
+    QCOMPARE(m_slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"))->width(), 400 - 54 - 25);
+}
+
+void tst_SlotControl::mouseDown_onClearIconEdges_data()
+{
+    // Positions in pixels; at 15 twips per pixel the clear icon spans 3315..3480 x 60..270 twips.
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<bool>("clears");
+    QTest::newRow("right edge") << QPointF(232, 10) << true;
+    QTest::newRow("bottom edge") << QPointF(225, 18) << true;
+    QTest::newRow("left edge") << QPointF(221, 4) << true;
+    QTest::newRow("one twip right of it") << QPointF(232 + 1.0 / 15, 10) << false;
+    QTest::newRow("one twip below it") << QPointF(225, 18 + 1.0 / 15) << false;
+    QTest::newRow("on the file name") << QPointF(100, 10) << false;
+}
+
+void tst_SlotControl::mouseDown_onClearIconEdges()
+{
+    QFETCH(QPointF, at);
+    QFETCH(bool, clears);
+    m_slot->setBINFile(QStringLiteral("/bins/a.bin"));
+    QSignalSpy mouseDown(m_slot, &UserControl1::MouseDown);
+
+    sendMouse(m_slot, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+
+    // A press on the clear icon clears at once, before any release.
+    QCOMPARE(m_slot->BINFile().isEmpty(), clears);
+    QCOMPARE(mouseDown.size(), clears ? 0 : 1);
+    QCOMPARE(m_slot->lastLook(), 2);
+    sendMouse(m_slot, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void tst_SlotControl::hover_capturesPointerAndDrawsOnce()
+{
+    const int bordersBefore = m_slot->borderPaints();
+    QTest::mouseMove(m_slot, QPoint(100, 10));
+    QCOMPARE(m_slot->lastLook(), 1);
+    QCOMPARE(QWidget::mouseGrabber(), m_slot);
+    QCOMPARE(cornerColour(*m_slot), kLookColours[1]);
+    for (int x = 101; x < 110; ++x)
+        QTest::mouseMove(m_slot, QPoint(x, 10));
+    QCOMPARE(m_slot->borderPaints(), bordersBefore + 1);
+
+    // The edges count as inside; one pixel beyond is outside and lets the pointer go.
+    QTest::mouseMove(m_slot, QPoint(0, 0));
+    QCOMPARE(m_slot->lastLook(), 1);
+    sendMouse(m_slot, QEvent::MouseMove, QPointF(236, 21), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(m_slot->lastLook(), 1);
+    sendMouse(m_slot, QEvent::MouseMove, QPointF(236 + 1.0 / 15, 10), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(m_slot->lastLook(), 0);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    QCOMPARE(cornerColour(*m_slot), kLookColours[0]);
+    QCOMPARE(m_slot->borderPaints(), bordersBefore + 2);
+}
+
+void tst_SlotControl::press_keepsPressedLookUntilRelease()
+{
+    QTest::mouseMove(m_slot, QPoint(100, 10));
+    sendMouse(m_slot, QEvent::MouseButtonPress, QPointF(100, 10), Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(m_slot->lastLook(), 2);
+    QCOMPARE(cornerColour(*m_slot), kLookColours[2]);
+    sendMouse(m_slot, QEvent::MouseMove, QPointF(-20, 10), Qt::NoButton, Qt::LeftButton);
+    sendMouse(m_slot, QEvent::MouseMove, QPointF(100, 10), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(m_slot->lastLook(), 2);
+
+    sendMouse(m_slot, QEvent::MouseButtonRelease, QPointF(-20, 10), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(m_slot->lastLook(), 0);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+}
+
+void tst_SlotControl::click_raisesEventsInOrder()
+{
+    QStringList events;
+    connect(m_slot, &UserControl1::MouseDown, this, [&](qint16 b, qint16, float x, float y) {
+        events << QStringLiteral("down %1 %2 %3").arg(b).arg(x).arg(y);
+    });
+    connect(m_slot, &UserControl1::MouseUp, this, [&](qint16 b, qint16, float, float) {
+        events << QStringLiteral("up %1").arg(b);
+    });
+    connect(m_slot, &UserControl1::Click, this, [&] { events << QStringLiteral("click"); });
+    QTest::mouseClick(m_slot, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    QCOMPARE(events, (QStringList{"down 1 1500 150", "up 1", "click"}));
+    QCOMPARE(m_slot->lastLook(), 1);  // released inside
+}
+
+void tst_SlotControl::drop_takesTextOnItsParts_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("takes");
+    QTest::newRow("chip") << "imgBIN" << true;
+    QTest::newRow("switch label") << "lblSwitchPos" << true;
+    QTest::newRow("file name") << "lblBINFileName" << true;
+    QTest::newRow("clear icon") << "imgClear" << true;
+    QTest::newRow("background") << "" << false;
+}
+
+void tst_SlotControl::drop_takesTextOnItsParts()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, takes);
+    QWidget* widget = target.isEmpty() ? static_cast<QWidget*>(m_slot) : m_slot->findChild<QWidget*>(target);
+    QVERIFY(widget);
+    QCOMPARE(widget->acceptDrops(), takes);
+
+    QMimeData data;
+    data.setText(QStringLiteral("/bins/dropped.bin"));
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+
+    QCOMPARE(m_slot->BINFile(), takes ? QStringLiteral("/bins/dropped.bin") : QString());
+    if (takes)
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);  // the source's proposed action stands
+}
+
+void tst_SlotControl::drop_refusesDataWithoutText()
+{
+    m_slot->setBINFile(QStringLiteral("/bins/kept.bin"));
+    auto* name = m_slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/me/x.bin"))});
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &drop);
+    QCOMPARE(m_slot->BINFile(), QStringLiteral("/bins/kept.bin"));
+
+    QMimeData empty;
+    QDropEvent emptyDrop(QPointF(2, 2), Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &emptyDrop);
+    QCOMPARE(m_slot->BINFile(), QStringLiteral("/bins/kept.bin"));
+}
+
+void tst_SlotControl::dragOverFileName_showsHoverLook()
+{
+    auto* name = m_slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
+    QSignalSpy moves(m_slot, &UserControl1::MouseMove);
+    QMimeData data;
+    data.setText(QStringLiteral("/bins/a.bin"));
+    QDragEnterEvent enter(QPoint(10, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent over(QPoint(12, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &over);
+    QVERIFY(over.isAccepted());
+    QCOMPARE(moves.size(), 2);
+    QCOMPARE(moves.first().at(0).value<qint16>(), qint16(1));
+    QCOMPARE(m_slot->lastLook(), 1);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);  // the drag holds the pointer, not the slot
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(name, &leave);
+    QCOMPARE(m_slot->lastLook(), 0);
+}
+
+QUORLIX_TEST_MAIN(tst_SlotControl)
+#include "tst_slotcontrol.moc"

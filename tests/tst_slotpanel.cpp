@@ -1,0 +1,350 @@
+#include "TestSupport.h"
+
+#include "slots/SlotLayout.h"
+#include "slots/SlotPanel.h"
+#include "slots/UserControl1.h"
+#include "ui/frmMain.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+namespace {
+
+// The slot area on its own, as the window holds it.
+struct Area {
+    Area() : frame(new QWidget), panel(frame.get(), TwipsScale(), mode, loaded) { frame->resize(278, 206); }
+
+    void apply(qint16 binCount, const QString& labels)
+    {
+        mode.binCount = binCount;
+        mode.switchDisplay = labels;
+        panel.ApplyEPROMMode();
+    }
+    QList<bool> visibility() const
+    {
+        QList<bool> shown;
+        for (const UserControl1* slot : panel.ctlBINFile())
+            shown.append(slot->isVisibleTo(slot->parentWidget()));
+        return shown;
+    }
+    QStringList labels(int count) const
+    {
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts.append(panel.ctlBINFile()[i]->SwitchPosition());
+        return texts;
+    }
+
+    EPROMMode mode;
+    bool loaded = true;
+    std::unique_ptr<QWidget> frame;
+    SlotPanel panel;
+};
+
+QRect slotTwips(const UserControl1* slot)
+{
+    return {slot->x() * 15, slot->y() * 15, slot->width() * 15, slot->height() * 15};
+}
+
+QByteArray settingsWithModes(const QString& modes)
+{
+    return QStringLiteral("<Quorlix><settings><compilationPath>%APP</compilationPath>"
+                          "<projectPath>%APP</projectPath><startupMode>1</startupMode><epromModes>%1"
+                          "</epromModes></settings></Quorlix>")
+        .arg(modes)
+        .toUtf8();
+}
+
+QString modeXml(int id, int binCount, const QString& labels)
+{
+    return QStringLiteral("<epromMode id=\"%1\"><description>mode %1</description><binCount>%2</binCount>"
+                          "<binFileSize>16</binFileSize><switchDisplay>%3</switchDisplay></epromMode>")
+        .arg(id)
+        .arg(binCount)
+        .arg(labels);
+}
+
+}  // namespace
+
+class tst_SlotPanel final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createSlots_stacksThemInOneColumn_data();
+    void createSlots_stacksThemInOneColumn();
+    void modeSwitch_hidesSlotsButKeepsTheirFiles();
+    void applyMode_labelsSlotsAsWritten_data();
+    void applyMode_labelsSlotsAsWritten();
+    void applyMode_sizesPanelAndScrollRange();
+    void resetSlots_emptiesHiddenSlotsToo();
+    void columnCount_thresholds_data();
+    void columnCount_thresholds();
+    void slotAreaWidths_neverNegative();
+
+    void window_startsWithStartupModeSlots();
+    void window_arrangesColumnsAsItWidens_data();
+    void window_arrangesColumnsAsItWidens();
+    void window_newlyShownSlotsJoinTheGrid();
+    void window_scrollBarMovesPanel();
+
+private:
+    std::unique_ptr<frmMain> startWindow(const QByteArray& settings);
+    QTemporaryDir m_folder;
+};
+
+void tst_SlotPanel::createSlots_stacksThemInOneColumn_data()
+{
+    QTest::addColumn<int>("maxBinCount");
+    QTest::addColumn<QList<bool>>("visible");
+    QTest::newRow("no modes read") << 0 << QList<bool>{false, false};
+    QTest::newRow("one slot") << 1 << QList<bool>{true, false};
+    QTest::newRow("four controls") << 4 << QList<bool>{true, true, true, true};
+}
+
+void tst_SlotPanel::createSlots_stacksThemInOneColumn()
+{
+    QFETCH(int, maxBinCount);
+    QFETCH(QList<bool>, visible);
+    Area area;
+    area.panel.CreateSlots(qint16(maxBinCount));
+    QCOMPARE(area.visibility(), visible);
+    const QList<UserControl1*>& controls = area.panel.ctlBINFile();
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(slotTwips(controls[i]), QRect(60, 45 + 345 * int(i), 3540, 315));
+}
+
+void tst_SlotPanel::modeSwitch_hidesSlotsButKeepsTheirFiles()
+{
+    Area area;
+    area.panel.CreateSlots(8);
+    area.apply(8, QStringLiteral("0,1,2,3,4,5,6,7"));
+    for (int i = 0; i < 8; ++i)
+        area.panel.ctlBINFile()[i]->setBINFile(QStringLiteral("/bins/%1.bin").arg(i));
+
+    area.apply(4, QStringLiteral("A,B,C,D"));
+    QCOMPARE(area.visibility(), (QList<bool>{true, true, true, true, false, false, false, false}));
+    QCOMPARE(area.labels(8), (QStringList{"A", "B", "C", "D", "4", "5", "6", "7"}));
+
+    area.apply(8, QStringLiteral("0,1,2,3,4,5,6,7"));
+    QCOMPARE(area.visibility(), QList<bool>(8, true));
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(area.panel.ctlBINFile()[i]->BINFile(), QStringLiteral("/bins/%1.bin").arg(i));
+}
+
+void tst_SlotPanel::applyMode_labelsSlotsAsWritten_data()
+{
+    QTest::addColumn<int>("binCount");
+    QTest::addColumn<QString>("switchDisplay");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("visibleSlots");
+    QTest::newRow("in order") << 4 << "0,1,2,3" << QStringList{"0", "1", "2", "3"} << 4;
+    QTest::newRow("descending") << 4 << "3,2,1,0" << QStringList{"3", "2", "1", "0"} << 4;
+    QTest::newRow("more labels than controls") << 2 << "a,b,c" << QStringList{"a", "b"} << 2;
+    QTest::newRow("blanks and repeats kept") << 3 << " x,x ,x" << QStringList{" x", "x ", "x"} << 3;
+    QTest::newRow("fewer labels than controls") << 3 << "only" << QStringList{"only", "", ""} << 3;
+    QTest::newRow("no controls") << 0 << "" << QStringList{} << 0;
+    QTest::newRow("negative count") << -2 << "a" << QStringList{} << 0;
+}
+
+void tst_SlotPanel::applyMode_labelsSlotsAsWritten()
+{
+    QFETCH(int, binCount);
+    QFETCH(QString, switchDisplay);
+    QFETCH(QStringList, labels);
+    QFETCH(int, visibleSlots);
+    Area area;
+    area.panel.CreateSlots(4);
+    area.apply(qint16(binCount), switchDisplay);
+    QCOMPARE(area.labels(int(labels.size())), labels);
+    const QList<bool> shown = area.visibility();
+    QCOMPARE(shown.count(true), visibleSlots);
+    for (int i = 0; i < visibleSlots; ++i)
+        QVERIFY(shown[i]);
+}
+
+void tst_SlotPanel::applyMode_sizesPanelAndScrollRange()
+{
+    Area area;
+    area.panel.CreateSlots(16);
+    auto* panel = area.frame->findChild<QWidget*>(QStringLiteral("picScroller"));
+    auto* bar = area.frame->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+
+    area.apply(16, QStringLiteral("0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F"));
+    QCOMPARE(panel->height() * 15, 5220 + 315 + 15);  // below the last slot
+    QCOMPARE(bar->maximum(), 5550 - 2790 + 30);
+    QCOMPARE(bar->value(), 0);
+
+    area.apply(4, QStringLiteral("0,1,2,3"));  // fits in the container: nothing to scroll
+    QCOMPARE(panel->height() * 15, 1080 + 315 + 15);
+    QCOMPARE(bar->maximum(), 0);
+}
+
+void tst_SlotPanel::resetSlots_emptiesHiddenSlotsToo()
+{
+    Area area;
+    area.panel.CreateSlots(8);
+    area.apply(8, QStringLiteral("0,1,2,3,4,5,6,7"));
+    for (UserControl1* slot : area.panel.ctlBINFile())
+        slot->setBINFile(QStringLiteral("/bins/x.bin"));
+    area.apply(2, QStringLiteral("0,1"));
+    area.panel.ResetSlots();
+    for (const UserControl1* slot : area.panel.ctlBINFile())
+        QCOMPARE(slot->BINFile(), QString());
+}
+
+void tst_SlotPanel::columnCount_thresholds_data()
+{
+    QTest::addColumn<int>("inForce");
+    QTest::addColumn<double>("panelWidth");
+    QTest::addColumn<int>("columns");
+    const QList<QList<int>> table{
+        // count in force, then the first width of 2, 3 and 4 columns
+        {1, 7202, 10803, 14404},
+        {2, 7082, 10623, 14164},
+        {3, 6962, 10443, 13924},
+        {4, 6842, 10263, 13684},
+    };
+    for (const QList<int>& row : table) {
+        for (int columns = 2; columns <= 4; ++columns) {
+            const int first = row[columns - 1];
+            QTest::addRow("%d in force, %d wide", row[0], first) << row[0] << double(first) << columns;
+            QTest::addRow("%d in force, %d wide", row[0], first - 1) << row[0] << double(first - 1) << columns - 1;
+        }
+    }
+    QTest::newRow("rounded half to even") << 1 << 7201.5 << 2;
+    QTest::newRow("narrower than one column") << 1 << 3000.0 << 1;
+    QTest::newRow("no width") << 2 << 0.0 << 1;
+}
+
+void tst_SlotPanel::columnCount_thresholds()
+{
+    QFETCH(int, inForce);
+    QFETCH(double, panelWidth);
+    QFETCH(int, columns);
+    QCOMPARE(slotColumnCount(panelWidth, inForce), columns);
+}
+
+void tst_SlotPanel::slotAreaWidths_neverNegative()
+{
+    const SlotAreaWidths narrowest = slotAreaWidths(7515, 3210, 15);
+    QCOMPARE(narrowest.frame, 4170.0);
+    QCOMPARE(narrowest.scrollBarLeft, 3795.0);
+    QCOMPARE(narrowest.container, 3660.0);
+    QCOMPARE(narrowest.panel, 3645.0);
+    const SlotAreaWidths widest = slotAreaWidths(18285, 3210, 15);
+    QCOMPARE(widest.frame, 14940.0);
+    QCOMPARE(widest.panel, 14415.0);
+    const SlotAreaWidths minimised = slotAreaWidths(120, 3210, 15);
+    QCOMPARE(minimised.frame, 0.0);
+    QCOMPARE(minimised.panel, 0.0);
+    QCOMPARE(IntegerPart(2.98), 2);
+    QCOMPARE(IntegerPart(-2.5), -2);
+}
+
+std::unique_ptr<frmMain> tst_SlotPanel::startWindow(const QByteArray& settings)
+{
+    writeFile(m_folder.path(), QStringLiteral("settings.xml"), settings);
+    auto window = std::make_unique<frmMain>(m_folder.path());
+    if (!window->Form_Load())
+        return nullptr;
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+void tst_SlotPanel::window_startsWithStartupModeSlots()
+{
+    auto window = startWindow(settingsWithModes(modeXml(1, 4, "00,01,10,11") + modeXml(2, 8, "1,2,3,4,5,6,7,8")));
+    QVERIFY(window);
+    const QList<UserControl1*>& controls = window->slotPanel().ctlBINFile();
+    QCOMPARE(controls.size(), 8);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(controls[i]->isVisible(), i < 4);
+    QCOMPARE(controls[3]->SwitchPosition(), QStringLiteral("11"));
+    QCOMPARE(controls[0]->BINFile(), QString());
+    QCOMPARE(window->slotPanel().slotColumns(), 1);
+}
+
+void tst_SlotPanel::window_arrangesColumnsAsItWidens_data()
+{
+    // Client widths: the panel is the client width less 250 pixels.
+    QTest::addColumn<QList<int>>("clientWidths");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("narrowest") << QList<int>{493} << 1;
+    QTest::newRow("panel 7215 wide") << QList<int>{731} << 2;
+    QTest::newRow("back to 7095 stays two") << QList<int>{731, 723} << 2;
+    QTest::newRow("back to 7080 is one") << QList<int>{731, 723, 722} << 1;
+    QTest::newRow("widest from two") << QList<int>{731, 1211} << 4;
+    QTest::newRow("narrowest from four") << QList<int>{1211, 493} << 1;
+}
+
+void tst_SlotPanel::window_arrangesColumnsAsItWidens()
+{
+    QFETCH(QList<int>, clientWidths);
+    QFETCH(int, columns);
+    auto window = startWindow(settingsWithModes(modeXml(1, 4, "00,01,10,11")));
+    QVERIFY(window);
+    for (int width : clientWidths)
+        window->resize(width, window->height());
+    QCOMPARE(window->slotPanel().slotColumns(), columns);
+
+    const QList<UserControl1*>& controls = window->slotPanel().ctlBINFile();
+    for (int j = 0; j < 4; ++j) {
+        const QPoint expected(60 + 3600 * (j % columns), 45 + 345 * (j / columns));
+        QCOMPARE(slotTwips(controls[j]).topLeft(), expected);
+    }
+}
+
+void tst_SlotPanel::window_newlyShownSlotsJoinTheGrid()
+{
+    auto window = startWindow(settingsWithModes(modeXml(1, 2, "0,1") + modeXml(2, 8, "1,2,3,4,5,6,7,8")));
+    QVERIFY(window);
+    window->resize(731, window->height());
+    QCOMPARE(window->slotPanel().slotColumns(), 2);
+    auto* bar = window->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+
+    // Slots that the new mode shows stand in the two columns in force, not in the start-up column.
+    QTest::keyClick(window->findChild<QComboBox*>(QStringLiteral("cboEPROMType")), Qt::Key_Down);
+    const QList<UserControl1*>& controls = window->slotPanel().ctlBINFile();
+    for (int j = 0; j < 8; ++j) {
+        QVERIFY(controls[j]->isVisible());
+        QCOMPARE(slotTwips(controls[j]).topLeft(), QPoint(60 + 3600 * (j % 2), 45 + 345 * (j / 2)));
+    }
+    window->resize(740, window->height());
+    QCOMPARE(window->slotPanel().slotColumns(), 2);
+    QCOMPARE(bar->maximum(), 0);
+}
+
+void tst_SlotPanel::window_scrollBarMovesPanel()
+{
+    auto window = startWindow(settingsWithModes(modeXml(1, 16, "0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F")));
+    QVERIFY(window);
+    auto* bar = window->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    auto* panel = window->findChild<QWidget*>(QStringLiteral("picScroller"));
+    auto* container = window->findChild<QWidget*>(QStringLiteral("picScrollerContainer"));
+    QCOMPARE(bar->maximum(), 2790);
+
+    bar->setValue(345);
+    QCOMPARE(panel->y() * 15, -345);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // an arrow click: one more row
+    QCOMPARE(bar->value(), 690);
+    QCOMPARE(panel->y() * 15, -690);
+    bar->setValue(0);
+    QCOMPARE(panel->y(), 0);
+
+    // The wheel over the slot area scrolls it too; a width change that keeps the count keeps the place.
+    QWheelEvent wheel(QPointF(20, 20), container->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(container, &wheel);
+    QVERIFY(bar->value() > 0);
+    const int scrolled = bar->value();
+    window->resize(window->width() + 5, window->height());
+    QCOMPARE(bar->value(), scrolled);
+    QVERIFY(panel->y() < 0);
+}
+
+QUORLIX_TEST_MAIN(tst_SlotPanel)
+#include "tst_slotpanel.moc"
