@@ -71,7 +71,7 @@ UserControl1::UserControl1(const TwipsScale& twips, QWidget* parent) : QWidget(p
     place(imgBIN, 75, 75, 240, 195);
 
     lblSwitchPos = part(this, "lblSwitchPos");
-    lblSwitchPos->setText(QStringLiteral("16"));
+    setSwitchPosition(QStringLiteral("16"));
     lblSwitchPos->setFont(designFont());
     place(lblSwitchPos, 390, 45, 300, 225);
 
@@ -95,6 +95,7 @@ UserControl1::UserControl1(const TwipsScale& twips, QWidget* parent) : QWidget(p
     imgClear = part(this, "imgClear");
     imgClear->setPixmap(clearPicture());
     imgClear->setToolTip(QStringLiteral("Clear"));
+    imgClear->setAccessibleName(imgClear->toolTip());
     place(imgClear, 0, 60, 165, 210);
 
     for (QWidget* piece : {static_cast<QWidget*>(imgBIN), static_cast<QWidget*>(lblSwitchPos),
@@ -115,6 +116,7 @@ QString UserControl1::SwitchPosition() const
 void UserControl1::setSwitchPosition(const QString& pint_NewSwitchPos)
 {
     lblSwitchPos->setText(pint_NewSwitchPos);
+    setAccessibleName(pint_NewSwitchPos);
 }
 
 void UserControl1::setBINFile(const QString& pstr_NewBINFile)
@@ -123,6 +125,7 @@ void UserControl1::setBINFile(const QString& pstr_NewBINFile)
     const bool empty = pstr_NewBINFile.isEmpty();
     lblBINFileName->setText(empty ? kNoBinFile : fileNameOf(pstr_NewBINFile));
     lblBINFileName->setToolTip(empty ? kNoBinFile : pstr_NewBINFile);
+    setAccessibleDescription(lblBINFileName->toolTip());
 }
 
 void UserControl1::Reset()
