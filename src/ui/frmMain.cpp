@@ -4,9 +4,14 @@
 #include "core/IntegerText.h"
 #include "core/MessageBox.h"
 #include "core/SettingsReader.h"
+#include "projects/ProjectClock.h"
+#include "projects/ProjectCommands.h"
+#include "projects/ProjectFile.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotPanel.h"
+#include "slots/UserControl1.h"
 #include "ui/Artwork.h"
+#include "ui/frmProjectInfo.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -108,7 +113,7 @@ void frmMain::createControls()
     Picture1->setToolTip(projectInformation);
     setColours(Picture1, QPalette::ToolTipBase, QPalette::ToolTipText);
     place(Picture1, 3210, 3885, 3735, 465);
-    lblProjectTitle = label(Picture1, "lblProjectTitle", QStringLiteral("<no project file loaded>"));
+    lblProjectTitle = label(Picture1, "lblProjectTitle", kNoProjectCaption);
     lblProjectTitle->setToolTip(projectInformation);
     place(lblProjectTitle, 60, 0, 3615, 495);
 
@@ -116,6 +121,7 @@ void frmMain::createControls()
     cmdEditProject->setAccessibleName(cmdEditProject->toolTip());
     cmdEditProject->setIcon(editProjectPicture());
     place(cmdEditProject, 6975, 3885, 390, 465);
+    connect(cmdEditProject, &QPushButton::clicked, this, &frmMain::ShowProjectInfo);
 
     cmdCompileBIN = button(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"),
                            QStringLiteral("Create a new compilation"));
@@ -129,11 +135,14 @@ void frmMain::createControls()
     smallFont.setPointSizeF(6.75);
     cmdBrowse->setFont(smallFont);
     place(cmdBrowse, 7095, 4395, 270, 270);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmMain::cmdBrowse_Click);
 
     cmdLoadProject = button(this, "cmdLoadProject", QStringLiteral("&Load Project"), QStringLiteral("Load a project"));
     place(cmdLoadProject, 3210, 4710, 1530, 285);
+    connect(cmdLoadProject, &QPushButton::clicked, this, &frmMain::cmdLoadProject_Click);
     cmdSaveProject = button(this, "cmdSaveProject", QStringLiteral("Sa&ve Project"), QStringLiteral("Save project"));
     place(cmdSaveProject, 4785, 4710, 1620, 285);
+    connect(cmdSaveProject, &QPushButton::clicked, this, &frmMain::cmdSaveProject_Click);
     cmdExit = button(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Exit the application"));
     place(cmdExit, 6450, 4710, 915, 285);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
@@ -268,6 +277,93 @@ void frmMain::SelectEPROMMode(qint16 id)
             return;
         }
     }
+}
+
+bool frmMain::modeSelected()
+{
+    if (cboEPROMType->currentIndex() >= 0)
+        return true;
+    MessageBox::show(this, kSelectEPROMModeMessage);
+    return false;
+}
+
+void frmMain::SaveProject(const QString& pstr_ProjectFile)
+{
+    if (!modeSelected())
+        return;
+    ProjectFile file;
+    file.epromMode = cboEPROMType->currentData().toInt();
+    file.projectTitle = m.project.mstr_ProjectTitle;
+    file.destinationBIN = m.project.mstr_DestinationBIN;
+    file.lastCompiled = lastCompiledNow();
+    file.projectNotes = m.project.mstr_ProjectNotes;
+    const QList<UserControl1*>& slotControls = m_slots->ctlBINFile();
+    for (qint32 i = 0; i < m.mudt_CurrentMode.binCount && i < slotControls.size(); ++i)
+        file.binFiles.append(slotControls[i]->BINFile());
+    if (const std::optional<QString> failure = writeProjectFile(pstr_ProjectFile, file)) {
+        MessageBox::show(this, *failure, MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    LoadProject(pstr_ProjectFile, false);
+}
+
+void frmMain::LoadProject(const QString& pstr_ProjectFile, bool pbln_ShowInfo)
+{
+    const ProjectReading reading = readProjectFile(pstr_ProjectFile, m_programFolder);
+    if (reading.status == ProjectReadStatus::NotLoaded) {
+        MessageBox::show(this, kProjectNotLoadedMessage);
+        return;
+    }
+    reading.takeOver(m.project);
+    if (reading.status != ProjectReadStatus::Read) {
+        MessageBox::show(this, kProjectReadErrorMessage);
+        return;
+    }
+    SelectEPROMMode(m.project.mint_ProjectEPROMMode);
+    m_slots->ResetSlots();
+    txtCompiledBIN->setText(m.project.mstr_DestinationBIN);
+    lblProjectTitle->setText(projectTitleCaption(m.project));
+    const QList<UserControl1*>& slotControls = m_slots->ctlBINFile();
+    for (qsizetype i = 0; i < reading.project.binFiles.size(); ++i) {
+        if (i >= slotControls.size()) {
+            MessageBox::show(this, kProjectReadErrorMessage);
+            return;
+        }
+        slotControls[i]->setBINFile(reading.project.binFiles[i]);
+    }
+    if (pbln_ShowInfo)
+        ShowProjectInfo();
+}
+
+void frmMain::ShowProjectInfo()
+{
+    if (frmProjectInfo::editProject(this, m.project, m.mstr_CompilationPath))
+        txtCompiledBIN->setText(m.project.mstr_DestinationBIN);
+    lblProjectTitle->setText(projectTitleCaption(m.project));
+}
+
+void frmMain::cmdLoadProject_Click()
+{
+    const QString file = chooseProjectToLoad(this, m.mstr_ProjectPath);
+    if (!file.isEmpty())
+        LoadProject(file, true);
+}
+
+void frmMain::cmdSaveProject_Click()
+{
+    // Refused before the file dialog, so that the user does not choose a file in vain.
+    if (!modeSelected())
+        return;
+    const QString file = chooseProjectToSave(this, m.mstr_ProjectPath);
+    if (!file.isEmpty())
+        SaveProject(file);
+}
+
+void frmMain::cmdBrowse_Click()
+{
+    const QString file = chooseDestinationBIN(this, m.mstr_CompilationPath);
+    if (!file.isEmpty())
+        txtCompiledBIN->setText(file);
 }
 
 QString frmMain::getRealPath(QString& strPath) const

@@ -4,6 +4,7 @@
 #include "core/PathMappings.h"
 #include "core/SizeLimiter.h"
 #include "core/Twips.h"
+#include "projects/ProjectInfo.h"
 
 #include <QList>
 #include <QString>
@@ -28,6 +29,7 @@ struct frmMainState {
     PathMappingTable mudt_PathMappings;
     QString mstr_PathMappingText;
     EPROMMode mudt_CurrentMode;  // the selected mode; empty until one is selected
+    ProjectInfo project;
     bool mbln_Loaded = false;
 };
 
@@ -53,6 +55,11 @@ public:
     QString getRealPath(QString& strPath) const;
     QString getRealPath(const QString& strPath) const;
 
+    // Writes the window's project to a file and loads it back.
+    void SaveProject(const QString& pstr_ProjectFile);
+    // Reads a project file into the window; with pbln_ShowInfo the information dialog follows.
+    void LoadProject(const QString& pstr_ProjectFile, bool pbln_ShowInfo);
+
     // The window's outer size in twips: the client area plus the nominal frame.
     double Width() const;
     double Height() const;
@@ -74,6 +81,12 @@ private:
 
     void cboEPROMType_Click();
     void SelectEPROMMode(qint16 id);
+
+    bool modeSelected();
+    void ShowProjectInfo();
+    void cmdLoadProject_Click();
+    void cmdSaveProject_Click();
+    void cmdBrowse_Click();
 
     const QString m_programFolder;
     const TwipsScale m_twips;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The file dialogs of the project commands, each owned by mainWindow and run once. Each gives the
+// chosen file's full path, or "" when the user cancelled.
+
+// Load Project: an existing project file, starting in the project folder.
+QString chooseProjectToLoad(QWidget* mainWindow, const QString& mstr_ProjectPath);
+// Save Project: a project file in an existing folder (an existing file is replaced without a question).
+QString chooseProjectToSave(QWidget* mainWindow, const QString& mstr_ProjectPath);
+// Destination browse: an image name in an existing folder, starting in the compilation folder; the
+// file need not exist yet.
+QString chooseDestinationBIN(QWidget* owner, const QString& mstr_CompilationPath);

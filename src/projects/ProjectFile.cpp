@@ -1,0 +1,205 @@
+#include "projects/ProjectFile.h"
+
+#include "core/IntegerText.h"
+#include "core/PathMappings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <pugixml.hpp>
+
+namespace {
+
+// Collects what the XML writer writes.
+class ByteWriter final : public pugi::xml_writer {
+public:
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
+
+    QByteArray bytes;
+};
+
+// An element with the given text; an empty text leaves it without a text node.
+pugi::xml_node appendElement(pugi::xml_node parent, const char* name, const QString& text = QString())
+{
+    pugi::xml_node element = parent.append_child(name);
+    if (!text.isEmpty())
+        element.text().set(text.toUtf8().constData());
+    return element;
+}
+
+QByteArray projectDocument(const ProjectFile& project)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("QuorlixProject");
+    appendElement(root, "epromMode", QString::number(project.epromMode));
+    appendElement(root, "projectTitle", project.projectTitle);
+    appendElement(root, "destinationBIN", project.destinationBIN);
+    appendElement(root, "lastCompiled", project.lastCompiled);
+    appendElement(root, "projectNotes", project.projectNotes);
+    pugi::xml_node binFiles = appendElement(root, "binFiles");
+    for (const QString& binFile : project.binFiles)
+        appendElement(binFiles, "binFile", binFile);
+
+    ByteWriter writer;
+    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+// Writes all bytes, or gives the reason why not. Unbuffered, so that a short write (a full disk)
+// shows here: a buffered QSaveFile can lose the failure of its last flush and commit a cut file.
+std::optional<QString> writeAll(QSaveFile& file, const QByteArray& bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 part = file.write(bytes.constData() + written, bytes.size() - written);
+        if (part <= 0)
+            return file.errorString();
+        written += part;
+    }
+    return std::nullopt;
+}
+
+bool isUnicodeName(const QString& encoding)
+{
+    static const QRegularExpression unicode(QStringLiteral("^utf-?(8|16|32)(le|be)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return unicode.match(encoding).hasMatch();
+}
+
+// The encoding that the XML declaration of a document in an 8-bit form names; "" when the document
+// has no such declaration (then a byte order mark or the first bytes tell the encoding).
+QString declaredEncoding(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return QString();
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return QString();
+    static const QRegularExpression encoding(QStringLiteral(R"(\sencoding\s*=\s*(["'])([A-Za-z][A-Za-z0-9._-]*)\1)"));
+    return encoding.match(QString::fromLatin1(bytes.left(end))).captured(2);
+}
+
+// Loads the document; false when the file is missing, unreadable, in an encoding that cannot be
+// decoded, or not well-formed.
+bool loadDocument(const QString& path, pugi::xml_document& document)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    pugi::xml_encoding encoding = pugi::encoding_auto;  // byte order mark, first bytes, UTF-8 otherwise
+    const QString declared = declaredEncoding(bytes);
+    if (!declared.isEmpty() && !isUnicodeName(declared)) {
+        QStringDecoder decoder(declared.toLatin1().constData());
+        if (!decoder.isValid())
+            return false;
+        const QString text = decoder(bytes);
+        if (decoder.hasError())
+            return false;
+        bytes = text.toUtf8();
+        encoding = pugi::encoding_utf8;
+    }
+    // Whitespace-only texts are kept, so that notes or a path of blanks come back as written.
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata;
+    return bool(document.load_buffer(bytes.constData(), size_t(bytes.size()), options, encoding));
+}
+
+// All the text inside an element.
+QString textOf(const pugi::xpath_node& element)
+{
+    static const pugi::xpath_query stringValue("string(.)");
+    return QString::fromUtf8(stringValue.evaluate_string(element).c_str());
+}
+
+// The text of the first element at path, nothing when there is none.
+std::optional<QString> textAt(const pugi::xml_document& document, const char* path)
+{
+    const pugi::xpath_node found = document.select_node(path);
+    if (!found)
+        return std::nullopt;
+    return textOf(found);
+}
+
+bool readText(const pugi::xml_document& document, const char* path, QString& into)
+{
+    const std::optional<QString> text = textAt(document, path);
+    if (!text)
+        return false;
+    into = *text;
+    return true;
+}
+
+ProjectReadStatus readFields(const pugi::xml_document& document, const QString& programFolder,
+                             ProjectFile& project)
+{
+    if (!readText(document, "QuorlixProject/destinationBIN", project.destinationBIN))
+        return ProjectReadStatus::NoDestinationBIN;
+    if (!readText(document, "QuorlixProject/lastCompiled", project.lastCompiled))
+        return ProjectReadStatus::NoLastCompiled;
+    if (!readText(document, "QuorlixProject/projectTitle", project.projectTitle))
+        return ProjectReadStatus::NoProjectTitle;
+    if (!readText(document, "QuorlixProject/projectNotes", project.projectNotes))
+        return ProjectReadStatus::NoProjectNotes;
+    const std::optional<QString> modeText = textAt(document, "QuorlixProject/epromMode");
+    const std::optional<qint16> mode = modeText ? toInt16(*modeText) : std::nullopt;
+    if (!mode)
+        return ProjectReadStatus::BadEPROMMode;
+    project.epromMode = *mode;
+
+    pugi::xpath_node_set binFiles = document.select_nodes("QuorlixProject/binFiles/binFile");
+    binFiles.sort();
+    for (const pugi::xpath_node& binFile : binFiles)
+        project.binFiles.append(replaceAppTag(textOf(binFile), programFolder));
+    return ProjectReadStatus::Read;
+}
+
+}  // namespace
+
+std::optional<QString> writeProjectFile(const QString& pstr_ProjectFile, const ProjectFile& project)
+{
+    QSaveFile file(pstr_ProjectFile);
+    std::optional<QString> failure;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        failure = file.errorString();
+    } else if ((failure = writeAll(file, projectDocument(project)))) {
+        file.cancelWriting();  // the old file stays, the partial one goes
+    } else if (!file.commit()) {
+        failure = file.errorString();
+    }
+    if (!failure)
+        return std::nullopt;
+    return QStringLiteral("The project file \"%1\" could not be saved: %2")
+        .arg(QDir::toNativeSeparators(pstr_ProjectFile), *failure);
+}
+
+void ProjectReading::takeOver(ProjectInfo& info) const
+{
+    if (status > ProjectReadStatus::NoDestinationBIN)
+        info.mstr_DestinationBIN = project.destinationBIN;
+    if (status > ProjectReadStatus::NoLastCompiled)
+        info.mstr_LastCompiled = project.lastCompiled;
+    if (status > ProjectReadStatus::NoProjectTitle)
+        info.mstr_ProjectTitle = project.projectTitle;
+    if (status > ProjectReadStatus::NoProjectNotes)
+        info.mstr_ProjectNotes = project.projectNotes;
+    if (status > ProjectReadStatus::BadEPROMMode)
+        info.mint_ProjectEPROMMode = qint16(project.epromMode);
+}
+
+ProjectReading readProjectFile(const QString& pstr_ProjectFile, const QString& programFolder)
+{
+    ProjectReading reading;
+    pugi::xml_document document;
+    if (loadDocument(pstr_ProjectFile, document))
+        reading.status = readFields(document, programFolder, reading.project);
+    return reading;
+}

@@ -1,0 +1,8 @@
+#include "projects/ProjectInfo.h"
+
+QString projectTitleCaption(const ProjectInfo& project)
+{
+    // A line feed is the label's line break on this platform; a carriage return would show as a glyph.
+    return QStringLiteral("Project: ") + project.mstr_ProjectTitle + QStringLiteral("\nCompiled: ")
+        + project.mstr_LastCompiled;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The project fields of the main window: empty until a project is loaded or edited.
+struct ProjectInfo {
+    qint16 mint_ProjectEPROMMode = 0;  // the mode id as read from the file
+    QString mstr_ProjectTitle;
+    QString mstr_DestinationBIN;  // as stored: "%APP" stays unexpanded
+    QString mstr_LastCompiled;    // the file's text, only shown
+    QString mstr_ProjectNotes;
+
+    friend bool operator==(const ProjectInfo&, const ProjectInfo&) = default;
+};
+
+// The caption of the title label before any project was loaded or edited.
+inline const QString kNoProjectCaption = QStringLiteral("<no project file loaded>");
+
+// The caption of the title label: the title on the first line, the time of the last save on the second.
+QString projectTitleCaption(const ProjectInfo& project);

@@ -1,0 +1,417 @@
+#include "projects/cNewDialog.h"
+
+#include "core/ComponentError.h"
+#include "core/MessageBox.h"
+#include "core/SystemColors.h"
+#include "core/Twips.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+cNewDialog::ScopedAnswerer* cNewDialog::s_answerer = nullptr;
+
+cNewDialog::ScopedAnswerer::ScopedAnswerer(Answerer answerer)
+    : m_answerer(std::move(answerer)), m_previous(cNewDialog::s_answerer)
+{
+    cNewDialog::s_answerer = this;
+}
+
+cNewDialog::ScopedAnswerer::~ScopedAnswerer()
+{
+    cNewDialog::s_answerer = m_previous;
+}
+
+namespace {
+
+const QString kCancelSource = QStringLiteral("Run-time error");
+const QString kCancelDescription = QStringLiteral("Cancel was selected");
+constexpr qint32 kOpenCancelled = 1002;
+constexpr qint32 kSaveCancelled = 1001;
+constexpr qint32 kFontCancelled = 1001;
+constexpr qint32 kColorCancelled = 1004;
+constexpr qsizetype kFileNameLength = 260;
+
+// A file dialog that refuses, with a message, a name whose folder or file must exist and does not.
+// Everything else, entering a typed folder included, is the Qt dialog's own.
+class FileDialog final : public QFileDialog {
+public:
+    FileDialog(QWidget* owner, qint32 flags) : QFileDialog(owner), m_flags(flags)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::DontConfirmOverwrite);   // only a flag could ask for that
+        setOption(QFileDialog::HideNameFilterDetails);  // the descriptions show, as written
+        setFileMode(QFileDialog::AnyFile);              // existence is checked here, by the flags
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QString refusal = refusalFor(QFileInfo(files.first()));
+            if (!refusal.isEmpty()) {
+                MessageBox::show(this, refusal, MessageButtons::Ok, MessageIcon::Exclamation, windowTitle());
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString refusalFor(const QFileInfo& chosen) const
+    {
+        if (chosen.isDir())
+            return QString();  // the dialog enters it
+        const bool fileMustExist = m_flags & DialogFlags::FileMustExist;
+        const bool pathMustExist = fileMustExist || (m_flags & DialogFlags::PathMustExist);
+        if (pathMustExist && !chosen.absoluteDir().exists())
+            return QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(chosen.fileName());
+        if (fileMustExist && !chosen.exists())
+            return QStringLiteral("%1\nFile not found.\nCheck the file name and try again.").arg(chosen.fileName());
+        return QString();
+    }
+
+    const qint32 m_flags;
+};
+
+// A font dialog that refuses a point size outside the limits it was given (0: no limit).
+class FontDialog final : public QFontDialog {
+public:
+    FontDialog(const QFont& initial, QWidget* owner, qint32 minSize, qint32 maxSize)
+        : QFontDialog(initial, owner), m_min(minSize), m_max(maxSize)
+    {
+        setOption(QFontDialog::DontUseNativeDialog);
+    }
+
+    void done(int result) override
+    {
+        if (result == QDialog::Accepted) {
+            const QString refusal = refusalFor(currentFont().pointSizeF());
+            if (!refusal.isEmpty()) {
+                MessageBox::show(this, refusal, MessageButtons::Ok, MessageIcon::Exclamation, windowTitle());
+                return;
+            }
+        }
+        QFontDialog::done(result);
+    }
+
+private:
+    QString refusalFor(double size) const
+    {
+        const bool tooSmall = m_min > 0 && size < m_min;
+        const bool tooLarge = m_max > 0 && size > m_max;
+        if (!tooSmall && !tooLarge)
+            return QString();
+        if (m_min > 0 && m_max > 0)
+            return QStringLiteral("Size must be between %1 and %2 points.").arg(m_min).arg(m_max);
+        if (m_min > 0)
+            return QStringLiteral("Size must be at least %1 points.").arg(m_min);
+        return QStringLiteral("Size must be at most %1 points.").arg(m_max);
+    }
+
+    const qint32 m_min;
+    const qint32 m_max;
+};
+
+// The file types of a filter held in its NUL form, as Qt name filters "description (patterns)"; the
+// dialog shows only the descriptions. The list ends at the first pair without a description or a pattern.
+QStringList toQtFilters(const QString& held)
+{
+    const QStringList parts = held.split(QChar(u'\0'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size() && !parts[i].isEmpty() && !parts[i + 1].isEmpty(); i += 2)
+        filters.append(parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')');
+    return filters;
+}
+
+// The 0-based number of the file type a dialog reports as selected, in the full form or as shown; -1
+// for none.
+qsizetype filterIndexOf(const QStringList& qtFilters, const QString& selected)
+{
+    for (qsizetype i = 0; i < qtFilters.size(); ++i) {
+        const QString& filter = qtFilters[i];
+        if (filter == selected || filter.left(filter.lastIndexOf(QStringLiteral(" ("))).simplified() == selected)
+            return i;
+    }
+    return -1;
+}
+
+// The offset of the extension (after its full stop) within a path: the path's length when the file
+// name has no full stop, 0 when it ends in one.
+qint16 extensionOffset(const QString& path)
+{
+    const qsizetype nameStart = path.size() - QFileInfo(path).fileName().size();
+    const qsizetype dot = path.lastIndexOf(u'.');
+    qsizetype offset = path.size();
+    if (dot >= nameStart)
+        offset = dot == path.size() - 1 ? 0 : dot + 1;
+    return qint16(std::min<qsizetype>(offset, std::numeric_limits<qint16>::max()));
+}
+
+// Hands the open dialog's own signals to the hook, as the messages of its system counterpart.
+void connectHook(QFileDialog& dialog)
+{
+    const auto notify = [&dialog](qint32 code) {
+        const DialogNotifyHeader header{&dialog, 0, code};
+        mDialogHook::FileDialogHookProc(&dialog, DialogMessage::Notify, &header);
+    };
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
+                     [notify] { notify(DialogNotification::SelectionChange); });
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                     [notify] { notify(DialogNotification::FolderChange); });
+    QObject::connect(&dialog, &QFileDialog::fileSelected, &dialog, [notify] { notify(DialogNotification::FileOk); });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [notify] { notify(DialogNotification::TypeChange); });
+    QObject::connect(&dialog, &QDialog::finished, &dialog,
+                     [&dialog] { mDialogHook::FileDialogHookProc(&dialog, DialogMessage::Destroy, nullptr); });
+}
+
+}  // namespace
+
+cNewDialog::cNewDialog(QObject* parent)
+    : QObject(parent), m_initDir(QCoreApplication::applicationDirPath())
+{
+    setFilter(QStringLiteral("All Files|*.*"));
+    InitCustomColors();
+}
+
+void cNewDialog::InitCustomColors()
+{
+    for (size_t i = 0; i < m_customColors.size(); ++i)
+        m_customColors[i] = toColorRef(systemColor(int(i)));
+}
+
+bool cNewDialog::run(QDialog& dialog)
+{
+    if (!s_answerer)
+        return dialog.exec() == QDialog::Accepted;
+
+    bool finished = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
+    s_answerer->m_answerer(dialog);
+    if (!finished)
+        dialog.reject();
+    QObject::disconnect(watch);
+    return dialog.result() == QDialog::Accepted;
+}
+
+qint32 cNewDialog::DialogHook(QWidget* hDlg, qint32 msg, const DialogNotifyHeader* lParam)
+{
+    switch (msg) {
+    case DialogMessage::Destroy:
+        emit DialogClose();
+        break;
+    case DialogMessage::InitDialog:
+        emit InitDialog(hDlg);
+        break;
+    case DialogMessage::Notify:
+        if (!lParam)
+            break;
+        switch (lParam->code) {
+        case DialogNotification::SelectionChange:
+            emit FileChange(hDlg);
+            break;
+        case DialogNotification::FolderChange:
+            emit FolderChange(hDlg);
+            break;
+        case DialogNotification::FileOk:
+            emit DialogOK(hDlg);
+            break;
+        case DialogNotification::TypeChange:
+            emit TypeChange(hDlg);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void cNewDialog::CenterDialog(QWidget* hDlg, const QWidget* oCenterTo)
+{
+    QWidget* window = hDlg->window();
+    QRect target;
+    if (oCenterTo) {
+        target = oCenterTo->isWindow() ? oCenterTo->frameGeometry()
+                                       : QRect(oCenterTo->mapToGlobal(QPoint(0, 0)), oCenterTo->size());
+    } else if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        target = screen->availableGeometry();
+    }
+    if (target.x() + target.width() <= 0 || target.y() + target.height() <= 0)
+        return;
+    const QRect dialog = window->frameGeometry();
+    // Whole-number halves, truncated toward zero.
+    const qint32 x = target.x() + (target.width() - dialog.width()) / 2;
+    const qint32 y = target.y() + (target.height() - dialog.height()) / 2;
+    window->move(x, y);
+}
+
+qint32 cNewDialog::CustomColor(qint16 i) const
+{
+    if (i < 0 || size_t(i) >= m_customColors.size())
+        return -1;
+    return m_customColors[size_t(i)];
+}
+
+QString cNewDialog::Filter() const
+{
+    QString text = m_filter;
+    text.replace(QChar(u'\0'), u'|');
+    if (text.endsWith(u'|'))
+        text.chop(1);
+    if (text.endsWith(u'|'))
+        text.chop(1);
+    return text;
+}
+
+void cNewDialog::setFilter(const QString& value)
+{
+    const QString end(2, QChar(u'\0'));
+    QString held = value;
+    held.replace(u'|', QChar(u'\0'));
+    if (!held.endsWith(end))
+        held.append(QChar(u'\0'));
+    if (!held.endsWith(end))
+        held.append(QChar(u'\0'));
+    m_filter = held;
+}
+
+qint32 cNewDialog::FontSize() const
+{
+    return qint32(roundHalfEven(m_font.pointSizeF()));
+}
+
+void cNewDialog::setFontSize(qint32 value)
+{
+    if (value > 0)
+        m_font.setPointSizeF(value);
+}
+
+void cNewDialog::ShowOpen()
+{
+    showFileDialog(false);
+}
+
+void cNewDialog::ShowSave()
+{
+    showFileDialog(true);
+}
+
+void cNewDialog::showFileDialog(bool save)
+{
+    // Only the open dialog is hooked; the save dialog leaves the hook target alone.
+    const bool hooked = !save && m_hook;
+    qint32 recordFlags = m_flags;
+    if (hooked) {
+        mDialogHook::SetHookTarget(this);
+        recordFlags |= DialogFlags::Explorer | DialogFlags::EnableHook;
+    }
+
+    FileDialog dialog(m_hwnd, recordFlags);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!m_dialogTitle.isEmpty())
+        dialog.setWindowTitle(m_dialogTitle);
+    dialog.setDirectory(m_initDir);
+    const QStringList qtFilters = toQtFilters(m_filter);
+    if (!qtFilters.isEmpty()) {
+        dialog.setNameFilters(qtFilters);
+        const qsizetype index = m_filterIndex - 1;
+        dialog.selectNameFilter(qtFilters.value(index >= 0 && index < qtFilters.size() ? index : 0));
+    }
+    dialog.setDefaultSuffix(m_defaultExt);
+    if (!m_fileName.isEmpty())
+        dialog.selectFile(m_fileName.left(kFileNameLength));
+    if (hooked) {
+        connectHook(dialog);
+        mDialogHook::FileDialogHookProc(&dialog, DialogMessage::InitDialog, nullptr);
+    }
+
+    const bool chosen = run(dialog);
+    if (!save)
+        mDialogHook::ClearHookTarget();
+
+    if (chosen)
+        copyBackFileDialog(dialog, recordFlags, qtFilters);
+    else if (m_cancelError)
+        throw ComponentError(save ? kSaveCancelled : kOpenCancelled, kCancelSource, kCancelDescription);
+}
+
+void cNewDialog::copyBackFileDialog(const QFileDialog& dialog, qint32 recordFlags, const QStringList& qtFilters)
+{
+    m_flags = recordFlags;
+    // The chosen path is taken whole: on this platform a file name may end in a blank.
+    const QString chosen = dialog.selectedFiles().value(0);
+    m_fileName = chosen;
+    m_fileTitle = QFileInfo(chosen).fileName();
+    m_fileExt = extensionOffset(chosen);
+    setFilter(mDialogHook::TrimAtNull(m_filter));  // only the first description is left
+    m_initDir = mDialogHook::TrimAtNull(m_initDir);
+    const qsizetype picked = filterIndexOf(qtFilters, dialog.selectedNameFilter());
+    if (picked >= 0)
+        m_filterIndex = qint16(picked + 1);
+}
+
+void cNewDialog::ShowFont()
+{
+    qint32 flags = m_flags;
+    if (!(flags & DialogFlags::PrinterFonts))
+        flags |= DialogFlags::ScreenFonts;
+    if (m_fontColor > 0)
+        flags |= DialogFlags::Effects;
+    if (m_fontMinSize > 0 || m_fontMaxSize > 0)
+        flags |= DialogFlags::LimitSize;
+    flags &= ~(DialogFlags::FontEnableHook | DialogFlags::FontEnableTemplate | DialogFlags::Apply);
+    flags |= DialogFlags::InitToLogFont;
+    m_flags = flags;
+
+    const bool limited = flags & DialogFlags::LimitSize;
+    FontDialog dialog(m_font, m_hwnd, limited ? m_fontMinSize : 0, limited ? m_fontMaxSize : 0);
+    if (!run(dialog)) {
+        if (m_cancelError)
+            throw ComponentError(kFontCancelled, kCancelSource, kCancelDescription);
+        return;
+    }
+
+    // The Qt dialog offers no text colour: the colour it started with is the one chosen.
+    m_fontColor = m_color;
+    const QFont chosen = dialog.selectedFont();
+    m_font.setBold(chosen.bold());
+    m_font.setItalic(chosen.italic());
+    m_font.setStrikeOut(chosen.strikeOut());
+    m_font.setUnderline(chosen.underline());
+    m_font.setWeight(chosen.weight());
+    m_font.setPointSizeF(std::round(chosen.pointSizeF() * 10) / 10);  // tenths of a point
+    m_font.setFamily(chosen.family());
+}
+
+void cNewDialog::ShowColor()
+{
+    QColorDialog dialog(fromColorRef(resolveColorRef(m_color)), m_hwnd);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    for (size_t i = 0; i < m_customColors.size(); ++i)
+        QColorDialog::setCustomColor(int(i), fromColorRef(m_customColors[i]));
+
+    const bool chosen = run(dialog);
+    for (size_t i = 0; i < m_customColors.size(); ++i)
+        m_customColors[i] = toColorRef(QColorDialog::customColor(int(i)));
+
+    if (chosen)
+        m_color = toColorRef(dialog.selectedColor());
+    else if (m_cancelError)
+        throw ComponentError(kColorCancelled, QString(), QStringLiteral("Choose Color Dialog was canceled"));
+    else
+        m_color = -1;
+}

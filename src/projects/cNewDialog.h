@@ -1,0 +1,177 @@
+#pragma once
+
+#include "projects/mDialogHook.h"
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+
+class QDialog;
+class QFileDialog;
+class QWidget;
+
+// Flag bits of the dialogs, with the values of their system counterparts.
+namespace DialogFlags {
+// File dialogs.
+inline constexpr qint32 EnableHook = 0x20;
+inline constexpr qint32 PathMustExist = 0x800;
+inline constexpr qint32 FileMustExist = 0x1000;
+inline constexpr qint32 Explorer = 0x80000;
+// Font dialog.
+inline constexpr qint32 ScreenFonts = 0x1;
+inline constexpr qint32 PrinterFonts = 0x2;
+inline constexpr qint32 FontEnableHook = 0x8;
+inline constexpr qint32 FontEnableTemplate = 0x10;
+inline constexpr qint32 InitToLogFont = 0x40;
+inline constexpr qint32 Effects = 0x100;
+inline constexpr qint32 Apply = 0x200;
+inline constexpr qint32 LimitSize = 0x2000;
+}  // namespace DialogFlags
+
+// Runs the standard dialogs (open file, save file, font, colour): the caller sets the properties,
+// calls one Show... method and reads the results back from the same properties. A cancelled dialog
+// leaves the properties as they were, or throws a ComponentError when CancelError is set. While an open
+// dialog with Hook set is up, the object raises the dialog's events.
+class cNewDialog final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(cNewDialog)
+
+public:
+    explicit cNewDialog(QObject* parent = nullptr);
+
+    // Handles one message of the hooked open dialog (DialogMessage, DialogNotification); always 0.
+    qint32 DialogHook(QWidget* hDlg, qint32 msg, const DialogNotifyHeader* lParam);
+    // Centres the window of hDlg on oCenterTo, or on the screen's work area when there is none.
+    static void CenterDialog(QWidget* hDlg, const QWidget* oCenterTo);
+
+    // After ShowOpen or ShowSave: the offset of the extension within FileName (its length when the
+    // name has no extension, 0 when it ends in a full stop).
+    qint16 FileExt() const { return m_fileExt; }
+    void setFileExt(qint16 value) { m_fileExt = value; }
+    // The owner window of the dialogs.
+    QWidget* hwnd() const { return m_hwnd; }
+    void setHwnd(QWidget* value) { m_hwnd = value; }
+
+    void ShowSave();
+    void ShowOpen();
+    void ShowFont();
+    void ShowColor();
+
+    // The 16 custom colours of the colour dialog; -1 for an index outside 0 to 15.
+    qint32 CustomColor(qint16 i) const;
+    // Initial and chosen colour of the colour dialog; -1 after a cancel without CancelError.
+    qint32 Color() const { return m_color; }
+    void setColor(qint32 value) { m_color = value; }
+    // The text colour of the font dialog.
+    qint32 FontColor() const { return m_fontColor; }
+    void setFontColor(qint32 value) { m_fontColor = value; }
+    // The smallest and largest point size the font dialog accepts; 0 for no limit.
+    void setFontMinSize(qint32 value) { m_fontMinSize = value; }
+    void setFontMaxSize(qint32 value) { m_fontMaxSize = value; }
+    // The folder the file dialogs open in; the program folder at first.
+    QString InitDir() const { return m_initDir; }
+    void setInitDir(const QString& value) { m_initDir = value; }
+
+    // Four names of one flags value (DialogFlags).
+    qint32 FileFlags() const { return m_flags; }
+    void setFileFlags(qint32 value) { m_flags = value; }
+    qint32 Flags() const { return m_flags; }
+    void setFlags(qint32 value) { m_flags = value; }
+    qint32 FontFlags() const { return m_flags; }
+    void setFontFlags(qint32 value) { m_flags = value; }
+    qint32 ColorFlags() const { return m_flags; }
+    void setColorFlags(qint32 value) { m_flags = value; }
+
+    // File types as description and pattern pairs separated by bars, for instance
+    // "Text (*.txt)|*.TXT|All Files|*.*"; several patterns of one type are separated by ";".
+    QString Filter() const;
+    void setFilter(const QString& value);
+    // 1-based number of the file type selected at start; after the dialog, the one the user picked.
+    qint16 FilterIndex() const { return m_filterIndex; }
+    void setFilterIndex(qint16 value) { m_filterIndex = value; }
+    // After the dialog: the chosen file's name without its folder.
+    QString FileTitle() const { return m_fileTitle; }
+    void setFileTitle(const QString& value) { m_fileTitle = value; }
+    // Before: the name offered in the dialog (its first 260 characters); after: the chosen full path.
+    QString FileName() const { return m_fileName; }
+    void setFileName(const QString& value) { m_fileName = value; }
+    QString DialogTitle() const { return m_dialogTitle; }
+    void setDialogTitle(const QString& value) { m_dialogTitle = value; }
+    // Added to a file name typed without an extension.
+    QString DefaultExt() const { return m_defaultExt; }
+    void setDefaultExt(const QString& value) { m_defaultExt = value; }
+    bool CancelError() const { return m_cancelError; }
+    void setCancelError(bool value) { m_cancelError = value; }
+
+    // The font of the font dialog, and its parts.
+    const QFont& Font() const { return m_font; }
+    void setFont(const QFont& value) { m_font = value; }
+    bool FontBold() const { return m_font.bold(); }
+    void setFontBold(bool value) { m_font.setBold(value); }
+    bool FontItalic() const { return m_font.italic(); }
+    void setFontItalic(bool value) { m_font.setItalic(value); }
+    QString FontName() const { return m_font.family(); }
+    void setFontName(const QString& value) { m_font.setFamily(value); }
+    qint32 FontSize() const;
+    void setFontSize(qint32 value);
+
+    // Whether ShowOpen raises the dialog's events.
+    bool Hook() const { return m_hook; }
+    void setHook(bool value) { m_hook = value; }
+
+    // While an instance lives, its answerer takes every dialog instead of the screen: it gets the set-up
+    // dialog (a QFileDialog, QFontDialog or QColorDialog) and accepts it or not; a dialog it leaves
+    // open counts as cancelled. The youngest instance answers.
+    class ScopedAnswerer final {
+    public:
+        using Answerer = std::function<void(QDialog&)>;
+        explicit ScopedAnswerer(Answerer answerer);
+        ~ScopedAnswerer();
+        ScopedAnswerer(const ScopedAnswerer&) = delete;
+        ScopedAnswerer& operator=(const ScopedAnswerer&) = delete;
+
+    private:
+        Answerer m_answerer;
+        ScopedAnswerer* m_previous;
+        friend class cNewDialog;
+    };
+
+signals:
+    void InitDialog(QWidget* hDlg);
+    void FileChange(QWidget* hDlg);
+    void FolderChange(QWidget* hDlg);
+    void TypeChange(QWidget* hDlg);
+    void DialogOK(QWidget* hDlg);
+    void DialogClose();
+
+private:
+    void showFileDialog(bool save);
+    void copyBackFileDialog(const QFileDialog& dialog, qint32 recordFlags, const QStringList& qtFilters);
+    static bool run(QDialog& dialog);
+    void InitCustomColors();
+
+    qint16 m_fileExt = 0;
+    QWidget* m_hwnd = nullptr;
+    std::array<qint32, 16> m_customColors{};
+    qint32 m_color = 0;
+    qint32 m_fontColor = 0;
+    qint32 m_fontMinSize = 0;
+    qint32 m_fontMaxSize = 0;
+    QString m_initDir;
+    qint32 m_flags = 0;
+    QString m_filter;  // every bar a NUL, ending in two NULs
+    qint16 m_filterIndex = 1;
+    QString m_fileTitle;
+    QString m_fileName;
+    QString m_dialogTitle;
+    QString m_defaultExt;
+    bool m_cancelError = false;
+    QFont m_font;
+    bool m_hook = false;
+
+    static ScopedAnswerer* s_answerer;
+};

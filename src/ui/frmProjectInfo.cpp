@@ -1,0 +1,198 @@
+#include "ui/frmProjectInfo.h"
+
+#include "core/DesignFont.h"
+#include "core/SystemColors.h"
+#include "projects/ProjectCommands.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include <limits>
+
+frmProjectInfo::ScopedAnswerer* frmProjectInfo::s_answerer = nullptr;
+
+frmProjectInfo::ScopedAnswerer::ScopedAnswerer(Answerer answerer)
+    : m_answerer(std::move(answerer)), m_previous(frmProjectInfo::s_answerer)
+{
+    frmProjectInfo::s_answerer = this;
+}
+
+frmProjectInfo::ScopedAnswerer::~ScopedAnswerer()
+{
+    frmProjectInfo::s_answerer = m_previous;
+}
+
+namespace {
+
+// Client area of the dialog, in twips.
+constexpr double kClientWidth = 4410;
+constexpr double kClientHeight = 3240;
+
+// Line colours of the etched separator: system colours 14 and 16.
+constexpr qint32 kSeparatorLight = qint32(0x8000000Eu);
+constexpr qint32 kSeparatorDark = qint32(0x80000010u);
+
+// A text box that takes any length of text, as the project file may hold it.
+QLineEdit* textBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(std::numeric_limits<int>::max());
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* command = new QPushButton(caption, parent);
+    command->setObjectName(QLatin1String(name));
+    command->setAutoDefault(false);  // Enter in a text box presses no button
+    return command;
+}
+
+}  // namespace
+
+frmProjectInfo::frmProjectInfo(QWidget* mainWindow, const QString& mstr_CompilationPath)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                              | Qt::MSWindowsFixedSizeDialogHint),
+      m_twips(TwipsScale::ofScreen()), m_compilationPath(mstr_CompilationPath)
+{
+    setObjectName(QStringLiteral("frmProjectInfo"));
+    setWindowTitle(QStringLiteral("Project Information"));
+    if (mainWindow)
+        setWindowIcon(mainWindow->windowIcon());
+    setFont(designFont());
+    setFixedSize(m_twips.toPixelsX(kClientWidth), m_twips.toPixelsY(kClientHeight));
+    createControls();
+}
+
+void frmProjectInfo::createControls()
+{
+    const auto place = [this](QWidget* control, double left, double top, double width, double height) {
+        control->setGeometry(m_twips.toPixels(left, top, width, height));
+    };
+    const auto label = [this, &place](int index, const QString& caption, double left, double top, double width,
+                                      double height) {
+        auto* text = new QLabel(caption, this);
+        text->setObjectName(QStringLiteral("lblInfo(%1)").arg(index));
+        text->setTextFormat(Qt::PlainText);
+        place(text, left, top, width, height);
+    };
+    const auto line = [this, &place](int index, qint32 colour, double top) {
+        auto* rule = new QFrame(this);
+        rule->setObjectName(QStringLiteral("lnSep(%1)").arg(index));
+        rule->setAutoFillBackground(true);
+        QPalette palette = rule->palette();
+        palette.setColor(QPalette::Window, fromColorRef(resolveColorRef(colour)));
+        rule->setPalette(palette);
+        place(rule, 45, top, 4365 - 45, 15);  // one pixel high
+    };
+
+    label(0, QStringLiteral("Project Name: "), 45, 15, 4230, 255);
+    txtProjectName = textBox(this, "txtProjectName");
+    place(txtProjectName, 360, 240, 3975, 240);
+
+    label(1, QStringLiteral("Project Notes: "), 15, 495, 4230, 225);
+    txtProjectNotes = new QPlainTextEdit(this);
+    txtProjectNotes->setObjectName(QStringLiteral("txtProjectNotes"));
+    txtProjectNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtProjectNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtProjectNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtProjectNotes->setTabChangesFocus(true);
+    place(txtProjectNotes, 360, 720, 3975, 1560);
+
+    label(2, QStringLiteral("Destination BIN File: "), 45, 2310, 4230, 255);
+    txtDestBIN = textBox(this, "txtDestBIN");
+    place(txtDestBIN, 360, 2535, 3720, 240);
+    cmdBrowse = button(this, "cmdBrowse", QStringLiteral("..."));
+    cmdBrowse->setToolTip(QStringLiteral("Choose the filename for a new compilation"));
+    QFont smallFont(QStringLiteral("Small Fonts"));
+    smallFont.setPointSizeF(6.75);
+    cmdBrowse->setFont(smallFont);
+    place(cmdBrowse, 4110, 2535, 270, 240);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmProjectInfo::cmdBrowse_Click);
+
+    line(0, kSeparatorLight, 2835);
+    line(1, kSeparatorDark, 2850);
+
+    cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
+    place(cmdOK, 2175, 2895, 1050, 315);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
+    place(cmdCancel, 3315, 2895, 1050, 315);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmProjectInfo::reject);
+}
+
+void frmProjectInfo::reject()
+{
+    m_cancelled = true;
+    QDialog::reject();
+}
+
+void frmProjectInfo::cmdBrowse_Click()
+{
+    const QString chosen = chooseDestinationBIN(this, m_compilationPath);
+    if (!chosen.isEmpty())
+        txtDestBIN->setText(chosen);
+}
+
+void frmProjectInfo::centreOn(const QWidget* mainWindow)
+{
+    if (!mainWindow)
+        return;
+    // Outer sizes, each with the nominal window frame; halves in single precision as designed.
+    const auto twipsX = [this](int pixels) { return float(m_twips.toTwipsX(pixels)); };
+    const auto twipsY = [this](int pixels) { return float(m_twips.toTwipsY(pixels)); };
+    const float mainWidth = twipsX(mainWindow->width() + kNominalFramePixels.width());
+    const float mainHeight = twipsY(mainWindow->height() + kNominalFramePixels.height());
+    const float width = twipsX(this->width() + kNominalFramePixels.width());
+    const float height = twipsY(this->height() + kNominalFramePixels.height());
+    const float left = twipsX(mainWindow->x()) + mainWidth / 2 - width / 2;
+    const float top = twipsY(mainWindow->y()) + mainHeight / 2 - height / 2;
+    move(m_twips.toPixelsX(left), m_twips.toPixelsY(top));
+}
+
+void frmProjectInfo::fill(const ProjectInfo& project)
+{
+    txtProjectName->setText(project.mstr_ProjectTitle);
+    // The text box breaks lines at a line feed, a carriage return or the pair of them alike, so notes
+    // from a file or from an earlier edit show their lines without an empty line or a stray character.
+    txtProjectNotes->setPlainText(project.mstr_ProjectNotes);
+    txtDestBIN->setText(project.mstr_DestinationBIN);
+}
+
+void frmProjectInfo::takeOver(ProjectInfo& project) const
+{
+    project.mstr_ProjectTitle = txtProjectName->text();
+    // The raw text keeps every character as typed (a no-break space too); its lines come back
+    // separated by single line feeds.
+    project.mstr_ProjectNotes = txtProjectNotes->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    project.mstr_DestinationBIN = txtDestBIN->text();
+}
+
+void frmProjectInfo::run()
+{
+    if (!s_answerer) {
+        exec();
+        return;
+    }
+    show();
+    s_answerer->m_answerer(*this);
+    if (isVisible())
+        reject();
+}
+
+bool frmProjectInfo::editProject(QWidget* mainWindow, ProjectInfo& project, const QString& mstr_CompilationPath)
+{
+    frmProjectInfo dialog(mainWindow, mstr_CompilationPath);
+    dialog.centreOn(mainWindow);
+    dialog.fill(project);
+    dialog.run();
+    if (dialog.Cancelled())
+        return false;
+    dialog.takeOver(project);
+    return true;
+}

@@ -1,0 +1,605 @@
+#include "TestSupport.h"
+
+#include "core/ComponentError.h"
+#include "core/SystemColors.h"
+#include "core/Twips.h"
+#include "projects/ProjectCommands.h"
+#include "projects/cNewDialog.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// Types a name into a file dialog, as the user would.
+void type(QDialog& dialog, const QString& name)
+{
+    auto* edit = dynamic_cast<QFileDialog&>(dialog).findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setText(name);
+}
+
+// Types a name into a file dialog and presses OK.
+void choose(QDialog& dialog, const QString& name)
+{
+    type(dialog, name);
+    dialog.accept();  // the file dialog's own OK, with its checks
+}
+
+enum class Show { Open, Save, Font, Color };
+
+void show(cNewDialog& dialog, Show which)
+{
+    switch (which) {
+    case Show::Open:
+        dialog.ShowOpen();
+        break;
+    case Show::Save:
+        dialog.ShowSave();
+        break;
+    case Show::Font:
+        dialog.ShowFont();
+        break;
+    case Show::Color:
+        dialog.ShowColor();
+        break;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Show)
+
+class tst_Dialog final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newObject_hasItsDefaults();
+    void flags_areOneValueUnderFourNames();
+    void filter_isReadBackInBarForm_data();
+    void filter_isReadBackInBarForm();
+    void trimAtNull_data();
+    void trimAtNull();
+    void showOpen_setsUpDialogAndCopiesBack();
+    void showOpen_extensionOffset_data();
+    void showOpen_extensionOffset();
+    void cancel_leavesPropertiesOrRaises_data();
+    void cancel_leavesPropertiesOrRaises();
+    void mustExistFlags_refuseWithMessage_data();
+    void mustExistFlags_refuseWithMessage();
+    void hookedOpen_raisesTheDialogsEvents();
+    void save_isNeverHooked();
+    void centerDialog_centresOnWindowOrScreen();
+    void showFont_adjustsFlagsAndCopiesBack();
+    void showFont_refusesSizeOutsideLimits();
+    void showColor_copiesColourAndCustomColours();
+    void commands_configureTheirDialogs_data();
+    void commands_configureTheirDialogs();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    // Any dialog that a test does not answer itself fails the test instead of waiting for a user.
+    cNewDialog::ScopedAnswerer m_unanswered{[](QDialog& dialog) {
+        QTest::qFail(qPrintable(QStringLiteral("unanswered dialog: ") + dialog.windowTitle()), __FILE__, __LINE__);
+    }};
+};
+
+void tst_Dialog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_Dialog::cleanup()
+{
+    m_dir.reset();
+}
+
+void tst_Dialog::newObject_hasItsDefaults()
+{
+    const cNewDialog dialog;
+
+    QCOMPARE(dialog.Filter(), QStringLiteral("All Files|*.*"));
+    QCOMPARE(dialog.FilterIndex(), qint16(1));
+    QCOMPARE(dialog.InitDir(), QCoreApplication::applicationDirPath());
+    QCOMPARE(dialog.Flags(), 0);
+    QCOMPARE(dialog.FileName(), QString());
+    QCOMPARE(dialog.FileTitle(), QString());
+    QCOMPARE(dialog.DialogTitle(), QString());
+    QCOMPARE(dialog.DefaultExt(), QString());
+    QCOMPARE(dialog.FileExt(), qint16(0));
+    QCOMPARE(dialog.Color(), 0);
+    QCOMPARE(dialog.FontColor(), 0);
+    QCOMPARE(dialog.CancelError(), false);
+    QCOMPARE(dialog.Hook(), false);
+    QCOMPARE(dialog.hwnd(), nullptr);
+    for (qint16 i = 0; i < 16; ++i)
+        QCOMPARE(dialog.CustomColor(i), toColorRef(systemColor(i)));
+    QCOMPARE(dialog.CustomColor(16), -1);
+    QCOMPARE(dialog.CustomColor(-1), -1);
+}
+
+void tst_Dialog::flags_areOneValueUnderFourNames()
+{
+    cNewDialog dialog;
+
+    dialog.setFontFlags(0x1800);
+    QCOMPARE(dialog.Flags(), 0x1800);
+    QCOMPARE(dialog.FileFlags(), 0x1800);
+    QCOMPARE(dialog.ColorFlags(), 0x1800);
+    dialog.setColorFlags(0x2);
+    QCOMPARE(dialog.FontFlags(), 0x2);
+    dialog.setFileFlags(0x4);
+    QCOMPARE(dialog.Flags(), 0x4);
+}
+
+void tst_Dialog::filter_isReadBackInBarForm_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QStringList>("shownTypes");  // the file types the dialog then offers
+
+    QTest::newRow("default form") << "All Files|*.*" << "All Files|*.*" << QStringList{"All Files (*.*)"};
+    QTest::newRow("one trailing bar") << "A|*.a|" << "A|*.a" << QStringList{"A (*.a)"};
+    QTest::newRow("two trailing bars") << "A|*.a||" << "A|*.a" << QStringList{"A (*.a)"};
+    QTest::newRow("three trailing bars") << "A|*.a|||" << "A|*.a|" << QStringList{"A (*.a)"};
+    QTest::newRow("two types, several patterns") << "Text|*.txt;*.asc|All|*.*" << "Text|*.txt;*.asc|All|*.*"
+                                                 << QStringList{"Text (*.txt *.asc)", "All (*.*)"};
+    QTest::newRow("description only") << "Text" << "Text" << QStringList();
+    QTest::newRow("empty") << "" << "" << QStringList();
+}
+
+void tst_Dialog::filter_isReadBackInBarForm()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    QFETCH(QStringList, shownTypes);
+    cNewDialog dialog;
+
+    dialog.setFilter(written);
+
+    QCOMPARE(dialog.Filter(), read);
+    QStringList offered;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& files = dynamic_cast<QFileDialog&>(shown);
+        offered = files.nameFilters();
+        if (offered == QStringList{QFileDialog::tr("All Files (*)")})
+            offered.clear();  // the Qt dialog's own list when it was given none
+    });
+    dialog.ShowOpen();
+    QCOMPARE(offered, shownTypes);
+}
+
+void tst_Dialog::trimAtNull_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+
+    QTest::newRow("no NUL") << "  a b  " << "a b";
+    QTest::newRow("cut at first NUL") << QStringLiteral(" name") + QChar(u'\0') + QStringLiteral("rest ") << "name";
+    QTest::newRow("NUL first") << QString(QChar(u'\0')) + QStringLiteral("x") << "";
+    QTest::newRow("tabs are no blanks") << "\tx\t" << "\tx\t";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_Dialog::trimAtNull()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, trimmed);
+
+    QCOMPARE(mDialogHook::TrimAtNull(text), trimmed);
+}
+
+void tst_Dialog::showOpen_setsUpDialogAndCopiesBack()
+{
+    const QString chosen = writeFile(m_dir->path(), QStringLiteral("notes.asc"), "n");
+    QWidget owner;
+    cNewDialog dialog;
+    dialog.setHwnd(&owner);
+    dialog.setDialogTitle(QStringLiteral("Pick one"));
+    dialog.setInitDir(m_dir->path());
+    dialog.setFilter(QStringLiteral("Text (*.txt)|*.TXT;*.ASC|Any|*"));
+    dialog.setFilterIndex(2);
+    dialog.setFlags(DialogFlags::FileMustExist);
+    QString shownFilter;
+    QString title;
+    QString folder;
+    QWidget* parent = nullptr;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& files = dynamic_cast<QFileDialog&>(shown);
+        title = files.windowTitle();
+        folder = files.directory().path();
+        parent = files.parentWidget();
+        shownFilter = files.selectedNameFilter();
+        files.selectNameFilter(files.nameFilters().first());
+        choose(files, chosen);
+    });
+
+    dialog.ShowOpen();
+
+    QCOMPARE(title, QStringLiteral("Pick one"));
+    QCOMPARE(folder, m_dir->path());
+    QCOMPARE(parent, &owner);
+    QCOMPARE(shownFilter, QStringLiteral("Any"));  // the description, as shown
+    QCOMPARE(dialog.FileName(), chosen);
+    QCOMPARE(dialog.FileTitle(), QStringLiteral("notes.asc"));
+    QCOMPARE(dialog.FileExt(), qint16(chosen.size() - 3));
+    QCOMPARE(dialog.FilterIndex(), qint16(1));
+    QCOMPARE(dialog.Filter(), QStringLiteral("Text (*.txt)"));  // only the first description is left
+    QCOMPARE(dialog.InitDir(), m_dir->path());
+    QCOMPARE(dialog.Flags(), DialogFlags::FileMustExist);
+}
+
+void tst_Dialog::showOpen_extensionOffset_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("fromEnd");  // the offset counted back from the end of the path, -1 for 0
+
+    QTest::newRow("extension") << "rom.bin" << 3;
+    QTest::newRow("no extension") << "rom" << 0;
+    QTest::newRow("ends in a full stop") << "rom." << -1;
+    QTest::newRow("full stop in the folder only") << "sub.d/rom" << 0;
+    QTest::newRow("ends in a blank") << "rom.bin " << 4;
+}
+
+void tst_Dialog::showOpen_extensionOffset()
+{
+    QFETCH(QString, name);
+    QFETCH(int, fromEnd);
+    QDir(m_dir->path()).mkpath(QStringLiteral("sub.d"));
+    const QString path = m_dir->filePath(name);
+    cNewDialog dialog;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) { choose(shown, path); });
+
+    dialog.ShowOpen();
+
+    QCOMPARE(dialog.FileName(), path);  // whole, a trailing blank included
+    QCOMPARE(dialog.FileExt(), qint16(fromEnd < 0 ? 0 : path.size() - fromEnd));
+}
+
+void tst_Dialog::cancel_leavesPropertiesOrRaises_data()
+{
+    QTest::addColumn<Show>("which");
+    QTest::addColumn<bool>("cancelError");
+    QTest::addColumn<int>("number");  // 0: nothing raised
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("description");
+
+    const QString runtime = QStringLiteral("Run-time error");
+    const QString cancel = QStringLiteral("Cancel was selected");
+    QTest::newRow("open") << Show::Open << false << 0 << "" << "";
+    QTest::newRow("open, CancelError") << Show::Open << true << 1002 << runtime << cancel;
+    QTest::newRow("save") << Show::Save << false << 0 << "" << "";
+    QTest::newRow("save, CancelError") << Show::Save << true << 1001 << runtime << cancel;
+    QTest::newRow("font") << Show::Font << false << 0 << "" << "";
+    QTest::newRow("font, CancelError") << Show::Font << true << 1001 << runtime << cancel;
+    QTest::newRow("color") << Show::Color << false << 0 << "" << "";
+    QTest::newRow("color, CancelError") << Show::Color << true << 1004 << "" << "Choose Color Dialog was canceled";
+}
+
+void tst_Dialog::cancel_leavesPropertiesOrRaises()
+{
+    QFETCH(Show, which);
+    QFETCH(bool, cancelError);
+    QFETCH(int, number);
+    QFETCH(QString, source);
+    QFETCH(QString, description);
+    cNewDialog dialog;
+    dialog.setCancelError(cancelError);
+    dialog.setFileName(QStringLiteral("offered.bin"));
+    dialog.setFileTitle(QStringLiteral("title"));
+    dialog.setFilter(QStringLiteral("A|*.a|B|*.b"));
+    dialog.setFilterIndex(2);
+    dialog.setColor(0x123456);
+    dialog.setFont(QFont(QStringLiteral("Serif"), 11));
+    const QFont font = dialog.Font();
+    // The user picks something, then cancels.
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        if (auto* files = qobject_cast<QFileDialog*>(&shown))
+            type(*files, m_dir->filePath(QStringLiteral("picked.a")));
+        shown.reject();
+    });
+
+    std::optional<ComponentError> raised;
+    try {
+        show(dialog, which);
+    } catch (const ComponentError& error) {
+        raised = error;
+    }
+
+    QCOMPARE(raised.has_value(), number != 0);
+    if (raised) {
+        QCOMPARE(raised->number(), number);
+        QCOMPARE(raised->source(), source);
+        QCOMPARE(raised->description(), description);
+    }
+    QCOMPARE(dialog.FileName(), QStringLiteral("offered.bin"));
+    QCOMPARE(dialog.FileTitle(), QStringLiteral("title"));
+    QCOMPARE(dialog.Filter(), QStringLiteral("A|*.a|B|*.b"));
+    QCOMPARE(dialog.FilterIndex(), qint16(2));
+    QCOMPARE(dialog.Font(), font);
+    QCOMPARE(dialog.Color(), which == Show::Color && !cancelError ? -1 : 0x123456);
+}
+
+void tst_Dialog::mustExistFlags_refuseWithMessage_data()
+{
+    QTest::addColumn<Show>("which");
+    QTest::addColumn<qint32>("flags");
+    QTest::addColumn<QString>("name");  // in the test folder
+    QTest::addColumn<QString>("refusal");  // "" when the name is taken
+
+    const QString noFile = QStringLiteral("new.bin\nFile not found.\nCheck the file name and try again.");
+    const QString noPath = QStringLiteral("new.bin\nPath does not exist.\nCheck the path and try again.");
+    const qint32 path = DialogFlags::PathMustExist;
+    const qint32 file = DialogFlags::FileMustExist;
+    QTest::newRow("open, file must exist") << Show::Open << file << "new.bin" << noFile;
+    QTest::newRow("open, file must exist, folder missing") << Show::Open << file << "gone/new.bin" << noPath;
+    QTest::newRow("open, path must exist") << Show::Open << path << "new.bin" << "";
+    QTest::newRow("open, path must exist, folder missing") << Show::Open << path << "gone/new.bin" << noPath;
+    QTest::newRow("open, no flag, folder missing") << Show::Open << 0 << "gone/new.bin" << "";
+    QTest::newRow("save, path must exist") << Show::Save << path << "new.bin" << "";
+    QTest::newRow("save, path must exist, folder missing") << Show::Save << path << "gone/new.bin" << noPath;
+    QTest::newRow("save over an existing file") << Show::Save << path << "old.bin" << "";
+}
+
+void tst_Dialog::mustExistFlags_refuseWithMessage()
+{
+    QFETCH(Show, which);
+    QFETCH(qint32, flags);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    writeFile(m_dir->path(), QStringLiteral("old.bin"), "old");
+    const QString path = m_dir->filePath(name);
+    cNewDialog dialog;
+    dialog.setFlags(flags);
+    dialog.setDialogTitle(QStringLiteral("Choose"));
+    const MessageRecorder messages;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) { choose(shown, path); });
+
+    show(dialog, which);
+
+    QCOMPARE(dialog.FileName(), refusal.isEmpty() ? path : QString());
+    if (refusal.isEmpty()) {
+        QCOMPARE(messages.texts(), QStringList());
+    } else {
+        QCOMPARE(messages.texts(), QStringList{refusal});
+        QCOMPARE(messages.shown().first().title, QStringLiteral("Choose"));
+        QCOMPARE(messages.shown().first().icon, MessageIcon::Exclamation);
+    }
+}
+
+void tst_Dialog::hookedOpen_raisesTheDialogsEvents()
+{
+    const QString chosen = writeFile(m_dir->path(), QStringLiteral("a.bin"), "a");
+    cNewDialog dialog;
+    dialog.setHook(true);
+    dialog.setFlags(DialogFlags::PathMustExist);
+    QSignalSpy init(&dialog, &cNewDialog::InitDialog);
+    QSignalSpy file(&dialog, &cNewDialog::FileChange);
+    QSignalSpy folder(&dialog, &cNewDialog::FolderChange);
+    QSignalSpy type(&dialog, &cNewDialog::TypeChange);
+    QSignalSpy ok(&dialog, &cNewDialog::DialogOK);
+    QSignalSpy close(&dialog, &cNewDialog::DialogClose);
+    QWidget* hDlg = nullptr;
+    cNewDialog* targetDuring = nullptr;
+    int initBeforeAnswer = 0;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& files = dynamic_cast<QFileDialog&>(shown);
+        hDlg = &files;
+        targetDuring = mDialogHook::GetHookTarget();
+        initBeforeAnswer = int(init.count());
+        emit files.currentChanged(chosen);
+        emit files.directoryEntered(m_dir->path());
+        emit files.filterSelected(files.nameFilters().first());
+        emit files.currentChanged(chosen);
+        choose(files, chosen);
+    });
+
+    dialog.ShowOpen();
+
+    QCOMPARE(targetDuring, &dialog);
+    QCOMPARE(mDialogHook::GetHookTarget(), nullptr);
+    QCOMPARE(initBeforeAnswer, 1);
+    QCOMPARE(init.first().first().value<QWidget*>(), hDlg);
+    QCOMPARE(file.count(), 2);
+    QCOMPARE(file.first().first().value<QWidget*>(), hDlg);
+    QCOMPARE(folder.count(), 1);
+    QCOMPARE(type.count(), 1);
+    QCOMPARE(ok.count(), 1);
+    QCOMPARE(close.count(), 1);
+    QCOMPARE(dialog.Flags(), DialogFlags::PathMustExist | DialogFlags::Explorer | DialogFlags::EnableHook);
+
+    // A hook without a target answers 0 and raises nothing.
+    const DialogNotifyHeader header{hDlg, 0, DialogNotification::SelectionChange};
+    QCOMPARE(mDialogHook::FileDialogHookProc(hDlg, DialogMessage::Notify, &header), 0);
+    QCOMPARE(file.count(), 2);
+}
+
+void tst_Dialog::save_isNeverHooked()
+{
+    cNewDialog other;
+    mDialogHook::SetHookTarget(&other);
+    cNewDialog dialog;
+    dialog.setHook(true);
+    QSignalSpy file(&dialog, &cNewDialog::FileChange);
+    QSignalSpy close(&dialog, &cNewDialog::DialogClose);
+    cNewDialog* targetDuring = nullptr;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& files = dynamic_cast<QFileDialog&>(shown);
+        targetDuring = mDialogHook::GetHookTarget();
+        emit files.currentChanged(m_dir->filePath(QStringLiteral("x.bin")));
+        choose(files, m_dir->filePath(QStringLiteral("x.bin")));
+    });
+
+    dialog.ShowSave();
+
+    QCOMPARE(targetDuring, &other);
+    QCOMPARE(mDialogHook::GetHookTarget(), &other);  // left alone
+    QCOMPARE(file.count(), 0);
+    QCOMPARE(close.count(), 0);
+    QCOMPARE(dialog.Flags(), 0);
+    mDialogHook::ClearHookTarget();
+}
+
+void tst_Dialog::centerDialog_centresOnWindowOrScreen()
+{
+    QWidget target;
+    target.setGeometry(100, 50, 401, 300);
+    QWidget window;
+    window.resize(200, 101);
+
+    cNewDialog::CenterDialog(&window, &target);
+    QCOMPARE(window.pos(), QPoint(100 + 201 / 2, 50 + 199 / 2));
+
+    cNewDialog::CenterDialog(&window, nullptr);
+    const QRect work = window.screen()->availableGeometry();
+    QCOMPARE(window.pos(), QPoint(work.x() + (work.width() - 200) / 2, work.y() + (work.height() - 101) / 2));
+}
+
+void tst_Dialog::showFont_adjustsFlagsAndCopiesBack()
+{
+    cNewDialog dialog;
+    dialog.setFlags(DialogFlags::FontEnableHook | DialogFlags::FontEnableTemplate | DialogFlags::Apply | 0x4000);
+    dialog.setFontColor(0x00FF00);
+    dialog.setColor(0x0000FF);
+    dialog.setFontName(QStringLiteral("Serif"));
+    dialog.setFontSize(10);
+    QFont shownFont;
+    QFont accepted;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& fonts = dynamic_cast<QFontDialog&>(shown);
+        shownFont = fonts.currentFont();
+        QFont picked = fonts.currentFont();
+        picked.setPointSize(14);
+        picked.setUnderline(true);
+        fonts.setCurrentFont(picked);
+        accepted = fonts.currentFont();  // what the dialog made of it with the fonts it has
+        fonts.accept();
+    });
+
+    dialog.ShowFont();
+
+    QCOMPARE(shownFont.pointSize(), 10);
+    QCOMPARE(dialog.Flags(), 0x4000 | DialogFlags::ScreenFonts | DialogFlags::InitToLogFont | DialogFlags::Effects);
+    QCOMPARE(dialog.FontName(), accepted.family());
+    QCOMPARE(dialog.FontBold(), accepted.bold());
+    QCOMPARE(dialog.FontItalic(), accepted.italic());
+    QCOMPARE(dialog.Font().weight(), accepted.weight());
+    QVERIFY(dialog.Font().underline());
+    QVERIFY(!dialog.Font().strikeOut());
+    QCOMPARE(dialog.Font().pointSizeF(), accepted.pointSizeF());
+    QCOMPARE(dialog.FontSize(), qint32(roundHalfEven(accepted.pointSizeF())));
+    QCOMPARE(dialog.FontColor(), 0x0000FF);  // the colour it started with
+}
+
+void tst_Dialog::showFont_refusesSizeOutsideLimits()
+{
+    cNewDialog dialog;
+    dialog.setFlags(DialogFlags::PrinterFonts);
+    dialog.setFontMinSize(8);
+    dialog.setFontMaxSize(20);
+    dialog.setFontSize(10);
+    const MessageRecorder messages;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& fonts = dynamic_cast<QFontDialog&>(shown);
+        QFont picked = fonts.currentFont();
+        picked.setPointSize(24);
+        fonts.setCurrentFont(picked);
+        fonts.accept();
+    });
+
+    dialog.ShowFont();
+
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Size must be between 8 and 20 points.")});
+    QCOMPARE(dialog.FontSize(), 10);  // left open, so cancelled
+    QCOMPARE(dialog.Flags(), DialogFlags::PrinterFonts | DialogFlags::LimitSize | DialogFlags::InitToLogFont);
+}
+
+void tst_Dialog::showColor_copiesColourAndCustomColours()
+{
+    cNewDialog dialog;
+    dialog.setColor(0x336699);
+    QColor shown;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& colours) {
+        auto& dialogShown = dynamic_cast<QColorDialog&>(colours);
+        shown = dialogShown.currentColor();
+        QColorDialog::setCustomColor(3, QColor(1, 2, 3));
+        dialogShown.setCurrentColor(QColor(0x10, 0x20, 0x30));
+        dialogShown.accept();
+    });
+
+    dialog.ShowColor();
+
+    QCOMPARE(shown, QColor(0x99, 0x66, 0x33));
+    QCOMPARE(dialog.Color(), 0x302010);
+    QCOMPARE(dialog.CustomColor(3), 0x030201);
+}
+
+void tst_Dialog::commands_configureTheirDialogs_data()
+{
+    QTest::addColumn<int>("command");  // 0 load, 1 save, 2 destination
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QFileDialog::AcceptMode>("mode");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+
+    const QStringList project{"Quorlix Project Files (*.xml) (*.XML)", "All Files (*.*) (*.*)"};
+    const QStringList bin{"Binary Files (*.BIN) (*.BIN)", "All Files (*.*) (*.*)"};
+    const QString projectTitle = QStringLiteral("Choose A Project File");
+    QTest::newRow("load, existing file") << 0 << projectTitle << QFileDialog::AcceptOpen << project << "p.xml" << true;
+    QTest::newRow("load, new file") << 0 << projectTitle << QFileDialog::AcceptOpen << project << "new.xml" << false;
+    QTest::newRow("save, existing file") << 1 << projectTitle << QFileDialog::AcceptSave << project << "p.xml" << true;
+    QTest::newRow("save, folder missing") << 1 << projectTitle << QFileDialog::AcceptSave << project << "gone/p.xml"
+                                          << false;
+    QTest::newRow("destination, new file") << 2 << "Choose A BIN File" << QFileDialog::AcceptOpen << bin
+                                           << "new.bin" << true;
+    QTest::newRow("destination, folder missing") << 2 << "Choose A BIN File" << QFileDialog::AcceptOpen << bin
+                                                 << "gone/new.bin" << false;
+}
+
+void tst_Dialog::commands_configureTheirDialogs()
+{
+    QFETCH(int, command);
+    QFETCH(QString, title);
+    QFETCH(QFileDialog::AcceptMode, mode);
+    QFETCH(QStringList, types);
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    writeFile(m_dir->path(), QStringLiteral("p.xml"), "<QuorlixProject/>");
+    const QString folder = m_dir->filePath(QStringLiteral("start"));
+    QDir().mkpath(folder);
+    QWidget mainWindow;
+    QFileDialog* seen = nullptr;
+    const MessageRecorder messages;
+    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& files = dynamic_cast<QFileDialog&>(shown);
+        seen = &files;
+        QCOMPARE(files.windowTitle(), title);
+        QCOMPARE(files.parentWidget(), &mainWindow);
+        QCOMPARE(files.directory().path(), folder);
+        QCOMPARE(files.acceptMode(), mode);
+        QCOMPARE(files.nameFilters(), types);
+        QCOMPARE(files.selectedNameFilter(), types.first().left(types.first().lastIndexOf(QStringLiteral(" ("))));
+        choose(files, m_dir->filePath(name));
+    });
+
+    const QString chosen = command == 0   ? chooseProjectToLoad(&mainWindow, folder)
+                           : command == 1 ? chooseProjectToSave(&mainWindow, folder)
+                                          : chooseDestinationBIN(&mainWindow, folder);
+
+    QVERIFY(seen);
+    QCOMPARE(chosen, taken ? m_dir->filePath(name) : QString());
+    QCOMPARE(messages.shown().size(), taken ? 0 : 1);  // a refusal, never a question
+}
+
+QUORLIX_TEST_MAIN(tst_Dialog)
+#include "tst_dialog.moc"

@@ -1,0 +1,242 @@
+#include "TestSupport.h"
+
+#include "projects/ProjectClock.h"
+#include "projects/cNewDialog.h"
+#include "slots/SlotPanel.h"
+#include "slots/UserControl1.h"
+#include "ui/frmMain.h"
+#include "ui/frmProjectInfo.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray settings(const QString& startupMode)
+{
+    return QStringLiteral(
+               "<Quorlix><settings><compilationPath>%APP/Images</compilationPath><projectPath>%APP</projectPath>"
+               "<startupMode>%1</startupMode><epromModes>"
+               "<epromMode id=\"1\"><description>Two</description><binCount>2</binCount><binFileSize>4</binFileSize>"
+               "<switchDisplay>0,1</switchDisplay></epromMode>"
+               "<epromMode id=\"2\"><description>Four</description><binCount>4</binCount><binFileSize>4</binFileSize>"
+               "<switchDisplay>00,01,10,11</switchDisplay></epromMode>"
+               "</epromModes></settings></Quorlix>")
+        .arg(startupMode)
+        .toUtf8();
+}
+
+QByteArray project(int mode, const QStringList& binFiles)
+{
+    QString xml = QStringLiteral("<QuorlixProject><epromMode>%1</epromMode><projectTitle>Field test set</projectTitle>"
+                                 "<destinationBIN>%APP\\Images\\fieldtest.bin</destinationBIN>"
+                                 "<lastCompiled>14.03.2024 09:26:53</lastCompiled>"
+                                 "<projectNotes>line one\nline two</projectNotes><binFiles>")
+                      .arg(mode);
+    for (const QString& file : binFiles)
+        xml += QStringLiteral("<binFile>%1</binFile>").arg(file);
+    return (xml + QStringLiteral("</binFiles></QuorlixProject>")).toUtf8();
+}
+
+}  // namespace
+
+class tst_ProjectCommands final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadCommand_fillsWindowAndShowsInformation();
+    void load_tooManyBinFiles_stopsWithError();
+    void load_notAProject_changesNothing();
+    void save_thenLoad_reproducesTheProject();
+    void save_withoutMode_isRefusedBeforeTheDialog();
+    void editAndBrowse_setTheDestination();
+
+private:
+    frmMain& startWindow(const QString& startupMode);
+    QStringList slotFiles(int count) const;
+    void answerFileDialog(const QString& path);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<cNewDialog::ScopedAnswerer> m_fileAnswer;
+    QStringList m_fileDialogs;
+    // A dialog that a test does not answer itself fails the test instead of waiting for a user.
+    frmProjectInfo::ScopedAnswerer m_unansweredInfo{
+        [](frmProjectInfo&) { QTest::qFail("unanswered project information dialog", __FILE__, __LINE__); }};
+};
+
+void tst_ProjectCommands::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_messages = std::make_unique<MessageRecorder>();
+    m_fileDialogs.clear();
+}
+
+void tst_ProjectCommands::cleanup()
+{
+    m_window.reset();
+    m_fileAnswer.reset();
+    m_messages.reset();
+    m_folder.reset();
+}
+
+frmMain& tst_ProjectCommands::startWindow(const QString& startupMode)
+{
+    writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings(startupMode));
+    m_window = std::make_unique<frmMain>(m_folder->path());
+    m_window->Form_Load();
+    return *m_window;
+}
+
+QStringList tst_ProjectCommands::slotFiles(int count) const
+{
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files.append(m_window->slotPanel().ctlBINFile()[i]->BINFile());
+    return files;
+}
+
+void tst_ProjectCommands::answerFileDialog(const QString& path)
+{
+    m_fileAnswer = std::make_unique<cNewDialog::ScopedAnswerer>([this, path](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        m_fileDialogs.append(files.windowTitle());
+        files.setDirectory(QFileInfo(path).absolutePath());
+        files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
+        static_cast<QDialog&>(files).accept();
+    });
+}
+
+void tst_ProjectCommands::loadCommand_fillsWindowAndShowsInformation()
+{
+    frmMain& window = startWindow(QStringLiteral("1"));
+    const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"),
+                                   project(2, {"/bins/monitor.bin", "%APP\\Bins\\diag.bin", "", "/bins/spare.bin"}));
+    window.slotPanel().ctlBINFile()[1]->setBINFile(QStringLiteral("/old.bin"));
+    answerFileDialog(file);
+    QStringList shown;
+    const frmProjectInfo::ScopedAnswerer info([&](frmProjectInfo& dialog) {
+        shown << dialog.findChild<QLineEdit*>(QStringLiteral("txtProjectName"))->text()
+              << dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtProjectNotes"))->toPlainText()
+              << dialog.findChild<QLineEdit*>(QStringLiteral("txtDestBIN"))->text();
+        dialog.reject();
+    });
+
+    window.findChild<QPushButton*>(QStringLiteral("cmdLoadProject"))->click();
+
+    QCOMPARE(m_fileDialogs.size(), 1);
+    QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("cboEPROMType"))->currentIndex(), 1);
+    QCOMPARE(slotFiles(4), (QStringList{"/bins/monitor.bin", m_folder->path() + "\\Bins\\diag.bin", "", "/bins/spare.bin"}));
+    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(),
+             QStringLiteral("%APP\\Images\\fieldtest.bin"));
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
+             QStringLiteral("Project: Field test set\nCompiled: 14.03.2024 09:26:53"));
+    QCOMPARE(shown, (QStringList{"Field test set", "line one\nline two", "%APP\\Images\\fieldtest.bin"}));
+    QVERIFY(m_messages->shown().isEmpty());
+}
+
+void tst_ProjectCommands::load_tooManyBinFiles_stopsWithError()
+{
+    frmMain& window = startWindow(QStringLiteral("1"));
+    const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"),
+                                   project(1, {"/a.bin", "/b.bin", "/c.bin", "/d.bin", "/e.bin"}));
+    window.LoadProject(file, true);  // the information dialog must not follow
+    QCOMPARE(m_messages->texts(), QStringList{"Error"});
+    QCOMPARE(slotFiles(4), (QStringList{"/a.bin", "/b.bin", "/c.bin", "/d.bin"}));
+    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(),
+             QStringLiteral("%APP\\Images\\fieldtest.bin"));
+}
+
+void tst_ProjectCommands::load_notAProject_changesNothing()
+{
+    frmMain& window = startWindow(QStringLiteral("2"));
+    window.slotPanel().ctlBINFile()[0]->setBINFile(QStringLiteral("/kept.bin"));
+    const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"), "this is no XML");
+    window.LoadProject(file, true);
+    QCOMPARE(m_messages->texts(),
+             QStringList{"The project file could not be loaded properly.  Please verify that the file is in the correct format."});
+    QCOMPARE(slotFiles(1), QStringList{"/kept.bin"});
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
+             QStringLiteral("<no project file loaded>"));
+}
+
+void tst_ProjectCommands::save_thenLoad_reproducesTheProject()
+{
+    frmMain& window = startWindow(QStringLiteral("2"));
+    const QList<UserControl1*>& controls = window.slotPanel().ctlBINFile();
+    const QStringList files{"/bins/0.bin", "", "C:\\BINS\\2.BIN", "/bins/3.bin"};
+    for (int i = 0; i < 4; ++i)
+        controls[i]->setBINFile(files[i]);
+    const frmProjectInfo::ScopedAnswerer info([](frmProjectInfo& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtProjectName"))->setText(QStringLiteral("Bench set"));
+        dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtProjectNotes"))->setPlainText(QStringLiteral("a\nb"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtDestBIN"))->setText(QStringLiteral("bench.bin"));
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("cmdEditProject"))->click();
+    window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("typed.bin"));
+
+    const QDateTime moment(QDate(2026, 12, 22), QTime(11, 42, 7));
+    const ProjectClock::ScopedTime clock(moment);
+    const QString file = m_folder->filePath(QStringLiteral("saved.xml"));
+    answerFileDialog(file);
+    window.findChild<QPushButton*>(QStringLiteral("cmdSaveProject"))->click();
+
+    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(window.state().project.mstr_LastCompiled, generalDateText(moment));
+    // The reload puts the project's destination back over the typed one.
+    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), QStringLiteral("bench.bin"));
+
+    for (UserControl1* control : controls)
+        control->Reset();
+    window.LoadProject(file, false);
+    QCOMPARE(slotFiles(4), files);
+    QCOMPARE(window.state().project.mstr_ProjectTitle, QStringLiteral("Bench set"));
+    QCOMPARE(window.state().project.mstr_ProjectNotes, QStringLiteral("a\nb"));
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
+             "Project: Bench set\nCompiled: " + generalDateText(moment));
+}
+
+void tst_ProjectCommands::save_withoutMode_isRefusedBeforeTheDialog()
+{
+    frmMain& window = startWindow(QStringLiteral("99"));
+    answerFileDialog(m_folder->filePath(QStringLiteral("never.xml")));
+    window.findChild<QPushButton*>(QStringLiteral("cmdSaveProject"))->click();
+    QCOMPARE(m_messages->texts(), QStringList{"Please select an EPROM mode"});
+    QVERIFY(m_fileDialogs.isEmpty());
+
+    window.SaveProject(m_folder->filePath(QStringLiteral("never.xml")));
+    QCOMPARE(m_messages->shown().size(), 2);
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("never.xml"))));
+}
+
+void tst_ProjectCommands::editAndBrowse_setTheDestination()
+{
+    frmMain& window = startWindow(QStringLiteral("1"));
+    const QString chosen = m_folder->filePath(QStringLiteral("chosen.bin"));
+    answerFileDialog(chosen);
+    window.findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
+    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), chosen);
+
+    // Cancel on the information dialog leaves the destination box as it is.
+    const frmProjectInfo::ScopedAnswerer info([](frmProjectInfo& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtDestBIN"))->setText(QStringLiteral("other.bin"));
+        dialog.close();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("cmdEditProject"))->click();
+    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), chosen);
+    QCOMPARE(window.state().project.mstr_DestinationBIN, QString());
+}
+
+QUORLIX_TEST_MAIN(tst_ProjectCommands)
+#include "tst_projectcommands.moc"
