@@ -2,19 +2,6 @@
 
 #include <QMessageBox>
 
-MessageBox::ScopedAnswerer* MessageBox::s_answerer = nullptr;
-
-MessageBox::ScopedAnswerer::ScopedAnswerer(Answerer answerer)
-    : m_answerer(std::move(answerer)), m_previous(MessageBox::s_answerer)
-{
-    MessageBox::s_answerer = this;
-}
-
-MessageBox::ScopedAnswerer::~ScopedAnswerer()
-{
-    MessageBox::s_answerer = m_previous;
-}
-
 namespace {
 
 QMessageBox::Icon toQtIcon(MessageIcon icon)
@@ -38,8 +25,8 @@ MessageAnswer MessageBox::show(QWidget* parent, const QString& text, MessageButt
                                const QString& title)
 {
     const MessageRequest request{title, text, buttons, icon};
-    if (s_answerer)
-        return s_answerer->m_answerer(request);
+    if (const Answerer* answerer = ScopedAnswerer::current())
+        return (*answerer)(request);
 
     QMessageBox box(toQtIcon(icon), title, text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);

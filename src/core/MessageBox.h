@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScopedOverride.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,19 +33,5 @@ public:
 
     // While an instance lives, its answerer takes every message box instead of the screen; the
     // youngest instance answers.
-    class ScopedAnswerer final {
-    public:
-        explicit ScopedAnswerer(Answerer answerer);
-        ~ScopedAnswerer();
-        ScopedAnswerer(const ScopedAnswerer&) = delete;
-        ScopedAnswerer& operator=(const ScopedAnswerer&) = delete;
-
-    private:
-        Answerer m_answerer;
-        ScopedAnswerer* m_previous;
-        friend class MessageBox;
-    };
-
-private:
-    static ScopedAnswerer* s_answerer;
+    using ScopedAnswerer = ScopedOverride<MessageBox, Answerer>;
 };

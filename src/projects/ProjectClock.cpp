@@ -1,20 +1,10 @@
 #include "projects/ProjectClock.h"
 
-ProjectClock::ScopedTime* ProjectClock::s_fixed = nullptr;
-
-ProjectClock::ScopedTime::ScopedTime(QDateTime fixed) : m_fixed(std::move(fixed)), m_previous(ProjectClock::s_fixed)
-{
-    ProjectClock::s_fixed = this;
-}
-
-ProjectClock::ScopedTime::~ScopedTime()
-{
-    ProjectClock::s_fixed = m_previous;
-}
 
 QDateTime ProjectClock::now()
 {
-    return s_fixed ? s_fixed->m_fixed : QDateTime::currentDateTime();
+    const QDateTime* fixed = ScopedTime::current();
+    return fixed ? *fixed : QDateTime::currentDateTime();
 }
 
 namespace {

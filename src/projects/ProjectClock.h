@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScopedOverride.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -11,21 +13,7 @@ public:
     static QDateTime now();
 
     // While an instance lives, now() gives its fixed time; the youngest instance counts.
-    class ScopedTime final {
-    public:
-        explicit ScopedTime(QDateTime fixed);
-        ~ScopedTime();
-        ScopedTime(const ScopedTime&) = delete;
-        ScopedTime& operator=(const ScopedTime&) = delete;
-
-    private:
-        QDateTime m_fixed;
-        ScopedTime* m_previous;
-        friend class ProjectClock;
-    };
-
-private:
-    static ScopedTime* s_fixed;
+    using ScopedTime = ScopedOverride<ProjectClock, QDateTime>;
 };
 
 // A date and time in the locale's general date form: the short date, a blank, the long time. The long

@@ -18,18 +18,6 @@
 #include <cmath>
 #include <limits>
 
-cNewDialog::ScopedAnswerer* cNewDialog::s_answerer = nullptr;
-
-cNewDialog::ScopedAnswerer::ScopedAnswerer(Answerer answerer)
-    : m_answerer(std::move(answerer)), m_previous(cNewDialog::s_answerer)
-{
-    cNewDialog::s_answerer = this;
-}
-
-cNewDialog::ScopedAnswerer::~ScopedAnswerer()
-{
-    cNewDialog::s_answerer = m_previous;
-}
 
 namespace {
 
@@ -192,13 +180,14 @@ void cNewDialog::InitCustomColors()
 
 bool cNewDialog::run(QDialog& dialog)
 {
-    if (!s_answerer)
+    const Answerer* answerer = ScopedAnswerer::current();
+    if (!answerer)
         return dialog.exec() == QDialog::Accepted;
 
     bool finished = false;
     const QMetaObject::Connection watch =
         QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
-    s_answerer->m_answerer(dialog);
+    (*answerer)(dialog);
     if (!finished)
         dialog.reject();
     QObject::disconnect(watch);

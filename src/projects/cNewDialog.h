@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ScopedOverride.h"
 #include "projects/mDialogHook.h"
 
 #include <QFont>
@@ -126,19 +127,8 @@ public:
     // While an instance lives, its answerer takes every dialog instead of the screen: it gets the set-up
     // dialog (a QFileDialog, QFontDialog or QColorDialog) and accepts it or not; a dialog it leaves
     // open counts as cancelled. The youngest instance answers.
-    class ScopedAnswerer final {
-    public:
-        using Answerer = std::function<void(QDialog&)>;
-        explicit ScopedAnswerer(Answerer answerer);
-        ~ScopedAnswerer();
-        ScopedAnswerer(const ScopedAnswerer&) = delete;
-        ScopedAnswerer& operator=(const ScopedAnswerer&) = delete;
-
-    private:
-        Answerer m_answerer;
-        ScopedAnswerer* m_previous;
-        friend class cNewDialog;
-    };
+    using Answerer = std::function<void(QDialog&)>;
+    using ScopedAnswerer = ScopedOverride<cNewDialog, Answerer>;
 
 signals:
     void InitDialog(QWidget* hDlg);

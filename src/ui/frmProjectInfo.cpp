@@ -13,18 +13,6 @@
 
 #include <limits>
 
-frmProjectInfo::ScopedAnswerer* frmProjectInfo::s_answerer = nullptr;
-
-frmProjectInfo::ScopedAnswerer::ScopedAnswerer(Answerer answerer)
-    : m_answerer(std::move(answerer)), m_previous(frmProjectInfo::s_answerer)
-{
-    frmProjectInfo::s_answerer = this;
-}
-
-frmProjectInfo::ScopedAnswerer::~ScopedAnswerer()
-{
-    frmProjectInfo::s_answerer = m_previous;
-}
 
 namespace {
 
@@ -175,12 +163,13 @@ void frmProjectInfo::takeOver(ProjectInfo& project) const
 
 void frmProjectInfo::run()
 {
-    if (!s_answerer) {
+    const Answerer* answerer = ScopedAnswerer::current();
+    if (!answerer) {
         exec();
         return;
     }
     show();
-    s_answerer->m_answerer(*this);
+    (*answerer)(*this);
     if (isVisible())
         reject();
 }

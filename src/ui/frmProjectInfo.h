@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ScopedOverride.h"
 #include "core/Twips.h"
 #include "projects/ProjectInfo.h"
 
@@ -33,19 +34,8 @@ public:
     // While an instance lives, its answerer takes the dialog instead of the user: it gets the filled
     // dialog, shown but not modal, and may edit it and press its buttons or close it; a dialog it
     // leaves open counts as cancelled. The youngest instance answers.
-    class ScopedAnswerer final {
-    public:
-        using Answerer = std::function<void(frmProjectInfo&)>;
-        explicit ScopedAnswerer(Answerer answerer);
-        ~ScopedAnswerer();
-        ScopedAnswerer(const ScopedAnswerer&) = delete;
-        ScopedAnswerer& operator=(const ScopedAnswerer&) = delete;
-
-    private:
-        Answerer m_answerer;
-        ScopedAnswerer* m_previous;
-        friend class frmProjectInfo;
-    };
+    using Answerer = std::function<void(frmProjectInfo&)>;
+    using ScopedAnswerer = ScopedOverride<frmProjectInfo, Answerer>;
 
 public slots:
     // Cancel, Escape and the close button.
@@ -70,5 +60,4 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    static ScopedAnswerer* s_answerer;
 };
