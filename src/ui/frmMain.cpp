@@ -1,5 +1,9 @@
 #include "ui/frmMain.h"
 
+#include "compile/CompileEngine.h"
+#include "compile/PictureBox.h"
+#include "compile/StatusStripAnimation.h"
+#include "compile/StatusStripFeedback.h"
 #include "core/DesignFont.h"
 #include "core/IntegerText.h"
 #include "core/MessageBox.h"
@@ -14,13 +18,13 @@
 #include "ui/frmProjectInfo.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -67,6 +71,16 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption)
     group->setObjectName(QLatin1String(name));
     group->setFont(designFont());
     return group;
+}
+
+// A progress bar's box: the system highlight colour on the system window colour.
+PictureBox* progressBox(QWidget* parent, const char* name)
+{
+    auto* box = new PictureBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setBackColor(qint32(0x80000005u));
+    box->setForeColor(qint32(0x8000000Du));
+    return box;
 }
 
 void setColours(QWidget* box, QPalette::ColorRole background, QPalette::ColorRole foreground)
@@ -126,6 +140,7 @@ void frmMain::createControls()
     cmdCompileBIN = button(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"),
                            QStringLiteral("Create a new compilation"));
     place(cmdCompileBIN, 3210, 4380, 1530, 285);
+    connect(cmdCompileBIN, &QPushButton::clicked, this, &frmMain::cmdCompileBIN_Click);
     txtCompiledBIN = new QLineEdit(this);
     txtCompiledBIN->setObjectName(QStringLiteral("txtCompiledBIN"));
     place(txtCompiledBIN, 4785, 4395, 2265, 270);
@@ -151,21 +166,17 @@ void frmMain::createControls()
     place(picStatus, 15, 5040, 7350, 255);
     lblInfo = label(picStatus, "lblInfo", QStringLiteral("Compilation Progress:"));
     place(lblInfo, 60, 15, 2235, 210);
-    picTotalProgress = pictureBox(picStatus, "picTotalProgress");
-    setColours(picTotalProgress, QPalette::Base, QPalette::Highlight);
+    picTotalProgress = progressBox(picStatus, "picTotalProgress");
     place(picTotalProgress, 2325, 30, 810, 165);
     lblAddingFileName = label(picStatus, "lblAddingFileName", QStringLiteral("Adding: "));
     place(lblAddingFileName, 3270, 15, 2535, 210);
-    picFileProgress = pictureBox(picStatus, "picFileProgress");
-    setColours(picFileProgress, QPalette::Base, QPalette::Highlight);
+    picFileProgress = progressBox(picStatus, "picFileProgress");
     place(picFileProgress, 5865, 30, 1395, 165);
 
     fmExplorer = frame(this, "fmExplorer", QStringLiteral("BIN Explorer"));
     place(fmExplorer, 7560, 75, 5940, 4965);
 
-    tmrToggleStatus = new QTimer(this);
-    tmrToggleStatus->setObjectName(QStringLiteral("tmrToggleStatus"));
-    tmrToggleStatus->setInterval(5);
+    m_strip = new StatusStripAnimation(this, m_sizeLimiter, m_twips);
 }
 
 bool frmMain::Form_Load()
@@ -247,6 +258,39 @@ void frmMain::Form_Resize()
     fmBINS->resize(m_twips.toPixelsX(widths.frame), fmBINS->height());
     fmEPROM->resize(fmBINS->width(), fmEPROM->height());
     m_slots->fitToFrameWidth(widths.scrollBarLeft, widths.container, widths.panel);
+}
+
+void frmMain::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Only the window's own surface: a double-click that a control ignores is not the window's.
+    if (!childAt(event->position().toPoint()))
+        m_strip->resetSize();
+}
+
+void frmMain::cmdCompileBIN_Click()
+{
+    // The compile reads the mode, the slots and the destination once, before any event can run.
+    CompileRequest request;
+    request.binCount = m.mudt_CurrentMode.binCount;
+    request.binFileSize = m.mudt_CurrentMode.binFileSize;
+    const QList<UserControl1*>& slotControls = m_slots->ctlBINFile();
+    for (qsizetype i = 0; i < std::min<qsizetype>(request.binCount, slotControls.size()); ++i)
+        request.slotFiles.append({slotControls[i]->SwitchPosition(), slotControls[i]->BINFile()});
+    request.destination = txtCompiledBIN->text();
+    request.mstr_CompilationPath = m.mstr_CompilationPath;
+    request.programFolder = m_programFolder;
+
+    // Events run while the strip slides and the files are copied: a second click must not start a
+    // second compile.
+    cmdCompileBIN->setEnabled(false);
+    m_strip->ToggleStatusBar();
+    m_strip->WaitForHeight(StatusStripAnimation::kShownHeight);
+    {
+        StatusStripFeedback feedback(this, lblAddingFileName, picFileProgress, picTotalProgress);
+        CompileEngine(feedback).CompileBIN(request);
+    }
+    m_strip->ToggleStatusBar();
+    cmdCompileBIN->setEnabled(true);
 }
 
 void frmMain::Form_Unload()

@@ -16,8 +16,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
+class PictureBox;
 class SlotPanel;
+class StatusStripAnimation;
 
 // The state of the main window that more than one of its subsystems reads.
 struct frmMainState {
@@ -68,6 +69,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void createControls();
@@ -87,6 +89,7 @@ private:
     void cmdLoadProject_Click();
     void cmdSaveProject_Click();
     void cmdBrowse_Click();
+    void cmdCompileBIN_Click();
 
     const QString m_programFolder;
     const TwipsScale m_twips;
@@ -108,9 +111,9 @@ private:
     QPushButton* cmdExit = nullptr;
     QFrame* picStatus = nullptr;
     QLabel* lblInfo = nullptr;
-    QFrame* picTotalProgress = nullptr;
+    PictureBox* picTotalProgress = nullptr;
     QLabel* lblAddingFileName = nullptr;
-    QFrame* picFileProgress = nullptr;
+    PictureBox* picFileProgress = nullptr;
     QGroupBox* fmExplorer = nullptr;
-    QTimer* tmrToggleStatus = nullptr;
+    StatusStripAnimation* m_strip = nullptr;  // with its timer tmrToggleStatus
 };

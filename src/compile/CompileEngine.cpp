@@ -1,0 +1,229 @@
+#include "compile/CompileEngine.h"
+
+#include "compile/FileHelpers.h"
+#include "compile/ProgressPercent.h"
+#include "core/FileSystemService.h"
+#include "core/PathMappings.h"
+#include "core/PathText.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Slot files are copied in blocks of this size; the memory a compile needs does not grow with the image.
+constexpr qint64 kBlockSize = 256 * 1024;
+// While a large file is copied, pending events run at about this interval (milliseconds), so the
+// bars move and the window stays responsive.
+constexpr qint64 kEventInterval = 25;
+
+QString missingFileMessage(const CompileSlot& slot)
+{
+    return QStringLiteral("BIN File Missing: ") + slot.SwitchPosition + kCrLf + QStringLiteral("Cannot Find: ")
+           + slot.BINFile + kCrLf + QStringLiteral("Please verify that this file exists.");
+}
+
+QString wrongSizeMessage(const CompileSlot& slot, qint32 binFileSize)
+{
+    return QStringLiteral("BIN File : ") + slot.SwitchPosition + kCrLf + slot.BINFile + kCrLf
+           + QStringLiteral("The file is not the correct size.  Please verify that this file is ")
+           + QString::number(binFileSize) + QStringLiteral(" bytes long.");
+}
+
+CompileSlot slotOf(const CompileRequest& request, qsizetype index)
+{
+    return index < request.slotFiles.size() ? request.slotFiles[index] : CompileSlot{};
+}
+
+// Passes a bar's values on only when the percent the bar paints changes.
+class BarFeed final {
+public:
+    explicit BarFeed(qint32 max) : m_max(max) {}
+
+    bool changes(qint32 value)
+    {
+        const qint32 percent = progressPercent(value, 0, m_max);
+        if (m_percent == percent)
+            return false;
+        m_percent = percent;
+        return true;
+    }
+
+    void painted(qint32 value) { m_percent = progressPercent(value, 0, m_max); }
+
+private:
+    qint32 m_max;
+    qint32 m_percent = std::numeric_limits<qint32>::min();  // no percent yet: percents are 16-bit
+};
+
+}  // namespace
+
+CompileEngine::CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget)
+    : m_feedback(feedback), m_openTarget(std::move(openTarget))
+{
+}
+
+QString CompileEngine::destinationPath(const QString& text, const QString& compilationPath,
+                                       const QString& programFolder)
+{
+    if (containsPathSeparator(text))
+        return replaceAppTag(text, programFolder);
+    if (text.isEmpty())
+        return {};
+    return replaceAppTag(compilationPath + u'/' + text, programFolder);
+}
+
+bool CompileEngine::CompileBIN(const CompileRequest& request)
+{
+    if (request.binCount <= 0) {
+        m_feedback.showMessage(QStringLiteral("Please select an EPROM mode"), MessageButtons::Ok, MessageIcon::None);
+        return false;
+    }
+    if (!checkSlots(request))
+        return false;
+    const QString destination =
+        destinationPath(request.destination, request.mstr_CompilationPath, request.programFolder);
+    if (destination.isEmpty()) {
+        m_feedback.showMessage(QStringLiteral("Please enter a BIN file name"), MessageButtons::Ok, MessageIcon::None);
+        return false;
+    }
+    if (!destinationFolderReady(destination))
+        return false;
+    return writeImage(request, destination);
+}
+
+bool CompileEngine::checkSlots(const CompileRequest& request)
+{
+    for (qsizetype i = 0; i < request.binCount; ++i) {
+        const CompileSlot slot = slotOf(request, i);
+        if (!FileExists(slot.BINFile)) {
+            m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
+            return false;
+        }
+        QFile file(FileSystemService::platformPath(slot.BINFile));
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
+            return false;
+        }
+        if (file.size() != request.binFileSize) {
+            m_feedback.showMessage(wrongSizeMessage(slot, request.binFileSize), MessageButtons::Ok, MessageIcon::None);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CompileEngine::destinationFolderReady(const QString& destination)
+{
+    QString folder = parentFolderOf(destination);
+    // A file directly under the root has the root as its folder.
+    if (folder.isEmpty() && isPathSeparator(destination.front()))
+        folder = QStringLiteral("/");
+    if (FolderExists(folder))
+        return true;
+
+    const QString question = QStringLiteral("The path specified: '") + folder
+                             + QStringLiteral("' does not exist.  Do you want to create it?");
+    if (m_feedback.showMessage(question, MessageButtons::YesNo, MessageIcon::None) != MessageAnswer::Yes)
+        return false;
+    CreateFolderPath(folder);
+    if (FolderExists(folder))
+        return true;
+    m_feedback.showMessage(QStringLiteral("Failed to created directory.  Compile cancelled."), MessageButtons::Ok,
+                           MessageIcon::Critical);
+    return false;
+}
+
+bool CompileEngine::writeImage(const CompileRequest& request, const QString& destination)
+{
+    // The image goes to a temporary file that replaces the old image only once it is complete; an
+    // early return drops the temporary file and leaves the old image as it was.
+    const std::unique_ptr<ImageTarget> target = m_openTarget(destination);
+    if (!target->open()) {
+        reportImageFailure(QStringLiteral("Cannot create the compiled BIN file: "), destination, target->errorString());
+        return false;
+    }
+
+    m_feedback.prepareBars(request.binFileSize, request.binCount - 1);
+    BarFeed totalBar(request.binCount - 1);
+    std::vector<char> block(std::size_t(qMin(kBlockSize, qint64(request.binFileSize) + 1)));
+    for (qsizetype i = 0; i < request.binCount; ++i) {
+        if (!copySlot(request, slotOf(request, i), *target, destination, block))
+            return false;
+        const qint32 total = qint32(i);
+        if (totalBar.changes(total) || i == request.binCount - 1)
+            m_feedback.setTotalBarValue(total);
+    }
+
+    if (!target->commit()) {
+        reportImageFailure(QStringLiteral("Cannot replace the compiled BIN file: "), destination,
+                           target->errorString());
+        return false;
+    }
+    return true;
+}
+
+bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& slot, ImageTarget& target,
+                             const QString& destination, std::vector<char>& block)
+{
+    const qint64 expected = request.binFileSize;
+    BarFeed fileBar(request.binFileSize);
+    m_feedback.setFileBarValue(0);
+    fileBar.painted(0);
+    m_feedback.setAddingCaption(QStringLiteral("Adding: ") + fileNameOf(slot.BINFile));
+    m_feedback.processEvents();
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+
+    // A file that cannot be read now, or whose length is no longer the one checked, ends the
+    // compile as the checks would have.
+    QFile source(FileSystemService::platformPath(slot.BINFile));
+    if (!FileExists(slot.BINFile) || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
+        return false;
+    }
+    qint64 copied = 0;
+    for (;;) {
+        // Reading at most one byte past the expected end tells a longer file without reading it all.
+        const qint64 read = source.read(block.data(), qMin(qint64(block.size()), expected + 1 - copied));
+        if (read < 0) {
+            m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
+            return false;
+        }
+        if (read == 0)
+            break;
+        copied += read;
+        if (copied > expected)
+            break;
+        if (!target.write(block.data(), read)) {
+            reportImageFailure(QStringLiteral("Cannot write the compiled BIN file: "), destination,
+                               target.errorString());
+            return false;
+        }
+        if (fileBar.changes(qint32(copied)))
+            m_feedback.setFileBarValue(qint32(copied));
+        if (sinceEvents.elapsed() >= kEventInterval) {
+            m_feedback.processEvents();
+            sinceEvents.restart();
+        }
+    }
+    if (copied != expected) {
+        m_feedback.showMessage(wrongSizeMessage(slot, request.binFileSize), MessageButtons::Ok, MessageIcon::None);
+        return false;
+    }
+    // The bar ends one past the size, where the copy met the end of the file.
+    m_feedback.setFileBarValue(qint32(qMin(expected + 1, qint64(std::numeric_limits<qint32>::max()))));
+    return true;
+}
+
+void CompileEngine::reportImageFailure(const QString& what, const QString& destination, const QString& reason)
+{
+    m_feedback.showMessage(what + destination + kCrLf + reason + kCrLf
+                               + QStringLiteral("Compile cancelled.  An earlier file of that name is left as it was."),
+                           MessageButtons::Ok, MessageIcon::Critical);
+}

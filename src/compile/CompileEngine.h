@@ -1,0 +1,72 @@
+#pragma once
+
+#include "compile/ImageTarget.h"
+#include "core/MessageBox.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// How a compile shows its progress and asks its questions; the main window implements it, and so
+// can a program without a window.
+class CompileFeedback {
+public:
+    virtual MessageAnswer showMessage(const QString& text, MessageButtons buttons, MessageIcon icon) = 0;
+    // The ranges of the two bars, both from 0, set before the first value.
+    virtual void prepareBars(qint32 fileBarMax, qint32 totalBarMax) = 0;
+    virtual void setAddingCaption(const QString& caption) = 0;
+    virtual void setFileBarValue(qint32 value) = 0;
+    virtual void setTotalBarValue(qint32 value) = 0;
+    // Lets pending events run, so that the caption and the bars are shown.
+    virtual void processEvents() = 0;
+
+protected:
+    ~CompileFeedback() = default;
+};
+
+// One switch-position slot as the compile reads it.
+struct CompileSlot {
+    QString SwitchPosition;
+    QString BINFile;  // full path, "" for an empty slot
+};
+
+// Everything a compile reads, taken once at its start.
+struct CompileRequest {
+    qint16 binCount = 0;
+    qint32 binFileSize = 0;
+    QList<CompileSlot> slotFiles;  // slot 0 first; entries from binCount on are not compiled
+    QString destination;           // as typed: a path, or a file name for the compilation folder
+    QString mstr_CompilationPath;
+    QString programFolder;         // what "%APP" stands for
+};
+
+using ImageTargetFactory = std::function<std::unique_ptr<ImageTarget>(const QString& path)>;
+
+// Checks the slot files of a request and writes them, concatenated in slot order, into the image.
+// Every failure is reported through the feedback; a compile that does not complete leaves an
+// earlier image as it was.
+class CompileEngine final {
+public:
+    explicit CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget = makeSaveFileTarget);
+
+    // True when the image was written.
+    bool CompileBIN(const CompileRequest& request);
+
+    // The image path a destination text stands for, "%APP" replaced; "" for an empty text.
+    static QString destinationPath(const QString& text, const QString& compilationPath, const QString& programFolder);
+
+private:
+    bool checkSlots(const CompileRequest& request);
+    bool destinationFolderReady(const QString& destination);
+    bool writeImage(const CompileRequest& request, const QString& destination);
+    bool copySlot(const CompileRequest& request, const CompileSlot& slot, ImageTarget& target,
+                  const QString& destination, std::vector<char>& block);
+    void reportImageFailure(const QString& what, const QString& destination, const QString& reason);
+
+    CompileFeedback& m_feedback;
+    ImageTargetFactory m_openTarget;
+};

@@ -1,0 +1,40 @@
+#include "compile/FileHelpers.h"
+
+#include "core/PathText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString platformPath = FileSystemService::platformPath(path);
+    // Only a regular file (or a link to one) counts: a folder is none, and opening a pipe or a
+    // device could wait for ever or never end.
+    if (!QFileInfo(platformPath).isFile())
+        return false;
+    QFile file(platformPath);
+    return file.open(QIODevice::ReadOnly);
+}
+
+void CreateFolderPath(const QString& path)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || isPathSeparator(path[i])) {
+            parts.append(path.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (parts.size() < 2)
+        return;
+
+    QString folder;
+    for (const QString& part : parts) {
+        folder += part + u'/';
+        if (!FolderExists(folder) && !FileSystemService::createFolder(folder))
+            return;
+    }
+}

@@ -1,0 +1,17 @@
+#include "compile/ProgressPercent.h"
+
+#include "core/Twips.h"
+
+#include <limits>
+
+qint16 progressPercent(qint32 value, qint32 min, qint32 max)
+{
+    // 64-bit differences: a range over the whole 32-bit span must not overflow.
+    const qint64 range = qint64(max) - qint64(min);
+    if (range == 0)
+        return 100;
+    const double percent = roundHalfEven(double(qint64(value) - qint64(min)) / double(range) * 100.0);
+    constexpr double lowest = std::numeric_limits<qint16>::min();
+    constexpr double highest = std::numeric_limits<qint16>::max();
+    return qint16(qBound(lowest, percent, highest));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/Twips.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtGlobal>
+
+class QTimer;
+class QWidget;
+class SizeLimiter;
+
+// Slides the status strip at the bottom of the main window into view and out again by growing the
+// window from 5400 to 5700 twips and back, one pixel per tick of the 5 ms timer tmrToggleStatus,
+// moving the size limiter's maximum height with it. Heights are the window's outer height: the
+// client height plus the nominal frame.
+class StatusStripAnimation final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StatusStripAnimation)
+
+public:
+    static constexpr qint32 kHiddenHeight = 5400;  // twips; the strip lies below the visible area
+    static constexpr qint32 kShownHeight = 5700;   // twips; the strip is fully shown
+    static constexpr qint32 kStartWidth = 7515;    // twips; the width of the start-up
+
+    // Lives as a child of window, with its timer tmrToggleStatus.
+    StatusStripAnimation(QWidget* window, SizeLimiter& limiter, const TwipsScale& twips);
+
+    // Starts the animation towards the other height: to 5700 from exactly 5400, else to 5400.
+    void ToggleStatusBar();
+
+    // Lets events run (the timer's ticks among them) until the window is target twips high. Returns
+    // early once the animation has ended elsewhere or the window is maximized, minimized or full
+    // screen, so it never waits for a height the window cannot take.
+    void WaitForHeight(qint32 target);
+
+    // One step of the animation; the timer's tick.
+    void tmrToggleStatus_Timer();
+
+    // The window back at the start-up size, 7515 by 5400 twips (the double-click on the window).
+    void resetSize();
+
+    QTimer* tmrToggleStatus() const { return m_timer; }
+    // The target height of the running or last animation, in twips, as decimal text.
+    QString Tag() const;
+
+    // The window's outer height in twips.
+    double windowHeight() const;
+
+private:
+    int outerHeightPixels() const;
+    void setOuterHeightPixels(int pixels);
+    bool sizeIsFixed() const;
+
+    QPointer<QWidget> m_window;
+    SizeLimiter& m_limiter;
+    const TwipsScale m_twips;
+    QTimer* m_timer;
+};

@@ -1,0 +1,58 @@
+#include "compile/StatusStripFeedback.h"
+
+#include "compile/PictureBox.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace {
+
+// The order matters: MinValue is checked against the current MaxValue and the other way round.
+void prepare(std::optional<clsProgressBar>& bar, qint32 max, PictureBox* box)
+{
+    bar.emplace();
+    bar->setMinValue(0);
+    bar->setMaxValue(max);
+    bar->setPictureBox(box);
+}
+
+}  // namespace
+
+StatusStripFeedback::StatusStripFeedback(QWidget* window, QLabel* lblAddingFileName, PictureBox* picFileProgress,
+                                         PictureBox* picTotalProgress)
+    : m_window(window), m_caption(lblAddingFileName), m_fileBox(picFileProgress), m_totalBox(picTotalProgress)
+{
+}
+
+MessageAnswer StatusStripFeedback::showMessage(const QString& text, MessageButtons buttons, MessageIcon icon)
+{
+    return MessageBox::show(m_window, text, buttons, icon);
+}
+
+void StatusStripFeedback::prepareBars(qint32 fileBarMax, qint32 totalBarMax)
+{
+    prepare(m_fileBar, fileBarMax, m_fileBox);
+    prepare(m_totalBar, totalBarMax, m_totalBox);
+}
+
+void StatusStripFeedback::setAddingCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+}
+
+void StatusStripFeedback::setFileBarValue(qint32 value)
+{
+    if (m_fileBar)
+        m_fileBar->setValue(value);
+}
+
+void StatusStripFeedback::setTotalBarValue(qint32 value)
+{
+    if (m_totalBar)
+        m_totalBar->setValue(value);
+}
+
+void StatusStripFeedback::processEvents()
+{
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "compile/CompileEngine.h"
+#include "compile/clsProgressBar.h"
+
+#include <optional>
+
+class PictureBox;
+class QLabel;
+class QWidget;
+
+// The compile's feedback in the main window: messages over the window, the caption of
+// lblAddingFileName and the two bars of the status strip, each painted by a clsProgressBar that
+// lives as long as this object, that is, for one compile.
+class StatusStripFeedback final : public CompileFeedback {
+public:
+    StatusStripFeedback(QWidget* window, QLabel* lblAddingFileName, PictureBox* picFileProgress,
+                        PictureBox* picTotalProgress);
+
+    MessageAnswer showMessage(const QString& text, MessageButtons buttons, MessageIcon icon) override;
+    void prepareBars(qint32 fileBarMax, qint32 totalBarMax) override;
+    void setAddingCaption(const QString& caption) override;
+    void setFileBarValue(qint32 value) override;
+    void setTotalBarValue(qint32 value) override;
+    void processEvents() override;
+
+private:
+    QWidget* m_window;
+    QLabel* m_caption;
+    PictureBox* m_fileBox;
+    PictureBox* m_totalBox;
+    std::optional<clsProgressBar> m_fileBar;
+    std::optional<clsProgressBar> m_totalBar;
+};

@@ -1,0 +1,506 @@
+#include "TestSupport.h"
+
+#include "compile/CompileEngine.h"
+#include "compile/FileHelpers.h"
+#include "compile/ProgressPercent.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+struct Shown {
+    QString text;
+    MessageButtons buttons;
+    MessageIcon icon;
+};
+
+// Records what a compile shows and answers its questions from a queue (No once it is empty).
+class RecordingFeedback final : public CompileFeedback {
+public:
+    MessageAnswer showMessage(const QString& text, MessageButtons buttons, MessageIcon icon) override
+    {
+        messages.append({text, buttons, icon});
+        if (buttons == MessageButtons::Ok)
+            return MessageAnswer::Ok;
+        return answers.isEmpty() ? MessageAnswer::No : answers.takeFirst();
+    }
+    void prepareBars(qint32 fileBarMax, qint32 totalBarMax) override
+    {
+        fileMax = fileBarMax;
+        totalMax = totalBarMax;
+    }
+    void setAddingCaption(const QString& caption) override
+    {
+        captions.append(caption);
+        if (onCaption)
+            onCaption(caption);
+    }
+    void setFileBarValue(qint32 value) override { fileValues.append(value); }
+    void setTotalBarValue(qint32 value) override { totalValues.append(value); }
+    void processEvents() override { ++eventRuns; }
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Shown& shown : messages)
+            all.append(shown.text);
+        return all;
+    }
+
+    QList<MessageAnswer> answers;
+    std::function<void(const QString&)> onCaption;  // runs where the compile lets events run
+    QList<Shown> messages;
+    QStringList captions;
+    QList<qint32> fileValues;
+    QList<qint32> totalValues;
+    qint32 fileMax = -1;
+    qint32 totalMax = -1;
+    int eventRuns = 0;
+};
+
+// Writes through the real image file and fails on demand: a write once more than failAfter bytes
+// would have gone in, or the final rename.
+class FailingTarget final : public ImageTarget {
+public:
+    FailingTarget(const QString& path, qint64 failAfter, bool failCommit)
+        : m_real(makeSaveFileTarget(path)), m_failAfter(failAfter), m_failCommit(failCommit)
+    {
+    }
+    bool open() override { return m_real->open(); }
+    bool write(const char* data, qint64 size) override
+    {
+        if (m_written + size > m_failAfter) {
+            m_error = QStringLiteral("No space left on device");
+            return false;
+        }
+        m_written += size;
+        return m_real->write(data, size);
+    }
+    bool commit() override
+    {
+        if (!m_failCommit)
+            return m_real->commit();
+        m_error = QStringLiteral("Device or resource busy");
+        return false;
+    }
+    QString errorString() const override { return m_error.isEmpty() ? m_real->errorString() : m_error; }
+
+private:
+    std::unique_ptr<ImageTarget> m_real;
+    qint64 m_failAfter;
+    bool m_failCommit;
+    qint64 m_written = 0;
+    QString m_error;
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString missingMessage(const QString& position, const QString& path)
+{
+    return "BIN File Missing: " + position + kCrLf + "Cannot Find: " + path + kCrLf
+           + "Please verify that this file exists.";
+}
+
+QString sizeMessage(const QString& position, const QString& path, int size)
+{
+    return "BIN File : " + position + kCrLf + path + kCrLf
+           + "The file is not the correct size.  Please verify that this file is " + QString::number(size)
+           + " bytes long.";
+}
+
+QString folderQuestion(const QString& folder)
+{
+    return "The path specified: '" + folder + "' does not exist.  Do you want to create it?";
+}
+
+const QString kFolderFailure = QStringLiteral("Failed to created directory.  Compile cancelled.");
+
+// Every file under a folder with its contents, by path relative to the folder.
+std::map<QString, QByteArray> snapshot(const QString& root)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(file.fileName()));
+        files[QDir(root).relativeFilePath(file.fileName())] = file.readAll();
+    }
+    return files;
+}
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + seed * 31 + i / 251) & 0xFF);
+    return bytes;
+}
+
+}  // namespace
+
+class tst_Compile final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void compile_data();
+    void compile();
+    void progress_reportsOnlyChangedPercents();
+    void oneSlot_fillsTheTotalBar();
+    void slotChangedBeforeItsCopy_writesNothing_data();
+    void slotChangedBeforeItsCopy_writesNothing();
+    void imageFailure_keepsTheOldImage_data();
+    void imageFailure_keepsTheOldImage();
+    void fileExists_data();
+    void fileExists();
+    void createFolderPath_data();
+    void createFolderPath();
+
+private:
+    QString path(const QString& relative) const { return m_dir->filePath(relative); }
+    QString expand(QString text) const { return text.replace(QStringLiteral("{dir}"), m_dir->path()); }
+    CompileRequest request(const QStringList& slotFiles, qint16 binCount, const QString& destination) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousCurrent;
+};
+
+void tst_Compile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    writeFile(m_dir->path(), QStringLiteral("a.bin"), QByteArray::fromHex("00010203"));
+    writeFile(m_dir->path(), QStringLiteral("b.bin"), QByteArray::fromHex("10111213"));
+    writeFile(m_dir->path(), QStringLiteral("c.bin"), QByteArray::fromHex("20212223"));
+    writeFile(m_dir->path(), QStringLiteral("five.bin"), QByteArray::fromHex("0001020304"));
+    writeFile(m_dir->path(), QStringLiteral("old.bin"), QByteArray(100, 'X'));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("images")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("app")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("sub")));
+    // Relative destinations are taken from the current folder.
+    m_previousCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+}
+
+void tst_Compile::cleanup()
+{
+    QDir::setCurrent(m_previousCurrent);
+    m_dir.reset();
+}
+
+CompileRequest tst_Compile::request(const QStringList& slotFiles, qint16 binCount, const QString& destination) const
+{
+    CompileRequest request;
+    request.binCount = binCount;
+    request.binFileSize = 4;
+    for (qsizetype i = 0; i < slotFiles.size(); ++i) {
+        const QString& file = slotFiles[i];
+        request.slotFiles.append({QStringLiteral("SW%1").arg(i), file.isEmpty() ? QString() : path(file)});
+    }
+    request.destination = expand(destination);
+    request.mstr_CompilationPath = path(QStringLiteral("images"));
+    request.programFolder = path(QStringLiteral("app"));
+    return request;
+}
+
+void tst_Compile::compile_data()
+{
+    QTest::addColumn<QStringList>("slotFiles");  // relative to the test folder; "" for an empty slot
+    QTest::addColumn<int>("binCount");
+    QTest::addColumn<QString>("destination");  // {dir} stands for the test folder
+    QTest::addColumn<QString>("compilationPath");  // "" keeps {dir}/images
+    QTest::addColumn<QList<MessageAnswer>>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("image");  // relative path of the image written, "" for none
+
+    const QStringList abc{"a.bin", "b.bin", "c.bin"};
+    const QList<MessageAnswer> none;
+    const QList<MessageAnswer> yes{MessageAnswer::Yes};
+    const QList<MessageAnswer> no{MessageAnswer::No};
+
+    QTest::newRow("twelve bytes") << abc << 3 << "{dir}/out.bin" << "" << none << QStringList() << "out.bin";
+    QTest::newRow("over a longer old image") << abc << 3 << "{dir}/old.bin" << "" << none << QStringList()
+                                             << "old.bin";
+    QTest::newRow("hidden slots are ignored")
+        << QStringList{"a.bin", "b.bin", "c.bin", "", "five.bin"} << 3 << "{dir}/out.bin" << "" << none
+        << QStringList() << "out.bin";
+    QTest::newRow("first failing slot only")
+        << QStringList{"five.bin", ""} << 2 << "{dir}/old.bin" << "" << none
+        << QStringList{sizeMessage("SW0", "{dir}/five.bin", 4)} << "";
+    QTest::newRow("empty slot") << QStringList{"a.bin", ""} << 2 << "{dir}/old.bin" << "" << none
+                                << QStringList{missingMessage("SW1", "")} << "";
+    QTest::newRow("missing file") << QStringList{"a.bin", "b.bin", "gone.bin"} << 3 << "{dir}/out.bin" << "" << none
+                                  << QStringList{missingMessage("SW2", "{dir}/gone.bin")} << "";
+    QTest::newRow("a folder in a slot") << QStringList{"sub"} << 1 << "{dir}/out.bin" << "" << none
+                                        << QStringList{missingMessage("SW0", "{dir}/sub")} << "";
+    QTest::newRow("fewer slots than the mode") << QStringList{"a.bin"} << 2 << "{dir}/out.bin" << "" << none
+                                               << QStringList{missingMessage("", "")} << "";
+    QTest::newRow("no mode selected") << abc << 0 << "{dir}/out.bin" << "" << none
+                                      << QStringList{"Please select an EPROM mode"} << "";
+    QTest::newRow("no destination") << abc << 3 << "" << "" << none << QStringList{"Please enter a BIN file name"}
+                                    << "";
+    QTest::newRow("a name goes to the compilation folder")
+        << abc << 3 << "x.bin" << "" << none << QStringList() << "images/x.bin";
+    QTest::newRow("%APP in the compilation folder")
+        << abc << 3 << "x.bin" << "%APP" << none << QStringList() << "app/x.bin";
+    QTest::newRow("%APP and a name") << abc << 3 << "%APP\\x.bin" << "" << none << QStringList() << "app/x.bin";
+    QTest::newRow("%APP is case-sensitive") << abc << 3 << "{dir}/%app.bin" << "" << none << QStringList()
+                                            << "%app.bin";
+    QTest::newRow("backslashes as typed") << abc << 3 << "{dir}\\sub\\x.bin" << "" << none << QStringList()
+                                          << "sub/x.bin";
+    QTest::newRow("relative path as typed") << abc << 3 << "sub\\x.bin" << "" << none << QStringList() << "sub/x.bin";
+    QTest::newRow("missing folder, answered No")
+        << abc << 3 << "{dir}/new/deeper/x.bin" << "" << no << QStringList{folderQuestion("{dir}/new/deeper")} << "";
+    QTest::newRow("missing folder, answered Yes")
+        << abc << 3 << "{dir}\\new\\deeper\\x.bin" << "" << yes << QStringList{folderQuestion("{dir}\\new\\deeper")}
+        << "new/deeper/x.bin";
+    QTest::newRow("missing compilation folder, answered Yes")
+        << abc << 3 << "x.bin" << "{dir}/made" << yes << QStringList{folderQuestion("{dir}/made")} << "made/x.bin";
+    QTest::newRow("relative folder that cannot be made")
+        << abc << 3 << "new\\x.bin" << "" << yes << QStringList{folderQuestion("new"), kFolderFailure} << "";
+    QTest::newRow("a file in the way of the folder")
+        << abc << 3 << "{dir}/a.bin/x.bin" << "" << yes << QStringList{folderQuestion("{dir}/a.bin"), kFolderFailure}
+        << "";
+}
+
+void tst_Compile::compile()
+{
+    QFETCH(QStringList, slotFiles);
+    QFETCH(int, binCount);
+    QFETCH(QString, destination);
+    QFETCH(QString, compilationPath);
+    QFETCH(QList<MessageAnswer>, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, image);
+
+    CompileRequest compile = request(slotFiles, qint16(binCount), destination);
+    if (!compilationPath.isEmpty())
+        compile.mstr_CompilationPath = expand(compilationPath);
+    const std::map<QString, QByteArray> before = snapshot(m_dir->path());
+
+    RecordingFeedback feedback;
+    feedback.answers = answers;
+    const bool written = CompileEngine(feedback).CompileBIN(compile);
+
+    for (QString& message : messages)
+        message = expand(message);
+    QCOMPARE(feedback.texts(), messages);
+    for (const Shown& shown : feedback.messages) {
+        const bool question = shown.text.endsWith(QStringLiteral("Do you want to create it?"));
+        QCOMPARE(shown.buttons, question ? MessageButtons::YesNo : MessageButtons::Ok);
+        QCOMPARE(shown.icon, shown.text == kFolderFailure ? MessageIcon::Critical : MessageIcon::None);
+    }
+    QCOMPARE(written, !image.isEmpty());
+
+    // The image is the one change in the folder; a compile that ends early changes nothing.
+    std::map<QString, QByteArray> expected = before;
+    if (!image.isEmpty())
+        expected[image] = QByteArray::fromHex("000102031011121320212223");
+    QCOMPARE(snapshot(m_dir->path()), expected);
+    if (image.isEmpty())
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("new"))));
+}
+
+void tst_Compile::progress_reportsOnlyChangedPercents()
+{
+    // Slot files much larger than a block, of a size no block divides.
+    const int size = 1000003;
+    QByteArray image;
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray bytes = pattern(size, i);
+        writeFile(m_dir->path(), QStringLiteral("big%1.bin").arg(i), bytes);
+        files.append(QStringLiteral("big%1.bin").arg(i));
+        image += bytes;
+    }
+    CompileRequest compile = request(files, 3, QStringLiteral("{dir}/big.img"));
+    compile.binFileSize = size;
+
+    RecordingFeedback feedback;
+    QList<qint32> fileValuesAtCaption;
+    feedback.onCaption = [&](const QString&) { fileValuesAtCaption.append(feedback.fileValues.last()); };
+    QVERIFY(CompileEngine(feedback).CompileBIN(compile));
+
+    QCOMPARE(snapshot(m_dir->path())["big.img"], image);
+    QCOMPARE(feedback.fileMax, size);
+    QCOMPARE(feedback.totalMax, 2);
+    QCOMPARE(feedback.captions, (QStringList{"Adding: big0.bin", "Adding: big1.bin", "Adding: big2.bin"}));
+    QCOMPARE(fileValuesAtCaption, (QList<qint32>{0, 0, 0}));  // the file bar starts each slot at 0
+    QCOMPARE(feedback.totalValues, (QList<qint32>{0, 1, 2}));
+    QVERIFY(feedback.eventRuns >= 3);
+
+    // Per slot the file bar runs from 0 to one past the size, each value a new percent.
+    QList<qint32> values = feedback.fileValues;
+    for (int slot = 0; slot < 3; ++slot) {
+        const qsizetype end = values.indexOf(size + 1);
+        QVERIFY(end > 1);
+        QCOMPARE(values.first(), 0);
+        for (qsizetype i = 1; i < end; ++i) {
+            QVERIFY(values[i] > values[i - 1]);
+            QVERIFY(progressPercent(values[i], 0, size) != progressPercent(values[i - 1], 0, size));
+        }
+        QCOMPARE(values[end - 1], size);
+        values = values.mid(end + 1);
+    }
+    QVERIFY(values.isEmpty());
+}
+
+void tst_Compile::oneSlot_fillsTheTotalBar()
+{
+    // Many slots: the total bar hears of each new percent, and of the last slot whatever its percent.
+    QStringList files;
+    for (int i = 0; i < 250; ++i) {
+        writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i), QByteArray(4, char(i)));
+        files.append(QStringLiteral("s%1.bin").arg(i));
+    }
+    RecordingFeedback many;
+    QVERIFY(CompileEngine(many).CompileBIN(request(files, 250, QStringLiteral("{dir}/many.img"))));
+    QCOMPARE(many.totalValues.first(), 0);
+    QCOMPARE(many.totalValues.last(), 249);
+    QVERIFY(many.totalValues.size() < 250);
+    for (qsizetype i = 1; i < many.totalValues.size() - 1; ++i)
+        QVERIFY(progressPercent(many.totalValues[i], 0, 249) != progressPercent(many.totalValues[i - 1], 0, 249));
+
+    // One slot: the range 0 to 0, which the bars paint full.
+    RecordingFeedback one;
+    QVERIFY(CompileEngine(one).CompileBIN(request({QStringLiteral("a.bin")}, 1, QStringLiteral("{dir}/one.img"))));
+    QCOMPARE(one.totalMax, 0);
+    QCOMPARE(one.totalValues, QList<qint32>{0});
+    QCOMPARE(progressPercent(0, 0, 0), qint16(100));
+    QCOMPARE(one.fileValues, (QList<qint32>{0, 4, 5}));
+    QCOMPARE(snapshot(m_dir->path())["one.img"], QByteArray::fromHex("00010203"));
+}
+
+void tst_Compile::slotChangedBeforeItsCopy_writesNothing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("vanishes") << "remove" << missingMessage("SW1", "{dir}/b.bin");
+    QTest::newRow("grows") << "grow" << sizeMessage("SW1", "{dir}/b.bin", 4);
+    QTest::newRow("shrinks") << "shrink" << sizeMessage("SW1", "{dir}/b.bin", 4);
+    QTest::newRow("becomes a folder") << "folder" << missingMessage("SW1", "{dir}/b.bin");
+}
+
+void tst_Compile::slotChangedBeforeItsCopy_writesNothing()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+
+    // Between the check and the copy the compile lets events run; that is when the file changes.
+    RecordingFeedback feedback;
+    const QString victim = path(QStringLiteral("b.bin"));
+    feedback.onCaption = [&](const QString& caption) {
+        if (caption != QStringLiteral("Adding: b.bin"))
+            return;
+        if (change == "remove" || change == "folder")
+            QVERIFY(QFile::remove(victim));
+        if (change == "folder")
+            QVERIFY(QDir().mkdir(victim));
+        if (change == "grow")
+            writeFile(m_dir->path(), QStringLiteral("b.bin"), QByteArray::fromHex("1011121314"));
+        if (change == "shrink")
+            writeFile(m_dir->path(), QStringLiteral("b.bin"), QByteArray::fromHex("101112"));
+    };
+    std::map<QString, QByteArray> expected;
+    const CompileRequest compile = request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin"));
+    QVERIFY(!CompileEngine(feedback).CompileBIN(compile));
+
+    QCOMPARE(feedback.texts(), QStringList{expand(message)});
+    QCOMPARE(snapshot(m_dir->path())["old.bin"], QByteArray(100, 'X'));
+    const QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(left.filter(QStringLiteral("old")), QStringList{"old.bin"});  // no temporary file stays
+}
+
+void tst_Compile::imageFailure_keepsTheOldImage_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<qint64>("failAfter");
+    QTest::addColumn<bool>("failCommit");
+    QTest::addColumn<QString>("message");
+
+    const QString kept = QStringLiteral("Compile cancelled.  An earlier file of that name is left as it was.");
+    QTest::newRow("write fails half way") << "{dir}/old.bin" << qint64(6) << false
+                                          << "Cannot write the compiled BIN file: {dir}/old.bin\r\n"
+                                             "No space left on device\r\n" + kept;
+    QTest::newRow("rename fails") << "{dir}/old.bin" << qint64(1000) << true
+                                  << "Cannot replace the compiled BIN file: {dir}/old.bin\r\n"
+                                     "Device or resource busy\r\n" + kept;
+    QTest::newRow("destination is a folder") << "{dir}/sub" << qint64(1000) << false
+                                             << "Cannot create the compiled BIN file: {dir}/sub\r\n";
+}
+
+void tst_Compile::imageFailure_keepsTheOldImage()
+{
+    QFETCH(QString, destination);
+    QFETCH(qint64, failAfter);
+    QFETCH(bool, failCommit);
+    QFETCH(QString, message);
+
+    const std::map<QString, QByteArray> before = snapshot(m_dir->path());
+    RecordingFeedback feedback;
+    CompileEngine engine(feedback, [&](const QString& target) {
+        return std::make_unique<FailingTarget>(target, failAfter, failCommit);
+    });
+    QVERIFY(!engine.CompileBIN(request({"a.bin", "b.bin", "c.bin"}, 3, destination)));
+
+    QCOMPARE(feedback.messages.size(), 1);
+    const Shown& shown = feedback.messages.first();
+    QVERIFY2(shown.text.startsWith(expand(message)), qPrintable(shown.text));
+    QVERIFY2(shown.text.count(kCrLf) == 2, qPrintable(shown.text));  // the file, the reason, the outcome
+    QCOMPARE(shown.icon, MessageIcon::Critical);
+    QCOMPARE(snapshot(m_dir->path()), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), int(before.size()));
+}
+
+void tst_Compile::fileExists_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("a file") << "{dir}/a.bin" << true;
+    QTest::newRow("written with backslashes") << "{dir}\\a.bin" << true;
+    QTest::newRow("empty path") << "" << false;
+    QTest::newRow("missing") << "{dir}/none.bin" << false;
+    QTest::newRow("a folder") << "{dir}/sub" << false;
+    QTest::newRow("a device") << "/dev/null" << false;
+}
+
+void tst_Compile::fileExists()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, exists);
+    QCOMPARE(FileExists(expand(file)), exists);
+}
+
+void tst_Compile::createFolderPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("made");  // the deepest folder there afterwards, "" for none
+    QTest::newRow("absolute, two levels") << "{dir}/one/two" << "{dir}/one/two";
+    QTest::newRow("backslashes") << "{dir}\\one\\two" << "{dir}/one/two";
+    QTest::newRow("relative, two levels") << "one\\two" << "{dir}/one/two";
+    QTest::newRow("one part makes nothing") << "one" << "";
+    QTest::newRow("stops at a file in the way") << "{dir}/a.bin/two" << "";
+}
+
+void tst_Compile::createFolderPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, made);
+    CreateFolderPath(expand(folder));
+    if (made.isEmpty())
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("one"))));
+    else
+        QVERIFY(QFileInfo(expand(made)).isDir());
+}
+
+QTEST_GUILESS_MAIN(tst_Compile)
+#include "tst_compile.moc"

@@ -1,0 +1,129 @@
+#include "TestSupport.h"
+
+#include "slots/SlotPanel.h"
+#include "slots/UserControl1.h"
+#include "ui/frmMain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QByteArray settings()
+{
+    return QByteArrayLiteral(
+        "<Quorlix><settings><compilationPath>%APP/Images</compilationPath><projectPath>%APP</projectPath>"
+        "<startupMode>1</startupMode><epromModes>"
+        "<epromMode id=\"1\"><description>Two</description><binCount>2</binCount><binFileSize>4</binFileSize>"
+        "<switchDisplay>00,01</switchDisplay></epromMode>"
+        "</epromModes></settings></Quorlix>");
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class tst_CompileCommand final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void compileEndingInMessage_returnsStripAndButton();
+    void compile_writesImageIntoCompilationFolder();
+    void doubleClickOnWindowSurface_restoresStartSize();
+
+private:
+    void waitUntilStripHidden();
+    QPushButton* compileButton() const { return m_window->findChild<QPushButton*>(QStringLiteral("cmdCompileBIN")); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void tst_CompileCommand::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings());
+    m_window = std::make_unique<frmMain>(m_folder->path());
+    QVERIFY(m_window->Form_Load());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_CompileCommand::cleanup()
+{
+    m_window.reset();
+    m_folder.reset();
+}
+
+void tst_CompileCommand::waitUntilStripHidden()
+{
+    auto* timer = m_window->findChild<QTimer*>(QStringLiteral("tmrToggleStatus"));
+    QVERIFY(timer);
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
+    QCOMPARE(m_window->Height(), 5400.0);
+}
+
+void tst_CompileCommand::compileEndingInMessage_returnsStripAndButton()
+{
+    bool buttonEnabledDuringCompile = true;
+    double heightDuringCompile = 0;
+    QStringList texts;
+    const MessageBox::ScopedAnswerer answer([&](const MessageRequest& request) {
+        texts.append(request.text);
+        buttonEnabledDuringCompile = compileButton()->isEnabled();
+        heightDuringCompile = m_window->Height();
+        return MessageAnswer::Ok;
+    });
+
+    compileButton()->click();
+
+    QCOMPARE(texts, QStringList{"BIN File Missing: 00\r\nCannot Find: \r\nPlease verify that this file exists."});
+    QVERIFY(!buttonEnabledDuringCompile);
+    QCOMPARE(heightDuringCompile, 5700.0);  // the strip was fully shown while the compile ran
+    QVERIFY(compileButton()->isEnabled());
+    waitUntilStripHidden();
+}
+
+void tst_CompileCommand::compile_writesImageIntoCompilationFolder()
+{
+    MessageRecorder messages;
+    messages.answerQuestionsWith(MessageAnswer::Yes);
+    const QList<UserControl1*>& controls = m_window->slotPanel().ctlBINFile();
+    controls[0]->setBINFile(writeFile(m_folder->path(), QStringLiteral("a.bin"), QByteArray::fromHex("00010203")));
+    controls[1]->setBINFile(writeFile(m_folder->path(), QStringLiteral("b.bin"), QByteArray::fromHex("10111213")));
+    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("image.bin"));
+
+    compileButton()->click();
+
+    QCOMPARE(messages.texts(), QStringList{"The path specified: '" + m_folder->path()
+                                           + "/Images' does not exist.  Do you want to create it?"});
+    QCOMPARE(readAll(m_folder->filePath(QStringLiteral("Images/image.bin"))), QByteArray::fromHex("0001020310111213"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("lblAddingFileName"))->text(), QStringLiteral("Adding: b.bin"));
+    waitUntilStripHidden();
+}
+
+void tst_CompileCommand::doubleClickOnWindowSurface_restoresStartSize()
+{
+    m_window->resize(900, m_window->height());
+    // On a control nothing happens; on the window's own surface the start-up size comes back.
+    QTest::mouseDClick(m_window->findChild<QWidget*>(QStringLiteral("fmBINS")), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(5, 5));
+    QCOMPARE(m_window->width(), 900);
+    const QPoint gap(210, 100);  // between the explorer and the frames at its right
+    QVERIFY(!m_window->childAt(gap));
+    QTest::mouseDClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, gap);
+    QCOMPARE(m_window->Width(), 7515.0);
+    QCOMPARE(m_window->Height(), 5400.0);
+}
+
+QUORLIX_TEST_MAIN(tst_CompileCommand)
+#include "tst_compilecommand.moc"
