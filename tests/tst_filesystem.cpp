@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 class tst_FileSystem final : public QObject {
     Q_OBJECT
 
@@ -16,6 +18,7 @@ private slots:
     void createFolder_data();
     void createFolder();
     void files_listsOnlyFilesWithTheirDetails();
+    void files_withFilter_looksOnlyAtAcceptedNames();
     void subFolders_skipsFilesAndLinks();
     void unreadableFolder_givesNothing_data();
     void unreadableFolder_givesNothing();
@@ -91,9 +94,25 @@ void tst_FileSystem::files_listsOnlyFilesWithTheirDetails()
     QCOMPARE(found->path, path(QStringLiteral("a.bin")));
     QCOMPARE(found->size, 128);
     QCOMPARE(found->modified, modified);
-    QCOMPARE(found->modified.timeSpec(), Qt::LocalTime);
+    QCOMPARE(found->modified.timeSpec(), Qt::UTC);
     QVERIFY(found->created.isValid());
     QVERIFY(found->created <= QDateTime::currentDateTime().addSecs(1));
+}
+
+void tst_FileSystem::files_withFilter_looksOnlyAtAcceptedNames()
+{
+    writeFile(m_dir->path(), QStringLiteral("b.txt"), "x");
+    QVERIFY(QFile::link(path(QStringLiteral("gone.bin")), path(QStringLiteral("broken.bin"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.bin"))).constData(), 0600), 0);
+
+    const std::optional<QList<FileEntry>> entries =
+        FileSystemService::files(m_dir->path(), [](const QString& name) { return name.endsWith(".bin"); });
+    QVERIFY(entries);
+    QStringList names;
+    for (const FileEntry& entry : *entries)
+        names.append(entry.name);
+    // Neither the other file, nor a broken link, nor a pipe is a file to list.
+    QCOMPARE(names, QStringList{"a.bin"});
 }
 
 void tst_FileSystem::subFolders_skipsFilesAndLinks()

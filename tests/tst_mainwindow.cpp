@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "explorer/Tooltip.h"
 #include "ui/QuorlixApp.h"
 #include "ui/frmMain.h"
 
@@ -198,7 +199,7 @@ void tst_MainWindow::controls_standAtTheirPlaces_data()
     QTest::newRow("cmdEditProject") << window << QRect(6975, 3885, 390, 465) << "" << "Edit Project Information" << true;
     QTest::newRow("cmdCompileBIN") << window << QRect(3210, 4380, 1530, 285) << "&Compile BIN"
                                    << "Create a new compilation" << true;
-    QTest::newRow("txtCompiledBIN") << window << QRect(4785, 4395, 2265, 270) << "" << "%APP: (folder)" << false;
+    QTest::newRow("txtCompiledBIN") << window << QRect(4785, 4395, 2265, 270) << "" << "" << false;
     QTest::newRow("cmdBrowse") << window << QRect(7095, 4395, 270, 270) << "..."
                                << "Choose the filename for a new compilation" << false;
     QTest::newRow("cmdLoadProject") << window << QRect(3210, 4710, 1530, 285) << "&Load Project" << "Load a project" << true;
@@ -240,8 +241,8 @@ void tst_MainWindow::destinationTooltip_listsMappings_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("custom mappings") << goodSettings() << "%APP: (folder)\n%BINS: %APP\\Bins\n%ROMS: /srv/roms";
-    QTest::newRow("no custom mappings") << settingsWithoutCustomPaths() << "%APP: (folder)";
+    QTest::newRow("custom mappings") << goodSettings() << "%APP: (folder)\r\n%BINS: %APP\\Bins\r\n%ROMS: /srv/roms\r\n";
+    QTest::newRow("no custom mappings") << settingsWithoutCustomPaths() << "%APP: (folder)\r\n";
     QTest::newRow("no table") << settingsWith(kGoodStartupMode, "") << "";
 }
 
@@ -251,8 +252,13 @@ void tst_MainWindow::destinationTooltip_listsMappings()
     QFETCH(QString, tooltip);
     auto window = startWindow(settings);
     QVERIFY(window);
-    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->toolTip(),
-             tooltip.replace(QStringLiteral("(folder)"), m_folder->path()));
+    auto* destination = window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"));
+    const TooltipWindow::Tool* tool = Tooltip::window()->findTool(destination);
+    QVERIFY(tool);
+    QCOMPARE(tool->text, std::optional<QString>(tooltip.replace(QStringLiteral("(folder)"), m_folder->path())));
+    const ToolRecord& record = window->findChild<Tooltip*>()->tools().value(1);
+    QCOMPARE(record.Title.trimmed(), QStringLiteral("Available Path Mappings..."));
+    QCOMPARE(record.Icon, 1);
 }
 
 void tst_MainWindow::getRealPath_usesSettingsMappings()

@@ -1,23 +1,60 @@
 #include "core/FileSystemService.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
-bool isReadableFolder(const QString& path)
+// An open folder, read entry by entry in the order the system keeps them.
+class FolderReader final {
+public:
+    explicit FolderReader(const QString& folder)
+    {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && !(m_dir = ::fdopendir(fd)))
+            ::close(fd);
+    }
+    ~FolderReader()
+    {
+        if (m_dir)
+            ::closedir(m_dir);
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    bool isOpen() const { return m_dir != nullptr; }
+    int fd() const { return ::dirfd(m_dir); }
+
+    // The next entry other than "." and ".."; nullptr at the end.
+    const dirent* next()
+    {
+        while (const dirent* entry = ::readdir(m_dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                return entry;
+        }
+        return nullptr;
+    }
+
+private:
+    DIR* m_dir = nullptr;
+};
+
+QString joined(const QString& folder, const QString& name)
 {
-    const QFileInfo info(path);
-    return info.isDir() && info.isReadable() && info.isExecutable();
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-// Linux keeps a birth time only on some file systems (statx reports it where it exists); elsewhere
-// the time of the last status change is the nearest the system knows of a creation time.
-QDateTime creationTime(const QFileInfo& info)
+QDateTime utcTime(const statx_timestamp& time)
 {
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.metadataChangeTime();
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000, Qt::UTC);
 }
 
 }  // namespace
@@ -35,20 +72,32 @@ bool FileSystemService::folderExists(const QString& path)
 
 bool FileSystemService::createFolder(const QString& path)
 {
-    const QString folder = platformPath(path);
-    return QDir().mkdir(folder) || folderExists(folder);
+    const QByteArray folder = QFile::encodeName(platformPath(path));
+    return ::mkdir(folder.constData(), 0777) == 0 || folderExists(path);
 }
 
-std::optional<QList<FileEntry>> FileSystemService::files(const QString& folder)
+std::optional<QList<FileEntry>> FileSystemService::files(const QString& folder, const NameFilter& accept)
 {
     const QString dir = platformPath(folder);
-    if (!isReadableFolder(dir))
+    FolderReader reader(dir);
+    if (!reader.isOpen())
         return std::nullopt;
     QList<FileEntry> entries;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        entries.append({info.fileName(), info.filePath(), info.size(), creationTime(info), info.lastModified()});
+    while (const dirent* entry = reader.next()) {
+        if (entry->d_type == DT_DIR)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (accept && !accept(name))
+            continue;
+        struct statx details;
+        if (::statx(reader.fd(), entry->d_name, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &details) != 0
+            || !S_ISREG(details.stx_mode))
+            continue;
+        // Linux keeps a birth time only on some file systems (statx reports it where it exists);
+        // elsewhere the time of the last status change is the nearest it knows of a creation time.
+        const bool born = details.stx_mask & STATX_BTIME;
+        entries.append({name, joined(dir, name), qint64(details.stx_size),
+                        utcTime(born ? details.stx_btime : details.stx_ctime), utcTime(details.stx_mtime)});
     }
     return entries;
 }
@@ -56,11 +105,20 @@ std::optional<QList<FileEntry>> FileSystemService::files(const QString& folder)
 std::optional<QStringList> FileSystemService::subFolders(const QString& folder)
 {
     const QString dir = platformPath(folder);
-    if (!isReadableFolder(dir))
+    FolderReader reader(dir);
+    if (!reader.isOpen())
         return std::nullopt;
     QStringList folders;
-    QDirIterator it(dir, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
-    while (it.hasNext())
-        folders.append(it.next());
+    while (const dirent* entry = reader.next()) {
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            // Not every file system tells the kind in the listing; a link is never taken as a folder.
+            struct stat details;
+            isFolder = ::fstatat(reader.fd(), entry->d_name, &details, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(details.st_mode);
+        }
+        if (isFolder)
+            folders.append(joined(dir, QFile::decodeName(entry->d_name)));
+    }
     return folders;
 }

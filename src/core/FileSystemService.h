@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 // What the listing and the search read of one file.
@@ -12,8 +13,8 @@ struct FileEntry {
     QString name;  // with its extension, without folder
     QString path;  // folder, separator, name
     qint64 size = 0;
-    QDateTime created;   // local time; see FileSystemService::files
-    QDateTime modified;  // local time
+    QDateTime created;   // UTC (toLocalTime() to show it); see FileSystemService::files
+    QDateTime modified;  // UTC
 };
 
 // The folder and file questions the compile, the folder listing and the search ask. Paths may use
@@ -29,9 +30,13 @@ public:
     // Creates the folder; its parent must exist. True when the folder exists afterwards.
     static bool createFolder(const QString& path);
 
-    // The files of a folder (not its sub-folders), in the order the system yields them;
-    // nothing when the folder cannot be read.
-    static std::optional<QList<FileEntry>> files(const QString& folder);
+    // The regular files of a folder (not its sub-folders; a link counts as the file it leads to), in
+    // the order the system yields them, with their details. With accept, only the files whose name it
+    // accepts, and only those are looked at closely, which keeps large folders fast. A file whose
+    // details cannot be read (removed meanwhile, a broken link) is left out. Nothing when the folder
+    // cannot be read.
+    using NameFilter = std::function<bool(const QString& name)>;
+    static std::optional<QList<FileEntry>> files(const QString& folder, const NameFilter& accept = {});
 
     // The full paths of a folder's sub-folders, in the order the system yields them. Symbolic links
     // to folders are not sub-folders, so a walk down the tree cannot loop. Nothing when the folder

@@ -8,6 +8,9 @@
 #include "core/IntegerText.h"
 #include "core/MessageBox.h"
 #include "core/SettingsReader.h"
+#include "explorer/ExplorerPanel.h"
+#include "explorer/FileListView.h"
+#include "explorer/Tooltip.h"
 #include "projects/ProjectClock.h"
 #include "projects/ProjectCommands.h"
 #include "projects/ProjectFile.h"
@@ -175,6 +178,7 @@ void frmMain::createControls()
 
     fmExplorer = frame(this, "fmExplorer", QStringLiteral("BIN Explorer"));
     place(fmExplorer, 7560, 75, 5940, 4965);
+    m_explorer = new ExplorerPanel(fmExplorer, m_twips, m_programFolder);
 
     m_strip = new StatusStripAnimation(this, m_sizeLimiter, m_twips);
 }
@@ -220,10 +224,18 @@ bool frmMain::LoadSettings()
 void frmMain::InitializeForm()
 {
     m.mstr_PathMappingText = pathMappingText(m.mudt_PathMappings);
-    txtCompiledBIN->setToolTip(QString(m.mstr_PathMappingText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
+    txtCompiledBIN->setAccessibleDescription(m.mstr_PathMappingText);
 
     setOuterSizeTwips(kStartWidth, kStartHeight);
     m_slots->setSlotColumns(1);
+
+    TT = new Tooltip(this);
+    m_explorer->setTooltip(TT);
+    connect(TT, &Tooltip::NeedText, m_explorer, &ExplorerPanel::TT_NeedText);
+    TT->AddTool(m_explorer->lstFiles(), {.TooltipText = QString(), .Title = QStringLiteral("File Information"), .Icon = 1});
+    TT->AddTool(txtCompiledBIN, {.TooltipText = m.mstr_PathMappingText,
+                                 .Title = QStringLiteral("Available Path Mappings..."),
+                                 .Icon = 1});
 
     TrackLimits limits;
     limits.glng_MinTrackWidth = m_twips.toPixelsX(kStartWidth);
@@ -232,8 +244,11 @@ void frmMain::InitializeForm()
     limits.glng_MaxTrackHeight = limits.glng_MinTrackHeight;
     m_sizeLimiter.setLimits(limits);
 
-    place(fmExplorer, 15, 30, 3105, 4965);
+    m_explorer->setUpColumns();
+    m_explorer->placeAtStart();
     m_slots->placePanelAtOrigin();
+    m_explorer->SetExplorerMode(0);
+    m_explorer->dirBIN_Change();
     m_slots->removeBorders();
     m_slots->CreateSlots(m.mint_MaxBinCount);
 

@@ -16,9 +16,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ExplorerPanel;
 class PictureBox;
 class SlotPanel;
 class StatusStripAnimation;
+class Tooltip;
 
 // The state of the main window that more than one of its subsystems reads.
 struct frmMainState {
@@ -51,6 +53,7 @@ public:
     const SizeLimiter& sizeLimiter() const { return m_sizeLimiter; }
     const TwipsScale& twips() const { return m_twips; }
     const SlotPanel& slotPanel() const { return *m_slots; }
+    const ExplorerPanel& explorer() const { return *m_explorer; }
 
     // Expands every path-mapping tag in strPath, in place, and returns the result.
     QString getRealPath(QString& strPath) const;
@@ -115,5 +118,7 @@ private:
     QLabel* lblAddingFileName = nullptr;
     PictureBox* picFileProgress = nullptr;
     QGroupBox* fmExplorer = nullptr;
+    ExplorerPanel* m_explorer = nullptr;
+    Tooltip* TT = nullptr;
     StatusStripAnimation* m_strip = nullptr;  // with its timer tmrToggleStatus
 };

@@ -1,0 +1,28 @@
+#include "explorer/DriveList.h"
+
+#include <QStorageInfo>
+
+#include <algorithm>
+
+DriveList::DriveList(const QString& folder, QWidget* parent) : QComboBox(parent)
+{
+    QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
+        return a.isRoot() != b.isRoot() ? a.isRoot() : a.rootPath() < b.rootPath();
+    });
+    for (const QStorageInfo& volume : std::as_const(volumes)) {
+        if (!volume.isValid() || findData(volume.rootPath()) >= 0)
+            continue;
+        const QString name = volume.name();
+        addItem(name.isEmpty() ? volume.rootPath() : QStringLiteral("%1 [%2]").arg(volume.rootPath(), name),
+                volume.rootPath());
+    }
+    const int shown = findData(QStorageInfo(folder).rootPath());
+    setCurrentIndex(shown >= 0 ? shown : 0);
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::Change);
+}
+
+QString DriveList::Drive() const
+{
+    return currentData().toString();
+}

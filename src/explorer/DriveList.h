@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+
+// The drive list of the explorer: the mounted volumes, the root "/" first. An entry's drive is the
+// volume's root folder.
+class DriveList final : public QComboBox {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DriveList)
+
+public:
+    // Lists the volumes and shows the one that holds folder.
+    explicit DriveList(const QString& folder, QWidget* parent = nullptr);
+
+    QString Drive() const;
+
+signals:
+    // The user chose another drive.
+    void Change();
+};

@@ -1,0 +1,53 @@
+#include "explorer/FileListView.h"
+
+#include "explorer/FileListModel.h"
+
+#include <QDrag>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+
+FileListView::FileListView(QWidget* parent)
+    : QTreeView(parent), m_files(new FileListModel(this)), m_runDrag([](QDrag& drag) { drag.exec(Qt::CopyAction); })
+{
+    setModel(m_files);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);  // the drag starts on the first move, see mouseMoveEvent
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { emit ItemClick(index.row()); });
+}
+
+int FileListView::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void FileListView::OLEStartDrag(QMimeData& Data) const
+{
+    Data.clear();
+    const int row = selectedRow();
+    if (row >= 0)
+        Data.setText(m_files->text(row, FileListModel::Path));
+}
+
+void FileListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() != Qt::LeftButton) {
+        QTreeView::mouseMoveEvent(event);
+        return;
+    }
+    auto* data = new QMimeData;
+    OLEStartDrag(*data);
+    QDrag drag(this);
+    drag.setMimeData(data);
+    m_runDrag(drag);
+    setState(NoState);  // the drag took the button's release
+}

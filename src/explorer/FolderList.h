@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+
+// The folder list of the explorer: the current folder's ancestors from the root down, the current
+// folder, then its sub-folders, each entry standing for a full path. Double-clicking an entry opens it.
+class FolderList final : public QListWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FolderList)
+
+public:
+    explicit FolderList(QWidget* parent = nullptr);
+
+    QString Path() const { return m_path; }
+    // Shows the folder; false, with nothing changed, when it cannot be read. Raises Change when the
+    // list moves to another folder.
+    bool setPath(const QString& path);
+
+    // The full path of an entry; "" for an index outside the list.
+    QString List(int index) const;
+    int ListCount() const { return count(); }
+    // The highlighted entry; -1 when none is.
+    int ListIndex() const { return currentRow(); }
+    void setListIndex(int index) { setCurrentRow(index); }
+
+signals:
+    void Change();
+    // A typed character, before the list handles the key itself.
+    void KeyPress(int KeyAscii);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/FileSystemService.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+// The recursive search's walk: depth first, a folder's own BIN files after everything found below
+// it, letting pending events run between folders so that the window stays usable and a cancelling
+// click can arrive. Symbolic links to folders are not followed; a folder or file that cannot be read
+// is skipped.
+class FolderSearch final {
+public:
+    using Found = std::function<void(const FileEntry&)>;
+
+    // The longest the walk goes on without letting events run, by default.
+    static constexpr std::chrono::milliseconds kDefaultEventSlice{5};
+
+    // The walk stops entering folders once cancel is true; found gets each hit. With an event slice
+    // of 0 pending events run at every folder and before every sub-folder; with a longer one they
+    // run at those places only once that much time has passed since they last ran.
+    FolderSearch(const bool& cancel, Found found, std::chrono::milliseconds eventSlice = kDefaultEventSlice);
+
+    void SearchFolder(const QString& folder);
+
+private:
+    void letEventsRun();
+
+    const bool& mbln_CancelSearch;
+    const Found m_found;
+    const qint64 m_sliceNanoseconds;
+    QElapsedTimer m_sinceEvents;
+};

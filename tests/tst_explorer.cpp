@@ -1,0 +1,646 @@
+#include "TestSupport.h"
+
+#include "core/FileSystemService.h"
+#include "explorer/DriveList.h"
+#include "explorer/ExplorerPanel.h"
+#include "explorer/FileListModel.h"
+#include "explorer/FileListText.h"
+#include "explorer/FileListView.h"
+#include "explorer/FolderList.h"
+#include "explorer/Tooltip.h"
+#include "explorer/TooltipWindow.h"
+#include "slots/UserControl1.h"
+
+#include <QDir>
+#include <QDrag>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString makeFolder(const QString& parent, const QString& name)
+{
+    QDir(parent).mkpath(name);
+    return QDir(parent).filePath(name);
+}
+
+// The search example: R holds r.bin and the sub-folders S (s.bin and T with t.bin) and U (u.bin),
+// S being the one the file-system service yields first.
+struct SearchTree {
+    QString R, S, T, U;
+};
+
+SearchTree searchTree(const QString& root)
+{
+    SearchTree tree;
+    tree.R = makeFolder(root, QStringLiteral("R"));
+    makeFolder(tree.R, QStringLiteral("S"));
+    makeFolder(tree.R, QStringLiteral("U"));
+    const QStringList order = FileSystemService::subFolders(tree.R).value_or(QStringList());
+    if (order.size() != 2)
+        qFatal("cannot read the search tree");
+    tree.S = order[0];
+    tree.U = order[1];
+    tree.T = makeFolder(tree.S, QStringLiteral("T"));
+    writeFile(tree.R, QStringLiteral("r.bin"), "r");
+    writeFile(tree.S, QStringLiteral("s.bin"), "s");
+    writeFile(tree.T, QStringLiteral("t.bin"), "t");
+    writeFile(tree.U, QStringLiteral("u.bin"), "u");
+    return tree;
+}
+
+void sendMouseMove(QWidget* target, Qt::MouseButtons held)
+{
+    const QPointF at(20, 10);
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+}  // namespace
+
+class tst_Explorer final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sizeText_data();
+    void sizeText();
+    void dateTimeText_data();
+    void dateTimeText();
+    void columns_haveHeadersAndWidths();
+    void listing_takesAnyCaseOfBin();
+    void listing_rowTexts_data();
+    void listing_rowTexts();
+    void listing_emptyFolderKeepsColumns();
+    void start_placesBrowseMode();
+    void modes_layOutPanelAndKeepRows_data();
+    void modes_layOutPanelAndKeepRows();
+    void searchMode_folderChangeListsNothing();
+    void folderKeys_openHighlightedFolder_data();
+    void folderKeys_openHighlightedFolder();
+    void folderDoubleClick_opensFolder();
+    void driveNotReady_changesNothing();
+    void unreadableFolder_changesNothing();
+    void search_walksDepthFirstFilesLast();
+    void search_takesOnlyLowerCaseBin();
+    void search_cancelBeforeU_keepsPathHits();
+    void search_secondClickAfterEnd_startsAgain();
+    void search_skipsFolderRemovedDuringWalk();
+    void search_doesNotFollowSymlinkLoop();
+    void search_windowCloseEndsIt();
+    void fileInformation_textAfterClick();
+    void fileInformation_askedAgainAfterListing();
+    void drag_payload_data();
+    void drag_payload();
+    void drag_payloadFillsSlot();
+
+private:
+    QStringList rowNames() const;
+    void listFolder(const QString& folder);
+    void clickSearchWhenRowAppears(const QString& name, std::function<void()> action);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QWidget> m_window;
+    QGroupBox* m_frame = nullptr;
+    ExplorerPanel* m_panel = nullptr;
+    std::unique_ptr<Tooltip> m_tt;
+    FileListModel* m_files = nullptr;
+};
+
+void tst_Explorer::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(500, 400);
+    m_frame = new QGroupBox(QStringLiteral("BIN Explorer"), m_window.get());
+    m_panel = new ExplorerPanel(m_frame, TwipsScale(), m_dir->path());
+    m_tt = std::make_unique<Tooltip>();
+    m_panel->setTooltip(m_tt.get());
+    connect(m_tt.get(), &Tooltip::NeedText, m_panel, &ExplorerPanel::TT_NeedText);
+    m_tt->AddTool(m_panel->lstFiles(),
+                  {.TooltipText = QString(), .Title = QStringLiteral("File Information"), .Icon = 1});
+    m_panel->setUpColumns();
+    m_panel->placeAtStart();
+    m_panel->SetExplorerMode(0);
+    m_panel->setSearchEventSlice(0ms);
+    m_files = m_panel->lstFiles()->files();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_Explorer::cleanup()
+{
+    m_tt.reset();
+    m_window.reset();
+    m_dir.reset();
+    QLocale::setDefault(QLocale::system());
+}
+
+QStringList tst_Explorer::rowNames() const
+{
+    QStringList names;
+    for (int row = 0; row < m_files->rowCount(); ++row)
+        names.append(m_files->text(row, FileListModel::Name));
+    return names;
+}
+
+void tst_Explorer::listFolder(const QString& folder)
+{
+    QVERIFY(m_panel->dirBIN()->setPath(folder));
+}
+
+// Runs action from the event processing that follows the row's arrival, that is, at the search's
+// next event point.
+void tst_Explorer::clickSearchWhenRowAppears(const QString& name, std::function<void()> action)
+{
+    connect(m_files, &QAbstractItemModel::rowsInserted, this, [this, name, action](const QModelIndex&, int first) {
+        if (m_files->text(first, FileListModel::Name) == name)
+            QTimer::singleShot(0, this, action);
+    });
+}
+
+void tst_Explorer::sizeText_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0") << qint64(0) << "C" << "0k";
+    QTest::newRow("128: 0.125 to even") << qint64(128) << "C" << "0.12k";
+    QTest::newRow("384: 0.375 to even") << qint64(384) << "C" << "0.38k";
+    QTest::newRow("1000") << qint64(1000) << "C" << "0.98k";
+    QTest::newRow("1536") << qint64(1536) << "C" << "1.5k";
+    QTest::newRow("32768") << qint64(32768) << "C" << "32k";
+    QTest::newRow("10: 0.0098 up") << qint64(10) << "C" << "0.01k";
+    QTest::newRow("5: 0.0049 down") << qint64(5) << "C" << "0k";
+    QTest::newRow("no thousands separator") << qint64(4 * 1024 * 1024) << "en_US" << "4096k";
+    QTest::newRow("German decimal comma") << qint64(1536) << "de_DE" << "1,5k";
+}
+
+void tst_Explorer::sizeText()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, locale);
+    QTEST(::sizeText(bytes, QLocale(locale)), "expected");
+}
+
+void tst_Explorer::dateTimeText_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+    const QDate date(2024, 3, 5);
+    QTest::newRow("C") << QDateTime(date, QTime(13, 4, 5)) << "C" << "5 Mar 2024 13:04:05";
+    QTest::newRow("German") << QDateTime(date, QTime(13, 4, 5)) << "de_DE" << "05.03.24 13:04:05";
+    QTest::newRow("US") << QDateTime(date, QTime(13, 4, 5)) << "en_US" << "3/5/24 1:04:05 PM";
+    QTest::newRow("midnight: date only") << QDateTime(date, QTime(0, 0)) << "de_DE" << "05.03.24";
+    QTest::newRow("one second past midnight") << QDateTime(date, QTime(0, 0, 1)) << "de_DE" << "05.03.24 00:00:01";
+    QTest::newRow("fractions of midnight") << QDateTime(date, QTime(0, 0, 0, 400)) << "de_DE" << "05.03.24";
+}
+
+void tst_Explorer::dateTimeText()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(QString, locale);
+    QTEST(::dateTimeText(time, QLocale(locale)), "expected");
+}
+
+void tst_Explorer::columns_haveHeadersAndWidths()
+{
+    const QStringList headers{QStringLiteral("BIN File"), QStringLiteral("Size"),
+                              QStringLiteral("Path"), QStringLiteral("Actual Size"),
+                              QStringLiteral("Created"), QStringLiteral("Last Modified")};
+    const QList<int> widths{96, 47, 696, 47, 47, 47};  // 1440, 700.15, 10446 and 700 twips
+    QCOMPARE(m_files->columnCount(), 6);
+    for (int column = 0; column < 6; ++column) {
+        QCOMPARE(m_files->headerData(column, Qt::Horizontal).toString(), headers[column]);
+        QCOMPARE(m_panel->lstFiles()->header()->sectionSize(column), widths[column]);
+    }
+}
+
+void tst_Explorer::listing_takesAnyCaseOfBin()
+{
+    for (const char* name : {"A.BIN", "b.bin", "c.Bin", "d.bin.bak", "e.bi", ".bin", "bin"})
+        writeFile(m_dir->path(), QLatin1String(name), "x");
+    makeFolder(m_dir->path(), QStringLiteral("folder.bin"));
+
+    listFolder(m_dir->path());
+
+    QStringList names = rowNames();
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral(".bin"), QStringLiteral("A.BIN"), QStringLiteral("b.bin"),
+                                 QStringLiteral("c.Bin")}));
+}
+
+void tst_Explorer::listing_rowTexts_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("0") << 0 << "0k";
+    QTest::newRow("128") << 128 << "0.12k";
+    QTest::newRow("384") << 384 << "0.38k";
+    QTest::newRow("1000") << 1000 << "0.98k";
+    QTest::newRow("1536") << 1536 << "1.5k";
+    QTest::newRow("32768") << 32768 << "32k";
+}
+
+void tst_Explorer::listing_rowTexts()
+{
+    QFETCH(int, bytes);
+    QFETCH(QString, size);
+    QLocale::setDefault(QLocale::c());
+    const QString path = writeFile(m_dir->path(), QStringLiteral("rom.bin"), QByteArray(bytes, 'x'));
+    const QFileInfo info(path);
+
+    listFolder(m_dir->path());
+
+    QCOMPARE(m_files->rowCount(), 1);
+    QCOMPARE(m_files->index(0, 0).data().toString(), QStringLiteral("rom.bin"));
+    QCOMPARE(m_files->index(0, 1).data().toString(), size);
+    QCOMPARE(m_files->index(0, 2).data().toString(), path);
+    QCOMPARE(m_files->index(0, 3).data().toString(), QString::number(bytes));
+    QCOMPARE(m_files->index(0, 5).data().toString(), ::dateTimeText(info.lastModified(), QLocale::c()));
+    QCOMPARE(m_files->index(0, 4).data().toString(), ::dateTimeText(m_files->file(0).created, QLocale::c()));
+}
+
+void tst_Explorer::listing_emptyFolderKeepsColumns()
+{
+    writeFile(m_dir->path(), QStringLiteral("x.bin"), "x");
+    listFolder(m_dir->path());
+    QCOMPARE(m_files->rowCount(), 1);
+
+    listFolder(makeFolder(m_dir->path(), QStringLiteral("empty")));
+
+    QCOMPARE(m_files->rowCount(), 0);
+    QCOMPARE(m_files->columnCount(), 6);
+}
+
+void tst_Explorer::start_placesBrowseMode()
+{
+    QCOMPARE(m_frame->geometry(), QRect(1, 2, 207, 331));
+    QVERIFY(m_panel->imgBINSearch(0)->isVisible());
+    QVERIFY(!m_panel->imgBINSearch(1)->isVisible());
+    QCOMPARE(m_panel->imgBINSearch(1)->geometry(), QRect(181, 311, 16, 16));
+    QCOMPARE(m_panel->imgBINSearch(0)->geometry(), QRect(181, 311, 16, 16));
+    QCOMPARE(m_panel->imgBINSearch(0)->toolTip(), QStringLiteral("Search for BIN Files"));
+    QCOMPARE(m_panel->imgBINSearch(1)->toolTip(), QStringLiteral("Browse for BIN Files"));
+    QCOMPARE(m_panel->imgBINSearch(0)->pixmap().size(), QSize(16, 16));
+    QVERIFY(!m_panel->cmdSearch()->isVisible());
+    QCOMPARE(m_panel->lstFiles()->y(), 121);  // 1815 twips
+    QCOMPARE(m_panel->drvBIN()->geometry().topLeft(), QPoint(7, 15));
+    QCOMPARE(m_panel->cmdSearch()->text(), QStringLiteral("&Start Recursive Search"));
+}
+
+void tst_Explorer::modes_layOutPanelAndKeepRows_data()
+{
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QRect>("folders");
+    QTest::addColumn<QRect>("files");
+    QTest::newRow("search picture: search mode") << 0 << 1 << QRect(7, 38, 194, 66) << QRect(7, 135, 194, 173);
+    QTest::newRow("browse picture: browse mode") << 1 << 0 << QRect(7, 38, 194, 81) << QRect(7, 121, 194, 188);
+}
+
+void tst_Explorer::modes_layOutPanelAndKeepRows()
+{
+    QFETCH(int, clicked);
+    QFETCH(int, mode);
+    QFETCH(QRect, folders);
+    QFETCH(QRect, files);
+    writeFile(m_dir->path(), QStringLiteral("kept.bin"), "x");
+    listFolder(m_dir->path());
+    if (clicked == 1)
+        QTest::mouseClick(m_panel->imgBINSearch(0), Qt::LeftButton);
+
+    QTest::mouseClick(m_panel->imgBINSearch(clicked), Qt::LeftButton);
+
+    QCOMPARE(m_panel->explorerMode(), mode);
+    QCOMPARE(m_panel->imgBINSearch(clicked)->isVisible(), false);
+    QCOMPARE(m_panel->imgBINSearch(1 - clicked)->isVisible(), true);
+    QCOMPARE(m_panel->cmdSearch()->isVisible(), mode == 1);
+    QCOMPARE(m_panel->cmdSearch()->geometry(), QRect(7, 107, 194, 25));
+    QCOMPARE(m_panel->dirBIN()->geometry(), folders);
+    QCOMPARE(m_panel->lstFiles()->geometry(), files);
+    QCOMPARE(m_panel->drvBIN()->geometry().topLeft(), QPoint(7, 15));
+    QCOMPARE(rowNames(), QStringList{QStringLiteral("kept.bin")});
+}
+
+void tst_Explorer::searchMode_folderChangeListsNothing()
+{
+    writeFile(m_dir->path(), QStringLiteral("kept.bin"), "x");
+    const QString other = makeFolder(m_dir->path(), QStringLiteral("other"));
+    writeFile(other, QStringLiteral("other.bin"), "x");
+    listFolder(m_dir->path());
+    m_panel->imgBINSearch_Click(0);
+
+    listFolder(other);
+
+    QCOMPARE(m_files->rowCount(), 0);
+}
+
+void tst_Explorer::folderKeys_openHighlightedFolder_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Space") << int(Qt::Key_Space) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("a letter") << int(Qt::Key_X) << false;
+}
+
+void tst_Explorer::folderKeys_openHighlightedFolder()
+{
+    QFETCH(int, key);
+    QFETCH(bool, opens);
+    const QString sub = makeFolder(m_dir->path(), QStringLiteral("sub"));
+    writeFile(sub, QStringLiteral("inside.bin"), "x");
+    listFolder(m_dir->path());
+    FolderList* folders = m_panel->dirBIN();
+    const int entry = folders->ListCount() - 1;
+    QCOMPARE(folders->List(entry), sub);
+    folders->setListIndex(entry);
+
+    QTest::keyClick(folders, Qt::Key(key));
+
+    QCOMPARE(folders->Path(), opens ? sub : m_dir->path());
+    QCOMPARE(rowNames(), opens ? QStringList{QStringLiteral("inside.bin")} : QStringList());
+}
+
+void tst_Explorer::folderDoubleClick_opensFolder()
+{
+    const QString sub = makeFolder(m_dir->path(), QStringLiteral("sub"));
+    writeFile(sub, QStringLiteral("inside.bin"), "x");
+    listFolder(m_dir->path());
+    FolderList* folders = m_panel->dirBIN();
+    const int entry = folders->ListCount() - 1;
+    folders->scrollToItem(folders->item(entry));
+
+    const QPoint at = folders->visualItemRect(folders->item(entry)).center();
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(folders->Path(), m_dir->path());  // a single click only highlights
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
+
+    QCOMPARE(folders->Path(), sub);
+    QCOMPARE(rowNames(), QStringList{QStringLiteral("inside.bin")});
+    // The ancestors come first, each a full path, the opened folder highlighted.
+    QCOMPARE(folders->List(0), QStringLiteral("/"));
+    QCOMPARE(folders->List(folders->ListIndex()), sub);
+}
+
+void tst_Explorer::driveNotReady_changesNothing()
+{
+    writeFile(m_dir->path(), QStringLiteral("kept.bin"), "x");
+    listFolder(m_dir->path());
+    DriveList* drives = m_panel->drvBIN();
+    drives->addItem(QStringLiteral("/no-such-volume"), QStringLiteral("/no-such-volume"));
+
+    drives->setCurrentIndex(drives->count() - 1);
+
+    QCOMPARE(drives->Drive(), QStringLiteral("/no-such-volume"));
+    QCOMPARE(m_panel->dirBIN()->Path(), m_dir->path());
+    QCOMPARE(rowNames(), QStringList{QStringLiteral("kept.bin")});
+}
+
+void tst_Explorer::unreadableFolder_changesNothing()
+{
+    writeFile(m_dir->path(), QStringLiteral("kept.bin"), "x");
+    const QString gone = makeFolder(m_dir->path(), QStringLiteral("gone"));
+    listFolder(m_dir->path());
+    QVERIFY(QDir(gone).removeRecursively());
+    FolderList* folders = m_panel->dirBIN();
+    folders->setListIndex(folders->ListCount() - 1);
+    QCOMPARE(folders->List(folders->ListIndex()), gone);
+
+    QTest::keyClick(folders, Qt::Key_Space);
+
+    QCOMPARE(folders->Path(), m_dir->path());
+    QCOMPARE(rowNames(), QStringList{QStringLiteral("kept.bin")});
+}
+
+void tst_Explorer::search_walksDepthFirstFilesLast()
+{
+    const SearchTree tree = searchTree(m_dir->path());
+    listFolder(tree.R);
+    m_panel->imgBINSearch_Click(0);
+    QStringList captions;
+    connect(m_files, &QAbstractItemModel::rowsInserted, this,
+            [&] { captions.append(m_panel->cmdSearch()->text() + u'|' + m_panel->searchTag()); });
+
+    QTest::mouseClick(m_panel->cmdSearch(), Qt::LeftButton);
+
+    QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("u.bin"),
+                                      QStringLiteral("r.bin")}));
+    QCOMPARE(captions, QStringList(4, QStringLiteral("Cancel Search...|1")));
+    QCOMPARE(m_panel->cmdSearch()->text(), QStringLiteral("&Start Recursive Search"));
+    QCOMPARE(m_panel->searchTag(), QString());
+    QCOMPARE(m_panel->cancelSearch(), false);
+}
+
+void tst_Explorer::search_takesOnlyLowerCaseBin()
+{
+    for (const char* name : {"a.bin", "B.BIN", "c.Bin", "d.bin.bak", ".bin"})
+        writeFile(m_dir->path(), QLatin1String(name), "x");
+    listFolder(m_dir->path());
+    m_panel->imgBINSearch_Click(0);
+
+    m_panel->cmdSearch_Click();
+
+    QStringList names = rowNames();
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral(".bin"), QStringLiteral("a.bin")}));
+}
+
+void tst_Explorer::search_cancelBeforeU_keepsPathHits()
+{
+    const SearchTree tree = searchTree(m_dir->path());
+    writeFile(tree.U, QStringLiteral("never.bin"), "x");
+    makeFolder(tree.U, QStringLiteral("below"));
+    writeFile(QDir(tree.U).filePath(QStringLiteral("below")), QStringLiteral("never.bin"), "x");
+    listFolder(tree.R);
+    m_panel->imgBINSearch_Click(0);
+    // s.bin is S's last hit, so the next events run just before U is entered.
+    clickSearchWhenRowAppears(QStringLiteral("s.bin"), [this] {
+        QCOMPARE(m_panel->searchTag(), QStringLiteral("1"));
+        m_panel->cmdSearch()->click();
+        QCOMPARE(m_panel->cancelSearch(), true);
+        QCOMPARE(m_files->rowCount(), 0);
+    });
+
+    m_panel->cmdSearch()->click();
+
+    QCOMPARE(rowNames(), QStringList{QStringLiteral("r.bin")});
+    QCOMPARE(m_panel->cmdSearch()->text(), QStringLiteral("&Start Recursive Search"));
+    QCOMPARE(m_panel->searchTag(), QString());
+    QCOMPARE(m_panel->cancelSearch(), false);
+}
+
+void tst_Explorer::search_secondClickAfterEnd_startsAgain()
+{
+    const SearchTree tree = searchTree(m_dir->path());
+    listFolder(tree.R);
+    m_panel->imgBINSearch_Click(0);
+    m_panel->cmdSearch()->click();
+    QCOMPARE(m_files->rowCount(), 4);
+    QFile::remove(QDir(tree.U).filePath(QStringLiteral("u.bin")));
+
+    m_panel->cmdSearch()->click();
+
+    QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("r.bin")}));
+}
+
+void tst_Explorer::search_skipsFolderRemovedDuringWalk()
+{
+    const SearchTree tree = searchTree(m_dir->path());
+    listFolder(tree.R);
+    m_panel->imgBINSearch_Click(0);
+    clickSearchWhenRowAppears(QStringLiteral("s.bin"), [&tree] { QVERIFY(QDir(tree.U).removeRecursively()); });
+
+    m_panel->cmdSearch()->click();
+
+    QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("r.bin")}));
+    QCOMPARE(m_panel->cmdSearch()->text(), QStringLiteral("&Start Recursive Search"));
+    QCOMPARE(m_panel->searchTag(), QString());
+}
+
+void tst_Explorer::search_doesNotFollowSymlinkLoop()
+{
+    const SearchTree tree = searchTree(m_dir->path());
+    QVERIFY(QFile::link(tree.R, QDir(tree.T).filePath(QStringLiteral("loop"))));
+    listFolder(tree.R);
+    m_panel->imgBINSearch_Click(0);
+
+    m_panel->cmdSearch()->click();
+
+    QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("u.bin"),
+                                      QStringLiteral("r.bin")}));
+}
+
+void tst_Explorer::search_windowCloseEndsIt()
+{
+    const SearchTree tree = searchTree(m_dir->path());
+    listFolder(tree.R);
+    m_panel->imgBINSearch_Click(0);
+    clickSearchWhenRowAppears(QStringLiteral("t.bin"), [this] { m_window->close(); });
+
+    m_panel->cmdSearch()->click();
+
+    QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("r.bin")}));
+    QCOMPARE(m_panel->searchTag(), QString());
+}
+
+void tst_Explorer::fileInformation_textAfterClick()
+{
+    QLocale::setDefault(QLocale::c());
+    writeFile(m_dir->path(), QStringLiteral("demo.bin"), QByteArray(32768, 'x'));
+    listFolder(m_dir->path());
+    FileListView* list = m_panel->lstFiles();
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(m_files->index(0, 0)).center());
+
+    const QString created = m_files->text(0, FileListModel::Created);
+    const QString modified = m_files->text(0, FileListModel::LastModified);
+    const QString expected = QStringLiteral("Name: demo.bin\r\nSize: 32768 bytes\r\nCreated: ") + created +
+                             QStringLiteral("\r\nModified: ") + modified;
+    QCOMPARE(Tooltip::window()->findTool(list)->text, std::optional<QString>(expected));
+    QHelpEvent request(QEvent::ToolTip, QPoint(30, 30), list->viewport()->mapToGlobal(QPoint(30, 30)));
+    QApplication::sendEvent(list->viewport(), &request);
+    QCOMPARE(Tooltip::window()->tipText(), expected);
+    QCOMPARE(Tooltip::window()->look().title, QStringLiteral("File Information"));
+    QCOMPARE(Tooltip::window()->look().icon, 1);
+}
+
+void tst_Explorer::fileInformation_askedAgainAfterListing()
+{
+    writeFile(m_dir->path(), QStringLiteral("demo.bin"), "x");
+    listFolder(m_dir->path());
+    FileListView* list = m_panel->lstFiles();
+    m_panel->lstFiles_ItemClick(0);
+    QVERIFY(Tooltip::window()->findTool(list)->text);
+
+    listFolder(makeFolder(m_dir->path(), QStringLiteral("other")));
+
+    QCOMPARE(Tooltip::window()->findTool(list)->text, std::nullopt);
+    QHelpEvent request(QEvent::ToolTip, QPoint(30, 30), list->viewport()->mapToGlobal(QPoint(30, 30)));
+    QApplication::sendEvent(list->viewport(), &request);
+    QVERIFY(!Tooltip::window()->isVisible());
+}
+
+void tst_Explorer::drag_payload_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("drags");
+    QTest::addColumn<QString>("text");  // "" for an empty payload
+    QTest::newRow("left button, row selected") << int(Qt::LeftButton) << true << 1 << "path";
+    QTest::newRow("left button, nothing selected") << int(Qt::LeftButton) << false << 1 << "";
+    QTest::newRow("left and right buttons") << int(Qt::LeftButton | Qt::RightButton) << true << 0 << "";
+    QTest::newRow("right button") << int(Qt::RightButton) << true << 0 << "";
+    QTest::newRow("no button") << int(Qt::NoButton) << true << 0 << "";
+}
+
+void tst_Explorer::drag_payload()
+{
+    QFETCH(int, buttons);
+    QFETCH(bool, selected);
+    QFETCH(int, drags);
+    QFETCH(QString, text);
+    const QString path = writeFile(m_dir->path(), QStringLiteral("demo.bin"), "x");
+    writeFile(m_dir->path(), QStringLiteral("other.bin"), "x");
+    listFolder(m_dir->path());
+    FileListView* list = m_panel->lstFiles();
+    const int row = rowNames().indexOf(QStringLiteral("demo.bin"));
+    if (selected)
+        list->selectionModel()->select(m_files->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QList<QStringList> payloads;
+    QString dragged;
+    list->setDragRunner([&](QDrag& drag) {
+        payloads.append(drag.mimeData()->formats());
+        dragged = drag.mimeData()->text();
+    });
+
+    sendMouseMove(list->viewport(), Qt::MouseButtons(buttons));
+
+    QCOMPARE(payloads.size(), drags);
+    if (drags > 0) {
+        QCOMPARE(payloads.first(), text.isEmpty() ? QStringList() : QStringList{QStringLiteral("text/plain")});
+        QCOMPARE(dragged, text.isEmpty() ? QString() : path);
+    }
+}
+
+void tst_Explorer::drag_payloadFillsSlot()
+{
+    const QString path = writeFile(m_dir->path(), QStringLiteral("demo.bin"), "x");
+    listFolder(m_dir->path());
+    FileListView* list = m_panel->lstFiles();
+    list->selectionModel()->select(m_files->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto* slot = new UserControl1(TwipsScale(), m_window.get());
+    slot->setGeometry(250, 10, 200, 30);
+    slot->show();
+    auto* target = slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
+    QVERIFY(target);
+    list->setDragRunner([target](QDrag& drag) {
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    });
+
+    sendMouseMove(list->viewport(), Qt::LeftButton);
+
+    QCOMPARE(slot->BINFile(), path);
+    QCOMPARE(m_files->rowCount(), 1);  // a drag removes no row
+}
+
+QUORLIX_TEST_MAIN(tst_Explorer)
+#include "tst_explorer.moc"
