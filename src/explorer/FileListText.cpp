@@ -1,27 +1,6 @@
 #include "explorer/FileListText.h"
 
-namespace {
-
-// The locale's long time format with its time-zone parts left out, quoted text kept as it is.
-QString timeFormatWithoutZone(const QLocale& locale)
-{
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString result;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't') {
-            while (result.endsWith(u' '))
-                result.chop(1);
-            continue;
-        }
-        result.append(c);
-    }
-    return result.trimmed();
-}
-
-}  // namespace
+#include "core/LocaleText.h"
 
 bool isListedBINFile(const QString& name)
 {
@@ -62,7 +41,7 @@ QString dateTimeText(const QDateTime& time, const QLocale& locale)
     const QString date = locale.toString(local.date(), QLocale::ShortFormat);
     if (clock.hour() == 0 && clock.minute() == 0 && clock.second() == 0)
         return date;
-    return date + u' ' + locale.toString(clock, timeFormatWithoutZone(locale));
+    return date + u' ' + locale.toString(clock, longTimeFormatWithoutZone(locale));
 }
 
 QString fileInformationText(const QString& name, const QString& bytes, const QString& created,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LocaleText.h"
 #include "core/ScopedOverride.h"
 
 #include <QDateTime>
@@ -15,10 +16,6 @@ public:
     // While an instance lives, now() gives its fixed time; the youngest instance counts.
     using ScopedTime = ScopedOverride<ProjectClock, QDateTime>;
 };
-
-// A date and time in the locale's general date form: the short date, a blank, the long time. The long
-// time is hours, minutes and seconds as the locale writes them, without a time zone.
-QString generalDateText(const QDateTime& moment, const QLocale& locale = QLocale());
 
 // The lastCompiled text of a project saved now.
 QString lastCompiledNow();
