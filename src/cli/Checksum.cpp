@@ -1,0 +1,150 @@
+#include "cli/Checksum.h"
+
+#include "core/FileSystemService.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <vector>
+
+namespace {
+
+constexpr qint64 kFileBlockSize = 256 * 1024;
+
+}  // namespace
+
+QString ChecksumResult::crc32Hex() const
+{
+    return QStringLiteral("%1").arg(crc32, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString ChecksumResult::sha1Hex() const
+{
+    return QString::fromLatin1(sha1.toHex());
+}
+
+quint32 combineCrc32(quint32 crcA, quint32 crcB, qint64 lengthB)
+{
+    return quint32(crc32_combine64(crcA, crcB, lengthB));
+}
+
+struct Sha1::Context {
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    ~Context() { EVP_MD_CTX_free(md); }
+};
+
+Sha1::Sha1() : m_context(std::make_unique<Context>())
+{
+    if (!m_context->md || EVP_DigestInit_ex(m_context->md, EVP_sha1(), nullptr) != 1)
+        qFatal("SHA-1 is not available from libcrypto");
+}
+
+Sha1::~Sha1() = default;
+
+void Sha1::add(const char* data, qint64 size)
+{
+    EVP_DigestUpdate(m_context->md, data, std::size_t(size));
+}
+
+QByteArray Sha1::takeResult()
+{
+    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(m_context->md, reinterpret_cast<unsigned char*>(digest.data()), &length);
+    digest.truncate(int(length));
+    EVP_DigestInit_ex(m_context->md, EVP_sha1(), nullptr);
+    return digest;
+}
+
+void Checksum::add(const char* data, qint64 size)
+{
+    m_crc32 = quint32(crc32_z(m_crc32, reinterpret_cast<const Bytef*>(data), z_size_t(size)));
+    m_sha1.add(data, size);
+    m_size += size;
+}
+
+ChecksumResult Checksum::takeResult()
+{
+    ChecksumResult result{m_size, m_crc32, m_sha1.takeResult()};
+    m_size = 0;
+    m_crc32 = 0;
+    return result;
+}
+
+BackgroundSha1::BackgroundSha1() : m_thread([this] { run(); }) {}
+
+BackgroundSha1::~BackgroundSha1()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void BackgroundSha1::start(const char* data, qint64 size)
+{
+    wait();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_data = data;
+        m_size = size;
+        m_pending = true;
+    }
+    m_changed.notify_all();
+}
+
+void BackgroundSha1::wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_pending; });
+}
+
+QByteArray BackgroundSha1::takeResult()
+{
+    wait();
+    return m_sha1.takeResult();
+}
+
+void BackgroundSha1::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_pending || m_stop; });
+        if (m_stop)
+            return;
+        const char* data = m_data;
+        const qint64 size = m_size;
+        lock.unlock();
+        m_sha1.add(data, size);
+        lock.lock();
+        m_pending = false;
+        m_changed.notify_all();
+    }
+}
+
+FileChecksum checksumFile(const QString& path)
+{
+    const QString platformPath = FileSystemService::platformPath(path);
+    if (!QFileInfo(platformPath).isFile())
+        return {false, {}, QFileInfo::exists(platformPath) ? QStringLiteral("Not a regular file")
+                                                            : QStringLiteral("No such file")};
+    QFile file(platformPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {false, {}, file.errorString()};
+    Checksum sum;
+    std::vector<char> block(static_cast<std::size_t>(kFileBlockSize));
+    for (;;) {
+        const qint64 read = file.read(block.data(), kFileBlockSize);
+        if (read < 0)
+            return {false, {}, file.errorString()};
+        if (read == 0)
+            break;
+        sum.add(block.data(), read);
+    }
+    return {true, sum.takeResult(), {}};
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Size, CRC32 (the zlib / PKZIP polynomial) and SHA-1 of a run of bytes.
+struct ChecksumResult {
+    qint64 size = 0;
+    quint32 crc32 = 0;
+    QByteArray sha1;  // 20 bytes
+
+    QString crc32Hex() const;  // eight upper-case hex digits
+    QString sha1Hex() const;   // forty lower-case hex digits
+};
+
+// The CRC32 of a followed by b, from the CRC32 of each and the length of b.
+quint32 combineCrc32(quint32 crcA, quint32 crcB, qint64 lengthB);
+
+// An incremental SHA-1.
+class Sha1 final {
+public:
+    Sha1();
+    ~Sha1();
+    Q_DISABLE_COPY_MOVE(Sha1)
+
+    void add(const char* data, qint64 size);
+    // The digest of everything added; the hash starts anew afterwards.
+    QByteArray takeResult();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> m_context;
+};
+
+// Size, CRC32 and SHA-1 together, fed block by block.
+class Checksum final {
+public:
+    void add(const char* data, qint64 size);
+    // The checksums of everything added; the sum starts anew afterwards.
+    ChecksumResult takeResult();
+
+private:
+    qint64 m_size = 0;
+    quint32 m_crc32 = 0;
+    Sha1 m_sha1;
+};
+
+// A SHA-1 computed on a thread of its own, one block at a time: start() hands a block over and
+// returns at once, wait() returns once the block has been hashed, so the caller can reuse it. The
+// caller hashes or writes the same block meanwhile, which keeps two hashes of one stream from
+// costing twice the time.
+class BackgroundSha1 final {
+public:
+    BackgroundSha1();
+    ~BackgroundSha1();
+    Q_DISABLE_COPY_MOVE(BackgroundSha1)
+
+    void start(const char* data, qint64 size);
+    void wait();
+    // The digest of every block hashed so far; waits for the last one first.
+    QByteArray takeResult();
+
+private:
+    void run();
+
+    Sha1 m_sha1;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const char* m_data = nullptr;
+    qint64 m_size = 0;
+    bool m_pending = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// The checksums of a whole file, read once in blocks. Nothing and a reason when it cannot be read.
+struct FileChecksum {
+    bool ok = false;
+    ChecksumResult result;
+    QString error;
+};
+FileChecksum checksumFile(const QString& path);

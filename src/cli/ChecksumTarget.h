@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cli/Checksum.h"
+#include "compile/ImageTarget.h"
+
+#include <QList>
+
+#include <memory>
+
+// What a checksumming image target found: one result per slot in slot order, and the image's.
+struct ImageChecksums {
+    QString path;  // the image path the compile resolved
+    QList<ChecksumResult> slotSums;
+    ChecksumResult image;
+};
+
+// Passes an image through to another target and computes, on the way, the checksums of each of
+// its slotCount slots (slotSize bytes of the stream each, in order) and of the whole image, so the slot files are
+// read only once. The results reach the sink when the image has been committed.
+class ChecksumTarget final : public ImageTarget {
+public:
+    ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,
+                   ImageChecksums& sink);
+
+    bool open() override;
+    bool write(const char* data, qint64 size) override;
+    bool commit() override;
+    QString errorString() const override;
+
+private:
+    void addToSlots(const char* data, qint64 size);
+
+    std::unique_ptr<ImageTarget> m_inner;
+    QString m_path;
+    qsizetype m_slotCount;
+    qint64 m_slotSize;
+    ImageChecksums& m_sink;
+    QList<ChecksumResult> m_slotSums;
+    Checksum m_slot;
+    qint64 m_slotFill = 0;  // bytes of the current slot so far
+    BackgroundSha1 m_imageSha1;
+};

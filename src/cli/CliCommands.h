@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// Exit statuses of quorlix-cli.
+enum class CliStatus {
+    Done = 0,      // the command did its work (for compile and split: everything was written)
+    Failed = 1,    // a check or an I/O failure; the message went to standard error
+    BadUsage = 2,  // the command line is wrong (unknown command or option, missing or extra argument)
+};
+
+// Where a run of quorlix-cli reads its defaults and writes its output.
+struct CliEnvironment {
+    QString programFolder;  // holds the default settings.xml; what "%APP" stands for
+    QTextStream& out;       // results
+    QTextStream& err;       // messages and the progress line
+    bool errIsTerminal = false;
+};
+
+// Runs one command line; arguments[0] is the program name.
+CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment);

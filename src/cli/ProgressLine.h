@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+#include <QtGlobal>
+
+// A progress line on the terminal, rewritten in place while an image is copied; it is shown only
+// where it helps (see wanted) and is gone again once finished.
+class ProgressLine final {
+public:
+    // Shown only for an image over 16 MiB and only when standard error is a terminal: a script that
+    // reads standard error gets no progress lines.
+    static bool wanted(bool errIsTerminal, qint64 total);
+
+    ProgressLine(QTextStream& err, qint64 total, bool shown);
+    ~ProgressLine();
+    Q_DISABLE_COPY_MOVE(ProgressLine)
+
+    // done bytes of total are copied; what names the current file. Redraws when the percent changes.
+    void update(qint64 done, const QString& what);
+    // Clears the line, so that a message or the result starts on a clean line.
+    void finish();
+
+private:
+    QTextStream& m_err;
+    qint64 m_total;
+    bool m_shown;
+    bool m_drawn = false;
+    int m_percent = -1;
+    QString m_what;
+};

@@ -1,0 +1,135 @@
+#include "cli/SplitImage.h"
+
+#include "compile/FileHelpers.h"
+#include "core/FileSystemService.h"
+#include "slots/SlotLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <vector>
+
+namespace {
+
+constexpr qint64 kBlockSize = 256 * 1024;
+// Labels are short; a long one is cut so that the name stays well within file-name limits.
+constexpr qsizetype kMaxLabelLength = 64;
+
+QString safeLabel(const QString& label)
+{
+    QString safe;
+    for (const QChar c : label.left(kMaxLabelLength))
+        safe += c.isLetterOrNumber() || QStringLiteral("-_.+").contains(c) ? c : QChar(u'_');
+    return safe;
+}
+
+SplitOutcome failure(const QString& message)
+{
+    SplitOutcome outcome;
+    outcome.message = message;
+    return outcome;
+}
+
+QString quoted(const QString& path)
+{
+    return u'\'' + path + u'\'';
+}
+
+}  // namespace
+
+QString bankFileName(qsizetype index, qsizetype count, const QString& label)
+{
+    const int width = qMax(2, int(QString::number(qMax<qsizetype>(count - 1, 0)).size()));
+    const QString number = QStringLiteral("%1").arg(index, width, 10, QLatin1Char('0'));
+    const QString safe = safeLabel(label);
+    return (safe.isEmpty() ? number : number + u'-' + safe) + QStringLiteral(".bin");
+}
+
+SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
+                        ProgressLine& progress)
+{
+    if (mode.binCount <= 0 || mode.binFileSize < 0)
+        return failure(QStringLiteral("EPROM mode %1 has no banks to split into.").arg(mode.id));
+    if (!FileExists(imagePath))
+        return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": it is missing or not a readable file."));
+
+    QFile image(FileSystemService::platformPath(imagePath));
+    if (!image.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": ")
+                       + image.errorString());
+    const qint64 bankSize = mode.binFileSize;
+    const qint64 expected = qint64(mode.binCount) * bankSize;
+    if (image.size() != expected)
+        return failure(QStringLiteral("The image %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes.")
+                           .arg(quoted(imagePath))
+                           .arg(image.size())
+                           .arg(mode.id)
+                           .arg(mode.binCount)
+                           .arg(bankSize)
+                           .arg(expected));
+
+    const QString folder = FileSystemService::platformPath(outputDir);
+    if (!QDir().mkpath(folder))
+        return failure(QStringLiteral("Cannot create the folder ") + quoted(outputDir) + u'.');
+
+    SplitOutcome outcome;
+    const QStringList labels = switchLabels(mode.switchDisplay);
+    QStringList existing;
+    for (qsizetype i = 0; i < mode.binCount; ++i) {
+        const QString label = labels.value(i);
+        const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
+        if (!force && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
+            existing.append(QStringLiteral("The file ") + quoted(path) + QStringLiteral(" exists already."));
+        outcome.banks.append({label, path, {}});
+    }
+    if (!existing.isEmpty())
+        return failure(existing.join(u'\n') + QStringLiteral("\nNothing was written.  Give --force to replace existing files."));
+
+    Checksum bankSum;
+    BackgroundSha1 imageSha1;
+    std::vector<char> block(std::size_t(qMin(kBlockSize, qMax<qint64>(bankSize, 1))));
+    qint64 done = 0;
+    qsizetype committed = 0;
+    // A failure part-way leaves the banks written before it; the message says so.
+    const auto stopped = [&committed](const QString& message) {
+        return failure(committed == 0 ? message
+                                      : message + QStringLiteral("\nThe first %1 bank files were written.").arg(committed));
+    };
+    for (SplitBank& bank : outcome.banks) {
+        QSaveFile out(bank.path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return stopped(QStringLiteral("Cannot create the bank file ") + quoted(bank.path) + QStringLiteral(": ")
+                           + out.errorString());
+        const QString what = QStringLiteral("Writing: ") + QFileInfo(bank.path).fileName();
+        for (qint64 left = bankSize; left > 0;) {
+            const qint64 read = image.read(block.data(), qMin(qint64(block.size()), left));
+            if (read <= 0)
+                return stopped(QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": ")
+                               + (read < 0 ? image.errorString() : QStringLiteral("it became shorter while it was read.")));
+            // The image's SHA-1 runs beside the bank's write and checksums.
+            imageSha1.start(block.data(), read);
+            const bool written = out.write(block.data(), read) == read;
+            if (written)
+                bankSum.add(block.data(), read);
+            imageSha1.wait();
+            if (!written)
+                return stopped(QStringLiteral("Cannot write the bank file ") + quoted(bank.path) + QStringLiteral(": ")
+                               + out.errorString());
+            left -= read;
+            done += read;
+            progress.update(done, what);
+        }
+        if (!out.commit())
+            return stopped(QStringLiteral("Cannot write the bank file ") + quoted(bank.path) + QStringLiteral(": ")
+                           + out.errorString());
+        ++committed;
+        bank.sum = bankSum.takeResult();
+        outcome.image.crc32 = combineCrc32(outcome.image.crc32, bank.sum.crc32, bank.sum.size);
+    }
+    outcome.image.size = done;
+    outcome.image.sha1 = imageSha1.takeResult();
+    outcome.ok = true;
+    return outcome;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/Checksum.h"
+#include "cli/ProgressLine.h"
+#include "core/EPROMMode.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The file name of bank index of count: the index, zero-padded so that the names sort in slot order
+// and are unique even when labels repeat, then the switch label made safe for a file name
+// (characters other than letters, digits, "-", "_", "." and "+" become "_"), then ".bin".
+// Label "ON/OFF" of bank 3 of 16 gives "03-ON_OFF.bin"; an empty label gives "03.bin".
+QString bankFileName(qsizetype index, qsizetype count, const QString& label);
+
+struct SplitBank {
+    QString label;
+    QString path;
+    ChecksumResult sum;
+};
+
+struct SplitOutcome {
+    bool ok = false;
+    QString message;  // why nothing, or not everything, was written
+    QList<SplitBank> banks;
+    ChecksumResult image;
+};
+
+// Writes the binCount banks of an image of mode into outputDir (created when missing), one file
+// per bank, each written in full beside its final name and then put in place. Refuses an image whose
+// size is not binCount x binFileSize, and, unless force, any bank file that exists already, before
+// writing anything. The image is read once; the checksums are computed on the way.
+SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
+                        ProgressLine& progress);

@@ -1,0 +1,504 @@
+#include "TestSupport.h"
+
+#include "cli/Checksum.h"
+#include "cli/CliCommands.h"
+#include "cli/ProgressLine.h"
+#include "cli/SplitImage.h"
+#include "projects/ProjectFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QByteArray kSlotA = QByteArray::fromHex("00010203");
+const QByteArray kSlotB = QByteArray::fromHex("10111213");
+const QByteArray kSlotC = QByteArray::fromHex("20212223");
+const QByteArray kImage = kSlotA + kSlotB + kSlotC;
+const QString kNotLoaded = QStringLiteral(
+    "The project file could not be loaded properly.  Please verify that the file is in the correct format.");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A bit-at-a-time CRC32, independent of the table-driven one under test.
+quint32 referenceCrc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// label, path, size, CRC32 and SHA-1 as the text output gives them; no label for an image or file.
+QString line(const QString& label, const QString& path, const QByteArray& bytes)
+{
+    const QString sums = path + u'\t' + QString::number(bytes.size()) + u'\t'
+                         + QStringLiteral("%1").arg(referenceCrc32(bytes), 8, 16, QLatin1Char('0')).toUpper() + u'\t'
+                         + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    return (label.isNull() ? QString() : label + u'\t') + sums + u'\n';
+}
+
+struct Run {
+    CliStatus status;
+    QString out;
+    QString err;
+};
+
+}  // namespace
+
+class tst_Cli final : public QObject {
+    Q_OBJECT
+
+private:
+    QString path(const QString& relative) const { return m_dir->filePath(relative); }
+
+    // Runs the command logic in-process with the temporary folder as program folder.
+    Run cli(QStringList arguments, bool errIsTerminal = false) const
+    {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        arguments.prepend(QStringLiteral("quorlix-cli"));
+        const CliStatus status = runCli(arguments, {m_dir->path(), outStream, errStream, errIsTerminal});
+        outStream.flush();
+        errStream.flush();
+        return {status, out, err};
+    }
+
+    // The three slot files of the good project under <program folder>/bins.
+    void writeSlots(const QByteArray& b = kSlotB) const
+    {
+        QDir(m_dir->path()).mkpath(QStringLiteral("bins"));
+        writeFile(path(QStringLiteral("bins")), QStringLiteral("a.bin"), kSlotA);
+        writeFile(path(QStringLiteral("bins")), QStringLiteral("b.bin"), b);
+        writeFile(path(QStringLiteral("bins")), QStringLiteral("c.bin"), kSlotC);
+    }
+
+    QString writeProject(qint32 mode, const QStringList& binFiles, const QString& destination) const
+    {
+        ProjectFile project;
+        project.epromMode = mode;
+        project.destinationBIN = destination;
+        project.binFiles = binFiles;
+        const QString file = path(QStringLiteral("project.xml"));
+        if (writeProjectFile(file, project))
+            qFatal("cannot write the test project");
+        return file;
+    }
+
+    QStringList withSettings(QStringList arguments) const
+    {
+        return arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("cli/settings.xml"));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void checksum_knownValues_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("crc32");
+        QTest::addColumn<QString>("sha1");
+        QTest::newRow("empty") << QByteArray() << "00000000" << "da39a3ee5e6b4b0d3255bfef95601890afd80709";
+        QTest::newRow("123456789") << QByteArray("123456789") << "CBF43926"
+                                   << "f7c3bc1d808e04732adf679965ccc34ca7ae3441";
+        QTest::newRow("abc") << QByteArray("abc") << "352441C2" << "a9993e364706816aba3e25717850c26c9cd0d89d";
+    }
+
+    void checksum_knownValues()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, crc32);
+        QFETCH(QString, sha1);
+        Checksum sum;
+        sum.add(bytes.constData(), bytes.size());
+        const ChecksumResult result = sum.takeResult();
+        QCOMPARE(result.size, bytes.size());
+        QCOMPARE(result.crc32Hex(), crc32);
+        QCOMPARE(result.sha1Hex(), sha1);
+
+        const Run run = cli({QStringLiteral("checksum"), writeFile(m_dir->path(), QStringLiteral("f"), bytes)});
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, line({}, path(QStringLiteral("f")), bytes));
+    }
+
+    // Blocks of any size give the checksums of the whole, the background SHA-1 as well, and the
+    // CRC32 of two parts combine into that of their concatenation.
+    void checksum_blockwise_matchesWhole()
+    {
+        QByteArray bytes(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 131) ^ (i >> 11));
+        Checksum sum;
+        BackgroundSha1 background;
+        const qsizetype cut = 1000003;
+        for (qsizetype at = 0; at < bytes.size(); at += cut) {
+            const qsizetype size = qMin(cut, bytes.size() - at);
+            background.start(bytes.constData() + at, size);
+            sum.add(bytes.constData() + at, size);
+            background.wait();
+        }
+        const QByteArray sha1 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+        const ChecksumResult whole = sum.takeResult();
+        QCOMPARE(whole.crc32, referenceCrc32(bytes));
+        QCOMPARE(whole.sha1, sha1);
+        QCOMPARE(background.takeResult(), sha1);
+
+        const QByteArray head = bytes.left(cut);
+        const QByteArray tail = bytes.mid(cut);
+        QCOMPARE(combineCrc32(referenceCrc32(head), referenceCrc32(tail), tail.size()), referenceCrc32(bytes));
+    }
+
+    void modes_listsSettings()
+    {
+        const Run run = cli(withSettings({QStringLiteral("modes")}));
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, QStringLiteral("1\tTest: 3 x 4 bytes\t3\t4\tON/OFF,ON/OFF,*\n"
+                                         "2\tTest: 2 x 9 MiB\t2\t9437184\tlow,high\n"));
+
+        const QJsonObject json =
+            QJsonDocument::fromJson(cli(withSettings({QStringLiteral("modes"), QStringLiteral("--json")})).out.toUtf8())
+                .object();
+        const QJsonObject first = json[QStringLiteral("modes")].toArray().first().toObject();
+        QCOMPARE(first[QStringLiteral("binFileSize")].toInt(), 4);
+        QCOMPARE(first[QStringLiteral("switchLabels")].toArray().last().toString(), QStringLiteral("*"));
+    }
+
+    void settings_unreadable_fails_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing beside the program") << QString() << "could not be loaded";
+        QTest::newRow("wrong root") << fixturePath(QStringLiteral("settings/wrong-root.xml"))
+                                    << "Error\nThe settings file '" + fixturePath(QStringLiteral("settings/wrong-root.xml"))
+                                           + "' stops at a missing element or a bad value.";
+    }
+
+    void settings_unreadable_fails()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, message);
+        QStringList arguments{QStringLiteral("modes")};
+        if (!settings.isEmpty())
+            arguments << QStringLiteral("--settings") << settings;
+        const Run run = cli(arguments);
+        QCOMPARE(run.status, CliStatus::Failed);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void compile_writesImageAndChecksums()
+    {
+        writeSlots();
+        writeFile(m_dir->path(), QStringLiteral("three.bin"), QByteArray(100, 'x'));  // longer, replaced whole
+        const Run run = cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml"))}));
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(readAll(path(QStringLiteral("three.bin"))), kImage);
+        QCOMPARE(run.out, line(QStringLiteral("ON/OFF"), path(QStringLiteral("bins/a.bin")), kSlotA)
+                              + line(QStringLiteral("ON/OFF"), m_dir->path() + QStringLiteral("\\bins\\b.bin"), kSlotB)
+                              + line(QStringLiteral("*"), path(QStringLiteral("bins/c.bin")), kSlotC)
+                              + line({}, path(QStringLiteral("three.bin")), kImage));
+    }
+
+    void compile_json()
+    {
+        writeSlots();
+        const QString output = path(QStringLiteral("out/x.bin"));
+        QDir(m_dir->path()).mkpath(QStringLiteral("out"));
+        const Run run = cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
+                                          QStringLiteral("--output"), output, QStringLiteral("--json")}));
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(readAll(output), kImage);
+        QVERIFY(!QFile::exists(path(QStringLiteral("three.bin"))));
+        const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        const QJsonObject image = json[QStringLiteral("image")].toObject();
+        QCOMPARE(image[QStringLiteral("path")].toString(), output);
+        QCOMPARE(image[QStringLiteral("size")].toInt(), 12);
+        QCOMPARE(image[QStringLiteral("crc32")].toString(), line({}, {}, kImage).split(u'\t')[2]);
+        const QJsonArray slotList = json[QStringLiteral("slots")].toArray();
+        QCOMPARE(slotList.size(), 3);
+        QCOMPARE(slotList[2].toObject()[QStringLiteral("label")].toString(), QStringLiteral("*"));
+        QCOMPARE(slotList[2].toObject()[QStringLiteral("sha1")].toString(),
+                 QString::fromLatin1(QCryptographicHash::hash(kSlotC, QCryptographicHash::Sha1).toHex()));
+    }
+
+    // Every failed check stops with the window's message, exit status 1, and leaves the old image.
+    void compile_refuses_data()
+    {
+        QTest::addColumn<QString>("project");  // a fixture, or "" for a written project
+        QTest::addColumn<qint32>("mode");
+        QTest::addColumn<QStringList>("binFiles");
+        QTest::addColumn<QByteArray>("slotB");
+        QTest::addColumn<QString>("message");
+        const QStringList good{QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"),
+                               QStringLiteral("%APP/bins/c.bin")};
+        QTest::newRow("wrong-size slot")
+            << "" << 1 << good << QByteArray("12345")
+            << "BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  Please verify that this file is 4 bytes long.\n";
+        QTest::newRow("empty slot") << "" << 1 << QStringList{good[0], QString(), good[2]} << kSlotB
+                                    << "BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n";
+        QTest::newRow("missing slot file")
+            << "" << 1 << QStringList{good[0], good[1], QStringLiteral("%APP/bins/none.bin")} << kSlotB
+            << "BIN File Missing: *\nCannot Find: %1/bins/none.bin\nPlease verify that this file exists.\n";
+        QTest::newRow("mode not in settings") << "" << 9 << good << kSlotB
+                                              << "The project's EPROM mode 9 is not a mode of the settings.\n";
+        QTest::newRow("more files than slots") << "" << 1 << (good + good.mid(0, 1)) << kSlotB
+                                               << "Error\nThe project file '%1/project.xml' lists 4 BIN files; no EPROM "
+                                                  "mode of the settings has more than 3 slots.\n";
+        QTest::newRow("not well-formed") << "cli/not-well-formed.xml" << 0 << QStringList() << kSlotB
+                                         << kNotLoaded + "\nProject file: '" + fixturePath("cli/not-well-formed.xml") + "'\n";
+        QTest::newRow("bad epromMode") << "cli/bad-mode.xml" << 0 << QStringList() << kSlotB
+                                       << "Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
+                                              + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n";
+    }
+
+    void compile_refuses()
+    {
+        QFETCH(QString, project);
+        QFETCH(qint32, mode);
+        QFETCH(QStringList, binFiles);
+        QFETCH(QByteArray, slotB);
+        QFETCH(QString, message);
+        writeSlots(slotB);
+        const QByteArray old("old image");
+        writeFile(m_dir->path(), QStringLiteral("image.bin"), old);
+        const QString file = project.isEmpty() ? writeProject(mode, binFiles, QStringLiteral("%APP/image.bin"))
+                                               : fixturePath(project);
+        const Run run = cli(withSettings({QStringLiteral("compile"), file}));
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.err, message.replace(QStringLiteral("%1"), m_dir->path()));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(readAll(path(QStringLiteral("image.bin"))), old);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), project.isEmpty() ? 2 : 1);
+    }
+
+    void compile_missingFolder_data()
+    {
+        QTest::addColumn<bool>("createFolders");
+        QTest::newRow("without --create-folders") << false;
+        QTest::newRow("with --create-folders") << true;
+    }
+
+    void compile_missingFolder()
+    {
+        QFETCH(bool, createFolders);
+        writeSlots();
+        const QString file = writeProject(1, {QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"),
+                                              QStringLiteral("%APP/bins/c.bin")},
+                                          QStringLiteral("%APP\\new\\deeper\\image.bin"));
+        QStringList arguments = withSettings({QStringLiteral("compile"), file});
+        if (createFolders)
+            arguments << QStringLiteral("--create-folders");
+        const Run run = cli(arguments);
+        const QString image = path(QStringLiteral("new/deeper/image.bin"));
+        if (createFolders) {
+            QCOMPARE(run.status, CliStatus::Done);
+            QCOMPARE(readAll(image), kImage);
+            QVERIFY(run.out.endsWith(line({}, image, kImage)));
+        } else {
+            QCOMPARE(run.status, CliStatus::Failed);
+            QCOMPARE(run.err, QStringLiteral("The folder '") + m_dir->path()
+                                  + QStringLiteral("\\new\\deeper' does not exist.  Give --create-folders to create it.\n"));
+            QVERIFY(!QFileInfo::exists(path(QStringLiteral("new"))));
+        }
+    }
+
+    void bankFileName_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << 1 << 4 << "01" << "01-01.bin";
+        QTest::newRow("separators and blanks") << 3 << 16 << "ON/OFF \\ x" << "03-ON_OFF___x.bin";
+        QTest::newRow("dots stay inside the name") << 0 << 2 << ".." << "00-...bin";
+        QTest::newRow("empty label") << 2 << 3 << "" << "02.bin";
+        QTest::newRow("wide index") << 7 << 128 << "A" << "007-A.bin";
+        QTest::newRow("letters beyond ASCII") << 0 << 2 << "Bank Ä" << "00-Bank_Ä.bin";
+    }
+
+    void bankFileName()
+    {
+        QFETCH(int, index);
+        QFETCH(int, count);
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        QCOMPARE(::bankFileName(index, count, label), name);
+    }
+
+    // Splitting gives the exact banks, named uniquely although two labels repeat; compiling the
+    // banks again gives back the same image.
+    void split_thenCompile_roundTrip()
+    {
+        const QString image = writeFile(m_dir->path(), QStringLiteral("image.bin"), kImage);
+        const Run run = cli(withSettings({QStringLiteral("split"), image, QStringLiteral("--mode"), QStringLiteral("1"),
+                                          QStringLiteral("--output-dir"), path(QStringLiteral("banks"))}));
+        QCOMPARE(run.status, CliStatus::Done);
+        const QStringList names{QStringLiteral("00-ON_OFF.bin"), QStringLiteral("01-ON_OFF.bin"),
+                                QStringLiteral("02-_.bin")};
+        QCOMPARE(QDir(path(QStringLiteral("banks"))).entryList(QDir::Files, QDir::Name), names);
+        const QList<QByteArray> banks{kSlotA, kSlotB, kSlotC};
+        const QStringList labels{QStringLiteral("ON/OFF"), QStringLiteral("ON/OFF"), QStringLiteral("*")};
+        QString expected;
+        QStringList bankPaths;
+        for (qsizetype i = 0; i < 3; ++i) {
+            bankPaths.append(path(QStringLiteral("banks/") + names[i]));
+            QCOMPARE(readAll(bankPaths[i]), banks[i]);
+            expected += line(labels[i], bankPaths[i], banks[i]);
+        }
+        QCOMPARE(run.out, expected + line({}, image, kImage));
+
+        const Run again = cli(withSettings({QStringLiteral("compile"), writeProject(1, bankPaths, QStringLiteral("/x")),
+                                            QStringLiteral("--output"), path(QStringLiteral("again.bin"))}));
+        QCOMPARE(again.status, CliStatus::Done);
+        QCOMPARE(readAll(path(QStringLiteral("again.bin"))), kImage);
+    }
+
+    void split_refuses_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one byte short") << kImage.left(11) << "1"
+                                        << "The image '%1/image.bin' is 11 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
+        QTest::newRow("empty") << QByteArray() << "1"
+                               << "The image '%1/image.bin' is 0 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
+        QTest::newRow("unknown mode") << kImage << "5" << "There is no EPROM mode 5 in the settings.\n";
+    }
+
+    void split_refuses()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QString, mode);
+        QFETCH(QString, message);
+        const QString file = writeFile(m_dir->path(), QStringLiteral("image.bin"), image);
+        const Run run = cli(withSettings({QStringLiteral("split"), file, QStringLiteral("--mode"), mode,
+                                          QStringLiteral("--output-dir"), path(QStringLiteral("banks"))}));
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.err, message.replace(QStringLiteral("%1"), m_dir->path()));
+        QVERIFY(QDir(path(QStringLiteral("banks"))).isEmpty());
+    }
+
+    void split_existingBank_needsForce()
+    {
+        const QString image = writeFile(m_dir->path(), QStringLiteral("image.bin"), kImage);
+        const QString kept = writeFile(m_dir->path(), QStringLiteral("01-ON_OFF.bin"), "mine");
+        const QStringList arguments = withSettings({QStringLiteral("split"), image, QStringLiteral("--mode"),
+                                                    QStringLiteral("1"), QStringLiteral("--output-dir"), m_dir->path()});
+        const Run refused = cli(arguments);
+        QCOMPARE(refused.status, CliStatus::Failed);
+        QVERIFY2(refused.err.contains(QStringLiteral("'") + kept + QStringLiteral("' exists already")), qPrintable(refused.err));
+        QCOMPARE(readAll(kept), QByteArray("mine"));
+        QVERIFY(!QFile::exists(path(QStringLiteral("00-ON_OFF.bin"))));  // nothing written at all
+
+        const Run forced = cli(QStringList(arguments) << QStringLiteral("--force"));
+        QCOMPARE(forced.status, CliStatus::Done);
+        QCOMPARE(readAll(kept), kSlotB);
+    }
+
+    void progressLine_wanted_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("terminal, 16 MiB") << true << qint64(16 * 1024 * 1024) << false;
+        QTest::newRow("terminal, over 16 MiB") << true << qint64(16 * 1024 * 1024 + 1) << true;
+        QTest::newRow("no terminal, large") << false << qint64(1) << false;
+    }
+
+    void progressLine_wanted()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(qint64, size);
+        QFETCH(bool, wanted);
+        QCOMPARE(ProgressLine::wanted(terminal, size), wanted);
+    }
+
+    // A large image on a terminal shows the progress on standard error only, and clears it again.
+    void compile_largeImage_progressOnStandardError()
+    {
+        const QByteArray low(9437184, 'l');
+        const QByteArray high(9437184, 'h');
+        const QString file = writeProject(2, {writeFile(m_dir->path(), QStringLiteral("low.bin"), low),
+                                              writeFile(m_dir->path(), QStringLiteral("high.bin"), high)},
+                                          QStringLiteral("%APP/big.bin"));
+        const Run run = cli(withSettings({QStringLiteral("compile"), file}), true);
+        QCOMPARE(run.status, CliStatus::Done);
+        QVERIFY2(run.err.contains(QStringLiteral("Adding: high.bin  100%")), qPrintable(run.err));
+        QVERIFY(run.err.endsWith(QStringLiteral("\r\x1b[K")));
+        QCOMPARE(run.out.count(u'\n'), 3);
+        QVERIFY(run.out.endsWith(line({}, path(QStringLiteral("big.bin")), low + high)));
+    }
+
+    // The program itself: exit statuses, and results on standard output only.
+    void program_exitStatus_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // "{tmp}" stands for the test's folder
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");  // what standard output starts with
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: quorlix-cli COMMAND";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "quorlix-cli 0.1.0\n";
+        QTest::newRow("checksum") << QStringList{"checksum", fixturePath("cli/settings.xml")} << 0
+                                  << fixturePath("cli/settings.xml") + "\t";
+        QTest::newRow("compile") << QStringList{"compile", "{tmp}/project.xml", "--output", "{tmp}/out.bin",
+                                                "--settings", fixturePath("cli/settings.xml")}
+                                 << 0 << "ON/OFF\t";
+        QTest::newRow("missing file") << QStringList{"checksum", "/nonexistent/file"} << 1 << "";
+        QTest::newRow("no command") << QStringList() << 2 << "";
+        QTest::newRow("unknown command") << QStringList{"burn"} << 2 << "";
+        QTest::newRow("unknown option") << QStringList{"modes", "--fast"} << 2 << "";
+        QTest::newRow("option of another command") << QStringList{"compile", "p.xml", "--force"} << 2 << "";
+        QTest::newRow("split without --mode") << QStringList{"split", "i.bin", "--output-dir", "d"} << 2 << "";
+        QTest::newRow("split with a bad --mode") << QStringList{"split", "i.bin", "--mode", "x", "--output-dir", "d"}
+                                                 << 2 << "";
+        QTest::newRow("compile of two projects") << QStringList{"compile", "a.xml", "b.xml"} << 2 << "";
+    }
+
+    void program_exitStatus()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        writeSlots();
+        writeProject(1, {path(QStringLiteral("bins/a.bin")), path(QStringLiteral("bins/b.bin")),
+                         path(QStringLiteral("bins/c.bin"))}, {});
+        arguments.replaceInStrings(QStringLiteral("{tmp}"), m_dir->path());
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.start(QStringLiteral(QUORLIX_CLI), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), status);
+        const QString standardOut = QString::fromUtf8(process.readAllStandardOutput());
+        if (out.isEmpty())
+            QVERIFY2(standardOut.isEmpty(), qPrintable(standardOut));
+        else
+            QVERIFY2(standardOut.startsWith(out), qPrintable(standardOut));
+        if (status != 0)
+            QVERIFY(!process.readAllStandardError().isEmpty());
+    }
+};
+
+QUORLIX_TEST_MAIN(tst_Cli)
+#include "tst_cli.moc"
