@@ -47,9 +47,16 @@ private:
     DIR* m_dir = nullptr;
 };
 
-QString joined(const QString& folder, const QString& name)
+// The folder with the separator that its entries' names follow.
+QString entryPrefix(const QString& folder)
 {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// File names are UTF-8 on this platform, as Qt takes them.
+QString nameOf(const dirent* entry)
+{
+    return QString::fromUtf8(entry->d_name, qsizetype(std::strlen(entry->d_name)));
 }
 
 QDateTime utcTime(const statx_timestamp& time)
@@ -82,11 +89,12 @@ std::optional<QList<FileEntry>> FileSystemService::files(const QString& folder, 
     FolderReader reader(dir);
     if (!reader.isOpen())
         return std::nullopt;
+    const QString prefix = entryPrefix(dir);
     QList<FileEntry> entries;
     while (const dirent* entry = reader.next()) {
         if (entry->d_type == DT_DIR)
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = nameOf(entry);
         if (accept && !accept(name))
             continue;
         struct statx details;
@@ -96,7 +104,7 @@ std::optional<QList<FileEntry>> FileSystemService::files(const QString& folder, 
         // Linux keeps a birth time only on some file systems (statx reports it where it exists);
         // elsewhere the time of the last status change is the nearest it knows of a creation time.
         const bool born = details.stx_mask & STATX_BTIME;
-        entries.append({name, joined(dir, name), qint64(details.stx_size),
+        entries.append({name, prefix + name, qint64(details.stx_size),
                         utcTime(born ? details.stx_btime : details.stx_ctime), utcTime(details.stx_mtime)});
     }
     return entries;
@@ -108,6 +116,7 @@ std::optional<QStringList> FileSystemService::subFolders(const QString& folder)
     FolderReader reader(dir);
     if (!reader.isOpen())
         return std::nullopt;
+    const QString prefix = entryPrefix(dir);
     QStringList folders;
     while (const dirent* entry = reader.next()) {
         bool isFolder = entry->d_type == DT_DIR;
@@ -118,7 +127,7 @@ std::optional<QStringList> FileSystemService::subFolders(const QString& folder)
                 && S_ISDIR(details.st_mode);
         }
         if (isFolder)
-            folders.append(joined(dir, QFile::decodeName(entry->d_name)));
+            folders.append(prefix + nameOf(entry));
     }
     return folders;
 }

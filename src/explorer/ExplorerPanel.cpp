@@ -173,12 +173,10 @@ void ExplorerPanel::RefreshFileList(const QString& folder)
         m_TT->UpdateTool(m_lstFiles, {.TooltipText = QString()});
     if (mlng_ExplorerMode != 0)
         return;
-    // Only the BIN files are looked at closely; a file whose details cannot be read gets no row.
-    const std::optional<QList<FileEntry>> files = FileSystemService::files(folder, isListedBINFile);
-    if (!files)
-        return;
-    for (const FileEntry& file : *files)
-        AddFileItem(file);
+    // Only the BIN files are looked at closely; a file whose details cannot be read gets no row. The
+    // rows go into the list together, in the order the folder yields them.
+    if (const std::optional<QList<FileEntry>> files = FileSystemService::files(folder, isListedBINFile))
+        m_lstFiles->files()->append(*files);
 }
 
 void ExplorerPanel::AddFileItem(const FileEntry& file)

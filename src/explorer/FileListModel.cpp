@@ -21,6 +21,16 @@ void FileListModel::append(const FileEntry& file)
     endInsertRows();
 }
 
+void FileListModel::append(const QList<FileEntry>& files)
+{
+    if (files.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(files.size()) - 1);
+    m_rows.append(files);
+    endInsertRows();
+}
+
 void FileListModel::clear()
 {
     if (m_rows.isEmpty())

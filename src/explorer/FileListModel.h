@@ -22,6 +22,8 @@ public:
     void setHeaders(const QStringList& headers);
 
     void append(const FileEntry& file);
+    // Many rows at once, so that the list lays itself out once for them.
+    void append(const QList<FileEntry>& files);
     void clear();
 
     // The text of a row in a column (Column order), whether or not that column is shown.
