@@ -1,10 +1,15 @@
 #include "TestSupport.h"
 
+#include "explorer/ExplorerPanel.h"
+#include "explorer/FileListModel.h"
+#include "explorer/FileListView.h"
+#include "explorer/FolderList.h"
 #include "explorer/Tooltip.h"
 #include "ui/QuorlixApp.h"
 #include "ui/frmMain.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +69,7 @@ private slots:
     void destinationTooltip_listsMappings_data();
     void destinationTooltip_listsMappings();
     void getRealPath_usesSettingsMappings();
+    void start_listsWorkingFolderInBrowseMode();
     void unloadableSettings_endWithMessageAndNoWindow_data();
     void unloadableSettings_endWithMessageAndNoWindow();
     void closing_endsTheSameWayEveryWay_data();
@@ -269,6 +275,33 @@ void tst_MainWindow::getRealPath_usesSettingsMappings()
     QCOMPARE(window->getRealPath(path), m_folder->path() + QStringLiteral("\\Bins\\a.bin"));
     QCOMPARE(path, m_folder->path() + QStringLiteral("\\Bins\\a.bin"));
     QCOMPARE(window->getRealPath(QStringLiteral("%ROMS/b.bin")), QStringLiteral("/srv/roms/b.bin"));
+}
+
+void tst_MainWindow::start_listsWorkingFolderInBrowseMode()
+{
+    QTemporaryDir working;
+    writeFile(working.path(), QStringLiteral("a.bin"), QByteArray(128, 'a'));
+    writeFile(working.path(), QStringLiteral("B.BIN"), QByteArray(16, 'b'));
+    writeFile(working.path(), QStringLiteral("notes.txt"), QByteArray("x"));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    auto window = startWindow(goodSettings());
+    QDir::setCurrent(before);
+    QVERIFY(window);
+
+    const ExplorerPanel& explorer = window->explorer();
+    QCOMPARE(explorer.explorerMode(), 0);
+    QCOMPARE(explorer.dirBIN()->Path(), working.path());
+    const FileListModel* rows = explorer.lstFiles()->files();
+    QStringList names;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        names.append(rows->text(row, FileListModel::Name));
+    names.sort();
+    QCOMPARE(names, (QStringList{"B.BIN", "a.bin"}));
+    // The list's tool waits for a click on a row before it shows anything.
+    const ToolRecord& tool = window->findChild<Tooltip*>()->tools().value(0);
+    QCOMPARE(tool.tool.data(), static_cast<QWidget*>(explorer.lstFiles()));
+    QCOMPARE(tool.Title.trimmed(), QStringLiteral("File Information"));
 }
 
 void tst_MainWindow::unloadableSettings_endWithMessageAndNoWindow_data()
