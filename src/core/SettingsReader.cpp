@@ -1,6 +1,7 @@
 #include "core/SettingsReader.h"
 
 #include "core/IntegerText.h"
+#include "core/XmlText.h"
 
 #include <QFile>
 
@@ -11,21 +12,11 @@
 
 namespace {
 
-// The text of a selected element (all the text inside it) or of a selected attribute.
-std::optional<QString> textAt(const pugi::xpath_node& context, const char* path)
-{
-    static const pugi::xpath_query stringValue("string(.)");
-    const pugi::xpath_node found = context.node().select_node(path);
-    if (!found)
-        return std::nullopt;
-    return QString::fromUtf8(stringValue.evaluate_string(found).c_str());
-}
-
 template <typename Int>
 bool readInteger(const pugi::xpath_node& context, const char* path,
                  std::optional<Int> (*convert)(QStringView), Int& into)
 {
-    const std::optional<QString> text = textAt(context, path);
+    const std::optional<QString> text = xmlTextAt(context, path);
     const std::optional<Int> value = text ? convert(*text) : std::nullopt;
     if (!value)
         return false;
@@ -33,22 +24,13 @@ bool readInteger(const pugi::xpath_node& context, const char* path,
     return true;
 }
 
-bool readText(const pugi::xpath_node& context, const char* path, QString& into)
-{
-    const std::optional<QString> text = textAt(context, path);
-    if (!text)
-        return false;
-    into = *text;
-    return true;
-}
-
 bool readMode(const pugi::xpath_node& element, EPROMMode& mode)
 {
     return readInteger<qint16>(element, "@id", toInt16, mode.id)
-        && readText(element, "description", mode.description)
+        && readXmlText(element, "description", mode.description)
         && readInteger<qint16>(element, "binCount", toInt16, mode.binCount)
         && readInteger<qint32>(element, "binFileSize", toInt32, mode.binFileSize)
-        && readText(element, "switchDisplay", mode.switchDisplay);
+        && readXmlText(element, "switchDisplay", mode.switchDisplay);
 }
 
 // Reads the values in file order and stops at the first one missing or bad.
@@ -57,11 +39,11 @@ bool readValues(const pugi::xml_document& document, const QString& programFolder
     const pugi::xpath_node root(document);
 
     QString text;
-    if (!readText(root, "Quorlix/settings/compilationPath", text))
+    if (!readXmlText(root, "Quorlix/settings/compilationPath", text))
         return false;
     settings.compilationPath = replaceAppTag(text, programFolder);
 
-    if (!readText(root, "Quorlix/settings/projectPath", text))
+    if (!readXmlText(root, "Quorlix/settings/projectPath", text))
         return false;
     settings.projectPath = replaceAppTag(text, programFolder);
 
@@ -88,7 +70,7 @@ bool readValues(const pugi::xml_document& document, const QString& programFolder
     qsizetype entry = 1;
     for (const pugi::xpath_node& element : pathElements) {
         PathMapping& mapping = mappings[entry++];
-        if (!readText(element, "@Tag", mapping.Tag) || !readText(element, "@Path", mapping.Path))
+        if (!readXmlText(element, "@Tag", mapping.Tag) || !readXmlText(element, "@Path", mapping.Path))
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/IntegerText.h"
 #include "core/PathMappings.h"
+#include "core/XmlText.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,43 +114,19 @@ bool loadDocument(const QString& path, pugi::xml_document& document)
     return bool(document.load_buffer(bytes.constData(), size_t(bytes.size()), options, encoding));
 }
 
-// All the text inside an element.
-QString textOf(const pugi::xpath_node& element)
-{
-    static const pugi::xpath_query stringValue("string(.)");
-    return QString::fromUtf8(stringValue.evaluate_string(element).c_str());
-}
-
-// The text of the first element at path, nothing when there is none.
-std::optional<QString> textAt(const pugi::xml_document& document, const char* path)
-{
-    const pugi::xpath_node found = document.select_node(path);
-    if (!found)
-        return std::nullopt;
-    return textOf(found);
-}
-
-bool readText(const pugi::xml_document& document, const char* path, QString& into)
-{
-    const std::optional<QString> text = textAt(document, path);
-    if (!text)
-        return false;
-    into = *text;
-    return true;
-}
-
 ProjectReadStatus readFields(const pugi::xml_document& document, const QString& programFolder,
                              ProjectFile& project)
 {
-    if (!readText(document, "QuorlixProject/destinationBIN", project.destinationBIN))
+    const pugi::xpath_node root(document);
+    if (!readXmlText(root, "QuorlixProject/destinationBIN", project.destinationBIN))
         return ProjectReadStatus::NoDestinationBIN;
-    if (!readText(document, "QuorlixProject/lastCompiled", project.lastCompiled))
+    if (!readXmlText(root, "QuorlixProject/lastCompiled", project.lastCompiled))
         return ProjectReadStatus::NoLastCompiled;
-    if (!readText(document, "QuorlixProject/projectTitle", project.projectTitle))
+    if (!readXmlText(root, "QuorlixProject/projectTitle", project.projectTitle))
         return ProjectReadStatus::NoProjectTitle;
-    if (!readText(document, "QuorlixProject/projectNotes", project.projectNotes))
+    if (!readXmlText(root, "QuorlixProject/projectNotes", project.projectNotes))
         return ProjectReadStatus::NoProjectNotes;
-    const std::optional<QString> modeText = textAt(document, "QuorlixProject/epromMode");
+    const std::optional<QString> modeText = xmlTextAt(root, "QuorlixProject/epromMode");
     const std::optional<qint16> mode = modeText ? toInt16(*modeText) : std::nullopt;
     if (!mode)
         return ProjectReadStatus::BadEPROMMode;
@@ -158,7 +135,7 @@ ProjectReadStatus readFields(const pugi::xml_document& document, const QString& 
     pugi::xpath_node_set binFiles = document.select_nodes("QuorlixProject/binFiles/binFile");
     binFiles.sort();
     for (const pugi::xpath_node& binFile : binFiles)
-        project.binFiles.append(replaceAppTag(textOf(binFile), programFolder));
+        project.binFiles.append(replaceAppTag(xmlText(binFile), programFolder));
     return ProjectReadStatus::Read;
 }
 

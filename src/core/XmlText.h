@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <optional>
+
+// The text of a node as the settings and project readers take it: all the text inside an element
+// (its text content), or an attribute's value.
+QString xmlText(const pugi::xpath_node& node);
+
+// The text of the first node that path selects from context; nothing when it selects none.
+std::optional<QString> xmlTextAt(const pugi::xpath_node& context, const char* path);
+
+// xmlTextAt into a field: false, and the field unchanged, when the path selects nothing.
+bool readXmlText(const pugi::xpath_node& context, const char* path, QString& into);
