@@ -6,6 +6,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <pugixml.hpp>
 
 namespace {
@@ -167,6 +169,9 @@ void tst_Settings::unloadableFile_readsNothing_data()
     QTest::newRow("empty") << writeFile(m_dir.path(), QStringLiteral("empty.xml"), {});
     QTest::newRow("not well-formed") << fixturePath(QStringLiteral("settings/not-well-formed.xml"));
     QTest::newRow("a folder") << m_dir.path();
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.xml"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QTest::newRow("a pipe, which would block a read") << pipe;
 }
 
 void tst_Settings::unloadableFile_readsNothing()

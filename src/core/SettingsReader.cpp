@@ -4,6 +4,7 @@
 #include "core/XmlText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <pugixml.hpp>
 
@@ -86,8 +87,13 @@ QString settingsFilePath(const QString& programFolder)
 Settings readSettings(const QString& settingsFile, const QString& programFolder)
 {
     Settings settings;
+    // Only a regular file is read: a folder or a pipe of that name is no settings file.
+    QFile file(settingsFile);
+    if (!QFileInfo(settingsFile).isFile() || !file.open(QIODevice::ReadOnly))
+        return settings;
+    const QByteArray bytes = file.readAll();
     pugi::xml_document document;
-    if (!document.load_file(QFile::encodeName(settingsFile).constData()))
+    if (file.error() != QFileDevice::NoError || !document.load_buffer(bytes.constData(), size_t(bytes.size())))
         return settings;
     settings.outcome = readValues(document, programFolder, settings) ? Settings::Outcome::Read
                                                                      : Settings::Outcome::ReadError;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -90,8 +91,9 @@ QString declaredEncoding(const QByteArray& bytes)
 // decoded, or not well-formed.
 bool loadDocument(const QString& path, pugi::xml_document& document)
 {
+    // Only a regular file is read: a folder or a pipe of that name is no project.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
