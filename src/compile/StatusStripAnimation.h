@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MainWindowSize.h"
 #include "core/Twips.h"
 
 #include <QObject>
@@ -20,9 +21,9 @@ class StatusStripAnimation final : public QObject {
     Q_DISABLE_COPY_MOVE(StatusStripAnimation)
 
 public:
-    static constexpr qint32 kHiddenHeight = 5400;  // twips; the strip lies below the visible area
-    static constexpr qint32 kShownHeight = 5700;   // twips; the strip is fully shown
-    static constexpr qint32 kStartWidth = 7515;    // twips; the width of the start-up
+    static constexpr qint32 kHiddenHeight = kMainWindowStartHeight;  // the strip lies below the visible area
+    static constexpr qint32 kShownHeight = kMainWindowStripHeight;   // the strip is fully shown
+    static constexpr qint32 kStartWidth = kMainWindowStartWidth;
 
     // Lives as a child of window, with its timer tmrToggleStatus.
     StatusStripAnimation(QWidget* window, SizeLimiter& limiter, const TwipsScale& twips);

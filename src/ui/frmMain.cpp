@@ -6,6 +6,7 @@
 #include "compile/StatusStripFeedback.h"
 #include "core/DesignFont.h"
 #include "core/IntegerText.h"
+#include "core/MainWindowSize.h"
 #include "core/MessageBox.h"
 #include "core/SettingsReader.h"
 #include "explorer/ExplorerPanel.h"
@@ -36,10 +37,6 @@ const QString kSettingsNotFound = QStringLiteral(
     "Please make sure this file exists before running this program.");
 const QString kReadError = QStringLiteral("Error");
 
-// Start-up size and size limits of the window, in twips.
-constexpr double kStartWidth = 7515;
-constexpr double kStartHeight = 5400;
-constexpr double kMaxWidth = 18285;
 
 QFrame* pictureBox(QWidget* parent, const char* name)
 {
@@ -226,7 +223,7 @@ void frmMain::InitializeForm()
     m.mstr_PathMappingText = pathMappingText(m.mudt_PathMappings);
     txtCompiledBIN->setAccessibleDescription(m.mstr_PathMappingText);
 
-    setOuterSizeTwips(kStartWidth, kStartHeight);
+    setOuterSizeTwips(kMainWindowStartWidth, kMainWindowStartHeight);
     m_slots->setSlotColumns(1);
 
     TT = new Tooltip(this);
@@ -238,9 +235,9 @@ void frmMain::InitializeForm()
                                  .Icon = 1});
 
     TrackLimits limits;
-    limits.glng_MinTrackWidth = m_twips.toPixelsX(kStartWidth);
-    limits.glng_MinTrackHeight = m_twips.toPixelsY(kStartHeight);
-    limits.glng_MaxTrackWidth = m_twips.toPixelsX(kMaxWidth);
+    limits.glng_MinTrackWidth = m_twips.toPixelsX(kMainWindowStartWidth);
+    limits.glng_MinTrackHeight = m_twips.toPixelsY(kMainWindowStartHeight);
+    limits.glng_MaxTrackWidth = m_twips.toPixelsX(kMainWindowMaxWidth);
     limits.glng_MaxTrackHeight = limits.glng_MinTrackHeight;
     m_sizeLimiter.setLimits(limits);
 

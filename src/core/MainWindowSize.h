@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The main window's outer sizes, in twips: the start-up size, which is also the smallest, the widest
+// it may become, and its height while the status strip is shown.
+inline constexpr qint32 kMainWindowStartWidth = 7515;
+inline constexpr qint32 kMainWindowStartHeight = 5400;
+inline constexpr qint32 kMainWindowMaxWidth = 18285;
+inline constexpr qint32 kMainWindowStripHeight = 5700;
