@@ -207,7 +207,7 @@ CompileRequest tst_Compile::request(const QStringList& slotFiles, qint16 binCoun
         request.slotFiles.append({QStringLiteral("SW%1").arg(i), file.isEmpty() ? QString() : path(file)});
     }
     request.destination = expand(destination);
-    request.mstr_CompilationPath = path(QStringLiteral("images"));
+    request.compilationPath = path(QStringLiteral("images"));
     request.programFolder = path(QStringLiteral("app"));
     return request;
 }
@@ -284,12 +284,12 @@ void tst_Compile::compile()
 
     CompileRequest compile = request(slotFiles, qint16(binCount), destination);
     if (!compilationPath.isEmpty())
-        compile.mstr_CompilationPath = expand(compilationPath);
+        compile.compilationPath = expand(compilationPath);
     const std::map<QString, QByteArray> before = snapshot(m_dir->path());
 
     RecordingFeedback feedback;
     feedback.answers = answers;
-    const bool written = CompileEngine(feedback).CompileBIN(compile);
+    const bool written = CompileEngine(feedback).compile(compile);
 
     for (QString& message : messages)
         message = expand(message);
@@ -328,7 +328,7 @@ void tst_Compile::progress_reportsOnlyChangedPercents()
     RecordingFeedback feedback;
     QList<qint32> fileValuesAtCaption;
     feedback.onCaption = [&](const QString&) { fileValuesAtCaption.append(feedback.fileValues.last()); };
-    QVERIFY(CompileEngine(feedback).CompileBIN(compile));
+    QVERIFY(CompileEngine(feedback).compile(compile));
 
     QCOMPARE(snapshot(m_dir->path())["big.img"], image);
     QCOMPARE(feedback.fileMax, size);
@@ -363,7 +363,7 @@ void tst_Compile::oneSlot_fillsTheTotalBar()
         files.append(QStringLiteral("s%1.bin").arg(i));
     }
     RecordingFeedback many;
-    QVERIFY(CompileEngine(many).CompileBIN(request(files, 250, QStringLiteral("{dir}/many.img"))));
+    QVERIFY(CompileEngine(many).compile(request(files, 250, QStringLiteral("{dir}/many.img"))));
     QCOMPARE(many.totalValues.first(), 0);
     QCOMPARE(many.totalValues.last(), 249);
     QVERIFY(many.totalValues.size() < 250);
@@ -372,7 +372,7 @@ void tst_Compile::oneSlot_fillsTheTotalBar()
 
     // One slot: the range 0 to 0, which the bars paint full.
     RecordingFeedback one;
-    QVERIFY(CompileEngine(one).CompileBIN(request({QStringLiteral("a.bin")}, 1, QStringLiteral("{dir}/one.img"))));
+    QVERIFY(CompileEngine(one).compile(request({QStringLiteral("a.bin")}, 1, QStringLiteral("{dir}/one.img"))));
     QCOMPARE(one.totalMax, 0);
     QCOMPARE(one.totalValues, QList<qint32>{0});
     QCOMPARE(progressPercent(0, 0, 0), qint16(100));
@@ -412,7 +412,7 @@ void tst_Compile::slotChangedBeforeItsCopy_writesNothing()
     };
     std::map<QString, QByteArray> expected;
     const CompileRequest compile = request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin"));
-    QVERIFY(!CompileEngine(feedback).CompileBIN(compile));
+    QVERIFY(!CompileEngine(feedback).compile(compile));
 
     QCOMPARE(feedback.texts(), QStringList{expand(message)});
     QCOMPARE(snapshot(m_dir->path())["old.bin"], QByteArray(100, 'X'));
@@ -450,7 +450,7 @@ void tst_Compile::imageFailure_keepsTheOldImage()
     CompileEngine engine(feedback, [&](const QString& target) {
         return std::make_unique<FailingTarget>(target, failAfter, failCommit);
     });
-    QVERIFY(!engine.CompileBIN(request({"a.bin", "b.bin", "c.bin"}, 3, destination)));
+    QVERIFY(!engine.compile(request({"a.bin", "b.bin", "c.bin"}, 3, destination)));
 
     QCOMPARE(feedback.messages.size(), 1);
     const Shown& shown = feedback.messages.first();
@@ -477,7 +477,7 @@ void tst_Compile::fileExists()
 {
     QFETCH(QString, file);
     QFETCH(bool, exists);
-    QCOMPARE(FileExists(expand(file)), exists);
+    QCOMPARE(::fileExists(expand(file)), exists);
 }
 
 void tst_Compile::createFolderPath_data()
@@ -495,7 +495,7 @@ void tst_Compile::createFolderPath()
 {
     QFETCH(QString, folder);
     QFETCH(QString, made);
-    CreateFolderPath(expand(folder));
+    ::createFolderPath(expand(folder));
     if (made.isEmpty())
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("one"))));
     else

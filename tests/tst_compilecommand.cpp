@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "slots/SlotPanel.h"
-#include "slots/UserControl1.h"
-#include "ui/frmMain.h"
+#include "slots/SlotWidget.h"
+#include "ui/MainWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,15 +45,15 @@ private:
     QPushButton* compileButton() const { return m_window->findChild<QPushButton*>(QStringLiteral("cmdCompileBIN")); }
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void tst_CompileCommand::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings());
-    m_window = std::make_unique<frmMain>(m_folder->path());
-    QVERIFY(m_window->Form_Load());
+    m_window = std::make_unique<MainWindow>(m_folder->path());
+    QVERIFY(m_window->start());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -69,7 +69,7 @@ void tst_CompileCommand::waitUntilStripHidden()
     auto* timer = m_window->findChild<QTimer*>(QStringLiteral("tmrToggleStatus"));
     QVERIFY(timer);
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
-    QCOMPARE(m_window->Height(), 5400.0);
+    QCOMPARE(m_window->outerHeight(), 5400.0);
 }
 
 void tst_CompileCommand::compileEndingInMessage_returnsStripAndButton()
@@ -80,7 +80,7 @@ void tst_CompileCommand::compileEndingInMessage_returnsStripAndButton()
     const MessageBox::ScopedAnswerer answer([&](const MessageRequest& request) {
         texts.append(request.text);
         buttonEnabledDuringCompile = compileButton()->isEnabled();
-        heightDuringCompile = m_window->Height();
+        heightDuringCompile = m_window->outerHeight();
         return MessageAnswer::Ok;
     });
 
@@ -97,9 +97,9 @@ void tst_CompileCommand::compile_writesImageIntoCompilationFolder()
 {
     MessageRecorder messages;
     messages.answerQuestionsWith(MessageAnswer::Yes);
-    const QList<UserControl1*>& controls = m_window->slotPanel().ctlBINFile();
-    controls[0]->setBINFile(writeFile(m_folder->path(), QStringLiteral("a.bin"), QByteArray::fromHex("00010203")));
-    controls[1]->setBINFile(writeFile(m_folder->path(), QStringLiteral("b.bin"), QByteArray::fromHex("10111213")));
+    const QList<SlotWidget*>& controls = m_window->slotPanel().slotWidgets();
+    controls[0]->setBinFile(writeFile(m_folder->path(), QStringLiteral("a.bin"), QByteArray::fromHex("00010203")));
+    controls[1]->setBinFile(writeFile(m_folder->path(), QStringLiteral("b.bin"), QByteArray::fromHex("10111213")));
     m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("image.bin"));
 
     compileButton()->click();
@@ -113,16 +113,16 @@ void tst_CompileCommand::compile_writesImageIntoCompilationFolder()
 
 void tst_CompileCommand::doubleClickOnWindowSurface_restoresStartSize()
 {
-    m_window->resize(900, m_window->height());
+    m_window->resize(900, m_window->QWidget::height());
     // On a control nothing happens; on the window's own surface the start-up size comes back.
     QTest::mouseDClick(m_window->findChild<QWidget*>(QStringLiteral("fmBINS")), Qt::LeftButton, Qt::NoModifier,
                        QPoint(5, 5));
-    QCOMPARE(m_window->width(), 900);
+    QCOMPARE(m_window->QWidget::width(), 900);
     const QPoint gap(210, 100);  // between the explorer and the frames at its right
     QVERIFY(!m_window->childAt(gap));
     QTest::mouseDClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, gap);
-    QCOMPARE(m_window->Width(), 7515.0);
-    QCOMPARE(m_window->Height(), 5400.0);
+    QCOMPARE(m_window->outerWidth(), 7515.0);
+    QCOMPARE(m_window->outerHeight(), 5400.0);
 }
 
 QUORLIX_TEST_MAIN(tst_CompileCommand)

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
 #include "core/ComponentError.h"
-#include "core/SystemColors.h"
-#include "core/Twips.h"
+#include "widgets/SystemColors.h"
+#include "widgets/Twips.h"
 #include "projects/ProjectCommands.h"
-#include "projects/cNewDialog.h"
+#include "projects/CommonDialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -33,20 +33,20 @@ void choose(QDialog& dialog, const QString& name)
 
 enum class Show { Open, Save, Font, Color };
 
-void show(cNewDialog& dialog, Show which)
+void show(CommonDialog& dialog, Show which)
 {
     switch (which) {
     case Show::Open:
-        dialog.ShowOpen();
+        dialog.showOpen();
         break;
     case Show::Save:
-        dialog.ShowSave();
+        dialog.showSave();
         break;
     case Show::Font:
-        dialog.ShowFont();
+        dialog.showFont();
         break;
     case Show::Color:
-        dialog.ShowColor();
+        dialog.showColor();
         break;
     }
 }
@@ -87,7 +87,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     // Any dialog that a test does not answer itself fails the test instead of waiting for a user.
-    cNewDialog::ScopedAnswerer m_unanswered{[](QDialog& dialog) {
+    CommonDialog::ScopedAnswerer m_unanswered{[](QDialog& dialog) {
         QTest::qFail(qPrintable(QStringLiteral("unanswered dialog: ") + dialog.windowTitle()), __FILE__, __LINE__);
     }};
 };
@@ -105,40 +105,40 @@ void tst_Dialog::cleanup()
 
 void tst_Dialog::newObject_hasItsDefaults()
 {
-    const cNewDialog dialog;
+    const CommonDialog dialog;
 
-    QCOMPARE(dialog.Filter(), QStringLiteral("All Files|*.*"));
-    QCOMPARE(dialog.FilterIndex(), qint16(1));
-    QCOMPARE(dialog.InitDir(), QCoreApplication::applicationDirPath());
-    QCOMPARE(dialog.Flags(), 0);
-    QCOMPARE(dialog.FileName(), QString());
-    QCOMPARE(dialog.FileTitle(), QString());
-    QCOMPARE(dialog.DialogTitle(), QString());
-    QCOMPARE(dialog.DefaultExt(), QString());
-    QCOMPARE(dialog.FileExt(), qint16(0));
-    QCOMPARE(dialog.Color(), 0);
-    QCOMPARE(dialog.FontColor(), 0);
-    QCOMPARE(dialog.CancelError(), false);
-    QCOMPARE(dialog.Hook(), false);
+    QCOMPARE(dialog.filter(), QStringLiteral("All Files|*.*"));
+    QCOMPARE(dialog.filterIndex(), qint16(1));
+    QCOMPARE(dialog.initDir(), QCoreApplication::applicationDirPath());
+    QCOMPARE(dialog.flags(), 0);
+    QCOMPARE(dialog.fileName(), QString());
+    QCOMPARE(dialog.fileTitle(), QString());
+    QCOMPARE(dialog.dialogTitle(), QString());
+    QCOMPARE(dialog.defaultExt(), QString());
+    QCOMPARE(dialog.fileExt(), qint16(0));
+    QCOMPARE(dialog.color(), 0);
+    QCOMPARE(dialog.fontColor(), 0);
+    QCOMPARE(dialog.cancelError(), false);
+    QCOMPARE(dialog.hook(), false);
     QCOMPARE(dialog.hwnd(), nullptr);
     for (qint16 i = 0; i < 16; ++i)
-        QCOMPARE(dialog.CustomColor(i), toColorRef(systemColor(i)));
-    QCOMPARE(dialog.CustomColor(16), -1);
-    QCOMPARE(dialog.CustomColor(-1), -1);
+        QCOMPARE(dialog.customColor(i), toColorRef(systemColor(i)));
+    QCOMPARE(dialog.customColor(16), -1);
+    QCOMPARE(dialog.customColor(-1), -1);
 }
 
 void tst_Dialog::flags_areOneValueUnderFourNames()
 {
-    cNewDialog dialog;
+    CommonDialog dialog;
 
     dialog.setFontFlags(0x1800);
-    QCOMPARE(dialog.Flags(), 0x1800);
-    QCOMPARE(dialog.FileFlags(), 0x1800);
-    QCOMPARE(dialog.ColorFlags(), 0x1800);
+    QCOMPARE(dialog.flags(), 0x1800);
+    QCOMPARE(dialog.fileFlags(), 0x1800);
+    QCOMPARE(dialog.colorFlags(), 0x1800);
     dialog.setColorFlags(0x2);
-    QCOMPARE(dialog.FontFlags(), 0x2);
+    QCOMPARE(dialog.fontFlags(), 0x2);
     dialog.setFileFlags(0x4);
-    QCOMPARE(dialog.Flags(), 0x4);
+    QCOMPARE(dialog.flags(), 0x4);
 }
 
 void tst_Dialog::filter_isReadBackInBarForm_data()
@@ -162,19 +162,19 @@ void tst_Dialog::filter_isReadBackInBarForm()
     QFETCH(QString, written);
     QFETCH(QString, read);
     QFETCH(QStringList, shownTypes);
-    cNewDialog dialog;
+    CommonDialog dialog;
 
     dialog.setFilter(written);
 
-    QCOMPARE(dialog.Filter(), read);
+    QCOMPARE(dialog.filter(), read);
     QStringList offered;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         auto& files = dynamic_cast<QFileDialog&>(shown);
         offered = files.nameFilters();
         if (offered == QStringList{QFileDialog::tr("All Files (*)")})
             offered.clear();  // the Qt dialog's own list when it was given none
     });
-    dialog.ShowOpen();
+    dialog.showOpen();
     QCOMPARE(offered, shownTypes);
 }
 
@@ -195,14 +195,14 @@ void tst_Dialog::trimAtNull()
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
 
-    QCOMPARE(mDialogHook::TrimAtNull(text), trimmed);
+    QCOMPARE(DialogHook::trimAtNull(text), trimmed);
 }
 
 void tst_Dialog::showOpen_setsUpDialogAndCopiesBack()
 {
     const QString chosen = writeFile(m_dir->path(), QStringLiteral("notes.asc"), "n");
     QWidget owner;
-    cNewDialog dialog;
+    CommonDialog dialog;
     dialog.setHwnd(&owner);
     dialog.setDialogTitle(QStringLiteral("Pick one"));
     dialog.setInitDir(m_dir->path());
@@ -213,7 +213,7 @@ void tst_Dialog::showOpen_setsUpDialogAndCopiesBack()
     QString title;
     QString folder;
     QWidget* parent = nullptr;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         auto& files = dynamic_cast<QFileDialog&>(shown);
         title = files.windowTitle();
         folder = files.directory().path();
@@ -223,19 +223,19 @@ void tst_Dialog::showOpen_setsUpDialogAndCopiesBack()
         choose(files, chosen);
     });
 
-    dialog.ShowOpen();
+    dialog.showOpen();
 
     QCOMPARE(title, QStringLiteral("Pick one"));
     QCOMPARE(folder, m_dir->path());
     QCOMPARE(parent, &owner);
     QCOMPARE(shownFilter, QStringLiteral("Any"));  // the description, as shown
-    QCOMPARE(dialog.FileName(), chosen);
-    QCOMPARE(dialog.FileTitle(), QStringLiteral("notes.asc"));
-    QCOMPARE(dialog.FileExt(), qint16(chosen.size() - 3));
-    QCOMPARE(dialog.FilterIndex(), qint16(1));
-    QCOMPARE(dialog.Filter(), QStringLiteral("Text (*.txt)"));  // only the first description is left
-    QCOMPARE(dialog.InitDir(), m_dir->path());
-    QCOMPARE(dialog.Flags(), DialogFlags::FileMustExist);
+    QCOMPARE(dialog.fileName(), chosen);
+    QCOMPARE(dialog.fileTitle(), QStringLiteral("notes.asc"));
+    QCOMPARE(dialog.fileExt(), qint16(chosen.size() - 3));
+    QCOMPARE(dialog.filterIndex(), qint16(1));
+    QCOMPARE(dialog.filter(), QStringLiteral("Text (*.txt)"));  // only the first description is left
+    QCOMPARE(dialog.initDir(), m_dir->path());
+    QCOMPARE(dialog.flags(), DialogFlags::FileMustExist);
 }
 
 void tst_Dialog::showOpen_extensionOffset_data()
@@ -256,13 +256,13 @@ void tst_Dialog::showOpen_extensionOffset()
     QFETCH(int, fromEnd);
     QDir(m_dir->path()).mkpath(QStringLiteral("sub.d"));
     const QString path = m_dir->filePath(name);
-    cNewDialog dialog;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) { choose(shown, path); });
+    CommonDialog dialog;
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) { choose(shown, path); });
 
-    dialog.ShowOpen();
+    dialog.showOpen();
 
-    QCOMPARE(dialog.FileName(), path);  // whole, a trailing blank included
-    QCOMPARE(dialog.FileExt(), qint16(fromEnd < 0 ? 0 : path.size() - fromEnd));
+    QCOMPARE(dialog.fileName(), path);  // whole, a trailing blank included
+    QCOMPARE(dialog.fileExt(), qint16(fromEnd < 0 ? 0 : path.size() - fromEnd));
 }
 
 void tst_Dialog::cancel_leavesPropertiesOrRaises_data()
@@ -292,7 +292,7 @@ void tst_Dialog::cancel_leavesPropertiesOrRaises()
     QFETCH(int, number);
     QFETCH(QString, source);
     QFETCH(QString, description);
-    cNewDialog dialog;
+    CommonDialog dialog;
     dialog.setCancelError(cancelError);
     dialog.setFileName(QStringLiteral("offered.bin"));
     dialog.setFileTitle(QStringLiteral("title"));
@@ -300,9 +300,9 @@ void tst_Dialog::cancel_leavesPropertiesOrRaises()
     dialog.setFilterIndex(2);
     dialog.setColor(0x123456);
     dialog.setFont(QFont(QStringLiteral("Serif"), 11));
-    const QFont font = dialog.Font();
+    const QFont font = dialog.font();
     // The user picks something, then cancels.
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         if (auto* files = qobject_cast<QFileDialog*>(&shown))
             type(*files, m_dir->filePath(QStringLiteral("picked.a")));
         shown.reject();
@@ -321,12 +321,12 @@ void tst_Dialog::cancel_leavesPropertiesOrRaises()
         QCOMPARE(raised->source(), source);
         QCOMPARE(raised->description(), description);
     }
-    QCOMPARE(dialog.FileName(), QStringLiteral("offered.bin"));
-    QCOMPARE(dialog.FileTitle(), QStringLiteral("title"));
-    QCOMPARE(dialog.Filter(), QStringLiteral("A|*.a|B|*.b"));
-    QCOMPARE(dialog.FilterIndex(), qint16(2));
-    QCOMPARE(dialog.Font(), font);
-    QCOMPARE(dialog.Color(), which == Show::Color && !cancelError ? -1 : 0x123456);
+    QCOMPARE(dialog.fileName(), QStringLiteral("offered.bin"));
+    QCOMPARE(dialog.fileTitle(), QStringLiteral("title"));
+    QCOMPARE(dialog.filter(), QStringLiteral("A|*.a|B|*.b"));
+    QCOMPARE(dialog.filterIndex(), qint16(2));
+    QCOMPARE(dialog.font(), font);
+    QCOMPARE(dialog.color(), which == Show::Color && !cancelError ? -1 : 0x123456);
 }
 
 void tst_Dialog::mustExistFlags_refuseWithMessage_data()
@@ -358,15 +358,15 @@ void tst_Dialog::mustExistFlags_refuseWithMessage()
     QFETCH(QString, refusal);
     writeFile(m_dir->path(), QStringLiteral("old.bin"), "old");
     const QString path = m_dir->filePath(name);
-    cNewDialog dialog;
+    CommonDialog dialog;
     dialog.setFlags(flags);
     dialog.setDialogTitle(QStringLiteral("Choose"));
     const MessageRecorder messages;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) { choose(shown, path); });
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) { choose(shown, path); });
 
     show(dialog, which);
 
-    QCOMPARE(dialog.FileName(), refusal.isEmpty() ? path : QString());
+    QCOMPARE(dialog.fileName(), refusal.isEmpty() ? path : QString());
     if (refusal.isEmpty()) {
         QCOMPARE(messages.texts(), QStringList());
     } else {
@@ -379,22 +379,22 @@ void tst_Dialog::mustExistFlags_refuseWithMessage()
 void tst_Dialog::hookedOpen_raisesTheDialogsEvents()
 {
     const QString chosen = writeFile(m_dir->path(), QStringLiteral("a.bin"), "a");
-    cNewDialog dialog;
+    CommonDialog dialog;
     dialog.setHook(true);
     dialog.setFlags(DialogFlags::PathMustExist);
-    QSignalSpy init(&dialog, &cNewDialog::InitDialog);
-    QSignalSpy file(&dialog, &cNewDialog::FileChange);
-    QSignalSpy folder(&dialog, &cNewDialog::FolderChange);
-    QSignalSpy type(&dialog, &cNewDialog::TypeChange);
-    QSignalSpy ok(&dialog, &cNewDialog::DialogOK);
-    QSignalSpy close(&dialog, &cNewDialog::DialogClose);
-    QWidget* hDlg = nullptr;
-    cNewDialog* targetDuring = nullptr;
+    QSignalSpy init(&dialog, &CommonDialog::initDialog);
+    QSignalSpy file(&dialog, &CommonDialog::fileChange);
+    QSignalSpy folder(&dialog, &CommonDialog::folderChange);
+    QSignalSpy type(&dialog, &CommonDialog::typeChange);
+    QSignalSpy ok(&dialog, &CommonDialog::dialogOK);
+    QSignalSpy close(&dialog, &CommonDialog::dialogClose);
+    QWidget* dialogWindow = nullptr;
+    CommonDialog* targetDuring = nullptr;
     int initBeforeAnswer = 0;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         auto& files = dynamic_cast<QFileDialog&>(shown);
-        hDlg = &files;
-        targetDuring = mDialogHook::GetHookTarget();
+        dialogWindow = &files;
+        targetDuring = DialogHook::getHookTarget();
         initBeforeAnswer = int(init.count());
         emit files.currentChanged(chosen);
         emit files.directoryEntered(m_dir->path());
@@ -403,50 +403,50 @@ void tst_Dialog::hookedOpen_raisesTheDialogsEvents()
         choose(files, chosen);
     });
 
-    dialog.ShowOpen();
+    dialog.showOpen();
 
     QCOMPARE(targetDuring, &dialog);
-    QCOMPARE(mDialogHook::GetHookTarget(), nullptr);
+    QCOMPARE(DialogHook::getHookTarget(), nullptr);
     QCOMPARE(initBeforeAnswer, 1);
-    QCOMPARE(init.first().first().value<QWidget*>(), hDlg);
+    QCOMPARE(init.first().first().value<QWidget*>(), dialogWindow);
     QCOMPARE(file.count(), 2);
-    QCOMPARE(file.first().first().value<QWidget*>(), hDlg);
+    QCOMPARE(file.first().first().value<QWidget*>(), dialogWindow);
     QCOMPARE(folder.count(), 1);
     QCOMPARE(type.count(), 1);
     QCOMPARE(ok.count(), 1);
     QCOMPARE(close.count(), 1);
-    QCOMPARE(dialog.Flags(), DialogFlags::PathMustExist | DialogFlags::Explorer | DialogFlags::EnableHook);
+    QCOMPARE(dialog.flags(), DialogFlags::PathMustExist | DialogFlags::Explorer | DialogFlags::EnableHook);
 
     // A hook without a target answers 0 and raises nothing.
-    const DialogNotifyHeader header{hDlg, 0, DialogNotification::SelectionChange};
-    QCOMPARE(mDialogHook::FileDialogHookProc(hDlg, DialogMessage::Notify, &header), 0);
+    const DialogNotifyHeader header{dialogWindow, 0, DialogNotification::SelectionChange};
+    QCOMPARE(DialogHook::hookProcedure(dialogWindow, DialogMessage::Notify, &header), 0);
     QCOMPARE(file.count(), 2);
 }
 
 void tst_Dialog::save_isNeverHooked()
 {
-    cNewDialog other;
-    mDialogHook::SetHookTarget(&other);
-    cNewDialog dialog;
+    CommonDialog other;
+    DialogHook::setHookTarget(&other);
+    CommonDialog dialog;
     dialog.setHook(true);
-    QSignalSpy file(&dialog, &cNewDialog::FileChange);
-    QSignalSpy close(&dialog, &cNewDialog::DialogClose);
-    cNewDialog* targetDuring = nullptr;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+    QSignalSpy file(&dialog, &CommonDialog::fileChange);
+    QSignalSpy close(&dialog, &CommonDialog::dialogClose);
+    CommonDialog* targetDuring = nullptr;
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         auto& files = dynamic_cast<QFileDialog&>(shown);
-        targetDuring = mDialogHook::GetHookTarget();
+        targetDuring = DialogHook::getHookTarget();
         emit files.currentChanged(m_dir->filePath(QStringLiteral("x.bin")));
         choose(files, m_dir->filePath(QStringLiteral("x.bin")));
     });
 
-    dialog.ShowSave();
+    dialog.showSave();
 
     QCOMPARE(targetDuring, &other);
-    QCOMPARE(mDialogHook::GetHookTarget(), &other);  // left alone
+    QCOMPARE(DialogHook::getHookTarget(), &other);  // left alone
     QCOMPARE(file.count(), 0);
     QCOMPARE(close.count(), 0);
-    QCOMPARE(dialog.Flags(), 0);
-    mDialogHook::ClearHookTarget();
+    QCOMPARE(dialog.flags(), 0);
+    DialogHook::clearHookTarget();
 }
 
 void tst_Dialog::centerDialog_centresOnWindowOrScreen()
@@ -456,17 +456,17 @@ void tst_Dialog::centerDialog_centresOnWindowOrScreen()
     QWidget window;
     window.resize(200, 101);
 
-    cNewDialog::CenterDialog(&window, &target);
+    CommonDialog::centerDialog(&window, &target);
     QCOMPARE(window.pos(), QPoint(100 + 201 / 2, 50 + 199 / 2));
 
-    cNewDialog::CenterDialog(&window, nullptr);
+    CommonDialog::centerDialog(&window, nullptr);
     const QRect work = window.screen()->availableGeometry();
     QCOMPARE(window.pos(), QPoint(work.x() + (work.width() - 200) / 2, work.y() + (work.height() - 101) / 2));
 }
 
 void tst_Dialog::showFont_adjustsFlagsAndCopiesBack()
 {
-    cNewDialog dialog;
+    CommonDialog dialog;
     dialog.setFlags(DialogFlags::FontEnableHook | DialogFlags::FontEnableTemplate | DialogFlags::Apply | 0x4000);
     dialog.setFontColor(0x00FF00);
     dialog.setColor(0x0000FF);
@@ -474,7 +474,7 @@ void tst_Dialog::showFont_adjustsFlagsAndCopiesBack()
     dialog.setFontSize(10);
     QFont shownFont;
     QFont accepted;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         auto& fonts = dynamic_cast<QFontDialog&>(shown);
         shownFont = fonts.currentFont();
         QFont picked = fonts.currentFont();
@@ -485,30 +485,30 @@ void tst_Dialog::showFont_adjustsFlagsAndCopiesBack()
         fonts.accept();
     });
 
-    dialog.ShowFont();
+    dialog.showFont();
 
     QCOMPARE(shownFont.pointSize(), 10);
-    QCOMPARE(dialog.Flags(), 0x4000 | DialogFlags::ScreenFonts | DialogFlags::InitToLogFont | DialogFlags::Effects);
-    QCOMPARE(dialog.FontName(), accepted.family());
-    QCOMPARE(dialog.FontBold(), accepted.bold());
-    QCOMPARE(dialog.FontItalic(), accepted.italic());
-    QCOMPARE(dialog.Font().weight(), accepted.weight());
-    QVERIFY(dialog.Font().underline());
-    QVERIFY(!dialog.Font().strikeOut());
-    QCOMPARE(dialog.Font().pointSizeF(), accepted.pointSizeF());
-    QCOMPARE(dialog.FontSize(), qint32(roundHalfEven(accepted.pointSizeF())));
-    QCOMPARE(dialog.FontColor(), 0x0000FF);  // the colour it started with
+    QCOMPARE(dialog.flags(), 0x4000 | DialogFlags::ScreenFonts | DialogFlags::InitToLogFont | DialogFlags::Effects);
+    QCOMPARE(dialog.fontName(), accepted.family());
+    QCOMPARE(dialog.fontBold(), accepted.bold());
+    QCOMPARE(dialog.fontItalic(), accepted.italic());
+    QCOMPARE(dialog.font().weight(), accepted.weight());
+    QVERIFY(dialog.font().underline());
+    QVERIFY(!dialog.font().strikeOut());
+    QCOMPARE(dialog.font().pointSizeF(), accepted.pointSizeF());
+    QCOMPARE(dialog.fontSize(), qint32(roundHalfEven(accepted.pointSizeF())));
+    QCOMPARE(dialog.fontColor(), 0x0000FF);  // the colour it started with
 }
 
 void tst_Dialog::showFont_refusesSizeOutsideLimits()
 {
-    cNewDialog dialog;
+    CommonDialog dialog;
     dialog.setFlags(DialogFlags::PrinterFonts);
     dialog.setFontMinSize(8);
     dialog.setFontMaxSize(20);
     dialog.setFontSize(10);
     const MessageRecorder messages;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         auto& fonts = dynamic_cast<QFontDialog&>(shown);
         QFont picked = fonts.currentFont();
         picked.setPointSize(24);
@@ -516,19 +516,19 @@ void tst_Dialog::showFont_refusesSizeOutsideLimits()
         fonts.accept();
     });
 
-    dialog.ShowFont();
+    dialog.showFont();
 
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Size must be between 8 and 20 points.")});
-    QCOMPARE(dialog.FontSize(), 10);  // left open, so cancelled
-    QCOMPARE(dialog.Flags(), DialogFlags::PrinterFonts | DialogFlags::LimitSize | DialogFlags::InitToLogFont);
+    QCOMPARE(dialog.fontSize(), 10);  // left open, so cancelled
+    QCOMPARE(dialog.flags(), DialogFlags::PrinterFonts | DialogFlags::LimitSize | DialogFlags::InitToLogFont);
 }
 
 void tst_Dialog::showColor_copiesColourAndCustomColours()
 {
-    cNewDialog dialog;
+    CommonDialog dialog;
     dialog.setColor(0x336699);
     QColor shown;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& colours) {
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& colours) {
         auto& dialogShown = dynamic_cast<QColorDialog&>(colours);
         shown = dialogShown.currentColor();
         QColorDialog::setCustomColor(3, QColor(1, 2, 3));
@@ -536,11 +536,11 @@ void tst_Dialog::showColor_copiesColourAndCustomColours()
         dialogShown.accept();
     });
 
-    dialog.ShowColor();
+    dialog.showColor();
 
     QCOMPARE(shown, QColor(0x99, 0x66, 0x33));
-    QCOMPARE(dialog.Color(), 0x302010);
-    QCOMPARE(dialog.CustomColor(3), 0x030201);
+    QCOMPARE(dialog.color(), 0x302010);
+    QCOMPARE(dialog.customColor(3), 0x030201);
 }
 
 void tst_Dialog::commands_configureTheirDialogs_data()
@@ -580,7 +580,7 @@ void tst_Dialog::commands_configureTheirDialogs()
     QWidget mainWindow;
     QFileDialog* seen = nullptr;
     const MessageRecorder messages;
-    const cNewDialog::ScopedAnswerer answer([&](QDialog& shown) {
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         auto& files = dynamic_cast<QFileDialog&>(shown);
         seen = &files;
         QCOMPARE(files.windowTitle(), title);

@@ -9,7 +9,7 @@
 #include "explorer/FolderList.h"
 #include "explorer/Tooltip.h"
 #include "explorer/TooltipWindow.h"
-#include "slots/UserControl1.h"
+#include "slots/SlotWidget.h"
 
 #include <QDir>
 #include <QDrag>
@@ -128,14 +128,14 @@ void tst_Explorer::init()
     m_panel = new ExplorerPanel(m_frame, TwipsScale(), m_dir->path());
     m_tt = std::make_unique<Tooltip>();
     m_panel->setTooltip(m_tt.get());
-    connect(m_tt.get(), &Tooltip::NeedText, m_panel, &ExplorerPanel::TT_NeedText);
-    m_tt->AddTool(m_panel->lstFiles(),
-                  {.TooltipText = QString(), .Title = QStringLiteral("File Information"), .Icon = 1});
+    connect(m_tt.get(), &Tooltip::textNeeded, m_panel, &ExplorerPanel::onTipTextNeeded);
+    m_tt->addTool(m_panel->fileList(),
+                  {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
     m_panel->setUpColumns();
     m_panel->placeAtStart();
-    m_panel->SetExplorerMode(0);
+    m_panel->setExplorerMode(ExplorerMode::Browse);
     m_panel->setSearchEventSlice(0ms);
-    m_files = m_panel->lstFiles()->files();
+    m_files = m_panel->fileList()->files();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -158,7 +158,7 @@ QStringList tst_Explorer::rowNames() const
 
 void tst_Explorer::listFolder(const QString& folder)
 {
-    QVERIFY(m_panel->dirBIN()->setPath(folder));
+    QVERIFY(m_panel->folderList()->setPath(folder));
 }
 
 // Runs action from the event processing that follows the row's arrival, that is, at the search's
@@ -225,7 +225,7 @@ void tst_Explorer::columns_haveHeadersAndWidths()
     QCOMPARE(m_files->columnCount(), 6);
     for (int column = 0; column < 6; ++column) {
         QCOMPARE(m_files->headerData(column, Qt::Horizontal).toString(), headers[column]);
-        QCOMPARE(m_panel->lstFiles()->header()->sectionSize(column), widths[column]);
+        QCOMPARE(m_panel->fileList()->header()->sectionSize(column), widths[column]);
     }
 }
 
@@ -289,50 +289,50 @@ void tst_Explorer::listing_emptyFolderKeepsColumns()
 void tst_Explorer::start_placesBrowseMode()
 {
     QCOMPARE(m_frame->geometry(), QRect(1, 2, 207, 331));
-    QVERIFY(m_panel->imgBINSearch(0)->isVisible());
-    QVERIFY(!m_panel->imgBINSearch(1)->isVisible());
-    QCOMPARE(m_panel->imgBINSearch(1)->geometry(), QRect(181, 311, 16, 16));
-    QCOMPARE(m_panel->imgBINSearch(0)->geometry(), QRect(181, 311, 16, 16));
-    QCOMPARE(m_panel->imgBINSearch(0)->toolTip(), QStringLiteral("Search for BIN Files"));
-    QCOMPARE(m_panel->imgBINSearch(1)->toolTip(), QStringLiteral("Browse for BIN Files"));
-    QCOMPARE(m_panel->imgBINSearch(0)->pixmap().size(), QSize(16, 16));
-    QVERIFY(!m_panel->cmdSearch()->isVisible());
-    QCOMPARE(m_panel->lstFiles()->y(), 121);  // 1815 twips
-    QCOMPARE(m_panel->drvBIN()->geometry().topLeft(), QPoint(7, 15));
-    QCOMPARE(m_panel->cmdSearch()->text(), QStringLiteral("&Start Recursive Search"));
+    QVERIFY(m_panel->modePicture(0)->isVisible());
+    QVERIFY(!m_panel->modePicture(1)->isVisible());
+    QCOMPARE(m_panel->modePicture(1)->geometry(), QRect(181, 311, 16, 16));
+    QCOMPARE(m_panel->modePicture(0)->geometry(), QRect(181, 311, 16, 16));
+    QCOMPARE(m_panel->modePicture(0)->toolTip(), QStringLiteral("Search for BIN Files"));
+    QCOMPARE(m_panel->modePicture(1)->toolTip(), QStringLiteral("Browse for BIN Files"));
+    QCOMPARE(m_panel->modePicture(0)->pixmap().size(), QSize(16, 16));
+    QVERIFY(!m_panel->searchButton()->isVisible());
+    QCOMPARE(m_panel->fileList()->y(), 121);  // 1815 twips
+    QCOMPARE(m_panel->driveList()->geometry().topLeft(), QPoint(7, 15));
+    QCOMPARE(m_panel->searchButton()->text(), QStringLiteral("&Start Recursive Search"));
 }
 
 void tst_Explorer::modes_layOutPanelAndKeepRows_data()
 {
     QTest::addColumn<int>("clicked");
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<ExplorerMode>("mode");
     QTest::addColumn<QRect>("folders");
     QTest::addColumn<QRect>("files");
-    QTest::newRow("search picture: search mode") << 0 << 1 << QRect(7, 38, 194, 66) << QRect(7, 135, 194, 173);
-    QTest::newRow("browse picture: browse mode") << 1 << 0 << QRect(7, 38, 194, 81) << QRect(7, 121, 194, 188);
+    QTest::newRow("search picture: search mode") << 0 << ExplorerMode::Search << QRect(7, 38, 194, 66) << QRect(7, 135, 194, 173);
+    QTest::newRow("browse picture: browse mode") << 1 << ExplorerMode::Browse << QRect(7, 38, 194, 81) << QRect(7, 121, 194, 188);
 }
 
 void tst_Explorer::modes_layOutPanelAndKeepRows()
 {
     QFETCH(int, clicked);
-    QFETCH(int, mode);
+    QFETCH(ExplorerMode, mode);
     QFETCH(QRect, folders);
     QFETCH(QRect, files);
     writeFile(m_dir->path(), QStringLiteral("kept.bin"), "x");
     listFolder(m_dir->path());
     if (clicked == 1)
-        QTest::mouseClick(m_panel->imgBINSearch(0), Qt::LeftButton);
+        QTest::mouseClick(m_panel->modePicture(0), Qt::LeftButton);
 
-    QTest::mouseClick(m_panel->imgBINSearch(clicked), Qt::LeftButton);
+    QTest::mouseClick(m_panel->modePicture(clicked), Qt::LeftButton);
 
     QCOMPARE(m_panel->explorerMode(), mode);
-    QCOMPARE(m_panel->imgBINSearch(clicked)->isVisible(), false);
-    QCOMPARE(m_panel->imgBINSearch(1 - clicked)->isVisible(), true);
-    QCOMPARE(m_panel->cmdSearch()->isVisible(), mode == 1);
-    QCOMPARE(m_panel->cmdSearch()->geometry(), QRect(7, 107, 194, 25));
-    QCOMPARE(m_panel->dirBIN()->geometry(), folders);
-    QCOMPARE(m_panel->lstFiles()->geometry(), files);
-    QCOMPARE(m_panel->drvBIN()->geometry().topLeft(), QPoint(7, 15));
+    QCOMPARE(m_panel->modePicture(clicked)->isVisible(), false);
+    QCOMPARE(m_panel->modePicture(1 - clicked)->isVisible(), true);
+    QCOMPARE(m_panel->searchButton()->isVisible(), mode == ExplorerMode::Search);
+    QCOMPARE(m_panel->searchButton()->geometry(), QRect(7, 107, 194, 25));
+    QCOMPARE(m_panel->folderList()->geometry(), folders);
+    QCOMPARE(m_panel->fileList()->geometry(), files);
+    QCOMPARE(m_panel->driveList()->geometry().topLeft(), QPoint(7, 15));
     QCOMPARE(rowNames(), QStringList{QStringLiteral("kept.bin")});
 }
 
@@ -342,7 +342,7 @@ void tst_Explorer::searchMode_folderChangeListsNothing()
     const QString other = makeFolder(m_dir->path(), QStringLiteral("other"));
     writeFile(other, QStringLiteral("other.bin"), "x");
     listFolder(m_dir->path());
-    m_panel->imgBINSearch_Click(0);
+    m_panel->onModePictureClicked(0);
 
     listFolder(other);
 
@@ -366,14 +366,14 @@ void tst_Explorer::folderKeys_openHighlightedFolder()
     const QString sub = makeFolder(m_dir->path(), QStringLiteral("sub"));
     writeFile(sub, QStringLiteral("inside.bin"), "x");
     listFolder(m_dir->path());
-    FolderList* folders = m_panel->dirBIN();
-    const int entry = folders->ListCount() - 1;
-    QCOMPARE(folders->List(entry), sub);
+    FolderList* folders = m_panel->folderList();
+    const int entry = folders->listCount() - 1;
+    QCOMPARE(folders->list(entry), sub);
     folders->setListIndex(entry);
 
     QTest::keyClick(folders, Qt::Key(key));
 
-    QCOMPARE(folders->Path(), opens ? sub : m_dir->path());
+    QCOMPARE(folders->path(), opens ? sub : m_dir->path());
     QCOMPARE(rowNames(), opens ? QStringList{QStringLiteral("inside.bin")} : QStringList());
 }
 
@@ -382,33 +382,33 @@ void tst_Explorer::folderDoubleClick_opensFolder()
     const QString sub = makeFolder(m_dir->path(), QStringLiteral("sub"));
     writeFile(sub, QStringLiteral("inside.bin"), "x");
     listFolder(m_dir->path());
-    FolderList* folders = m_panel->dirBIN();
-    const int entry = folders->ListCount() - 1;
+    FolderList* folders = m_panel->folderList();
+    const int entry = folders->listCount() - 1;
     folders->scrollToItem(folders->item(entry));
 
     const QPoint at = folders->visualItemRect(folders->item(entry)).center();
     QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(folders->Path(), m_dir->path());  // a single click only highlights
+    QCOMPARE(folders->path(), m_dir->path());  // a single click only highlights
     QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
 
-    QCOMPARE(folders->Path(), sub);
+    QCOMPARE(folders->path(), sub);
     QCOMPARE(rowNames(), QStringList{QStringLiteral("inside.bin")});
     // The ancestors come first, each a full path, the opened folder highlighted.
-    QCOMPARE(folders->List(0), QStringLiteral("/"));
-    QCOMPARE(folders->List(folders->ListIndex()), sub);
+    QCOMPARE(folders->list(0), QStringLiteral("/"));
+    QCOMPARE(folders->list(folders->listIndex()), sub);
 }
 
 void tst_Explorer::driveNotReady_changesNothing()
 {
     writeFile(m_dir->path(), QStringLiteral("kept.bin"), "x");
     listFolder(m_dir->path());
-    DriveList* drives = m_panel->drvBIN();
+    DriveList* drives = m_panel->driveList();
     drives->addItem(QStringLiteral("/no-such-volume"), QStringLiteral("/no-such-volume"));
 
     drives->setCurrentIndex(drives->count() - 1);
 
-    QCOMPARE(drives->Drive(), QStringLiteral("/no-such-volume"));
-    QCOMPARE(m_panel->dirBIN()->Path(), m_dir->path());
+    QCOMPARE(drives->drive(), QStringLiteral("/no-such-volume"));
+    QCOMPARE(m_panel->folderList()->path(), m_dir->path());
     QCOMPARE(rowNames(), QStringList{QStringLiteral("kept.bin")});
 }
 
@@ -418,13 +418,13 @@ void tst_Explorer::unreadableFolder_changesNothing()
     const QString gone = makeFolder(m_dir->path(), QStringLiteral("gone"));
     listFolder(m_dir->path());
     QVERIFY(QDir(gone).removeRecursively());
-    FolderList* folders = m_panel->dirBIN();
-    folders->setListIndex(folders->ListCount() - 1);
-    QCOMPARE(folders->List(folders->ListIndex()), gone);
+    FolderList* folders = m_panel->folderList();
+    folders->setListIndex(folders->listCount() - 1);
+    QCOMPARE(folders->list(folders->listIndex()), gone);
 
     QTest::keyClick(folders, Qt::Key_Space);
 
-    QCOMPARE(folders->Path(), m_dir->path());
+    QCOMPARE(folders->path(), m_dir->path());
     QCOMPARE(rowNames(), QStringList{QStringLiteral("kept.bin")});
 }
 
@@ -432,18 +432,18 @@ void tst_Explorer::search_walksDepthFirstFilesLast()
 {
     const SearchTree tree = searchTree(m_dir->path());
     listFolder(tree.R);
-    m_panel->imgBINSearch_Click(0);
+    m_panel->onModePictureClicked(0);
     QStringList captions;
     connect(m_files, &QAbstractItemModel::rowsInserted, this,
-            [&] { captions.append(m_panel->cmdSearch()->text() + u'|' + m_panel->searchTag()); });
+            [&] { captions.append(m_panel->searchButton()->text() + (m_panel->isSearching() ? QStringLiteral("|searching") : QStringLiteral("|"))); });
 
-    QTest::mouseClick(m_panel->cmdSearch(), Qt::LeftButton);
+    QTest::mouseClick(m_panel->searchButton(), Qt::LeftButton);
 
     QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("u.bin"),
                                       QStringLiteral("r.bin")}));
-    QCOMPARE(captions, QStringList(4, QStringLiteral("Cancel Search...|1")));
-    QCOMPARE(m_panel->cmdSearch()->text(), QStringLiteral("&Start Recursive Search"));
-    QCOMPARE(m_panel->searchTag(), QString());
+    QCOMPARE(captions, QStringList(4, QStringLiteral("Cancel Search...|searching")));
+    QCOMPARE(m_panel->searchButton()->text(), QStringLiteral("&Start Recursive Search"));
+    QVERIFY(!m_panel->isSearching());
     QCOMPARE(m_panel->cancelSearch(), false);
 }
 
@@ -452,9 +452,9 @@ void tst_Explorer::search_takesOnlyLowerCaseBin()
     for (const char* name : {"a.bin", "B.BIN", "c.Bin", "d.bin.bak", ".bin"})
         writeFile(m_dir->path(), QLatin1String(name), "x");
     listFolder(m_dir->path());
-    m_panel->imgBINSearch_Click(0);
+    m_panel->onModePictureClicked(0);
 
-    m_panel->cmdSearch_Click();
+    m_panel->onSearchClicked();
 
     QStringList names = rowNames();
     names.sort();
@@ -468,20 +468,20 @@ void tst_Explorer::search_cancelBeforeU_keepsPathHits()
     makeFolder(tree.U, QStringLiteral("below"));
     writeFile(QDir(tree.U).filePath(QStringLiteral("below")), QStringLiteral("never.bin"), "x");
     listFolder(tree.R);
-    m_panel->imgBINSearch_Click(0);
+    m_panel->onModePictureClicked(0);
     // s.bin is S's last hit, so the next events run just before U is entered.
     clickSearchWhenRowAppears(QStringLiteral("s.bin"), [this] {
-        QCOMPARE(m_panel->searchTag(), QStringLiteral("1"));
-        m_panel->cmdSearch()->click();
+        QVERIFY(m_panel->isSearching());
+        m_panel->searchButton()->click();
         QCOMPARE(m_panel->cancelSearch(), true);
         QCOMPARE(m_files->rowCount(), 0);
     });
 
-    m_panel->cmdSearch()->click();
+    m_panel->searchButton()->click();
 
     QCOMPARE(rowNames(), QStringList{QStringLiteral("r.bin")});
-    QCOMPARE(m_panel->cmdSearch()->text(), QStringLiteral("&Start Recursive Search"));
-    QCOMPARE(m_panel->searchTag(), QString());
+    QCOMPARE(m_panel->searchButton()->text(), QStringLiteral("&Start Recursive Search"));
+    QVERIFY(!m_panel->isSearching());
     QCOMPARE(m_panel->cancelSearch(), false);
 }
 
@@ -489,12 +489,12 @@ void tst_Explorer::search_secondClickAfterEnd_startsAgain()
 {
     const SearchTree tree = searchTree(m_dir->path());
     listFolder(tree.R);
-    m_panel->imgBINSearch_Click(0);
-    m_panel->cmdSearch()->click();
+    m_panel->onModePictureClicked(0);
+    m_panel->searchButton()->click();
     QCOMPARE(m_files->rowCount(), 4);
     QFile::remove(QDir(tree.U).filePath(QStringLiteral("u.bin")));
 
-    m_panel->cmdSearch()->click();
+    m_panel->searchButton()->click();
 
     QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("r.bin")}));
 }
@@ -503,14 +503,14 @@ void tst_Explorer::search_skipsFolderRemovedDuringWalk()
 {
     const SearchTree tree = searchTree(m_dir->path());
     listFolder(tree.R);
-    m_panel->imgBINSearch_Click(0);
+    m_panel->onModePictureClicked(0);
     clickSearchWhenRowAppears(QStringLiteral("s.bin"), [&tree] { QVERIFY(QDir(tree.U).removeRecursively()); });
 
-    m_panel->cmdSearch()->click();
+    m_panel->searchButton()->click();
 
     QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("r.bin")}));
-    QCOMPARE(m_panel->cmdSearch()->text(), QStringLiteral("&Start Recursive Search"));
-    QCOMPARE(m_panel->searchTag(), QString());
+    QCOMPARE(m_panel->searchButton()->text(), QStringLiteral("&Start Recursive Search"));
+    QVERIFY(!m_panel->isSearching());
 }
 
 void tst_Explorer::search_doesNotFollowSymlinkLoop()
@@ -518,9 +518,9 @@ void tst_Explorer::search_doesNotFollowSymlinkLoop()
     const SearchTree tree = searchTree(m_dir->path());
     QVERIFY(QFile::link(tree.R, QDir(tree.T).filePath(QStringLiteral("loop"))));
     listFolder(tree.R);
-    m_panel->imgBINSearch_Click(0);
+    m_panel->onModePictureClicked(0);
 
-    m_panel->cmdSearch()->click();
+    m_panel->searchButton()->click();
 
     QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("u.bin"),
                                       QStringLiteral("r.bin")}));
@@ -530,13 +530,13 @@ void tst_Explorer::search_windowCloseEndsIt()
 {
     const SearchTree tree = searchTree(m_dir->path());
     listFolder(tree.R);
-    m_panel->imgBINSearch_Click(0);
+    m_panel->onModePictureClicked(0);
     clickSearchWhenRowAppears(QStringLiteral("t.bin"), [this] { m_window->close(); });
 
-    m_panel->cmdSearch()->click();
+    m_panel->searchButton()->click();
 
     QCOMPARE(rowNames(), (QStringList{QStringLiteral("t.bin"), QStringLiteral("s.bin"), QStringLiteral("r.bin")}));
-    QCOMPARE(m_panel->searchTag(), QString());
+    QVERIFY(!m_panel->isSearching());
 }
 
 void tst_Explorer::fileInformation_textAfterClick()
@@ -544,7 +544,7 @@ void tst_Explorer::fileInformation_textAfterClick()
     QLocale::setDefault(QLocale::c());
     writeFile(m_dir->path(), QStringLiteral("demo.bin"), QByteArray(32768, 'x'));
     listFolder(m_dir->path());
-    FileListView* list = m_panel->lstFiles();
+    FileListView* list = m_panel->fileList();
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(m_files->index(0, 0)).center());
 
@@ -564,8 +564,8 @@ void tst_Explorer::fileInformation_askedAgainAfterListing()
 {
     writeFile(m_dir->path(), QStringLiteral("demo.bin"), "x");
     listFolder(m_dir->path());
-    FileListView* list = m_panel->lstFiles();
-    m_panel->lstFiles_ItemClick(0);
+    FileListView* list = m_panel->fileList();
+    m_panel->onFileClicked(0);
     QVERIFY(Tooltip::window()->findTool(list)->text);
 
     listFolder(makeFolder(m_dir->path(), QStringLiteral("other")));
@@ -598,7 +598,7 @@ void tst_Explorer::drag_payload()
     const QString path = writeFile(m_dir->path(), QStringLiteral("demo.bin"), "x");
     writeFile(m_dir->path(), QStringLiteral("other.bin"), "x");
     listFolder(m_dir->path());
-    FileListView* list = m_panel->lstFiles();
+    FileListView* list = m_panel->fileList();
     const int row = rowNames().indexOf(QStringLiteral("demo.bin"));
     if (selected)
         list->selectionModel()->select(m_files->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -622,9 +622,9 @@ void tst_Explorer::drag_payloadFillsSlot()
 {
     const QString path = writeFile(m_dir->path(), QStringLiteral("demo.bin"), "x");
     listFolder(m_dir->path());
-    FileListView* list = m_panel->lstFiles();
+    FileListView* list = m_panel->fileList();
     list->selectionModel()->select(m_files->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    auto* slot = new UserControl1(TwipsScale(), m_window.get());
+    auto* slot = new SlotWidget(TwipsScale(), m_window.get());
     slot->setGeometry(250, 10, 200, 30);
     slot->show();
     auto* target = slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
@@ -638,7 +638,7 @@ void tst_Explorer::drag_payloadFillsSlot()
 
     sendMouseMove(list->viewport(), Qt::LeftButton);
 
-    QCOMPARE(slot->BINFile(), path);
+    QCOMPARE(slot->binFile(), path);
     QCOMPARE(m_files->rowCount(), 1);  // a drag removes no row
 }
 

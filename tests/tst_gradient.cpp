@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "core/SystemColors.h"
-#include "slots/clsGradient.h"
+#include "widgets/SystemColors.h"
+#include "slots/GradientPainter.h"
 
 #include <QImage>
 #include <QWidget>
@@ -66,7 +66,7 @@ void tst_Gradient::sweep_matchesWorkedCases()
     QFETCH(GradientLine, first);
     QFETCH(GradientLine, last);
 
-    clsGradient gradient;
+    GradientPainter gradient;
     gradient.setAngle(angle);
     if (first.color == grey(240)) {
         gradient.setColor1(grey(240));
@@ -86,7 +86,7 @@ void tst_Gradient::sweep_matchesWorkedCases()
 
 void tst_Gradient::slotBackground_hasItsGreyLevels()
 {
-    clsGradient gradient;
+    GradientPainter gradient;
     gradient.setAngle(270);
     gradient.setColor1(grey(240));
     gradient.setColor2(grey(210));
@@ -101,7 +101,7 @@ void tst_Gradient::slotBackground_hasItsGreyLevels()
     }
 
     // At 315 the odd point count leaves its last point unused: 405 points, 202 lines and colours.
-    clsGradient diagonal;
+    GradientPainter diagonal;
     const GradientSweep sweep = diagonal.sweep(100, 50);
     QCOMPARE(sweep.points.size(), 405);
     QCOMPARE(sweep.colors.size(), 202);
@@ -114,12 +114,12 @@ void tst_Gradient::draw_paintsTheClientArea()
     window.resize(236, 21);
     QImage surface(window.size(), QImage::Format_RGB32);
     surface.fill(Qt::red);
-    clsGradient gradient;
+    GradientPainter gradient;
     gradient.setAngle(270);
     gradient.setColor1(grey(240));
     gradient.setColor2(grey(210));
 
-    QVERIFY(gradient.Draw(surface, &window));
+    QVERIFY(gradient.draw(surface, &window));
     QCOMPARE(surface.pixelColor(0, 0), QColor(240, 240, 240));
     QCOMPARE(surface.pixelColor(235, 1), QColor(239, 239, 239));
     QCOMPARE(surface.pixelColor(100, 20), QColor(214, 214, 214));
@@ -140,8 +140,8 @@ void tst_Gradient::draw_leavesTinyAreasUnpainted()
     window.resize(area);
     QImage surface(area, QImage::Format_RGB32);
     surface.fill(Qt::red);
-    clsGradient gradient;
-    QVERIFY(!gradient.Draw(surface, &window));
+    GradientPainter gradient;
+    QVERIFY(!gradient.draw(surface, &window));
     QCOMPARE(surface.pixelColor(0, 0), QColor(Qt::red));
 }
 
@@ -161,7 +161,7 @@ void tst_Gradient::blendColors()
     QFETCH(QList<int>, levels);
     QFETCH(int, result);
     QList<qint32> colors;
-    QCOMPARE(clsGradient::BlendColors(grey(0), grey(255), steps, colors), result);
+    QCOMPARE(GradientPainter::blendColors(grey(0), grey(255), steps, colors), result);
     QList<qint32> expected;
     for (int level : levels)
         expected.append(grey(level));
@@ -172,11 +172,11 @@ void tst_Gradient::colors_resolveSystemCodesWhenAssigned()
 {
     const qint32 systemWindow = qint32(0x80000005u);
     const qint32 pastTheTable = qint32(0x80000019u);
-    clsGradient gradient;
+    GradientPainter gradient;
     gradient.setColor1(systemWindow);
-    QCOMPARE(gradient.Color1(), toColorRef(QGuiApplication::palette().color(QPalette::Base)));
+    QCOMPARE(gradient.color1(), toColorRef(QGuiApplication::palette().color(QPalette::Base)));
     gradient.setColor2(pastTheTable);
-    QCOMPARE(gradient.Color2(), pastTheTable);
+    QCOMPARE(gradient.color2(), pastTheTable);
 }
 
 void tst_Gradient::angle_staysInOneTurn_data()
@@ -194,9 +194,9 @@ void tst_Gradient::angle_staysInOneTurn()
 {
     QFETCH(float, assigned);
     QFETCH(float, stored);
-    clsGradient gradient;
+    GradientPainter gradient;
     gradient.setAngle(assigned);
-    QCOMPARE(gradient.Angle(), stored);
+    QCOMPARE(gradient.angle(), stored);
 }
 
 QUORLIX_TEST_MAIN(tst_Gradient)

@@ -6,7 +6,7 @@
 #include "explorer/FolderList.h"
 #include "explorer/Tooltip.h"
 #include "ui/QuorlixApp.h"
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -68,7 +68,7 @@ private slots:
     void controls_standAtTheirPlaces();
     void destinationTooltip_listsMappings_data();
     void destinationTooltip_listsMappings();
-    void getRealPath_usesSettingsMappings();
+    void expandPathMappings_usesSettingsMappings();
     void start_listsWorkingFolderInBrowseMode();
     void unloadableSettings_endWithMessageAndNoWindow_data();
     void unloadableSettings_endWithMessageAndNoWindow();
@@ -77,7 +77,7 @@ private slots:
 
 private:
     // A window started on a program folder whose settings.xml holds the given bytes.
-    std::unique_ptr<frmMain> startWindow(const QByteArray& settings);
+    std::unique_ptr<MainWindow> startWindow(const QByteArray& settings);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
@@ -96,11 +96,11 @@ void tst_MainWindow::cleanup()
     m_folder.reset();
 }
 
-std::unique_ptr<frmMain> tst_MainWindow::startWindow(const QByteArray& settings)
+std::unique_ptr<MainWindow> tst_MainWindow::startWindow(const QByteArray& settings)
 {
     writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings);
-    auto window = std::make_unique<frmMain>(m_folder->path());
-    if (!window->Form_Load())
+    auto window = std::make_unique<MainWindow>(m_folder->path());
+    if (!window->start())
         return nullptr;
     return window;
 }
@@ -110,9 +110,9 @@ void tst_MainWindow::start_sizesWindowAndLimitsIt()
     auto window = startWindow(goodSettings());
     QVERIFY(window);
     QCOMPARE(window->twips().twipsPerPixelX(), 15.0);
-    QVERIFY(window->state().mbln_Loaded);
-    QCOMPARE(window->Width(), 7515.0);
-    QCOMPARE(window->Height(), 5400.0);
+    QVERIFY(window->state().loaded);
+    QCOMPARE(window->outerWidth(), 7515.0);
+    QCOMPARE(window->outerHeight(), 5400.0);
     QCOMPARE(window->size(), QSize(493, 333));  // 501 x 360 less the nominal frame
 
     const TrackLimits expected{501, 360, 1219, 360};
@@ -121,11 +121,11 @@ void tst_MainWindow::start_sizesWindowAndLimitsIt()
 
     // The height cannot change; the width stays between 7515 and 18285 twips.
     window->resize(5000, 5000);
-    QCOMPARE(window->Width(), 18285.0);
-    QCOMPARE(window->Height(), 5400.0);
+    QCOMPARE(window->outerWidth(), 18285.0);
+    QCOMPARE(window->outerHeight(), 5400.0);
     window->resize(10, 10);
-    QCOMPARE(window->Width(), 7515.0);
-    QCOMPARE(window->Height(), 5400.0);
+    QCOMPARE(window->outerWidth(), 7515.0);
+    QCOMPARE(window->outerHeight(), 5400.0);
     QVERIFY(m_messages->shown().isEmpty());
 }
 
@@ -141,12 +141,12 @@ void tst_MainWindow::start_fillsModeSelector()
     for (int i = 0; i < selector->count(); ++i) {
         QCOMPARE(selector->itemText(i), texts[i]);
         QCOMPARE(selector->itemData(i), QVariant(ids[i]));
-        QCOMPARE(window->state().mudt_EPROMModes[i].description, texts[i]);
+        QCOMPARE(window->state().modes[i].description, texts[i]);
     }
-    QCOMPARE(window->state().mint_MaxBinCount, qint16(8));
-    QCOMPARE(window->state().mstr_CompilationPath, m_folder->path() + QStringLiteral("\\Images"));
-    QCOMPARE(window->state().mstr_ProjectPath, QStringLiteral("%app\\Projects"));
-    QCOMPARE(window->state().mstr_StartupMode, QStringLiteral("7"));
+    QCOMPARE(window->state().maxBinCount, qint16(8));
+    QCOMPARE(window->state().compilationPath, m_folder->path() + QStringLiteral("\\Images"));
+    QCOMPARE(window->state().projectPath, QStringLiteral("%app\\Projects"));
+    QCOMPARE(window->state().startupMode, QStringLiteral("7"));
 }
 
 void tst_MainWindow::start_selectsStartupMode_data()
@@ -169,11 +169,11 @@ void tst_MainWindow::start_selectsStartupMode()
     auto window = startWindow(settingsWith(kGoodStartupMode, startupElement));
     QVERIFY(window);
     QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"))->currentIndex(), selected);
-    const EPROMMode expected = selected < 0 ? EPROMMode{} : window->state().mudt_EPROMModes[selected];
-    QCOMPARE(window->state().mudt_CurrentMode, expected);
+    const EPROMMode expected = selected < 0 ? EPROMMode{} : window->state().modes[selected];
+    QCOMPARE(window->state().currentMode, expected);
     QCOMPARE(m_messages->texts(), messages);
-    QCOMPARE(window->Width(), 7515.0);
-    QVERIFY(window->state().mbln_Loaded);
+    QCOMPARE(window->outerWidth(), 7515.0);
+    QVERIFY(window->state().loaded);
 }
 
 void tst_MainWindow::pickingMode_makesItCurrent()
@@ -183,7 +183,7 @@ void tst_MainWindow::pickingMode_makesItCurrent()
     auto* selector = window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
     QTest::keyClick(selector, Qt::Key_Down);
     QCOMPARE(selector->currentIndex(), 1);
-    QCOMPARE(window->state().mudt_CurrentMode, window->state().mudt_EPROMModes[1]);
+    QCOMPARE(window->state().currentMode, window->state().modes[1]);
 }
 
 void tst_MainWindow::controls_standAtTheirPlaces_data()
@@ -263,18 +263,16 @@ void tst_MainWindow::destinationTooltip_listsMappings()
     QVERIFY(tool);
     QCOMPARE(tool->text, std::optional<QString>(tooltip.replace(QStringLiteral("(folder)"), m_folder->path())));
     const ToolRecord& record = window->findChild<Tooltip*>()->tools().value(1);
-    QCOMPARE(record.Title.trimmed(), QStringLiteral("Available Path Mappings..."));
-    QCOMPARE(record.Icon, 1);
+    QCOMPARE(record.title.trimmed(), QStringLiteral("Available Path Mappings..."));
+    QCOMPARE(record.icon, 1);
 }
 
-void tst_MainWindow::getRealPath_usesSettingsMappings()
+void tst_MainWindow::expandPathMappings_usesSettingsMappings()
 {
     auto window = startWindow(goodSettings());
     QVERIFY(window);
-    QString path = QStringLiteral("%BINS\\a.bin");
-    QCOMPARE(window->getRealPath(path), m_folder->path() + QStringLiteral("\\Bins\\a.bin"));
-    QCOMPARE(path, m_folder->path() + QStringLiteral("\\Bins\\a.bin"));
-    QCOMPARE(window->getRealPath(QStringLiteral("%ROMS/b.bin")), QStringLiteral("/srv/roms/b.bin"));
+    QCOMPARE(window->expandPathMappings(QStringLiteral("%BINS\\a.bin")), m_folder->path() + QStringLiteral("\\Bins\\a.bin"));
+    QCOMPARE(window->expandPathMappings(QStringLiteral("%ROMS/b.bin")), QStringLiteral("/srv/roms/b.bin"));
 }
 
 void tst_MainWindow::start_listsWorkingFolderInBrowseMode()
@@ -290,9 +288,9 @@ void tst_MainWindow::start_listsWorkingFolderInBrowseMode()
     QVERIFY(window);
 
     const ExplorerPanel& explorer = window->explorer();
-    QCOMPARE(explorer.explorerMode(), 0);
-    QCOMPARE(explorer.dirBIN()->Path(), working.path());
-    const FileListModel* rows = explorer.lstFiles()->files();
+    QCOMPARE(explorer.explorerMode(), ExplorerMode::Browse);
+    QCOMPARE(explorer.folderList()->path(), working.path());
+    const FileListModel* rows = explorer.fileList()->files();
     QStringList names;
     for (int row = 0; row < rows->rowCount(); ++row)
         names.append(rows->text(row, FileListModel::Name));
@@ -300,8 +298,8 @@ void tst_MainWindow::start_listsWorkingFolderInBrowseMode()
     QCOMPARE(names, (QStringList{"B.BIN", "a.bin"}));
     // The list's tool waits for a click on a row before it shows anything.
     const ToolRecord& tool = window->findChild<Tooltip*>()->tools().value(0);
-    QCOMPARE(tool.tool.data(), static_cast<QWidget*>(explorer.lstFiles()));
-    QCOMPARE(tool.Title.trimmed(), QStringLiteral("File Information"));
+    QCOMPARE(tool.tool.data(), static_cast<QWidget*>(explorer.fileList()));
+    QCOMPARE(tool.title.trimmed(), QStringLiteral("File Information"));
 }
 
 void tst_MainWindow::unloadableSettings_endWithMessageAndNoWindow_data()

@@ -21,10 +21,10 @@ class tst_Paths final : public QObject {
     Q_OBJECT
 
 private slots:
-    void getRealPath_expandsEveryTag_data();
-    void getRealPath_expandsEveryTag();
-    void getRealPath_growingCycle_stopsAtLengthLimit();
-    void getRealPath_rewritesItsArgument();
+    void expandPathMappings_expandsEveryTag_data();
+    void expandPathMappings_expandsEveryTag();
+    void expandPathMappings_growingCycle_stopsAtLengthLimit();
+    void expandPathMappings_leavesItsArgument();
     void replaceAppTag_replacesOnlyExactAppTag();
     void mappingText_data();
     void mappingText();
@@ -32,7 +32,7 @@ private slots:
     void pathText();
 };
 
-void tst_Paths::getRealPath_expandsEveryTag_data()
+void tst_Paths::expandPathMappings_expandsEveryTag_data()
 {
     QTest::addColumn<PathMappingTable>("mappings");
     QTest::addColumn<QString>("path");
@@ -58,29 +58,28 @@ void tst_Paths::getRealPath_expandsEveryTag_data()
     QTest::newRow("two mappings naming each other") << table({{"%A", "%B"}, {"%B", "%A"}}) << "%A" << "%A";
 }
 
-void tst_Paths::getRealPath_expandsEveryTag()
+void tst_Paths::expandPathMappings_expandsEveryTag()
 {
     QFETCH(PathMappingTable, mappings);
     QFETCH(QString, path);
     QFETCH(QString, expanded);
-    QCOMPARE(getRealPath(path, mappings), expanded);
+    QCOMPARE(expandPathMappings(path, mappings), expanded);
 }
 
-void tst_Paths::getRealPath_growingCycle_stopsAtLengthLimit()
+void tst_Paths::expandPathMappings_growingCycle_stopsAtLengthLimit()
 {
     // Every pass doubles the path: without the length limit 32 passes would need gigabytes.
-    QString path = QStringLiteral("%A");
-    getRealPath(path, table({{"%A", "%B%C"}, {"%B", "%C"}, {"%C", "%A"}}));
+    const QString path = expandPathMappings(QStringLiteral("%A"), table({{"%A", "%B%C"}, {"%B", "%C"}, {"%C", "%A"}}));
     QVERIFY(path.size() > maxExpandedLength);
     QVERIFY(path.size() <= 2 * maxExpandedLength);
 }
 
-void tst_Paths::getRealPath_rewritesItsArgument()
+void tst_Paths::expandPathMappings_leavesItsArgument()
 {
-    QString path = QStringLiteral("%BINS/a.bin");
-    const QString result = getRealPath(path, table({{"%BINS", "/bins"}}));
-    QCOMPARE(path, QStringLiteral("/bins/a.bin"));
-    QCOMPARE(result, path);
+    const QString path = QStringLiteral("%BINS/a.bin");
+    const QString result = expandPathMappings(path, table({{"%BINS", "/bins"}}));
+    QCOMPARE(path, QStringLiteral("%BINS/a.bin"));
+    QCOMPARE(result, QStringLiteral("/bins/a.bin"));
 }
 
 void tst_Paths::replaceAppTag_replacesOnlyExactAppTag()

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "compile/PictureBox.h"
-#include "compile/clsProgressBar.h"
+#include "widgets/PictureBox.h"
+#include "compile/ProgressBarPainter.h"
 #include "core/ComponentError.h"
-#include "core/SystemColors.h"
+#include "widgets/SystemColors.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void tst_ProgressBar::init()
     m_box->resize(200, 6);  // two pixels to a percent
     m_box->setForeColor(toColorRef(kFore));
     m_box->setBackColor(toColorRef(kBack));
-    m_box->FillBox(0, 0, 199, 5, toColorRef(kMark));
+    m_box->fillBox(0, 0, 199, 5, toColorRef(kMark));
 }
 
 void tst_ProgressBar::cleanup()
@@ -99,8 +99,8 @@ void tst_ProgressBar::refreshBar_paintsTwoBoxesAndLeavesTheStretch()
     QFETCH(qint32, value);
     QFETCH(QString, row);
 
-    clsProgressBar bar;
-    if (min > bar.MaxValue()) {
+    ProgressBarPainter bar;
+    if (min > bar.maxValue()) {
         bar.setMaxValue(max);
         bar.setMinValue(min);
     } else {
@@ -109,7 +109,7 @@ void tst_ProgressBar::refreshBar_paintsTwoBoxesAndLeavesTheStretch()
     }
     bar.setPictureBox(m_box.get());
     bar.setValue(value);
-    QCOMPARE(bar.Value(), value);
+    QCOMPARE(bar.value(), value);
     const QImage& surface = m_box->surface();
     QCOMPARE(describeRow(surface, 0), row);
     QCOMPARE(describeRow(surface, surface.height() - 1), row);
@@ -117,17 +117,17 @@ void tst_ProgressBar::refreshBar_paintsTwoBoxesAndLeavesTheStretch()
 
 void tst_ProgressBar::newPainter_paintsNothingUntilBoxAndValue()
 {
-    clsProgressBar bar;
-    QCOMPARE(bar.MinValue(), 0);
-    QCOMPARE(bar.MaxValue(), 100);
-    QCOMPARE(bar.Value(), 50);
-    QCOMPARE(bar.BackColor(), 0);
-    QCOMPARE(bar.ForeColor(), 0);
-    QCOMPARE(bar.BorderStyle(), 0);
-    QCOMPARE(bar.Appearance(), 0);
+    ProgressBarPainter bar;
+    QCOMPARE(bar.minValue(), 0);
+    QCOMPARE(bar.maxValue(), 100);
+    QCOMPARE(bar.value(), 50);
+    QCOMPARE(bar.backColor(), 0);
+    QCOMPARE(bar.foreColor(), 0);
+    QCOMPARE(bar.borderStyle(), 0);
+    QCOMPARE(bar.appearance(), 0);
 
     bar.setValue(70);  // no box yet: stored only
-    QCOMPARE(bar.Value(), 70);
+    QCOMPARE(bar.value(), 70);
     bar.setPictureBox(m_box.get());
     QCOMPARE(describeRow(m_box->surface(), 2), QStringLiteral("M0-199"));
     bar.setValue(50);
@@ -160,7 +160,7 @@ void tst_ProgressBar::rangeChecks_raiseAndKeepTheValue()
     QFETCH(qint32, min);
     QFETCH(qint32, max);
 
-    clsProgressBar bar;
+    ProgressBarPainter bar;
     bar.setPictureBox(m_box.get());
     const quint64 generation = m_box->surfaceGeneration();
     try {
@@ -171,14 +171,14 @@ void tst_ProgressBar::rangeChecks_raiseAndKeepTheValue()
         QCOMPARE(raised.source(), QStringLiteral("clsProgressBar"));
         QCOMPARE(raised.description(), description);
     }
-    QCOMPARE(bar.MinValue(), min);
-    QCOMPARE(bar.MaxValue(), max);
+    QCOMPARE(bar.minValue(), min);
+    QCOMPARE(bar.maxValue(), max);
     QCOMPARE(m_box->surfaceGeneration(), generation);  // a range change does not repaint
 }
 
 void tst_ProgressBar::repaint_onlyWhenThePaintedBarChanges()
 {
-    clsProgressBar bar;
+    ProgressBarPainter bar;
     bar.setMaxValue(65536);
     bar.setPictureBox(m_box.get());
     bar.setValue(1000);
@@ -186,7 +186,7 @@ void tst_ProgressBar::repaint_onlyWhenThePaintedBarChanges()
 
     bar.setValue(1100);  // still 2 %
     QCOMPARE(m_box->surfaceGeneration(), painted);
-    QCOMPARE(bar.Value(), 1100);
+    QCOMPARE(bar.value(), 1100);
 
     bar.setValue(2000);  // 3 %: the column before the second box keeps the background it had
     QVERIFY(m_box->surfaceGeneration() != painted);
@@ -203,10 +203,10 @@ void tst_ProgressBar::repaint_onlyWhenThePaintedBarChanges()
 
 void tst_ProgressBar::colours_areTheBoxsOwnAtEachRepaint()
 {
-    clsProgressBar bar;
+    ProgressBarPainter bar;
     bar.setPictureBox(m_box.get());
     bar.setValue(0);
-    QCOMPARE(bar.ForeColor(), 0);  // the stored colours are not what is painted with
+    QCOMPARE(bar.foreColor(), 0);  // the stored colours are not what is painted with
     QCOMPARE(describeRow(m_box->surface(), 0), QStringLiteral("F0 M1 B2-199"));
 
     // System colour codes, as the designed bars have them: highlight on window.
@@ -220,46 +220,46 @@ void tst_ProgressBar::colours_areTheBoxsOwnAtEachRepaint()
 
 void tst_ProgressBar::assignments_reachOnlyAHeldBox()
 {
-    clsProgressBar bar;
+    ProgressBarPainter bar;
     bar.setBackColor(toColorRef(kMark));
     bar.setForeColor(toColorRef(kMark));
     bar.setBorderStyle(1);
     bar.setAppearance(1);
-    QCOMPARE(bar.BackColor(), toColorRef(kMark));
-    QCOMPARE(m_box->BackColor(), toColorRef(kBack));
+    QCOMPARE(bar.backColor(), toColorRef(kMark));
+    QCOMPARE(m_box->backColor(), toColorRef(kBack));
 
     bar.setPictureBox(m_box.get());
-    QCOMPARE(m_box->BackColor(), toColorRef(kBack));  // only the next assignment reaches the box
-    QCOMPARE(m_box->BorderStyle(), 0);
+    QCOMPARE(m_box->backColor(), toColorRef(kBack));  // only the next assignment reaches the box
+    QCOMPARE(m_box->borderStyle(), 0);
 
     bar.setBackColor(toColorRef(kFore));
-    QCOMPARE(m_box->BackColor(), toColorRef(kFore));
+    QCOMPARE(m_box->backColor(), toColorRef(kFore));
     QCOMPARE(describeRow(m_box->surface(), 0), QStringLiteral("F0-199"));  // a new background clears
     bar.setForeColor(toColorRef(kBack));
-    QCOMPARE(m_box->ForeColor(), toColorRef(kBack));
+    QCOMPARE(m_box->foreColor(), toColorRef(kBack));
     bar.setBorderStyle(1);
     bar.setAppearance(0);
-    QCOMPARE(m_box->BorderStyle(), 1);
-    QCOMPARE(m_box->Appearance(), 0);
+    QCOMPARE(m_box->borderStyle(), 1);
+    QCOMPARE(m_box->appearance(), 0);
 
     // Values the box has no style for are stored but leave the box as it is.
     bar.setBorderStyle(65537);
     bar.setAppearance(7);
-    QCOMPARE(bar.BorderStyle(), 65537);
-    QCOMPARE(bar.Appearance(), 7);
-    QCOMPARE(m_box->BorderStyle(), 1);
-    QCOMPARE(m_box->Appearance(), 0);
+    QCOMPARE(bar.borderStyle(), 65537);
+    QCOMPARE(bar.appearance(), 7);
+    QCOMPARE(m_box->borderStyle(), 1);
+    QCOMPARE(m_box->appearance(), 0);
 }
 
 void tst_ProgressBar::goneBox_isNoBox()
 {
-    clsProgressBar bar;
+    ProgressBarPainter bar;
     bar.setPictureBox(m_box.get());
     m_box.reset();
     bar.setValue(10);
     bar.setBackColor(1);
-    QCOMPARE(bar.Value(), 10);
-    QCOMPARE(bar.BackColor(), 1);
+    QCOMPARE(bar.value(), 10);
+    QCOMPARE(bar.backColor(), 1);
 }
 
 void tst_ProgressBar::border_framesTheSurface_data()
@@ -288,7 +288,7 @@ void tst_ProgressBar::border_framesTheSurface()
     box.setBackColor(toColorRef(kBack));
     QCOMPARE(box.surface().size(), QSize(93 - 2 * border, 11 - 2 * border));
 
-    clsProgressBar bar;
+    ProgressBarPainter bar;
     bar.setPictureBox(&box);
     bar.setValue(100);
     const QImage shown = box.grab().toImage();

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
 #include "projects/ProjectClock.h"
-#include "projects/cNewDialog.h"
+#include "projects/CommonDialog.h"
 #include "slots/SlotPanel.h"
-#include "slots/UserControl1.h"
-#include "ui/frmMain.h"
-#include "ui/frmProjectInfo.h"
+#include "slots/SlotWidget.h"
+#include "ui/MainWindow.h"
+#include "ui/ProjectInfoDialog.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -60,18 +60,18 @@ private slots:
     void editAndBrowse_setTheDestination();
 
 private:
-    frmMain& startWindow(const QString& startupMode);
+    MainWindow& startWindow(const QString& startupMode);
     QStringList slotFiles(int count) const;
     void answerFileDialog(const QString& path);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<frmMain> m_window;
-    std::unique_ptr<cNewDialog::ScopedAnswerer> m_fileAnswer;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<CommonDialog::ScopedAnswerer> m_fileAnswer;
     QStringList m_fileDialogs;
     // A dialog that a test does not answer itself fails the test instead of waiting for a user.
-    frmProjectInfo::ScopedAnswerer m_unansweredInfo{
-        [](frmProjectInfo&) { QTest::qFail("unanswered project information dialog", __FILE__, __LINE__); }};
+    ProjectInfoDialog::ScopedAnswerer m_unansweredInfo{
+        [](ProjectInfoDialog&) { QTest::qFail("unanswered project information dialog", __FILE__, __LINE__); }};
 };
 
 void tst_ProjectCommands::init()
@@ -89,11 +89,11 @@ void tst_ProjectCommands::cleanup()
     m_folder.reset();
 }
 
-frmMain& tst_ProjectCommands::startWindow(const QString& startupMode)
+MainWindow& tst_ProjectCommands::startWindow(const QString& startupMode)
 {
     writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings(startupMode));
-    m_window = std::make_unique<frmMain>(m_folder->path());
-    m_window->Form_Load();
+    m_window = std::make_unique<MainWindow>(m_folder->path());
+    m_window->start();
     return *m_window;
 }
 
@@ -101,13 +101,13 @@ QStringList tst_ProjectCommands::slotFiles(int count) const
 {
     QStringList files;
     for (int i = 0; i < count; ++i)
-        files.append(m_window->slotPanel().ctlBINFile()[i]->BINFile());
+        files.append(m_window->slotPanel().slotWidgets()[i]->binFile());
     return files;
 }
 
 void tst_ProjectCommands::answerFileDialog(const QString& path)
 {
-    m_fileAnswer = std::make_unique<cNewDialog::ScopedAnswerer>([this, path](QDialog& dialog) {
+    m_fileAnswer = std::make_unique<CommonDialog::ScopedAnswerer>([this, path](QDialog& dialog) {
         auto& files = static_cast<QFileDialog&>(dialog);
         m_fileDialogs.append(files.windowTitle());
         files.setDirectory(QFileInfo(path).absolutePath());
@@ -118,13 +118,13 @@ void tst_ProjectCommands::answerFileDialog(const QString& path)
 
 void tst_ProjectCommands::loadCommand_fillsWindowAndShowsInformation()
 {
-    frmMain& window = startWindow(QStringLiteral("1"));
+    MainWindow& window = startWindow(QStringLiteral("1"));
     const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"),
                                    project(2, {"/bins/monitor.bin", "%APP\\Bins\\diag.bin", "", "/bins/spare.bin"}));
-    window.slotPanel().ctlBINFile()[1]->setBINFile(QStringLiteral("/old.bin"));
+    window.slotPanel().slotWidgets()[1]->setBinFile(QStringLiteral("/old.bin"));
     answerFileDialog(file);
     QStringList shown;
-    const frmProjectInfo::ScopedAnswerer info([&](frmProjectInfo& dialog) {
+    const ProjectInfoDialog::ScopedAnswerer info([&](ProjectInfoDialog& dialog) {
         shown << dialog.findChild<QLineEdit*>(QStringLiteral("txtProjectName"))->text()
               << dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtProjectNotes"))->toPlainText()
               << dialog.findChild<QLineEdit*>(QStringLiteral("txtDestBIN"))->text();
@@ -146,10 +146,10 @@ void tst_ProjectCommands::loadCommand_fillsWindowAndShowsInformation()
 
 void tst_ProjectCommands::load_tooManyBinFiles_stopsWithError()
 {
-    frmMain& window = startWindow(QStringLiteral("1"));
+    MainWindow& window = startWindow(QStringLiteral("1"));
     const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"),
                                    project(1, {"/a.bin", "/b.bin", "/c.bin", "/d.bin", "/e.bin"}));
-    window.LoadProject(file, true);  // the information dialog must not follow
+    window.loadProject(file, true);  // the information dialog must not follow
     QCOMPARE(m_messages->texts(), QStringList{"Error"});
     QCOMPARE(slotFiles(4), (QStringList{"/a.bin", "/b.bin", "/c.bin", "/d.bin"}));
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(),
@@ -158,10 +158,10 @@ void tst_ProjectCommands::load_tooManyBinFiles_stopsWithError()
 
 void tst_ProjectCommands::load_notAProject_changesNothing()
 {
-    frmMain& window = startWindow(QStringLiteral("2"));
-    window.slotPanel().ctlBINFile()[0]->setBINFile(QStringLiteral("/kept.bin"));
+    MainWindow& window = startWindow(QStringLiteral("2"));
+    window.slotPanel().slotWidgets()[0]->setBinFile(QStringLiteral("/kept.bin"));
     const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"), "this is no XML");
-    window.LoadProject(file, true);
+    window.loadProject(file, true);
     QCOMPARE(m_messages->texts(),
              QStringList{"The project file could not be loaded properly.  Please verify that the file is in the correct format."});
     QCOMPARE(slotFiles(1), QStringList{"/kept.bin"});
@@ -171,12 +171,12 @@ void tst_ProjectCommands::load_notAProject_changesNothing()
 
 void tst_ProjectCommands::save_thenLoad_reproducesTheProject()
 {
-    frmMain& window = startWindow(QStringLiteral("2"));
-    const QList<UserControl1*>& controls = window.slotPanel().ctlBINFile();
+    MainWindow& window = startWindow(QStringLiteral("2"));
+    const QList<SlotWidget*>& controls = window.slotPanel().slotWidgets();
     const QStringList files{"/bins/0.bin", "", "C:\\BINS\\2.BIN", "/bins/3.bin"};
     for (int i = 0; i < 4; ++i)
-        controls[i]->setBINFile(files[i]);
-    const frmProjectInfo::ScopedAnswerer info([](frmProjectInfo& dialog) {
+        controls[i]->setBinFile(files[i]);
+    const ProjectInfoDialog::ScopedAnswerer info([](ProjectInfoDialog& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("txtProjectName"))->setText(QStringLiteral("Bench set"));
         dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtProjectNotes"))->setPlainText(QStringLiteral("a\nb"));
         dialog.findChild<QLineEdit*>(QStringLiteral("txtDestBIN"))->setText(QStringLiteral("bench.bin"));
@@ -193,49 +193,49 @@ void tst_ProjectCommands::save_thenLoad_reproducesTheProject()
 
     QVERIFY(m_messages->shown().isEmpty());
     QVERIFY(QFile::exists(file));
-    QCOMPARE(window.state().project.mstr_LastCompiled, generalDateText(moment));
+    QCOMPARE(window.state().project.lastCompiled, generalDateText(moment));
     // The reload puts the project's destination back over the typed one.
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), QStringLiteral("bench.bin"));
 
-    for (UserControl1* control : controls)
-        control->Reset();
-    window.LoadProject(file, false);
+    for (SlotWidget* control : controls)
+        control->clear();
+    window.loadProject(file, false);
     QCOMPARE(slotFiles(4), files);
-    QCOMPARE(window.state().project.mstr_ProjectTitle, QStringLiteral("Bench set"));
-    QCOMPARE(window.state().project.mstr_ProjectNotes, QStringLiteral("a\nb"));
+    QCOMPARE(window.state().project.title, QStringLiteral("Bench set"));
+    QCOMPARE(window.state().project.notes, QStringLiteral("a\nb"));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
              "Project: Bench set\nCompiled: " + generalDateText(moment));
 }
 
 void tst_ProjectCommands::save_withoutMode_isRefusedBeforeTheDialog()
 {
-    frmMain& window = startWindow(QStringLiteral("99"));
+    MainWindow& window = startWindow(QStringLiteral("99"));
     answerFileDialog(m_folder->filePath(QStringLiteral("never.xml")));
     window.findChild<QPushButton*>(QStringLiteral("cmdSaveProject"))->click();
     QCOMPARE(m_messages->texts(), QStringList{"Please select an EPROM mode"});
     QVERIFY(m_fileDialogs.isEmpty());
 
-    window.SaveProject(m_folder->filePath(QStringLiteral("never.xml")));
+    window.saveProject(m_folder->filePath(QStringLiteral("never.xml")));
     QCOMPARE(m_messages->shown().size(), 2);
     QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("never.xml"))));
 }
 
 void tst_ProjectCommands::editAndBrowse_setTheDestination()
 {
-    frmMain& window = startWindow(QStringLiteral("1"));
+    MainWindow& window = startWindow(QStringLiteral("1"));
     const QString chosen = m_folder->filePath(QStringLiteral("chosen.bin"));
     answerFileDialog(chosen);
     window.findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), chosen);
 
     // Cancel on the information dialog leaves the destination box as it is.
-    const frmProjectInfo::ScopedAnswerer info([](frmProjectInfo& dialog) {
+    const ProjectInfoDialog::ScopedAnswerer info([](ProjectInfoDialog& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("txtDestBIN"))->setText(QStringLiteral("other.bin"));
         dialog.close();
     });
     window.findChild<QPushButton*>(QStringLiteral("cmdEditProject"))->click();
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), chosen);
-    QCOMPARE(window.state().project.mstr_DestinationBIN, QString());
+    QCOMPARE(window.state().project.destination, QString());
 }
 
 QUORLIX_TEST_MAIN(tst_ProjectCommands)

@@ -221,14 +221,14 @@ void tst_ProjectFile::read_handWrittenFiles_data()
         return info;
     };
     const ProjectInfo destinationRead =
-        with(kBefore, [](ProjectInfo& i) { i.mstr_DestinationBIN = kFullyRead.mstr_DestinationBIN; });
+        with(kBefore, [](ProjectInfo& i) { i.destination = kFullyRead.destination; });
     const ProjectInfo dateRead =
-        with(destinationRead, [](ProjectInfo& i) { i.mstr_LastCompiled = kFullyRead.mstr_LastCompiled; });
+        with(destinationRead, [](ProjectInfo& i) { i.lastCompiled = kFullyRead.lastCompiled; });
     const ProjectInfo titleRead =
-        with(dateRead, [](ProjectInfo& i) { i.mstr_ProjectTitle = kFullyRead.mstr_ProjectTitle; });
+        with(dateRead, [](ProjectInfo& i) { i.title = kFullyRead.title; });
     const ProjectInfo notesRead =
-        with(titleRead, [](ProjectInfo& i) { i.mstr_ProjectNotes = kFullyRead.mstr_ProjectNotes; });
-    const auto withMode = [&](qint16 mode) { return with(kFullyRead, [mode](ProjectInfo& i) { i.mint_ProjectEPROMMode = mode; }); };
+        with(titleRead, [](ProjectInfo& i) { i.notes = kFullyRead.notes; });
+    const auto withMode = [&](qint16 mode) { return with(kFullyRead, [mode](ProjectInfo& i) { i.modeId = mode; }); };
     const auto without = [&](QString Elements::*part) {
         Elements changed = e;
         changed.*part = QString();
@@ -264,7 +264,7 @@ void tst_ProjectFile::read_handWrittenFiles_data()
     QTest::newRow("text with entities, CDATA and CRLF")
         << project(Elements().inOrder().replace(e.projectNotes,
                                                 QStringLiteral("<projectNotes>a &amp; b\r\n<![CDATA[<c>]]>\r</projectNotes>")))
-        << S::Read << with(kFullyRead, [](ProjectInfo& i) { i.mstr_ProjectNotes = QStringLiteral("a & b\n<c>\n"); })
+        << S::Read << with(kFullyRead, [](ProjectInfo& i) { i.notes = QStringLiteral("a & b\n<c>\n"); })
         << kFullyReadSlots;
 
     QTest::newRow("no destinationBIN") << without(&Elements::destinationBIN) << S::NoDestinationBIN << kBefore << noSlots;
@@ -289,7 +289,7 @@ void tst_ProjectFile::read_handWrittenFiles_data()
     const QString unicodeTitle = QStringLiteral("Prüfsatz 試験");
     const QString unicodeProject = QString::fromUtf8(project(Elements().inOrder().replace(
         QStringLiteral("Bench set"), unicodeTitle)));
-    const ProjectInfo unicodeRead = with(kFullyRead, [&](ProjectInfo& i) { i.mstr_ProjectTitle = unicodeTitle; });
+    const ProjectInfo unicodeRead = with(kFullyRead, [&](ProjectInfo& i) { i.title = unicodeTitle; });
     QTest::newRow("UTF-16 LE with byte order mark")
         << encoded(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + unicodeProject,
                    QStringConverter::Utf16LE)
@@ -300,7 +300,7 @@ void tst_ProjectFile::read_handWrittenFiles_data()
                                                 << unicodeRead << kFullyReadSlots;
 
     const QString latinTitle = QStringLiteral("Café – à la carte");
-    const ProjectInfo latinRead = with(kFullyRead, [&](ProjectInfo& i) { i.mstr_ProjectTitle = latinTitle; });
+    const ProjectInfo latinRead = with(kFullyRead, [&](ProjectInfo& i) { i.title = latinTitle; });
     QByteArray windows1252 = "<?xml version='1.0' encoding='windows-1252'?>" + project(e.inOrder());
     windows1252.replace("Bench set", "Caf\xE9 \x96 \xE0 la carte");
     QTest::newRow("8-bit encoding its declaration names") << windows1252 << S::Read << latinRead << kFullyReadSlots;
@@ -321,11 +321,11 @@ void tst_ProjectFile::read_handWrittenFiles()
     QCOMPARE(reading.status, status);
     ProjectInfo info = kBefore;
     reading.takeOver(info);
-    QCOMPARE(info.mstr_DestinationBIN, fields.mstr_DestinationBIN);
-    QCOMPARE(info.mstr_LastCompiled, fields.mstr_LastCompiled);
-    QCOMPARE(info.mstr_ProjectTitle, fields.mstr_ProjectTitle);
-    QCOMPARE(info.mstr_ProjectNotes, fields.mstr_ProjectNotes);
-    QCOMPARE(info.mint_ProjectEPROMMode, fields.mint_ProjectEPROMMode);
+    QCOMPARE(info.destination, fields.destination);
+    QCOMPARE(info.lastCompiled, fields.lastCompiled);
+    QCOMPARE(info.title, fields.title);
+    QCOMPARE(info.notes, fields.notes);
+    QCOMPARE(info.modeId, fields.modeId);
     QCOMPARE(reading.project.binFiles, binFiles);
 }
 

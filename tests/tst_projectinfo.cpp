@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "projects/cNewDialog.h"
+#include "projects/CommonDialog.h"
 #include "ui/Artwork.h"
-#include "ui/frmProjectInfo.h"
+#include "ui/ProjectInfoDialog.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -18,7 +18,7 @@ const ProjectInfo kLoaded{3, QStringLiteral("Bench set"), QStringLiteral("%APP\\
                           QStringLiteral("3/14/24 1:05:09 PM"), QStringLiteral("line one\nline two")};
 
 template <typename Control>
-Control* control(const frmProjectInfo& dialog, const QString& name)
+Control* control(const ProjectInfoDialog& dialog, const QString& name)
 {
     auto* found = dialog.findChild<Control*>(name);
     if (!found)
@@ -26,17 +26,17 @@ Control* control(const frmProjectInfo& dialog, const QString& name)
     return found;
 }
 
-QLineEdit* titleBox(const frmProjectInfo& dialog)
+QLineEdit* titleBox(const ProjectInfoDialog& dialog)
 {
     return control<QLineEdit>(dialog, QStringLiteral("txtProjectName"));
 }
 
-QPlainTextEdit* notesBox(const frmProjectInfo& dialog)
+QPlainTextEdit* notesBox(const ProjectInfoDialog& dialog)
 {
     return control<QPlainTextEdit>(dialog, QStringLiteral("txtProjectNotes"));
 }
 
-QLineEdit* destinationBox(const frmProjectInfo& dialog)
+QLineEdit* destinationBox(const ProjectInfoDialog& dialog)
 {
     return control<QLineEdit>(dialog, QStringLiteral("txtDestBIN"));
 }
@@ -78,9 +78,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QWidget> m_main;
     // Any dialog that a test does not answer itself fails the test instead of waiting for a user.
-    frmProjectInfo::ScopedAnswerer m_unansweredInfo{
-        [](frmProjectInfo&) { QTest::qFail("unanswered project information dialog", __FILE__, __LINE__); }};
-    cNewDialog::ScopedAnswerer m_unansweredFile{
+    ProjectInfoDialog::ScopedAnswerer m_unansweredInfo{
+        [](ProjectInfoDialog&) { QTest::qFail("unanswered project information dialog", __FILE__, __LINE__); }};
+    CommonDialog::ScopedAnswerer m_unansweredFile{
         [](QDialog&) { QTest::qFail("unanswered file dialog", __FILE__, __LINE__); }};
 };
 
@@ -124,7 +124,7 @@ void tst_ProjectInfo::controls_standAtTheirPlaces()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, pixels);
-    const frmProjectInfo dialog(m_main.get(), m_dir->path());
+    const ProjectInfoDialog dialog(m_main.get(), m_dir->path());
 
     const QWidget* found = control<QWidget>(dialog, name);
 
@@ -140,7 +140,7 @@ void tst_ProjectInfo::controls_standAtTheirPlaces()
 
 void tst_ProjectInfo::window_isFixedDialogWithMainIcon()
 {
-    const frmProjectInfo dialog(m_main.get(), m_dir->path());
+    const ProjectInfoDialog dialog(m_main.get(), m_dir->path());
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Project Information"));
     QCOMPARE(dialog.minimumSize(), QSize(294, 216));  // 4410 x 3240 twips
@@ -149,7 +149,7 @@ void tst_ProjectInfo::window_isFixedDialogWithMainIcon()
     QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(dialog.parentWidget(), m_main.get());  // owned: no task bar entry of its own
     QCOMPARE(dialog.windowIcon().cacheKey(), m_main->windowIcon().cacheKey());
-    QCOMPARE(dialog.Cancelled(), false);
+    QCOMPARE(dialog.isCancelled(), false);
     QCOMPARE(control<QPushButton>(dialog, QStringLiteral("cmdBrowse"))->toolTip(),
              QStringLiteral("Choose the filename for a new compilation"));
 }
@@ -161,7 +161,7 @@ void tst_ProjectInfo::open_showsProjectCentredOnMainWindow()
     QString title;
     QStringList notes;
     QString destination;
-    const frmProjectInfo::ScopedAnswerer answer([&](frmProjectInfo& dialog) {
+    const ProjectInfoDialog::ScopedAnswerer answer([&](ProjectInfoDialog& dialog) {
         position = dialog.pos();
         title = titleBox(dialog)->text();
         notes = linesOf(notesBox(dialog));
@@ -169,13 +169,13 @@ void tst_ProjectInfo::open_showsProjectCentredOnMainWindow()
         control<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
     });
 
-    QVERIFY(frmProjectInfo::editProject(m_main.get(), project, m_dir->path()));
+    QVERIFY(ProjectInfoDialog::editProject(m_main.get(), project, m_dir->path()));
 
     // 1500 + 7515 / 2 - 4530 / 2 = 2992.5 and 750 + 5400 / 2 - 3645 / 2 = 1627.5 twips, halves to even.
     QCOMPARE(position, QPoint(200, 108));
-    QCOMPARE(title, kLoaded.mstr_ProjectTitle);
+    QCOMPARE(title, kLoaded.title);
     QCOMPARE(notes, (QStringList{QStringLiteral("line one"), QStringLiteral("line two")}));
-    QCOMPARE(destination, kLoaded.mstr_DestinationBIN);
+    QCOMPARE(destination, kLoaded.destination);
     QCOMPARE(project, kLoaded);  // OK without edits changes nothing
 }
 
@@ -183,22 +183,22 @@ void tst_ProjectInfo::ok_takesTextsOverAsTyped()
 {
     ProjectInfo project;
     const QString longTitle = QString(40000, u't');
-    const frmProjectInfo::ScopedAnswerer answer([&](frmProjectInfo& dialog) {
+    const ProjectInfoDialog::ScopedAnswerer answer([&](ProjectInfoDialog& dialog) {
         titleBox(dialog)->setText(longTitle);
         notesBox(dialog)->setPlainText(QStringLiteral("  first  \nsecond"));
         destinationBox(dialog)->setText(QString());
         control<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
         QVERIFY(!dialog.isVisible());
-        QVERIFY(!dialog.Cancelled());
+        QVERIFY(!dialog.isCancelled());
     });
 
-    QVERIFY(frmProjectInfo::editProject(m_main.get(), project, m_dir->path()));
+    QVERIFY(ProjectInfoDialog::editProject(m_main.get(), project, m_dir->path()));
 
-    QCOMPARE(project.mstr_ProjectTitle, longTitle);  // nothing cut, nothing trimmed
-    QCOMPARE(project.mstr_ProjectNotes, QStringLiteral("  first  \nsecond"));
-    QCOMPARE(project.mstr_DestinationBIN, QString());
-    QCOMPARE(project.mint_ProjectEPROMMode, qint16(0));
-    QCOMPARE(project.mstr_LastCompiled, QString());
+    QCOMPARE(project.title, longTitle);  // nothing cut, nothing trimmed
+    QCOMPARE(project.notes, QStringLiteral("  first  \nsecond"));
+    QCOMPARE(project.destination, QString());
+    QCOMPARE(project.modeId, qint16(0));
+    QCOMPARE(project.lastCompiled, QString());
 }
 
 void tst_ProjectInfo::notes_comeBackWithTheirLines_data()
@@ -221,19 +221,19 @@ void tst_ProjectInfo::notes_comeBackWithTheirLines()
     QFETCH(QStringList, lines);
     QFETCH(QString, confirmed);
     ProjectInfo project = kLoaded;
-    project.mstr_ProjectNotes = notes;
+    project.notes = notes;
     QList<QStringList> shown;
-    const frmProjectInfo::ScopedAnswerer answer([&](frmProjectInfo& dialog) {
+    const ProjectInfoDialog::ScopedAnswerer answer([&](ProjectInfoDialog& dialog) {
         shown.append(linesOf(notesBox(dialog)));
         control<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
     });
 
-    QVERIFY(frmProjectInfo::editProject(m_main.get(), project, m_dir->path()));
-    QCOMPARE(project.mstr_ProjectNotes, confirmed);
-    QVERIFY(frmProjectInfo::editProject(m_main.get(), project, m_dir->path()));  // opened again
+    QVERIFY(ProjectInfoDialog::editProject(m_main.get(), project, m_dir->path()));
+    QCOMPARE(project.notes, confirmed);
+    QVERIFY(ProjectInfoDialog::editProject(m_main.get(), project, m_dir->path()));  // opened again
 
     QCOMPARE(shown, (QList<QStringList>{lines, lines}));
-    QCOMPARE(project.mstr_ProjectNotes, confirmed);
+    QCOMPARE(project.notes, confirmed);
 }
 
 void tst_ProjectInfo::cancelOrClose_leavesProject_data()
@@ -251,7 +251,7 @@ void tst_ProjectInfo::cancelOrClose_leavesProject()
     QFETCH(Leave, leave);
     ProjectInfo project = kLoaded;
     bool cancelled = false;
-    const frmProjectInfo::ScopedAnswerer answer([&](frmProjectInfo& dialog) {
+    const ProjectInfoDialog::ScopedAnswerer answer([&](ProjectInfoDialog& dialog) {
         titleBox(dialog)->setText(QStringLiteral("edited"));
         notesBox(dialog)->clear();
         destinationBox(dialog)->setText(QStringLiteral("edited.bin"));
@@ -269,10 +269,10 @@ void tst_ProjectInfo::cancelOrClose_leavesProject()
             return;
         }
         QVERIFY(!dialog.isVisible());
-        cancelled = dialog.Cancelled();
+        cancelled = dialog.isCancelled();
     });
 
-    QVERIFY(!frmProjectInfo::editProject(m_main.get(), project, m_dir->path()));
+    QVERIFY(!ProjectInfoDialog::editProject(m_main.get(), project, m_dir->path()));
 
     QCOMPARE(project, kLoaded);
     if (leave != Leave::LeftOpen)
@@ -288,7 +288,7 @@ void tst_ProjectInfo::browse_fillsDestinationBox()
     QString browseTitle;
     QString browseFolder;
     QStringList afterBrowsing;
-    const cNewDialog::ScopedAnswerer file([&](QDialog& shown) {
+    const CommonDialog::ScopedAnswerer file([&](QDialog& shown) {
         auto& files = dynamic_cast<QFileDialog&>(shown);
         browseTitle = files.windowTitle();
         browseFolder = files.directory().path();
@@ -299,7 +299,7 @@ void tst_ProjectInfo::browse_fillsDestinationBox()
         files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
         shown.accept();
     });
-    const frmProjectInfo::ScopedAnswerer answer([&](frmProjectInfo& dialog) {
+    const ProjectInfoDialog::ScopedAnswerer answer([&](ProjectInfoDialog& dialog) {
         auto* browse = control<QPushButton>(dialog, QStringLiteral("cmdBrowse"));
         browse->click();
         afterBrowsing.append(destinationBox(dialog)->text());
@@ -308,19 +308,19 @@ void tst_ProjectInfo::browse_fillsDestinationBox()
         control<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
     });
 
-    QVERIFY(frmProjectInfo::editProject(m_main.get(), project, compilationPath));
+    QVERIFY(ProjectInfoDialog::editProject(m_main.get(), project, compilationPath));
 
     QCOMPARE(browseTitle, QStringLiteral("Choose A BIN File"));
     QCOMPARE(browseFolder, compilationPath);
     QCOMPARE(afterBrowsing, (QStringList{chosen, chosen}));
-    QCOMPARE(project.mstr_DestinationBIN, chosen);
+    QCOMPARE(project.destination, chosen);
 }
 
 void tst_ProjectInfo::titleCaption_showsTitleAndDate()
 {
     QCOMPARE(projectTitleCaption(kLoaded), QStringLiteral("Project: Bench set\nCompiled: 3/14/24 1:05:09 PM"));
     ProjectInfo edited;
-    edited.mstr_ProjectTitle = QStringLiteral("New");
+    edited.title = QStringLiteral("New");
     QCOMPARE(projectTitleCaption(edited), QStringLiteral("Project: New\nCompiled: "));
     QCOMPARE(kNoProjectCaption, QStringLiteral("<no project file loaded>"));
 }

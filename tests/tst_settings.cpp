@@ -21,7 +21,7 @@ QString describe(const PathMappingTable& table)
         return QStringLiteral("<none>");
     QStringList entries;
     for (const PathMapping& mapping : *table)
-        entries.append(mapping.Tag + u'=' + mapping.Path);
+        entries.append(mapping.tag + u'=' + mapping.path);
     return entries.join(u';');
 }
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "slots/UserControl1.h"
+#include "slots/SlotWidget.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -10,7 +10,7 @@ namespace {
 // The border colour at the top-left corner tells the look: normal, hover, pressed.
 const QColor kLookColours[] = {QColor(192, 192, 192), QColor(150, 150, 150), QColor(120, 120, 120)};
 
-QColor cornerColour(UserControl1& slot)
+QColor cornerColour(SlotWidget& slot)
 {
     return slot.grab().toImage().pixelColor(0, 0);
 }
@@ -48,14 +48,14 @@ private slots:
 
 private:
     std::unique_ptr<QWidget> m_window;
-    UserControl1* m_slot = nullptr;
+    SlotWidget* m_slot = nullptr;
 };
 
 void tst_SlotControl::init()
 {
     m_window = std::make_unique<QWidget>();
     m_window->resize(300, 60);
-    m_slot = new UserControl1(TwipsScale(), m_window.get());
+    m_slot = new SlotWidget(TwipsScale(), m_window.get());
     m_slot->move(10, 10);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -87,24 +87,24 @@ void tst_SlotControl::binFile_setsLabelAndTooltip()
     QFETCH(QString, path);
     QFETCH(QString, label);
     QFETCH(QString, tooltip);
-    m_slot->setBINFile(path);
-    QCOMPARE(m_slot->BINFile(), path);
+    m_slot->setBinFile(path);
+    QCOMPARE(m_slot->binFile(), path);
     auto* name = m_slot->findChild<QLabel*>(QStringLiteral("lblBINFileName"));
     QCOMPARE(name->text(), label);
     QCOMPARE(name->toolTip(), tooltip);
 
-    m_slot->Reset();
-    QCOMPARE(m_slot->BINFile(), QString());
+    m_slot->clear();
+    QCOMPARE(m_slot->binFile(), QString());
     QCOMPARE(name->text(), QStringLiteral("<no bin file selected>"));
     QCOMPARE(name->toolTip(), QStringLiteral("<no bin file selected>"));
 }
 
 void tst_SlotControl::switchPosition_keepsAnyText()
 {
-    QCOMPARE(m_slot->SwitchPosition(), QStringLiteral("16"));
+    QCOMPARE(m_slot->switchPosition(), QStringLiteral("16"));
     for (const QString text : {"1A", " 2", "", "<b>x</b>"}) {
         m_slot->setSwitchPosition(text);
-        QCOMPARE(m_slot->SwitchPosition(), text);
+        QCOMPARE(m_slot->switchPosition(), text);
     }
 }
 
@@ -149,15 +149,15 @@ void tst_SlotControl::mouseDown_onClearIconEdges()
 {
     QFETCH(QPointF, at);
     QFETCH(bool, clears);
-    m_slot->setBINFile(QStringLiteral("/bins/a.bin"));
-    QSignalSpy mouseDown(m_slot, &UserControl1::MouseDown);
+    m_slot->setBinFile(QStringLiteral("/bins/a.bin"));
+    QSignalSpy mouseDown(m_slot, &SlotWidget::mouseDown);
 
     sendMouse(m_slot, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
 
     // A press on the clear icon clears at once, before any release.
-    QCOMPARE(m_slot->BINFile().isEmpty(), clears);
+    QCOMPARE(m_slot->binFile().isEmpty(), clears);
     QCOMPARE(mouseDown.size(), clears ? 0 : 1);
-    QCOMPARE(m_slot->lastLook(), 2);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Pressed);
     sendMouse(m_slot, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
@@ -165,7 +165,7 @@ void tst_SlotControl::hover_capturesPointerAndDrawsOnce()
 {
     const int bordersBefore = m_slot->borderPaints();
     QTest::mouseMove(m_slot, QPoint(100, 10));
-    QCOMPARE(m_slot->lastLook(), 1);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
     QCOMPARE(QWidget::mouseGrabber(), m_slot);
     QCOMPARE(cornerColour(*m_slot), kLookColours[1]);
     for (int x = 101; x < 110; ++x)
@@ -174,11 +174,11 @@ void tst_SlotControl::hover_capturesPointerAndDrawsOnce()
 
     // The edges count as inside; one pixel beyond is outside and lets the pointer go.
     QTest::mouseMove(m_slot, QPoint(0, 0));
-    QCOMPARE(m_slot->lastLook(), 1);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
     sendMouse(m_slot, QEvent::MouseMove, QPointF(236, 21), Qt::NoButton, Qt::NoButton);
-    QCOMPARE(m_slot->lastLook(), 1);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
     sendMouse(m_slot, QEvent::MouseMove, QPointF(236 + 1.0 / 15, 10), Qt::NoButton, Qt::NoButton);
-    QCOMPARE(m_slot->lastLook(), 0);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Normal);
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
     QCOMPARE(cornerColour(*m_slot), kLookColours[0]);
     QCOMPARE(m_slot->borderPaints(), bordersBefore + 2);
@@ -188,30 +188,30 @@ void tst_SlotControl::press_keepsPressedLookUntilRelease()
 {
     QTest::mouseMove(m_slot, QPoint(100, 10));
     sendMouse(m_slot, QEvent::MouseButtonPress, QPointF(100, 10), Qt::LeftButton, Qt::LeftButton);
-    QCOMPARE(m_slot->lastLook(), 2);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Pressed);
     QCOMPARE(cornerColour(*m_slot), kLookColours[2]);
     sendMouse(m_slot, QEvent::MouseMove, QPointF(-20, 10), Qt::NoButton, Qt::LeftButton);
     sendMouse(m_slot, QEvent::MouseMove, QPointF(100, 10), Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(m_slot->lastLook(), 2);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Pressed);
 
     sendMouse(m_slot, QEvent::MouseButtonRelease, QPointF(-20, 10), Qt::LeftButton, Qt::NoButton);
-    QCOMPARE(m_slot->lastLook(), 0);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Normal);
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
 }
 
 void tst_SlotControl::click_raisesEventsInOrder()
 {
     QStringList events;
-    connect(m_slot, &UserControl1::MouseDown, this, [&](qint16 b, qint16, float x, float y) {
+    connect(m_slot, &SlotWidget::mouseDown, this, [&](qint16 b, qint16, float x, float y) {
         events << QStringLiteral("down %1 %2 %3").arg(b).arg(x).arg(y);
     });
-    connect(m_slot, &UserControl1::MouseUp, this, [&](qint16 b, qint16, float, float) {
+    connect(m_slot, &SlotWidget::mouseUp, this, [&](qint16 b, qint16, float, float) {
         events << QStringLiteral("up %1").arg(b);
     });
-    connect(m_slot, &UserControl1::Click, this, [&] { events << QStringLiteral("click"); });
+    connect(m_slot, &SlotWidget::clicked, this, [&] { events << QStringLiteral("click"); });
     QTest::mouseClick(m_slot, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
     QCOMPARE(events, (QStringList{"down 1 1500 150", "up 1", "click"}));
-    QCOMPARE(m_slot->lastLook(), 1);  // released inside
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);  // released inside
 }
 
 void tst_SlotControl::drop_takesTextOnItsParts_data()
@@ -240,14 +240,14 @@ void tst_SlotControl::drop_takesTextOnItsParts()
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &drop);
 
-    QCOMPARE(m_slot->BINFile(), takes ? QStringLiteral("/bins/dropped.bin") : QString());
+    QCOMPARE(m_slot->binFile(), takes ? QStringLiteral("/bins/dropped.bin") : QString());
     if (takes)
         QCOMPARE(drop.dropAction(), Qt::CopyAction);  // the source's proposed action stands
 }
 
 void tst_SlotControl::drop_refusesDataWithoutText()
 {
-    m_slot->setBINFile(QStringLiteral("/bins/kept.bin"));
+    m_slot->setBinFile(QStringLiteral("/bins/kept.bin"));
     auto* name = m_slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/me/x.bin"))});
@@ -256,18 +256,18 @@ void tst_SlotControl::drop_refusesDataWithoutText()
     QVERIFY(!enter.isAccepted());
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(name, &drop);
-    QCOMPARE(m_slot->BINFile(), QStringLiteral("/bins/kept.bin"));
+    QCOMPARE(m_slot->binFile(), QStringLiteral("/bins/kept.bin"));
 
     QMimeData empty;
     QDropEvent emptyDrop(QPointF(2, 2), Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(name, &emptyDrop);
-    QCOMPARE(m_slot->BINFile(), QStringLiteral("/bins/kept.bin"));
+    QCOMPARE(m_slot->binFile(), QStringLiteral("/bins/kept.bin"));
 }
 
 void tst_SlotControl::dragOverFileName_showsHoverLook()
 {
     auto* name = m_slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
-    QSignalSpy moves(m_slot, &UserControl1::MouseMove);
+    QSignalSpy moves(m_slot, &SlotWidget::mouseMoved);
     QMimeData data;
     data.setText(QStringLiteral("/bins/a.bin"));
     QDragEnterEvent enter(QPoint(10, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -278,12 +278,12 @@ void tst_SlotControl::dragOverFileName_showsHoverLook()
     QVERIFY(over.isAccepted());
     QCOMPARE(moves.size(), 2);
     QCOMPARE(moves.first().at(0).value<qint16>(), qint16(1));
-    QCOMPARE(m_slot->lastLook(), 1);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
     QCOMPARE(QWidget::mouseGrabber(), nullptr);  // the drag holds the pointer, not the slot
 
     QDragLeaveEvent leave;
     QApplication::sendEvent(name, &leave);
-    QCOMPARE(m_slot->lastLook(), 0);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Normal);
 }
 
 QUORLIX_TEST_MAIN(tst_SlotControl)

@@ -2,8 +2,8 @@
 
 #include "slots/SlotLayout.h"
 #include "slots/SlotPanel.h"
-#include "slots/UserControl1.h"
-#include "ui/frmMain.h"
+#include "slots/SlotWidget.h"
+#include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -14,18 +14,22 @@ namespace {
 
 // The slot area on its own, as the window holds it.
 struct Area {
-    Area() : frame(new QWidget), panel(frame.get(), TwipsScale(), mode, loaded) { frame->resize(278, 206); }
+    Area() : frame(new QWidget), panel(frame.get(), TwipsScale())
+    {
+        panel.setLoaded(true);
+        frame->resize(278, 206);
+    }
 
     void apply(qint16 binCount, const QString& labels)
     {
         mode.binCount = binCount;
         mode.switchDisplay = labels;
-        panel.ApplyEPROMMode();
+        panel.applyMode(mode);
     }
     QList<bool> visibility() const
     {
         QList<bool> shown;
-        for (const UserControl1* slot : panel.ctlBINFile())
+        for (const SlotWidget* slot : panel.slotWidgets())
             shown.append(slot->isVisibleTo(slot->parentWidget()));
         return shown;
     }
@@ -33,17 +37,16 @@ struct Area {
     {
         QStringList texts;
         for (int i = 0; i < count; ++i)
-            texts.append(panel.ctlBINFile()[i]->SwitchPosition());
+            texts.append(panel.slotWidgets()[i]->switchPosition());
         return texts;
     }
 
     EPROMMode mode;
-    bool loaded = true;
     std::unique_ptr<QWidget> frame;
     SlotPanel panel;
 };
 
-QRect slotTwips(const UserControl1* slot)
+QRect slotTwips(const SlotWidget* slot)
 {
     return {slot->x() * 15, slot->y() * 15, slot->width() * 15, slot->height() * 15};
 }
@@ -78,7 +81,7 @@ private slots:
     void applyMode_labelsSlotsAsWritten_data();
     void applyMode_labelsSlotsAsWritten();
     void applyMode_sizesPanelAndScrollRange();
-    void resetSlots_emptiesHiddenSlotsToo();
+    void clearSlots_emptiesHiddenSlotsToo();
     void columnCount_thresholds_data();
     void columnCount_thresholds();
     void slotAreaWidths_neverNegative();
@@ -90,7 +93,7 @@ private slots:
     void window_scrollBarMovesPanel();
 
 private:
-    std::unique_ptr<frmMain> startWindow(const QByteArray& settings);
+    std::unique_ptr<MainWindow> startWindow(const QByteArray& settings);
     QTemporaryDir m_folder;
 };
 
@@ -108,9 +111,9 @@ void tst_SlotPanel::createSlots_stacksThemInOneColumn()
     QFETCH(int, maxBinCount);
     QFETCH(QList<bool>, visible);
     Area area;
-    area.panel.CreateSlots(qint16(maxBinCount));
+    area.panel.createSlots(qint16(maxBinCount));
     QCOMPARE(area.visibility(), visible);
-    const QList<UserControl1*>& controls = area.panel.ctlBINFile();
+    const QList<SlotWidget*>& controls = area.panel.slotWidgets();
     for (qsizetype i = 0; i < controls.size(); ++i)
         QCOMPARE(slotTwips(controls[i]), QRect(60, 45 + 345 * int(i), 3540, 315));
 }
@@ -118,10 +121,10 @@ void tst_SlotPanel::createSlots_stacksThemInOneColumn()
 void tst_SlotPanel::modeSwitch_hidesSlotsButKeepsTheirFiles()
 {
     Area area;
-    area.panel.CreateSlots(8);
+    area.panel.createSlots(8);
     area.apply(8, QStringLiteral("0,1,2,3,4,5,6,7"));
     for (int i = 0; i < 8; ++i)
-        area.panel.ctlBINFile()[i]->setBINFile(QStringLiteral("/bins/%1.bin").arg(i));
+        area.panel.slotWidgets()[i]->setBinFile(QStringLiteral("/bins/%1.bin").arg(i));
 
     area.apply(4, QStringLiteral("A,B,C,D"));
     QCOMPARE(area.visibility(), (QList<bool>{true, true, true, true, false, false, false, false}));
@@ -130,7 +133,7 @@ void tst_SlotPanel::modeSwitch_hidesSlotsButKeepsTheirFiles()
     area.apply(8, QStringLiteral("0,1,2,3,4,5,6,7"));
     QCOMPARE(area.visibility(), QList<bool>(8, true));
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(area.panel.ctlBINFile()[i]->BINFile(), QStringLiteral("/bins/%1.bin").arg(i));
+        QCOMPARE(area.panel.slotWidgets()[i]->binFile(), QStringLiteral("/bins/%1.bin").arg(i));
 }
 
 void tst_SlotPanel::applyMode_labelsSlotsAsWritten_data()
@@ -155,7 +158,7 @@ void tst_SlotPanel::applyMode_labelsSlotsAsWritten()
     QFETCH(QStringList, labels);
     QFETCH(int, visibleSlots);
     Area area;
-    area.panel.CreateSlots(4);
+    area.panel.createSlots(4);
     area.apply(qint16(binCount), switchDisplay);
     QCOMPARE(area.labels(int(labels.size())), labels);
     const QList<bool> shown = area.visibility();
@@ -167,7 +170,7 @@ void tst_SlotPanel::applyMode_labelsSlotsAsWritten()
 void tst_SlotPanel::applyMode_sizesPanelAndScrollRange()
 {
     Area area;
-    area.panel.CreateSlots(16);
+    area.panel.createSlots(16);
     auto* panel = area.frame->findChild<QWidget*>(QStringLiteral("picScroller"));
     auto* bar = area.frame->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
 
@@ -181,17 +184,17 @@ void tst_SlotPanel::applyMode_sizesPanelAndScrollRange()
     QCOMPARE(bar->maximum(), 0);
 }
 
-void tst_SlotPanel::resetSlots_emptiesHiddenSlotsToo()
+void tst_SlotPanel::clearSlots_emptiesHiddenSlotsToo()
 {
     Area area;
-    area.panel.CreateSlots(8);
+    area.panel.createSlots(8);
     area.apply(8, QStringLiteral("0,1,2,3,4,5,6,7"));
-    for (UserControl1* slot : area.panel.ctlBINFile())
-        slot->setBINFile(QStringLiteral("/bins/x.bin"));
+    for (SlotWidget* slot : area.panel.slotWidgets())
+        slot->setBinFile(QStringLiteral("/bins/x.bin"));
     area.apply(2, QStringLiteral("0,1"));
-    area.panel.ResetSlots();
-    for (const UserControl1* slot : area.panel.ctlBINFile())
-        QCOMPARE(slot->BINFile(), QString());
+    area.panel.clearSlots();
+    for (const SlotWidget* slot : area.panel.slotWidgets())
+        QCOMPARE(slot->binFile(), QString());
 }
 
 void tst_SlotPanel::columnCount_thresholds_data()
@@ -239,15 +242,15 @@ void tst_SlotPanel::slotAreaWidths_neverNegative()
     const SlotAreaWidths minimised = slotAreaWidths(120, 3210, 15);
     QCOMPARE(minimised.frame, 0.0);
     QCOMPARE(minimised.panel, 0.0);
-    QCOMPARE(IntegerPart(2.98), 2);
-    QCOMPARE(IntegerPart(-2.5), -2);
+    QCOMPARE(integerPart(2.98), 2);
+    QCOMPARE(integerPart(-2.5), -2);
 }
 
-std::unique_ptr<frmMain> tst_SlotPanel::startWindow(const QByteArray& settings)
+std::unique_ptr<MainWindow> tst_SlotPanel::startWindow(const QByteArray& settings)
 {
     writeFile(m_folder.path(), QStringLiteral("settings.xml"), settings);
-    auto window = std::make_unique<frmMain>(m_folder.path());
-    if (!window->Form_Load())
+    auto window = std::make_unique<MainWindow>(m_folder.path());
+    if (!window->start())
         return nullptr;
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -259,12 +262,12 @@ void tst_SlotPanel::window_startsWithStartupModeSlots()
 {
     auto window = startWindow(settingsWithModes(modeXml(1, 4, "00,01,10,11") + modeXml(2, 8, "1,2,3,4,5,6,7,8")));
     QVERIFY(window);
-    const QList<UserControl1*>& controls = window->slotPanel().ctlBINFile();
+    const QList<SlotWidget*>& controls = window->slotPanel().slotWidgets();
     QCOMPARE(controls.size(), 8);
     for (int i = 0; i < 8; ++i)
         QCOMPARE(controls[i]->isVisible(), i < 4);
-    QCOMPARE(controls[3]->SwitchPosition(), QStringLiteral("11"));
-    QCOMPARE(controls[0]->BINFile(), QString());
+    QCOMPARE(controls[3]->switchPosition(), QStringLiteral("11"));
+    QCOMPARE(controls[0]->binFile(), QString());
     QCOMPARE(window->slotPanel().slotColumns(), 1);
 }
 
@@ -291,7 +294,7 @@ void tst_SlotPanel::window_arrangesColumnsAsItWidens()
         window->resize(width, window->height());
     QCOMPARE(window->slotPanel().slotColumns(), columns);
 
-    const QList<UserControl1*>& controls = window->slotPanel().ctlBINFile();
+    const QList<SlotWidget*>& controls = window->slotPanel().slotWidgets();
     for (int j = 0; j < 4; ++j) {
         const QPoint expected(60 + 3600 * (j % columns), 45 + 345 * (j / columns));
         QCOMPARE(slotTwips(controls[j]).topLeft(), expected);
@@ -308,7 +311,7 @@ void tst_SlotPanel::window_newlyShownSlotsJoinTheGrid()
 
     // Slots that the new mode shows stand in the two columns in force, not in the start-up column.
     QTest::keyClick(window->findChild<QComboBox*>(QStringLiteral("cboEPROMType")), Qt::Key_Down);
-    const QList<UserControl1*>& controls = window->slotPanel().ctlBINFile();
+    const QList<SlotWidget*>& controls = window->slotPanel().slotWidgets();
     for (int j = 0; j < 8; ++j) {
         QVERIFY(controls[j]->isVisible());
         QCOMPARE(slotTwips(controls[j]).topLeft(), QPoint(60 + 3600 * (j % 2), 45 + 345 * (j / 2)));

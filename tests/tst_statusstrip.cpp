@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
 #include "compile/CompileEngine.h"
-#include "compile/PictureBox.h"
+#include "widgets/PictureBox.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
-#include "core/SizeLimiter.h"
-#include "core/SystemColors.h"
+#include "widgets/SizeLimiter.h"
+#include "widgets/SystemColors.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -36,7 +36,7 @@ private slots:
 
 private:
     void makeWindow(const TwipsScale& twips);
-    QTimer* timer() const { return m_strip->tmrToggleStatus(); }
+    QTimer* timer() const { return m_strip->timer(); }
     QList<double> runAnimation();
 
     std::unique_ptr<QWidget> m_window;
@@ -52,7 +52,7 @@ void tst_StatusStrip::init()
 
 void tst_StatusStrip::cleanup()
 {
-    m_limiter.UnsubclassWindow(m_window.get());
+    m_limiter.uninstall(m_window.get());
     m_window.reset();
 }
 
@@ -65,12 +65,12 @@ void tst_StatusStrip::makeWindow(const TwipsScale& twips)
     m_window->resize(twips.toPixelsX(7515) - kNominalFramePixels.width(),
                      twips.toPixelsY(5400) - kNominalFramePixels.height());
     TrackLimits limits;
-    limits.glng_MinTrackWidth = twips.toPixelsX(7515);
-    limits.glng_MinTrackHeight = twips.toPixelsY(5400);
-    limits.glng_MaxTrackWidth = twips.toPixelsX(18285);
-    limits.glng_MaxTrackHeight = limits.glng_MinTrackHeight;
+    limits.minWidth = twips.toPixelsX(7515);
+    limits.minHeight = twips.toPixelsY(5400);
+    limits.maxWidth = twips.toPixelsX(18285);
+    limits.maxHeight = limits.minHeight;
     m_limiter.setLimits(limits);
-    m_limiter.SubclassWindow(m_window.get());
+    m_limiter.install(m_window.get());
     m_strip = new StatusStripAnimation(m_window.get(), m_limiter, twips);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -94,9 +94,9 @@ void tst_StatusStrip::growing_takesTwentyTicksOfOnePixel()
     QVERIFY(!timer()->isActive());
     QCOMPARE(timer()->objectName(), QStringLiteral("tmrToggleStatus"));
 
-    m_strip->ToggleStatusBar();
-    QCOMPARE(m_strip->Tag(), QStringLiteral("5700"));
-    QCOMPARE(m_limiter.limits().glng_MaxTrackHeight, 380);
+    m_strip->toggleStatusBar();
+    QCOMPARE(m_strip->targetHeight(), 5700);
+    QCOMPARE(m_limiter.limits().maxHeight, 380);
     QVERIFY(timer()->isActive());
 
     QList<double> expected;
@@ -108,23 +108,23 @@ void tst_StatusStrip::growing_takesTwentyTicksOfOnePixel()
 
 void tst_StatusStrip::shrinking_takesOneTick()
 {
-    m_strip->ToggleStatusBar();
-    m_strip->WaitForHeight(5700);
+    m_strip->toggleStatusBar();
+    m_strip->waitForHeight(5700);
     QCOMPARE(m_strip->windowHeight(), 5700.0);
     QTRY_VERIFY_WITH_TIMEOUT(!timer()->isActive(), kBound);
 
-    m_strip->ToggleStatusBar();
-    QCOMPARE(m_strip->Tag(), QStringLiteral("5400"));
-    QCOMPARE(m_limiter.limits().glng_MaxTrackHeight, 360);
+    m_strip->toggleStatusBar();
+    QCOMPARE(m_strip->targetHeight(), 5400);
+    QCOMPARE(m_limiter.limits().maxHeight, 360);
     QCOMPARE(runAnimation(), QList<double>{5400});
 }
 
 void tst_StatusStrip::toggleWhileGrowing_turnsBack()
 {
-    m_strip->ToggleStatusBar();
+    m_strip->toggleStatusBar();
     QTRY_VERIFY_WITH_TIMEOUT(m_strip->windowHeight() >= 5550, kBound);
-    m_strip->ToggleStatusBar();  // not at 5400: back to 5400
-    QCOMPARE(m_strip->Tag(), QStringLiteral("5400"));
+    m_strip->toggleStatusBar();  // not at 5400: back to 5400
+    QCOMPARE(m_strip->targetHeight(), 5400);
     QTRY_VERIFY_WITH_TIMEOUT(!timer()->isActive(), kBound);
     QCOMPARE(m_strip->windowHeight(), 5400.0);
 }
@@ -156,11 +156,11 @@ void tst_StatusStrip::waitForHeight_neverHangs()
     if (situation == "minimized")
         m_window->showMinimized();
     if (situation != "idle")
-        m_strip->ToggleStatusBar();
+        m_strip->toggleStatusBar();
     if (situation == "limited")
         m_limiter.setMaxTrackHeight(m_twips->toPixelsY(5400));
 
-    m_strip->WaitForHeight(5700);
+    m_strip->waitForHeight(5700);
     QTRY_VERIFY_WITH_TIMEOUT(!timer()->isActive(), kBound);
     if (height >= 0)
         QCOMPARE(m_strip->windowHeight(), height);
@@ -212,17 +212,17 @@ void tst_StatusStrip::compileCommand_endsWithTheStripHidden()
     request.destination = dir.filePath(QStringLiteral("out.bin"));
 
     MessageRecorder recorder;
-    m_strip->ToggleStatusBar();
-    m_strip->WaitForHeight(5700);
+    m_strip->toggleStatusBar();
+    m_strip->waitForHeight(5700);
     QCOMPARE(m_strip->windowHeight(), 5700.0);
     {
         StatusStripFeedback feedback(m_window.get(), label, fileBar, totalBar);
-        CompileEngine(feedback).CompileBIN(request);
+        CompileEngine(feedback).compile(request);
     }
-    m_strip->ToggleStatusBar();
+    m_strip->toggleStatusBar();
     QTRY_VERIFY_WITH_TIMEOUT(!timer()->isActive(), kBound);
     QCOMPARE(m_strip->windowHeight(), 5400.0);
-    QCOMPARE(m_limiter.limits().glng_MaxTrackHeight, 360);
+    QCOMPARE(m_limiter.limits().maxHeight, 360);
 
     QCOMPARE(recorder.texts(), messages);
     const QRgb highlight = systemColor(13).rgb();

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "core/SystemColors.h"
+#include "widgets/SystemColors.h"
 #include "explorer/Tooltip.h"
 #include "explorer/TooltipWindow.h"
 
@@ -121,30 +121,30 @@ void tst_Tooltip::addTool_fillsRecord()
     QFETCH(QVariant, foreColor);
     QFETCH(QVariant, backColor);
     AddToolArgs args;
-    args.Title = title;
+    args.title = title;
     if (foreColor.isValid())
-        args.ForeColor = foreColor.toInt();
+        args.foreColor = foreColor.toInt();
     if (backColor.isValid())
-        args.BackColor = backColor.toInt();
-    args.Icon = 2;
-    args.ShowMode = 0x80000;
-    args.Margin = 3;
-    args.Alignment = 1;
-    args.Width = 150;
+        args.backColor = backColor.toInt();
+    args.icon = 2;
+    args.showMode = 0x80000;
+    args.margin = 3;
+    args.alignment = 1;
+    args.width = 150;
 
-    QVERIFY(m_tt->AddTool(m_first, args));
+    QVERIFY(m_tt->addTool(m_first, args));
 
     QCOMPARE(m_tt->tools().size(), 1);
     const ToolRecord& record = m_tt->tools().first();
     QCOMPARE(record.tool.data(), m_first);
-    QTEST(record.Title, "storedTitle");
-    QTEST(record.ForeColor, "storedFore");
-    QTEST(record.BackColor, "storedBack");
-    QCOMPARE(record.Icon, 2);
-    QCOMPARE(record.ShowMode, 0x80000);
-    QCOMPARE(record.Margin, 3);
-    QCOMPARE(record.Alignment, 1);
-    QCOMPARE(record.Width, 150);
+    QTEST(record.title, "storedTitle");
+    QTEST(record.foreColor, "storedFore");
+    QTEST(record.backColor, "storedBack");
+    QCOMPARE(record.icon, 2);
+    QCOMPARE(record.showMode, 0x80000);
+    QCOMPARE(record.margin, 3);
+    QCOMPARE(record.alignment, 1);
+    QCOMPARE(record.width, 150);
 }
 
 void tst_Tooltip::toColorRef_translatesValues_data()
@@ -161,18 +161,18 @@ void tst_Tooltip::toColorRef_translatesValues()
 {
     QFETCH(qint32, value);
     QFETCH(qint32, expected);
-    QCOMPARE(Tooltip::ToColorRef(value), expected);
+    QCOMPARE(Tooltip::tipColorRef(value), expected);
 }
 
 void tst_Tooltip::secondRegistration_lookupsUseFirstRecord()
 {
-    QVERIFY(m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("one"), .Title = QStringLiteral("First")}));
-    QVERIFY(m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("two"), .Title = QStringLiteral("Second")}));
+    QVERIFY(m_tt->addTool(m_first, {.text = QStringLiteral("one"), .title = QStringLiteral("First")}));
+    QVERIFY(m_tt->addTool(m_first, {.text = QStringLiteral("two"), .title = QStringLiteral("Second")}));
     QCOMPARE(m_tt->tools().size(), 2);
 
-    m_tt->UpdateTool(m_first, {.Icon = 3});
-    QCOMPARE(m_tt->tools()[0].Icon, 3);
-    QCOMPARE(m_tt->tools()[1].Icon, 0);
+    m_tt->updateTool(m_first, {.icon = 3});
+    QCOMPARE(m_tt->tools()[0].icon, 3);
+    QCOMPARE(m_tt->tools()[1].icon, 0);
 
     requestTip(m_first);
     QVERIFY(tipShown());
@@ -185,7 +185,7 @@ void tst_Tooltip::emptyText_data()
 {
     QTest::addColumn<QVariant>("added");    // invalid: omitted
     QTest::addColumn<QVariant>("updated");  // invalid: no UpdateTool
-    QTest::addColumn<QString>("answer");    // what the NeedText handler leaves
+    QTest::addColumn<QString>("answer");    // what the textNeeded handler leaves
     QTest::addColumn<int>("asked");
     QTest::addColumn<QString>("shown");     // "" for no tip
 
@@ -208,17 +208,17 @@ void tst_Tooltip::emptyText()
     QFETCH(QString, shown);
 
     QList<QWidget*> askedFor;
-    connect(m_tt.get(), &Tooltip::NeedText, this, [&](QWidget* tool, QString& text) {
+    connect(m_tt.get(), &Tooltip::textNeeded, this, [&](QWidget* tool, QString& text) {
         QVERIFY(text.isEmpty());
         askedFor.append(tool);
         text = answer;
     });
     AddToolArgs args;
     if (added.isValid())
-        args.TooltipText = added.toString();
-    m_tt->AddTool(m_first, args);
+        args.text = added.toString();
+    m_tt->addTool(m_first, args);
     if (updated.isValid())
-        m_tt->UpdateTool(m_first, {.TooltipText = updated.toString()});
+        m_tt->updateTool(m_first, {.text = updated.toString()});
 
     requestTip(m_first);
 
@@ -232,26 +232,26 @@ void tst_Tooltip::emptyText()
 
 void tst_Tooltip::updateTool_changesOnlyGivenParts()
 {
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("text"), .ForeColor = 0x000080, .BackColor = 0x00FFFF,
-                            .Title = QStringLiteral("Kept"), .Icon = 1, .Margin = 4, .Width = 120});
-    m_tt->UpdateTool(m_first, {.BackColor = 0xFF0000, .Margin = 8});
+    m_tt->addTool(m_first, {.text = QStringLiteral("text"), .foreColor = 0x000080, .backColor = 0x00FFFF,
+                            .title = QStringLiteral("Kept"), .icon = 1, .margin = 4, .width = 120});
+    m_tt->updateTool(m_first, {.backColor = 0xFF0000, .margin = 8});
 
     const ToolRecord& record = m_tt->tools().first();
-    QCOMPARE(record.BackColor, qint32(0xFF0000));
-    QCOMPARE(record.ForeColor, qint32(0x000080));
-    QCOMPARE(record.Title.trimmed(), QStringLiteral("Kept"));
-    QCOMPARE(record.Icon, 1);
-    QCOMPARE(record.Margin, 8);
-    QCOMPARE(record.Width, 120);
+    QCOMPARE(record.backColor, qint32(0xFF0000));
+    QCOMPARE(record.foreColor, qint32(0x000080));
+    QCOMPARE(record.title.trimmed(), QStringLiteral("Kept"));
+    QCOMPARE(record.icon, 1);
+    QCOMPARE(record.margin, 8);
+    QCOMPARE(record.width, 120);
 
     requestTip(m_first);
     QCOMPARE(Tooltip::window()->tipText(), QStringLiteral("text"));
 
     // A tip on screen takes the change at once; a control without a record changes nothing.
-    m_tt->UpdateTool(m_first, {.TooltipText = QStringLiteral("changed"), .Title = QStringLiteral("New")});
+    m_tt->updateTool(m_first, {.text = QStringLiteral("changed"), .title = QStringLiteral("New")});
     QCOMPARE(Tooltip::window()->tipText(), QStringLiteral("changed"));
     QCOMPARE(Tooltip::window()->look().title, QStringLiteral("New"));
-    m_tt->UpdateTool(m_second, {.TooltipText = QStringLiteral("ignored")});
+    m_tt->updateTool(m_second, {.text = QStringLiteral("ignored")});
     QCOMPARE(m_tt->tools().size(), 1);
 }
 
@@ -271,7 +271,7 @@ void tst_Tooltip::title()
     QFETCH(QString, title);
     QFETCH(QString, shownTitle);
     QFETCH(int, shownIcon);
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("body"), .Title = title, .Icon = 2});
+    m_tt->addTool(m_first, {.text = QStringLiteral("body"), .title = title, .icon = 2});
 
     requestTip(m_first);
 
@@ -287,8 +287,8 @@ void tst_Tooltip::sharedWindow_livesFromFirstToLastObject()
     auto second = std::make_unique<Tooltip>();
     QCOMPARE(Tooltip::window(), window.data());
 
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("of the first")});
-    second->AddTool(m_second, {.TooltipText = QStringLiteral("of the second")});
+    m_tt->addTool(m_first, {.text = QStringLiteral("of the first")});
+    second->addTool(m_second, {.text = QStringLiteral("of the second")});
     m_tt.reset();
     QVERIFY(window);
     requestTip(m_first);
@@ -302,7 +302,7 @@ void tst_Tooltip::sharedWindow_livesFromFirstToLastObject()
 
     m_tt = std::make_unique<Tooltip>();
     QVERIFY(Tooltip::window());
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("new window")});
+    m_tt->addTool(m_first, {.text = QStringLiteral("new window")});
     requestTip(m_first);
     QVERIFY(tipShown());
 }
@@ -317,8 +317,8 @@ void tst_Tooltip::look_coloursAndFrame_data()
 void tst_Tooltip::look_coloursAndFrame()
 {
     QFETCH(bool, balloon);
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("x"), .ForeColor = 0x0000FF, .BackColor = 0x00FF00,
-                            .Baloon = balloon, .Margin = 10});
+    m_tt->addTool(m_first, {.text = QStringLiteral("x"), .foreColor = 0x0000FF, .backColor = 0x00FF00,
+                            .balloon = balloon, .margin = 10});
     requestTip(m_first);
 
     TooltipWindow* window = Tooltip::window();
@@ -358,8 +358,8 @@ void tst_Tooltip::look_sizes()
     QFETCH(int, margin);
     QFETCH(int, width);
     QFETCH(int, lines);
-    m_tt->AddTool(m_first, {.TooltipText = text, .Margin = margin, .Width = width});
-    m_tt->AddTool(m_second, {.TooltipText = QStringLiteral("one line")});
+    m_tt->addTool(m_first, {.text = text, .margin = margin, .width = width});
+    m_tt->addTool(m_second, {.text = QStringLiteral("one line")});
 
     requestTip(m_second);
     const QSize plain = Tooltip::window()->size();
@@ -395,8 +395,8 @@ void tst_Tooltip::alignment()
     QFETCH(int, alignment);
     QFETCH(int, qtAlignment);
     // A long title makes the text area wider than the short line, so the alignment shows.
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("ab"), .ForeColor = 0x000000, .BackColor = 0xFFFFFF,
-                            .Title = QStringLiteral("A rather long title line"), .Alignment = alignment});
+    m_tt->addTool(m_first, {.text = QStringLiteral("ab"), .foreColor = 0x000000, .backColor = 0xFFFFFF,
+                            .title = QStringLiteral("A rather long title line"), .alignment = alignment});
     requestTip(m_first);
     TooltipWindow* window = Tooltip::window();
     QCOMPARE(window->look().draw.textFlags, alignment);
@@ -441,8 +441,8 @@ void tst_Tooltip::showMode_animatesUnlessBalloon()
     QFETCH(bool, balloon);
     QFETCH(qint32, showMode);
     QFETCH(bool, animated);
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("x"), .Baloon = balloon, .ShowMode = showMode});
-    QSignalSpy shown(m_tt.get(), &Tooltip::TooltipShown);
+    m_tt->addTool(m_first, {.text = QStringLiteral("x"), .balloon = balloon, .showMode = showMode});
+    QSignalSpy shown(m_tt.get(), &Tooltip::tipShown);
 
     requestTip(m_first);
 
@@ -466,9 +466,9 @@ void tst_Tooltip::tip_hidesWhenPointerLeavesOrPresses_data()
 void tst_Tooltip::tip_hidesWhenPointerLeavesOrPresses()
 {
     QFETCH(int, eventType);
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("x")});
-    QSignalSpy shown(m_tt.get(), &Tooltip::TooltipShown);
-    QSignalSpy hidden(m_tt.get(), &Tooltip::TooltipHidden);
+    m_tt->addTool(m_first, {.text = QStringLiteral("x")});
+    QSignalSpy shown(m_tt.get(), &Tooltip::tipShown);
+    QSignalSpy hidden(m_tt.get(), &Tooltip::tipHidden);
     requestTip(m_first);
     QCOMPARE(shown.size(), 1);
 
@@ -485,26 +485,26 @@ void tst_Tooltip::tip_hidesWhenPointerLeavesOrPresses()
 
 void tst_Tooltip::tracking_showAndHide()
 {
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("tracked")});
-    m_tt->Show(m_first);
+    m_tt->addTool(m_first, {.text = QStringLiteral("tracked")});
+    m_tt->show(m_first);
     QVERIFY(tipShown());
     QCOMPARE(Tooltip::window()->tipControl(), m_first);
     QTest::mousePress(m_second, Qt::LeftButton);
     QVERIFY(tipShown());  // a tracking tip stays until Hide
 
-    m_tt->Hide(m_second);
+    m_tt->hide(m_second);
     QVERIFY(tipShown());
-    m_tt->Hide(m_first);
+    m_tt->hide(m_first);
     QVERIFY(!tipShown());
 }
 
 void tst_Tooltip::removeTool_keepsRecordButShowsNoTip()
 {
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("x")});
+    m_tt->addTool(m_first, {.text = QStringLiteral("x")});
     requestTip(m_first);
     QVERIFY(tipShown());
 
-    m_tt->RemoveTool(m_first);
+    m_tt->removeTool(m_first);
 
     QVERIFY(!tipShown());
     QCOMPARE(m_tt->tools().size(), 1);
@@ -515,10 +515,10 @@ void tst_Tooltip::removeTool_keepsRecordButShowsNoTip()
 void tst_Tooltip::delayTimes_waitAndAutoHide()
 {
     const int wakeUp = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("x")});
-    m_tt->SetDelayTimes(wakeUp + 100, 150, wakeUp + 100);
-    QSignalSpy shown(m_tt.get(), &Tooltip::TooltipShown);
-    QSignalSpy hidden(m_tt.get(), &Tooltip::TooltipHidden);
+    m_tt->addTool(m_first, {.text = QStringLiteral("x")});
+    m_tt->setDelayTimes(wakeUp + 100, 150, wakeUp + 100);
+    QSignalSpy shown(m_tt.get(), &Tooltip::tipShown);
+    QSignalSpy hidden(m_tt.get(), &Tooltip::tipHidden);
 
     requestTip(m_first);
     QVERIFY(!tipShown());
@@ -527,7 +527,7 @@ void tst_Tooltip::delayTimes_waitAndAutoHide()
     QVERIFY(hidden.wait(2000));  // auto-hide
     QVERIFY(!tipShown());
 
-    m_tt->SetDelayTimes();
+    m_tt->setDelayTimes();
     QCOMPARE(Tooltip::window()->initialDelay(), wakeUp);
     QCOMPARE(Tooltip::window()->autoPopDelay(), 10 * wakeUp);
     requestTip(m_first);
@@ -540,7 +540,7 @@ void tst_Tooltip::tooltipEventOfChild_reachesTool()
     auto* child = new QWidget(m_first);
     child->setGeometry(0, 0, 50, 20);
     child->show();
-    m_tt->AddTool(m_first, {.TooltipText = QStringLiteral("whole control")});
+    m_tt->addTool(m_first, {.text = QStringLiteral("whole control")});
 
     requestTip(child);
 

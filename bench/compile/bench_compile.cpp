@@ -7,10 +7,10 @@
 // sliding in, the compile with its bars, the strip sliding out) and reports where its time goes.
 // Run: build/bench/compile/bench_compile (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "compile/CompileEngine.h"
-#include "compile/PictureBox.h"
+#include "widgets/PictureBox.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
-#include "core/SizeLimiter.h"
+#include "widgets/SizeLimiter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,7 +133,7 @@ void BM_Writer(benchmark::State& state)
         resetPeakMemory();
         const qint64 before = statusKiB("VmRSS:");
         state.ResumeTiming();
-        if (!engine.CompileBIN(request))
+        if (!engine.compile(request))
             state.SkipWithError("compile failed");
         state.PauseTiming();
         peak = qMax(peak, statusKiB("VmHWM:"));
@@ -197,7 +197,7 @@ void BM_CompileThroughTheStrip(benchmark::State& state)
     fileBar->setGeometry(twips.toPixels(5865, 30, 1395, 165));
     SizeLimiter limiter;
     limiter.setLimits({twips.toPixelsX(7515), twips.toPixelsY(5400), twips.toPixelsX(18285), twips.toPixelsY(5400)});
-    limiter.SubclassWindow(&window);
+    limiter.install(&window);
     auto* animation = new StatusStripAnimation(&window, limiter, twips);
     window.show();
     QApplication::processEvents();
@@ -206,20 +206,20 @@ void BM_CompileThroughTheStrip(benchmark::State& state)
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
-        animation->ToggleStatusBar();
-        animation->WaitForHeight(StatusStripAnimation::kShownHeight);
+        animation->toggleStatusBar();
+        animation->waitForHeight(StatusStripAnimation::kShownHeight);
         growing += clock.nsecsElapsed();
 
         clock.restart();
         {
             StatusStripFeedback feedback(&window, label, fileBar, totalBar);
-            CompileEngine(feedback).CompileBIN(request);
+            CompileEngine(feedback).compile(request);
         }
         compiling += clock.nsecsElapsed();
 
         clock.restart();
-        animation->ToggleStatusBar();
-        while (animation->tmrToggleStatus()->isActive())
+        animation->toggleStatusBar();
+        while (animation->timer()->isActive())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         shrinking += clock.nsecsElapsed();
     }
@@ -227,7 +227,7 @@ void BM_CompileThroughTheStrip(benchmark::State& state)
     state.counters["strip_in_ms"] = double(growing) / perRun;
     state.counters["compile_ms"] = double(compiling) / perRun;
     state.counters["strip_out_ms"] = double(shrinking) / perRun;
-    limiter.UnsubclassWindow(&window);
+    limiter.uninstall(&window);
 }
 
 constexpr int kRepetitions = 15;

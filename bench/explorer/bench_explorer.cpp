@@ -93,21 +93,21 @@ struct Explorer {
     QWidget window;
     QGroupBox* frame = new QGroupBox(QStringLiteral("BIN Explorer"), &window);
     ExplorerPanel panel{frame, TwipsScale(), QDir::tempPath()};
-    Tooltip TT;
+    Tooltip m_tooltip;
 
     Explorer()
     {
-        panel.setTooltip(&TT);
-        TT.AddTool(panel.lstFiles(),
-                   {.TooltipText = QString(), .Title = QStringLiteral("File Information"), .Icon = 1});
+        panel.setTooltip(&m_tooltip);
+        m_tooltip.addTool(panel.fileList(),
+                   {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
         panel.setUpColumns();
         panel.placeAtStart();
-        panel.SetExplorerMode(0);
+        panel.setExplorerMode(ExplorerMode::Browse);
         window.resize(501, 360);
         window.show();
         QApplication::processEvents();
     }
-    int rows() const { return panel.lstFiles()->files()->rowCount(); }
+    int rows() const { return panel.fileList()->files()->rowCount(); }
 };
 
 void BM_ListFolder(benchmark::State& state)
@@ -115,7 +115,7 @@ void BM_ListFolder(benchmark::State& state)
     const QString folder = listingFolder();
     Explorer explorer;
     for (auto _ : state) {
-        explorer.panel.RefreshFileList(folder);
+        explorer.panel.refreshFileList(folder);
         QApplication::processEvents();  // the list lays out and paints its rows
         if (explorer.rows() != kListedFiles)
             state.SkipWithError("wrong row count");
@@ -140,8 +140,8 @@ void BM_SearchTree(benchmark::State& state)
 {
     const QString root = searchTree();
     Explorer explorer;
-    explorer.panel.dirBIN()->setPath(root);
-    explorer.panel.imgBINSearch_Click(0);
+    explorer.panel.folderList()->setPath(root);
+    explorer.panel.onModePictureClicked(0);
 
     // A zero timer fires each time pending events run: the gaps between its runs are the waits.
     QElapsedTimer sinceEvents;
@@ -155,7 +155,7 @@ void BM_SearchTree(benchmark::State& state)
     for (auto _ : state) {
         probe.start();
         sinceEvents.start();
-        explorer.panel.cmdSearch_Click();
+        explorer.panel.onSearchClicked();
         longest = std::max(longest, sinceEvents.nsecsElapsed());
         probe.stop();
         if (explorer.rows() != kFolders)

@@ -1,8 +1,8 @@
 // Start-up and mode switching with many slots: how long they take and how many slot backgrounds
 // are painted again. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/slots/bench_slots
 #include "slots/SlotPanel.h"
-#include "slots/UserControl1.h"
-#include "ui/frmMain.h"
+#include "slots/SlotWidget.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,10 +41,10 @@ QString programFolder()
     return folder.path();
 }
 
-int backgroundPaints(const frmMain& window)
+int backgroundPaints(const MainWindow& window)
 {
     int paints = 0;
-    for (const UserControl1* slot : window.slotPanel().ctlBINFile())
+    for (const SlotWidget* slot : window.slotPanel().slotWidgets())
         paints += slot->backgroundPaints();
     return paints;
 }
@@ -60,19 +60,19 @@ void BM_StartWith256Slots(benchmark::State& state)
 {
     const QString folder = programFolder();
     for (auto _ : state) {
-        frmMain window(folder);
-        window.Form_Load();
+        MainWindow window(folder);
+        window.start();
         window.show();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(window.slotPanel().ctlBINFile().size());
+        benchmark::DoNotOptimize(window.slotPanel().slotWidgets().size());
     }
 }
 BENCHMARK(BM_StartWith256Slots)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchBetween256And4Slots(benchmark::State& state)
 {
-    frmMain window(programFolder());
-    window.Form_Load();
+    MainWindow window(programFolder());
+    window.start();
     window.show();
     QApplication::processEvents();
     auto* selector = window.findChild<QComboBox*>(QStringLiteral("cboEPROMType"));

@@ -222,7 +222,7 @@ CliStatus runCompile(const Invocation& run)
                               ? QFileInfo(FileSystemService::platformPath(run.value(QStringLiteral("output"))))
                                     .absoluteFilePath()
                               : project.destinationBIN;
-    request.mstr_CompilationPath = settings->compilationPath;
+    request.compilationPath = settings->compilationPath;
     request.programFolder = programFolder;
 
     const qint64 imageSize = qint64(qMax<qint16>(mode->binCount, 0)) * qMax(mode->binFileSize, 0);
@@ -233,12 +233,12 @@ CliStatus runCompile(const Invocation& run)
         return std::make_unique<ChecksumTarget>(makeSaveFileTarget(path), FileSystemService::platformPath(path),
                                                 mode->binCount, mode->binFileSize, sums);
     };
-    const bool written = CompileEngine(feedback, openTarget).CompileBIN(request);
+    const bool written = CompileEngine(feedback, openTarget).compile(request);
     progress.finish();
     if (!written) {
         if (feedback.folderDeclined()) {
             const QString destination =
-                CompileEngine::destinationPath(request.destination, request.mstr_CompilationPath, programFolder);
+                CompileEngine::destinationPath(request.destination, request.compilationPath, programFolder);
             failed(run, QStringLiteral("The folder ") + quoted(parentFolderOf(destination))
                             + QStringLiteral(" does not exist.  Give --create-folders to create it."));
         }
@@ -247,7 +247,7 @@ CliStatus runCompile(const Invocation& run)
 
     QList<ChecksumRecord> slotRecords;
     for (qsizetype i = 0; i < request.binCount; ++i)
-        slotRecords.append({i, request.slotFiles[i].SwitchPosition, request.slotFiles[i].BINFile, sums.slotSums.value(i)});
+        slotRecords.append({i, request.slotFiles[i].switchPosition, request.slotFiles[i].binFile, sums.slotSums.value(i)});
     printChecksums(run, QStringLiteral("slots"), slotRecords, {-1, {}, sums.path, sums.image});
     return CliStatus::Done;
 }

@@ -52,7 +52,7 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
 {
     if (mode.binCount <= 0 || mode.binFileSize < 0)
         return failure(QStringLiteral("EPROM mode %1 has no banks to split into.").arg(mode.id));
-    if (!FileExists(imagePath))
+    if (!fileExists(imagePath))
         return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": it is missing or not a readable file."));
 
     QFile image(FileSystemService::platformPath(imagePath));

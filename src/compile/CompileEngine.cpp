@@ -24,13 +24,13 @@ constexpr qint64 kEventInterval = 25;
 
 QString missingFileMessage(const CompileSlot& slot)
 {
-    return QStringLiteral("BIN File Missing: ") + slot.SwitchPosition + kCrLf + QStringLiteral("Cannot Find: ")
-           + slot.BINFile + kCrLf + QStringLiteral("Please verify that this file exists.");
+    return QStringLiteral("BIN File Missing: ") + slot.switchPosition + kCrLf + QStringLiteral("Cannot Find: ")
+           + slot.binFile + kCrLf + QStringLiteral("Please verify that this file exists.");
 }
 
 QString wrongSizeMessage(const CompileSlot& slot, qint32 binFileSize)
 {
-    return QStringLiteral("BIN File : ") + slot.SwitchPosition + kCrLf + slot.BINFile + kCrLf
+    return QStringLiteral("BIN File : ") + slot.switchPosition + kCrLf + slot.binFile + kCrLf
            + QStringLiteral("The file is not the correct size.  Please verify that this file is ")
            + QString::number(binFileSize) + QStringLiteral(" bytes long.");
 }
@@ -78,7 +78,7 @@ QString CompileEngine::destinationPath(const QString& text, const QString& compi
     return replaceAppTag(compilationPath + u'/' + text, programFolder);
 }
 
-bool CompileEngine::CompileBIN(const CompileRequest& request)
+bool CompileEngine::compile(const CompileRequest& request)
 {
     if (request.binCount <= 0) {
         m_feedback.showMessage(QStringLiteral("Please select an EPROM mode"), MessageButtons::Ok, MessageIcon::None);
@@ -87,7 +87,7 @@ bool CompileEngine::CompileBIN(const CompileRequest& request)
     if (!checkSlots(request))
         return false;
     const QString destination =
-        destinationPath(request.destination, request.mstr_CompilationPath, request.programFolder);
+        destinationPath(request.destination, request.compilationPath, request.programFolder);
     if (destination.isEmpty()) {
         m_feedback.showMessage(QStringLiteral("Please enter a BIN file name"), MessageButtons::Ok, MessageIcon::None);
         return false;
@@ -101,11 +101,11 @@ bool CompileEngine::checkSlots(const CompileRequest& request)
 {
     for (qsizetype i = 0; i < request.binCount; ++i) {
         const CompileSlot slot = slotOf(request, i);
-        if (!FileExists(slot.BINFile)) {
+        if (!fileExists(slot.binFile)) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
-        QFile file(FileSystemService::platformPath(slot.BINFile));
+        QFile file(FileSystemService::platformPath(slot.binFile));
         if (!file.open(QIODevice::ReadOnly)) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
@@ -124,15 +124,15 @@ bool CompileEngine::destinationFolderReady(const QString& destination)
     // A file directly under the root has the root as its folder.
     if (folder.isEmpty() && isPathSeparator(destination.front()))
         folder = QStringLiteral("/");
-    if (FolderExists(folder))
+    if (folderExists(folder))
         return true;
 
     const QString question = QStringLiteral("The path specified: '") + folder
                              + QStringLiteral("' does not exist.  Do you want to create it?");
     if (m_feedback.showMessage(question, MessageButtons::YesNo, MessageIcon::None) != MessageAnswer::Yes)
         return false;
-    CreateFolderPath(folder);
-    if (FolderExists(folder))
+    createFolderPath(folder);
+    if (folderExists(folder))
         return true;
     m_feedback.showMessage(QStringLiteral("Failed to created directory.  Compile cancelled."), MessageButtons::Ok,
                            MessageIcon::Critical);
@@ -175,15 +175,15 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
     BarFeed fileBar(request.binFileSize);
     m_feedback.setFileBarValue(0);
     fileBar.painted(0);
-    m_feedback.setAddingCaption(QStringLiteral("Adding: ") + fileNameOf(slot.BINFile));
+    m_feedback.setAddingCaption(QStringLiteral("Adding: ") + fileNameOf(slot.binFile));
     m_feedback.processEvents();
     QElapsedTimer sinceEvents;
     sinceEvents.start();
 
     // A file that cannot be read now, or whose length is no longer the one checked, ends the
     // compile as the checks would have.
-    QFile source(FileSystemService::platformPath(slot.BINFile));
-    if (!FileExists(slot.BINFile) || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile source(FileSystemService::platformPath(slot.binFile));
+    if (!fileExists(slot.binFile) || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
         return false;
     }

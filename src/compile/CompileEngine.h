@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compile/ImageTarget.h"
-#include "core/MessageBox.h"
+#include "core/MessageTypes.h"
 
 #include <QList>
 #include <QString>
@@ -30,8 +30,8 @@ protected:
 
 // One switch-position slot as the compile reads it.
 struct CompileSlot {
-    QString SwitchPosition;
-    QString BINFile;  // full path, "" for an empty slot
+    QString switchPosition;
+    QString binFile;  // full path, "" for an empty slot
 };
 
 // Everything a compile reads, taken once at its start.
@@ -40,7 +40,7 @@ struct CompileRequest {
     qint32 binFileSize = 0;
     QList<CompileSlot> slotFiles;  // slot 0 first; entries from binCount on are not compiled
     QString destination;           // as typed: a path, or a file name for the compilation folder
-    QString mstr_CompilationPath;
+    QString compilationPath;
     QString programFolder;         // what "%APP" stands for
 };
 
@@ -54,7 +54,7 @@ public:
     explicit CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget = makeSaveFileTarget);
 
     // True when the image was written.
-    bool CompileBIN(const CompileRequest& request);
+    bool compile(const CompileRequest& request);
 
     // The image path a destination text stands for, "%APP" replaced; "" for an empty text.
     static QString destinationPath(const QString& text, const QString& compilationPath, const QString& programFolder);

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool FileExists(const QString& path)
+bool fileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
@@ -18,7 +18,7 @@ bool FileExists(const QString& path)
     return file.open(QIODevice::ReadOnly);
 }
 
-void CreateFolderPath(const QString& path)
+void createFolderPath(const QString& path)
 {
     QStringList parts;
     qsizetype start = 0;
@@ -34,7 +34,7 @@ void CreateFolderPath(const QString& path)
     QString folder;
     for (const QString& part : parts) {
         folder += part + u'/';
-        if (!FolderExists(folder) && !FileSystemService::createFolder(folder))
+        if (!folderExists(folder) && !FileSystemService::createFolder(folder))
             return;
     }
 }

@@ -8,9 +8,9 @@
 
 // True when a regular file of that path can be opened for reading (it is closed again at once);
 // false for "", a folder, a pipe or device, a missing file or one that cannot be opened.
-bool FileExists(const QString& path);
+bool fileExists(const QString& path);
 
-inline bool FolderExists(const QString& path)
+inline bool folderExists(const QString& path)
 {
     return FileSystemService::folderExists(path);
 }
@@ -18,4 +18,4 @@ inline bool FolderExists(const QString& path)
 // Creates every missing folder along path, one level after the other from its first part. A path
 // without a separator is one part and creates nothing; a leading "/" makes the first part the root.
 // Creation stops at the first folder that cannot be made.
-void CreateFolderPath(const QString& path);
+void createFolderPath(const QString& path);

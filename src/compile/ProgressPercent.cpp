@@ -1,6 +1,6 @@
 #include "compile/ProgressPercent.h"
 
-#include "core/Twips.h"
+#include "core/Rounding.h"
 
 #include <limits>
 

@@ -1,29 +1,17 @@
 #include "compile/StatusStripAnimation.h"
 
-#include "core/IntegerText.h"
-#include "core/SizeLimiter.h"
+#include "widgets/SizeLimiter.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
-
-namespace {
-
-const char* const kTagProperty = "Tag";
-
-}  // namespace
 
 StatusStripAnimation::StatusStripAnimation(QWidget* window, SizeLimiter& limiter, const TwipsScale& twips)
     : QObject(window), m_window(window), m_limiter(limiter), m_twips(twips), m_timer(new QTimer(this))
 {
     m_timer->setObjectName(QStringLiteral("tmrToggleStatus"));
     m_timer->setInterval(5);
-    connect(m_timer, &QTimer::timeout, this, &StatusStripAnimation::tmrToggleStatus_Timer);
-}
-
-QString StatusStripAnimation::Tag() const
-{
-    return m_timer->property(kTagProperty).toString();
+    connect(m_timer, &QTimer::timeout, this, &StatusStripAnimation::onToggleTimerTick);
 }
 
 double StatusStripAnimation::windowHeight() const
@@ -46,25 +34,24 @@ bool StatusStripAnimation::sizeIsFixed() const
     return !m_window || (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
-void StatusStripAnimation::ToggleStatusBar()
+void StatusStripAnimation::toggleStatusBar()
 {
     // Heights are compared in whole pixels: a height in twips is a pixel count times a scale that
     // need not be a whole number.
     const qint32 target = outerHeightPixels() == m_twips.toPixelsY(kHiddenHeight) ? kShownHeight : kHiddenHeight;
     m_limiter.setMaxTrackHeight(m_twips.toPixelsY(target));
-    m_timer->setProperty(kTagProperty, QString::number(target));
+    m_targetHeight = target;
     m_timer->start();
 }
 
-void StatusStripAnimation::tmrToggleStatus_Timer()
+void StatusStripAnimation::onToggleTimerTick()
 {
-    const QString tag = Tag();
-    const std::optional<qint16> target = toInt16(tag);
-    if (!target || sizeIsFixed()) {
+    const qint32 target = m_targetHeight;
+    if (target == 0 || sizeIsFixed()) {
         m_timer->stop();
         return;
     }
-    const int targetPixels = m_twips.toPixelsY(*target);
+    const int targetPixels = m_twips.toPixelsY(target);
     const int before = outerHeightPixels();
     const double current = m_twips.toTwipsY(before);
     const int step = int(roundHalfEven(m_twips.twipsPerPixelY())) * (before < targetPixels ? 1 : -1);
@@ -77,14 +64,14 @@ void StatusStripAnimation::tmrToggleStatus_Timer()
     QCoreApplication::processEvents();
 
     // A toggle during the events above has set a new target; the animation carries on towards it.
-    if (Tag() != tag)
+    if (m_targetHeight != target)
         return;
     // The window refusing the step (its limits, the window manager) ends the animation as well.
     if (last || outerHeightPixels() == targetPixels || outerHeightPixels() == before)
         m_timer->stop();
 }
 
-void StatusStripAnimation::WaitForHeight(qint32 target)
+void StatusStripAnimation::waitForHeight(qint32 target)
 {
     const int targetPixels = m_twips.toPixelsY(target);
     while (m_window && outerHeightPixels() != targetPixels && m_timer->isActive() && !sizeIsFixed())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MainWindowSize.h"
-#include "core/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +13,7 @@ class QWidget;
 class SizeLimiter;
 
 // Slides the status strip at the bottom of the main window into view and out again by growing the
-// window from 5400 to 5700 twips and back, one pixel per tick of the 5 ms timer tmrToggleStatus,
+// window from 5400 to 5700 twips and back, one pixel per tick of the 5 ms timer timer,
 // moving the size limiter's maximum height with it. Heights are the window's outer height: the
 // client height plus the nominal frame.
 class StatusStripAnimation final : public QObject {
@@ -25,26 +25,26 @@ public:
     static constexpr qint32 kShownHeight = kMainWindowStripHeight;   // the strip is fully shown
     static constexpr qint32 kStartWidth = kMainWindowStartWidth;
 
-    // Lives as a child of window, with its timer tmrToggleStatus.
+    // Lives as a child of window, with its timer timer.
     StatusStripAnimation(QWidget* window, SizeLimiter& limiter, const TwipsScale& twips);
 
     // Starts the animation towards the other height: to 5700 from exactly 5400, else to 5400.
-    void ToggleStatusBar();
+    void toggleStatusBar();
 
     // Lets events run (the timer's ticks among them) until the window is target twips high. Returns
     // early once the animation has ended elsewhere or the window is maximized, minimized or full
     // screen, so it never waits for a height the window cannot take.
-    void WaitForHeight(qint32 target);
+    void waitForHeight(qint32 target);
 
     // One step of the animation; the timer's tick.
-    void tmrToggleStatus_Timer();
+    void onToggleTimerTick();
 
     // The window back at the start-up size, 7515 by 5400 twips (the double-click on the window).
     void resetSize();
 
-    QTimer* tmrToggleStatus() const { return m_timer; }
-    // The target height of the running or last animation, in twips, as decimal text.
-    QString Tag() const;
+    QTimer* timer() const { return m_timer; }
+    // The target height of the running or last animation, in twips; 0 before the first toggle.
+    qint32 targetHeight() const { return m_targetHeight; }
 
     // The window's outer height in twips.
     double windowHeight() const;
@@ -58,4 +58,5 @@ private:
     SizeLimiter& m_limiter;
     const TwipsScale m_twips;
     QTimer* m_timer;
+    qint32 m_targetHeight = 0;
 };

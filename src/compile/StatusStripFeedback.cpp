@@ -1,6 +1,7 @@
 #include "compile/StatusStripFeedback.h"
 
-#include "compile/PictureBox.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureBox.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -8,7 +9,7 @@
 namespace {
 
 // The order matters: MinValue is checked against the current MaxValue and the other way round.
-void prepare(std::optional<clsProgressBar>& bar, qint32 max, PictureBox* box)
+void prepare(std::optional<ProgressBarPainter>& bar, qint32 max, PictureBox* box)
 {
     bar.emplace();
     bar->setMinValue(0);
@@ -18,9 +19,8 @@ void prepare(std::optional<clsProgressBar>& bar, qint32 max, PictureBox* box)
 
 }  // namespace
 
-StatusStripFeedback::StatusStripFeedback(QWidget* window, QLabel* lblAddingFileName, PictureBox* picFileProgress,
-                                         PictureBox* picTotalProgress)
-    : m_window(window), m_caption(lblAddingFileName), m_fileBox(picFileProgress), m_totalBox(picTotalProgress)
+StatusStripFeedback::StatusStripFeedback(QWidget* window, QLabel* caption, PictureBox* fileBox, PictureBox* totalBox)
+    : m_window(window), m_caption(caption), m_fileBox(fileBox), m_totalBox(totalBox)
 {
 }
 

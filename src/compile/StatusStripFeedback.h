@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compile/CompileEngine.h"
-#include "compile/clsProgressBar.h"
+#include "compile/ProgressBarPainter.h"
 
 #include <optional>
 
@@ -10,12 +10,12 @@ class QLabel;
 class QWidget;
 
 // The compile's feedback in the main window: messages over the window, the caption of
-// lblAddingFileName and the two bars of the status strip, each painted by a clsProgressBar that
+// m_addingFileLabel and the two bars of the status strip, each painted by a ProgressBarPainter that
 // lives as long as this object, that is, for one compile.
 class StatusStripFeedback final : public CompileFeedback {
 public:
-    StatusStripFeedback(QWidget* window, QLabel* lblAddingFileName, PictureBox* picFileProgress,
-                        PictureBox* picTotalProgress);
+    StatusStripFeedback(QWidget* window, QLabel* caption, PictureBox* fileBox,
+                        PictureBox* totalBox);
 
     MessageAnswer showMessage(const QString& text, MessageButtons buttons, MessageIcon icon) override;
     void prepareBars(qint32 fileBarMax, qint32 totalBarMax) override;
@@ -29,6 +29,6 @@ private:
     QLabel* m_caption;
     PictureBox* m_fileBox;
     PictureBox* m_totalBox;
-    std::optional<clsProgressBar> m_fileBar;
-    std::optional<clsProgressBar> m_totalBar;
+    std::optional<ProgressBarPainter> m_fileBar;
+    std::optional<ProgressBarPainter> m_totalBar;
 };

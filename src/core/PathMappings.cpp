@@ -5,7 +5,7 @@ namespace {
 // An empty tag would match everywhere and stand for nothing, so it takes no part in the expansion.
 bool holdsTag(const QString& path, const PathMapping& mapping)
 {
-    return !mapping.Tag.isEmpty() && path.contains(mapping.Tag);
+    return !mapping.tag.isEmpty() && path.contains(mapping.tag);
 }
 
 void expand(QString& path, const QList<PathMapping>& table, int& nestedLeft)
@@ -13,8 +13,8 @@ void expand(QString& path, const QList<PathMapping>& table, int& nestedLeft)
     for (const PathMapping& mapping : table) {
         if (path.size() > maxExpandedLength)
             return;
-        if (!mapping.Tag.isEmpty())
-            path.replace(mapping.Tag, mapping.Path);
+        if (!mapping.tag.isEmpty())
+            path.replace(mapping.tag, mapping.path);
     }
     // A path of a later entry may bring back the tag of an earlier one: expand once more for it.
     for (const PathMapping& mapping : table) {
@@ -34,13 +34,13 @@ QString replaceAppTag(QString text, const QString& programFolder)
     return text.replace(kAppTag, programFolder);
 }
 
-QString getRealPath(QString& strPath, const PathMappingTable& table)
+QString expandPathMappings(QString path, const PathMappingTable& table)
 {
     if (table) {
         int nestedLeft = maxNestedExpansions;
-        expand(strPath, *table, nestedLeft);
+        expand(path, *table, nestedLeft);
     }
-    return strPath;
+    return path;
 }
 
 QString pathMappingText(const PathMappingTable& table)
@@ -48,7 +48,7 @@ QString pathMappingText(const PathMappingTable& table)
     QString text;
     if (table) {
         for (const PathMapping& mapping : *table)
-            text += mapping.Tag + QStringLiteral(": ") + mapping.Path + QStringLiteral("\r\n");
+            text += mapping.tag + QStringLiteral(": ") + mapping.path + QStringLiteral("\r\n");
     }
     return text;
 }

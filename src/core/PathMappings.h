@@ -7,8 +7,8 @@
 
 // A short tag that stands for a folder in paths of the settings and of projects.
 struct PathMapping {
-    QString Tag;
-    QString Path;
+    QString tag;
+    QString path;
 
     friend bool operator==(const PathMapping&, const PathMapping&) = default;
 };
@@ -22,13 +22,13 @@ inline const QString kAppTag = QStringLiteral("%APP");
 // Replaces every "%APP" (exact case) by the program folder; other tags stay as written.
 QString replaceAppTag(QString text, const QString& programFolder);
 
-// Expands every tag of the table in strPath, again and again until no tag is left, and returns the
-// result, which is also left in strPath. Expansion stops after maxNestedExpansions nested passes, or
+// Expands every tag of the table in path, again and again until no tag is left, and returns the
+// result. Expansion stops after maxNestedExpansions nested passes, or
 // once the path is longer than maxExpandedLength, so a mapping that holds its own tag or mappings that
 // name each other end with the path as it stands then.
 constexpr int maxNestedExpansions = 32;
 constexpr qsizetype maxExpandedLength = 32767;
-QString getRealPath(QString& strPath, const PathMappingTable& table);
+QString expandPathMappings(QString path, const PathMappingTable& table);
 
 // "Tag: Path" and a line break for each entry, in table order; empty for a table never built.
 QString pathMappingText(const PathMappingTable& table);

@@ -71,7 +71,7 @@ bool readValues(const pugi::xml_document& document, const QString& programFolder
     qsizetype entry = 1;
     for (const pugi::xpath_node& element : pathElements) {
         PathMapping& mapping = mappings[entry++];
-        if (!readXmlText(element, "@Tag", mapping.Tag) || !readXmlText(element, "@Path", mapping.Path))
+        if (!readXmlText(element, "@Tag", mapping.tag) || !readXmlText(element, "@Path", mapping.path))
             return false;
     }
     return true;

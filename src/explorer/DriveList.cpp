@@ -19,10 +19,10 @@ DriveList::DriveList(const QString& folder, QWidget* parent) : QComboBox(parent)
     }
     const int shown = findData(QStorageInfo(folder).rootPath());
     setCurrentIndex(shown >= 0 ? shown : 0);
-    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::Change);
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::changed);
 }
 
-QString DriveList::Drive() const
+QString DriveList::drive() const
 {
     return currentData().toString();
 }

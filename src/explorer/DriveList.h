@@ -13,9 +13,9 @@ public:
     // Lists the volumes and shows the one that holds folder.
     explicit DriveList(const QString& folder, QWidget* parent = nullptr);
 
-    QString Drive() const;
+    QString drive() const;
 
 signals:
     // The user chose another drive.
-    void Change();
+    void changed();
 };

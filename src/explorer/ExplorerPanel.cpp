@@ -1,6 +1,6 @@
 #include "explorer/ExplorerPanel.h"
 
-#include "core/DesignFont.h"
+#include "widgets/DesignFont.h"
 #include "core/FileSystemService.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerArtwork.h"
@@ -67,45 +67,45 @@ QLabel* picture(QWidget* parent, int index, const QPixmap& artwork, const QStrin
 
 }  // namespace
 
-ExplorerPanel::ExplorerPanel(QGroupBox* fmExplorer, const TwipsScale& twips, const QString& programFolder)
-    : QObject(fmExplorer), m_frame(fmExplorer), m_twips(twips), m_eventSlice(FolderSearch::kDefaultEventSlice)
+ExplorerPanel::ExplorerPanel(QGroupBox* frame, const TwipsScale& twips, const QString& programFolder)
+    : QObject(frame), m_frame(frame), m_twips(twips), m_eventSlice(FolderSearch::kDefaultEventSlice)
 {
-    m_dirBIN = new FolderList(fmExplorer);
-    m_dirBIN->setObjectName(QStringLiteral("dirBIN"));
-    m_dirBIN->setFont(designFont(false));
-    if (!m_dirBIN->setPath(QDir::currentPath()) && !m_dirBIN->setPath(programFolder))
-        m_dirBIN->setPath(QDir::rootPath());
+    m_folderList = new FolderList(frame);
+    m_folderList->setObjectName(QStringLiteral("dirBIN"));
+    m_folderList->setFont(designFont(false));
+    if (!m_folderList->setPath(QDir::currentPath()) && !m_folderList->setPath(programFolder))
+        m_folderList->setPath(QDir::rootPath());
 
-    m_drvBIN = new DriveList(m_dirBIN->Path(), fmExplorer);
-    m_drvBIN->setObjectName(QStringLiteral("drvBIN"));
-    m_drvBIN->setFont(designFont(false));
-    place(m_drvBIN, m_twips, kDrives);
-    place(m_dirBIN, m_twips, kFoldersBrowsing);
+    m_driveList = new DriveList(m_folderList->path(), frame);
+    m_driveList->setObjectName(QStringLiteral("drvBIN"));
+    m_driveList->setFont(designFont(false));
+    place(m_driveList, m_twips, kDrives);
+    place(m_folderList, m_twips, kFoldersBrowsing);
 
-    m_cmdSearch = new QPushButton(kStartSearch, fmExplorer);
-    m_cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    m_cmdSearch->setFont(designFont());
-    place(m_cmdSearch, m_twips, kSearchButton);
+    m_searchButton = new QPushButton(kStartSearch, frame);
+    m_searchButton->setObjectName(QStringLiteral("cmdSearch"));
+    m_searchButton->setFont(designFont());
+    place(m_searchButton, m_twips, kSearchButton);
 
-    m_lstFiles = new FileListView(fmExplorer);
-    m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
-    m_lstFiles->setFont(designFont(false));
-    place(m_lstFiles, m_twips, kFilesBrowsing);
+    m_fileList = new FileListView(frame);
+    m_fileList->setObjectName(QStringLiteral("lstFiles"));
+    m_fileList->setFont(designFont(false));
+    place(m_fileList, m_twips, kFilesBrowsing);
 
-    m_imgBINSearch[0] = picture(fmExplorer, 0, searchPicture(), QStringLiteral("Search for BIN Files"));
-    place(m_imgBINSearch[0], m_twips, kSearchPicture);
-    m_imgBINSearch[1] = picture(fmExplorer, 1, browsePicture(), QStringLiteral("Browse for BIN Files"));
-    place(m_imgBINSearch[1], m_twips, kBrowsePicture);
-    for (QLabel* image : m_imgBINSearch)
+    m_modePictures[0] = picture(frame, 0, searchPicture(), QStringLiteral("Search for BIN Files"));
+    place(m_modePictures[0], m_twips, kSearchPicture);
+    m_modePictures[1] = picture(frame, 1, browsePicture(), QStringLiteral("Browse for BIN Files"));
+    place(m_modePictures[1], m_twips, kBrowsePicture);
+    for (QLabel* image : m_modePictures)
         image->installEventFilter(this);
     // Closing the window ends a running search, so that the program can end.
-    fmExplorer->window()->installEventFilter(this);
+    frame->window()->installEventFilter(this);
 
-    connect(m_drvBIN, &DriveList::Change, this, &ExplorerPanel::drvBIN_Change);
-    connect(m_dirBIN, &FolderList::Change, this, &ExplorerPanel::dirBIN_Change);
-    connect(m_dirBIN, &FolderList::KeyPress, this, &ExplorerPanel::dirBIN_KeyPress);
-    connect(m_cmdSearch, &QPushButton::clicked, this, &ExplorerPanel::cmdSearch_Click);
-    connect(m_lstFiles, &FileListView::ItemClick, this, &ExplorerPanel::lstFiles_ItemClick);
+    connect(m_driveList, &DriveList::changed, this, &ExplorerPanel::onDriveChanged);
+    connect(m_folderList, &FolderList::changed, this, &ExplorerPanel::onFolderChanged);
+    connect(m_folderList, &FolderList::keyPressed, this, &ExplorerPanel::onFolderKeyPressed);
+    connect(m_searchButton, &QPushButton::clicked, this, &ExplorerPanel::onSearchClicked);
+    connect(m_fileList, &FileListView::itemClicked, this, &ExplorerPanel::onFileClicked);
 }
 
 void ExplorerPanel::setUpColumns()
@@ -113,126 +113,127 @@ void ExplorerPanel::setUpColumns()
     QStringList headers;
     for (const ColumnSetUp& column : kColumns)
         headers.append(QLatin1String(column.header));
-    m_lstFiles->files()->setHeaders(headers);
+    m_fileList->files()->setHeaders(headers);
     for (int section = 0; section < int(std::size(kColumns)); ++section)
-        m_lstFiles->header()->resizeSection(section, m_twips.toPixelsX(kColumns[section].width));
+        m_fileList->header()->resizeSection(section, m_twips.toPixelsX(kColumns[section].width));
 }
 
 void ExplorerPanel::placeAtStart()
 {
-    m_imgBINSearch[1]->move(m_imgBINSearch[0]->pos());
-    m_imgBINSearch[1]->hide();
+    m_modePictures[1]->move(m_modePictures[0]->pos());
+    m_modePictures[1]->hide();
     place(m_frame, m_twips, kFrame);
 }
 
-void ExplorerPanel::SetExplorerMode(qint32 mode)
+void ExplorerPanel::setExplorerMode(ExplorerMode mode)
 {
-    mlng_ExplorerMode = mode;
-    if (mode == 0) {
-        m_cmdSearch->hide();
-        m_drvBIN->setGeometry(m_twips.toPixelsX(kDrives.left), m_twips.toPixelsY(kDrives.top),
-                              m_twips.toPixelsX(kDrives.width), m_drvBIN->height());
-        place(m_dirBIN, m_twips, kFoldersBrowsing);
-        place(m_lstFiles, m_twips, kFilesBrowsing);
-    } else if (mode == 1) {
-        m_cmdSearch->show();
-        place(m_dirBIN, m_twips, kFoldersSearching);
-        place(m_lstFiles, m_twips, kFilesSearching);
+    m_mode = mode;
+    if (mode == ExplorerMode::Browse) {
+        m_searchButton->hide();
+        m_driveList->setGeometry(m_twips.toPixelsX(kDrives.left), m_twips.toPixelsY(kDrives.top),
+                              m_twips.toPixelsX(kDrives.width), m_driveList->height());
+        place(m_folderList, m_twips, kFoldersBrowsing);
+        place(m_fileList, m_twips, kFilesBrowsing);
+    } else {
+        m_searchButton->show();
+        place(m_folderList, m_twips, kFoldersSearching);
+        place(m_fileList, m_twips, kFilesSearching);
     }
 }
 
-void ExplorerPanel::imgBINSearch_Click(int Index)
+void ExplorerPanel::onModePictureClicked(int index)
 {
-    imgBINSearch(Index)->hide();
-    const qint32 mode = Index == 0 ? 1 : 0;
-    imgBINSearch(mode == 1 ? 1 : 0)->show();
-    SetExplorerMode(mode);
+    // The picture shown is the mode a click switches to: the search picture leads to searching.
+    modePicture(index)->hide();
+    const ExplorerMode mode = index == 0 ? ExplorerMode::Search : ExplorerMode::Browse;
+    modePicture(mode == ExplorerMode::Search ? 1 : 0)->show();
+    setExplorerMode(mode);
 }
 
-void ExplorerPanel::drvBIN_Change()
+void ExplorerPanel::onDriveChanged()
 {
     // A drive that is not ready leaves the folder list where it is, without a message.
-    m_dirBIN->setPath(m_drvBIN->Drive());
+    m_folderList->setPath(m_driveList->drive());
 }
 
-void ExplorerPanel::dirBIN_Change()
+void ExplorerPanel::onFolderChanged()
 {
-    RefreshFileList(m_dirBIN->Path());
+    refreshFileList(m_folderList->path());
 }
 
-void ExplorerPanel::dirBIN_KeyPress(int KeyAscii)
+void ExplorerPanel::onFolderKeyPressed(int key)
 {
-    if (KeyAscii == 32 || KeyAscii == 13)
-        m_dirBIN->setPath(m_dirBIN->List(m_dirBIN->ListIndex()));
+    if (key == 32 || key == 13)
+        m_folderList->setPath(m_folderList->list(m_folderList->listIndex()));
 }
 
-void ExplorerPanel::RefreshFileList(const QString& folder)
+void ExplorerPanel::refreshFileList(const QString& folder)
 {
-    m_lstFiles->files()->clear();
-    if (m_TT)
-        m_TT->UpdateTool(m_lstFiles, {.TooltipText = QString()});
-    if (mlng_ExplorerMode != 0)
+    m_fileList->files()->clear();
+    if (m_tooltip)
+        m_tooltip->updateTool(m_fileList, {.text = QString()});
+    if (m_mode != ExplorerMode::Browse)
         return;
     // Only the BIN files are looked at closely; a file whose details cannot be read gets no row. The
     // rows go into the list together, in the order the folder yields them.
     if (const std::optional<QList<FileEntry>> files = FileSystemService::files(folder, isListedBINFile))
-        m_lstFiles->files()->append(*files);
+        m_fileList->files()->append(*files);
 }
 
-void ExplorerPanel::AddFileItem(const FileEntry& file)
+void ExplorerPanel::addFileItem(const FileEntry& file)
 {
-    m_lstFiles->files()->append(file);
+    m_fileList->files()->append(file);
 }
 
-void ExplorerPanel::cmdSearch_Click()
+void ExplorerPanel::onSearchClicked()
 {
-    m_lstFiles->files()->clear();
-    if (!mstr_SearchTag.isEmpty()) {
-        mbln_CancelSearch = true;  // this click came while the running search let events run
+    m_fileList->files()->clear();
+    if (m_searching) {
+        m_cancelSearch = true;  // this click came while the running search let events run
         return;
     }
-    mstr_SearchTag = QStringLiteral("1");
-    const QString folder = m_dirBIN->Path();
-    m_cmdSearch->setText(kCancelSearch);
+    m_searching = true;
+    const QString folder = m_folderList->path();
+    m_searchButton->setText(kCancelSearch);
     const auto idle = qScopeGuard([this] {
-        mbln_CancelSearch = false;
-        mstr_SearchTag.clear();
-        m_cmdSearch->setText(kStartSearch);
+        m_cancelSearch = false;
+        m_searching = false;
+        m_searchButton->setText(kStartSearch);
     });
-    FolderSearch(mbln_CancelSearch, [this](const FileEntry& file) { AddFileItem(file); }, m_eventSlice)
-        .SearchFolder(folder);
+    FolderSearch([this] { return m_cancelSearch; }, [this](const FileEntry& file) { addFileItem(file); }, m_eventSlice)
+        .searchFolder(folder);
 }
 
-void ExplorerPanel::lstFiles_ItemClick(int row)
+void ExplorerPanel::onFileClicked(int row)
 {
-    const FileListModel& files = *m_lstFiles->files();
-    if (!m_TT || row < 0 || row >= files.rowCount())
+    const FileListModel& files = *m_fileList->files();
+    if (!m_tooltip || row < 0 || row >= files.rowCount())
         return;
     const QString information =
         fileInformationText(files.text(row, FileListModel::Name), files.text(row, FileListModel::ActualSize),
                             files.text(row, FileListModel::Created), files.text(row, FileListModel::LastModified));
-    m_TT->UpdateTool(m_lstFiles, {.TooltipText = information});
+    m_tooltip->updateTool(m_fileList, {.text = information});
 }
 
-void ExplorerPanel::TT_NeedText(QWidget* Tool, QString& TooltipText)
+void ExplorerPanel::onTipTextNeeded(QWidget* tool, QString& text)
 {
     // The list asks only while no row has been clicked since its last listing: it has nothing to tell.
-    if (Tool == m_lstFiles)
-        TooltipText.clear();
+    if (tool == m_fileList)
+        text.clear();
 }
 
 bool ExplorerPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Close && watched == m_frame->window()) {
-        if (!mstr_SearchTag.isEmpty())
-            mbln_CancelSearch = true;
+        if (m_searching)
+            m_cancelSearch = true;
         return false;
     }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int index = 0; index < 2; ++index) {
-            const QLabel* image = m_imgBINSearch[index];
+            const QLabel* image = m_modePictures[index];
             if (watched == image && image->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-                imgBINSearch_Click(index);
+                onModePictureClicked(index);
                 return true;
             }
         }

@@ -21,7 +21,7 @@ FileListView::FileListView(QWidget* parent)
     setDragEnabled(false);  // the drag starts on the first move, see mouseMoveEvent
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { emit ItemClick(index.row()); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { emit itemClicked(index.row()); });
 }
 
 int FileListView::selectedRow() const
@@ -30,7 +30,7 @@ int FileListView::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void FileListView::OLEStartDrag(QMimeData& Data) const
+void FileListView::fillDragData(QMimeData& Data) const
 {
     Data.clear();
     const int row = selectedRow();
@@ -45,7 +45,7 @@ void FileListView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     auto* data = new QMimeData;
-    OLEStartDrag(*data);
+    fillDragData(*data);
     QDrag drag(this);
     drag.setMimeData(data);
     m_runDrag(drag);

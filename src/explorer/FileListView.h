@@ -22,14 +22,14 @@ public:
     int selectedRow() const;
 
     // Fills the payload of a drag: emptied, then the selected row's full path as plain text.
-    void OLEStartDrag(QMimeData& Data) const;
+    void fillDragData(QMimeData& Data) const;
 
     // Runs a drag; by default QDrag::exec, which returns when the button is released.
     using DragRunner = std::function<void(QDrag&)>;
     void setDragRunner(DragRunner runner) { m_runDrag = std::move(runner); }
 
 signals:
-    void ItemClick(int row);
+    void itemClicked(int row);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -86,11 +86,11 @@ bool FolderList::setPath(const QString& path)
     const bool moved = folder != m_path;
     m_path = folder;
     if (moved)
-        emit Change();
+        emit changed();
     return true;
 }
 
-QString FolderList::List(int index) const
+QString FolderList::list(int index) const
 {
     const QListWidgetItem* entry = item(index);
     return entry ? entry->data(kPathRole).toString() : QString();
@@ -99,8 +99,8 @@ QString FolderList::List(int index) const
 void FolderList::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        emit KeyPress(13);  // both Enter keys, whatever text the platform gives them
+        emit keyPressed(13);  // both Enter keys, whatever text the platform gives them
     else if (!event->text().isEmpty())
-        emit KeyPress(event->text().at(0).unicode());
+        emit keyPressed(event->text().at(0).unicode());
     QListWidget::keyPressEvent(event);
 }

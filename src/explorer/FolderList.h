@@ -12,22 +12,22 @@ class FolderList final : public QListWidget {
 public:
     explicit FolderList(QWidget* parent = nullptr);
 
-    QString Path() const { return m_path; }
+    QString path() const { return m_path; }
     // Shows the folder; false, with nothing changed, when it cannot be read. Raises Change when the
     // list moves to another folder.
     bool setPath(const QString& path);
 
     // The full path of an entry; "" for an index outside the list.
-    QString List(int index) const;
-    int ListCount() const { return count(); }
+    QString list(int index) const;
+    int listCount() const { return count(); }
     // The highlighted entry; -1 when none is.
-    int ListIndex() const { return currentRow(); }
+    int listIndex() const { return currentRow(); }
     void setListIndex(int index) { setCurrentRow(index); }
 
 signals:
-    void Change();
+    void changed();
     // A typed character, before the list handles the key itself.
-    void KeyPress(int KeyAscii);
+    void keyPressed(int key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
-FolderSearch::FolderSearch(const bool& cancel, Found found, std::chrono::milliseconds eventSlice)
-    : mbln_CancelSearch(cancel), m_found(std::move(found)),
+FolderSearch::FolderSearch(std::function<bool()> isCancelled, Found found, std::chrono::milliseconds eventSlice)
+    : m_isCancelled(std::move(isCancelled)), m_found(std::move(found)),
       m_sliceNanoseconds(std::chrono::nanoseconds(eventSlice).count())
 {
 }
@@ -18,15 +18,15 @@ void FolderSearch::letEventsRun()
     m_sinceEvents.start();
 }
 
-void FolderSearch::SearchFolder(const QString& folder)
+void FolderSearch::searchFolder(const QString& folder)
 {
     letEventsRun();
-    if (mbln_CancelSearch)
+    if (m_isCancelled())
         return;
     if (const std::optional<QStringList> subFolders = FileSystemService::subFolders(folder)) {
         for (const QString& subFolder : *subFolders) {
             letEventsRun();
-            SearchFolder(subFolder);
+            searchFolder(subFolder);
         }
     }
     if (const std::optional<QList<FileEntry>> files = FileSystemService::files(folder, isSearchedBINFile)) {

@@ -19,17 +19,17 @@ public:
     // The longest the walk goes on without letting events run, by default.
     static constexpr std::chrono::milliseconds kDefaultEventSlice{5};
 
-    // The walk stops entering folders once cancel is true; found gets each hit. With an event slice
+    // The walk stops entering folders once isCancelled answers true; found gets each hit. With an event slice
     // of 0 pending events run at every folder and before every sub-folder; with a longer one they
     // run at those places only once that much time has passed since they last ran.
-    FolderSearch(const bool& cancel, Found found, std::chrono::milliseconds eventSlice = kDefaultEventSlice);
+    FolderSearch(std::function<bool()> isCancelled, Found found, std::chrono::milliseconds eventSlice = kDefaultEventSlice);
 
-    void SearchFolder(const QString& folder);
+    void searchFolder(const QString& folder);
 
 private:
     void letEventsRun();
 
-    const bool& mbln_CancelSearch;
+    const std::function<bool()> m_isCancelled;
     const Found m_found;
     const qint64 m_sliceNanoseconds;
     QElapsedTimer m_sinceEvents;

@@ -1,7 +1,7 @@
 #include "explorer/Tooltip.h"
 
 #include "core/ComponentError.h"
-#include "core/SystemColors.h"
+#include "widgets/SystemColors.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -10,7 +10,7 @@
 
 // The platform's tooltip window tells the owner of a tool about four moments through notifications,
 // which a hook on the thread's window procedures would catch. Here the shared TooltipWindow watches
-// the tool controls with an event filter and calls the owner's ProcessNotify directly:
+// the tool controls with an event filter and calls the owner's processNotification directly:
 // - Qt's tooltip request (QEvent::ToolTip) on a tool control, once the tool's delay has passed:
 //   the text request (for a tool without a text of its own), then the custom draw (the look);
 // - the tip on screen: the show notification;
@@ -19,8 +19,8 @@
 namespace {
 
 // Shared by all Tooltip objects.
-TooltipWindow* glng_TooltipWindow = nullptr;
-qint32 glng_TooltipCount = 0;
+TooltipWindow* s_sharedWindow = nullptr;
+qint32 s_instanceCount = 0;
 
 constexpr int kTitleLength = 80;
 constexpr int kAnimationMilliseconds = 200;
@@ -45,170 +45,170 @@ QString withoutOuterSpaces(const QString& text)
 
 Tooltip::Tooltip(QObject* parent) : QObject(parent)
 {
-    if (!glng_TooltipWindow) {
+    if (!s_sharedWindow) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             throw ComponentError(7, QStringLiteral("Tooltip"), QStringLiteral("Out of memory"));
-        glng_TooltipWindow = new TooltipWindow;
+        s_sharedWindow = new TooltipWindow;
     }
-    ++glng_TooltipCount;
+    ++s_instanceCount;
 }
 
 Tooltip::~Tooltip()
 {
-    glng_TooltipWindow->removeToolsOf(this);
-    if (--glng_TooltipCount < 1) {
-        glng_TooltipCount = 0;
-        delete std::exchange(glng_TooltipWindow, nullptr);
+    s_sharedWindow->removeToolsOf(this);
+    if (--s_instanceCount < 1) {
+        s_instanceCount = 0;
+        delete std::exchange(s_sharedWindow, nullptr);
     }
 }
 
 TooltipWindow* Tooltip::window()
 {
-    return glng_TooltipWindow;
+    return s_sharedWindow;
 }
 
-qint32 Tooltip::ToColorRef(qint32 colour)
+qint32 Tooltip::tipColorRef(qint32 colour)
 {
     if (systemColorIndex(colour))
         return resolveColorRef(colour);
     return colour < 0 ? 0 : colour;
 }
 
-bool Tooltip::AddTool(QWidget* ToolObj, const AddToolArgs& args)
+bool Tooltip::addTool(QWidget* control, const AddToolArgs& args)
 {
-    if (!ToolObj)
+    if (!control)
         return false;
     ToolRecord record;
-    record.tool = ToolObj;
-    record.BackColor = ToColorRef(args.BackColor.value_or(kTooltipBackColor));
-    record.ForeColor = ToColorRef(args.ForeColor.value_or(kTooltipTextColor));
-    record.Baloon = args.Baloon;
-    record.Title = fixedTitle(args.Title);
-    record.Icon = args.Icon;
-    record.ShowMode = args.ShowMode;
-    record.Margin = args.Margin;
-    record.Alignment = args.Alignment;
-    record.Width = args.Width;
-    mudt_Tools.append(record);
+    record.tool = control;
+    record.backColor = tipColorRef(args.backColor.value_or(kTooltipBackColor));
+    record.foreColor = tipColorRef(args.foreColor.value_or(kTooltipTextColor));
+    record.balloon = args.balloon;
+    record.title = fixedTitle(args.title);
+    record.icon = args.icon;
+    record.showMode = args.showMode;
+    record.margin = args.margin;
+    record.alignment = args.alignment;
+    record.width = args.width;
+    m_tools.append(record);
 
     TooltipWindow::Tool tool;
-    tool.control = ToolObj;
+    tool.control = control;
     tool.owner = this;
-    tool.centered = args.CenteredTooltip;
-    tool.transparent = args.Transparent;
-    tool.text = args.TooltipText;
-    return glng_TooltipWindow->addTool(tool);
+    tool.centered = args.centered;
+    tool.transparent = args.transparent;
+    tool.text = args.text;
+    return s_sharedWindow->addTool(tool);
 }
 
-void Tooltip::SetDelayTimes(std::optional<qint32> Show, std::optional<qint32> AutoHide, std::optional<qint32> ReShow)
+void Tooltip::setDelayTimes(std::optional<qint32> initial, std::optional<qint32> autoHide, std::optional<qint32> reshow)
 {
-    if (!Show && !AutoHide && !ReShow) {
-        glng_TooltipWindow->setDelayTime(TooltipWindow::Delay::Automatic, 0);
+    if (!initial && !autoHide && !reshow) {
+        s_sharedWindow->setDelayTime(TooltipWindow::Delay::Automatic, 0);
         return;
     }
-    if (Show)
-        glng_TooltipWindow->setDelayTime(TooltipWindow::Delay::Initial, *Show);
-    if (AutoHide)
-        glng_TooltipWindow->setDelayTime(TooltipWindow::Delay::AutoPop, *AutoHide);
-    if (ReShow)
-        glng_TooltipWindow->setDelayTime(TooltipWindow::Delay::ReShow, *ReShow);
+    if (initial)
+        s_sharedWindow->setDelayTime(TooltipWindow::Delay::Initial, *initial);
+    if (autoHide)
+        s_sharedWindow->setDelayTime(TooltipWindow::Delay::AutoPop, *autoHide);
+    if (reshow)
+        s_sharedWindow->setDelayTime(TooltipWindow::Delay::ReShow, *reshow);
 }
 
-void Tooltip::Show(QWidget* ToolObj)
+void Tooltip::show(QWidget* control)
 {
-    if (findRecord(ToolObj))
-        glng_TooltipWindow->trackActivate(ToolObj, true);
+    if (findRecord(control))
+        s_sharedWindow->trackActivate(control, true);
 }
 
-void Tooltip::Hide(QWidget* ToolObj)
+void Tooltip::hide(QWidget* control)
 {
-    if (findRecord(ToolObj))
-        glng_TooltipWindow->trackActivate(ToolObj, false);
+    if (findRecord(control))
+        s_sharedWindow->trackActivate(control, false);
 }
 
-void Tooltip::UpdateTool(QWidget* ToolObj, const UpdateToolArgs& args)
+void Tooltip::updateTool(QWidget* control, const UpdateToolArgs& args)
 {
-    ToolRecord* record = findRecord(ToolObj);
+    ToolRecord* record = findRecord(control);
     if (!record)
         return;
-    if (TooltipWindow::Tool* tool = glng_TooltipWindow->findTool(ToolObj)) {
-        if (args.TooltipText)
-            tool->text = args.TooltipText->isEmpty() ? std::nullopt : args.TooltipText;
-        if (args.CenteredTooltip)
-            tool->centered = *args.CenteredTooltip;
+    if (TooltipWindow::Tool* tool = s_sharedWindow->findTool(control)) {
+        if (args.text)
+            tool->text = args.text->isEmpty() ? std::nullopt : args.text;
+        if (args.centered)
+            tool->centered = *args.centered;
     }
-    if (args.BackColor)
-        record->BackColor = ToColorRef(*args.BackColor);
-    if (args.ForeColor)
-        record->ForeColor = ToColorRef(*args.ForeColor);
-    if (args.Baloon)
-        record->Baloon = *args.Baloon;
-    if (args.Title)
-        record->Title = fixedTitle(*args.Title);
-    if (args.Icon)
-        record->Icon = *args.Icon;
-    if (args.ShowMode)
-        record->ShowMode = *args.ShowMode;
-    if (args.Margin)
-        record->Margin = *args.Margin;
-    if (args.Alignment)
-        record->Alignment = *args.Alignment;
-    if (args.Width)
-        record->Width = *args.Width;
-    glng_TooltipWindow->updateTool(ToolObj);
+    if (args.backColor)
+        record->backColor = tipColorRef(*args.backColor);
+    if (args.foreColor)
+        record->foreColor = tipColorRef(*args.foreColor);
+    if (args.balloon)
+        record->balloon = *args.balloon;
+    if (args.title)
+        record->title = fixedTitle(*args.title);
+    if (args.icon)
+        record->icon = *args.icon;
+    if (args.showMode)
+        record->showMode = *args.showMode;
+    if (args.margin)
+        record->margin = *args.margin;
+    if (args.alignment)
+        record->alignment = *args.alignment;
+    if (args.width)
+        record->width = *args.width;
+    s_sharedWindow->updateTool(control);
 }
 
-void Tooltip::RemoveTool(QWidget* ToolObj)
+void Tooltip::removeTool(QWidget* control)
 {
-    if (findRecord(ToolObj))
-        glng_TooltipWindow->removeTool(ToolObj);
+    if (findRecord(control))
+        s_sharedWindow->removeTool(control);
 }
 
 ToolRecord* Tooltip::findRecord(const QWidget* control)
 {
     if (!control)
         return nullptr;
-    const auto found = std::find_if(mudt_Tools.begin(), mudt_Tools.end(),
+    const auto found = std::find_if(m_tools.begin(), m_tools.end(),
                                     [control](const ToolRecord& record) { return record.tool == control; });
-    return found == mudt_Tools.end() ? nullptr : &*found;
+    return found == m_tools.end() ? nullptr : &*found;
 }
 
-void Tooltip::ProcessNotify(Notification code, QWidget* control, QString* text, TipDraw* draw)
+void Tooltip::processNotification(Notification code, QWidget* control, QString* text, TipDraw* draw)
 {
     const ToolRecord* record = findRecord(control);
     switch (code) {
     case Notification::Pop:
-        emit TooltipHidden();
+        emit tipHidden();
         break;
     case Notification::Show:
-        if (record && record->ShowMode != 0 && !record->Baloon)
-            glng_TooltipWindow->animate(record->ShowMode, kAnimationMilliseconds, [this] { emit TooltipShown(); });
+        if (record && record->showMode != 0 && !record->balloon)
+            s_sharedWindow->animate(record->showMode, kAnimationMilliseconds, [this] { emit tipShown(); });
         else
-            emit TooltipShown();
+            emit tipShown();
         break;
     case Notification::NeedText:
-        mstr_NeedText.clear();
-        emit NeedText(record ? record->tool.data() : nullptr, mstr_NeedText);
-        *text = mstr_NeedText;
+        m_neededText.clear();
+        emit textNeeded(record ? record->tool.data() : nullptr, m_neededText);
+        *text = m_neededText;
         break;
     case Notification::CustomDraw: {
         if (!record)
             break;
-        glng_TooltipWindow->setTipBkColor(fromColorRef(record->BackColor));
-        glng_TooltipWindow->setTipTextColor(fromColorRef(record->ForeColor));
-        SetBalloonStyle(record->Baloon);
-        const QString title = withoutOuterSpaces(record->Title);
-        glng_TooltipWindow->setTitle(title.isEmpty() ? 0 : record->Icon, title);
-        if (record->Width > 0)
-            draw->wrapWidth = record->Width;
-        glng_TooltipWindow->setMargin(record->Margin);
-        draw->textFlags |= record->Alignment;
+        s_sharedWindow->setTipBkColor(fromColorRef(record->backColor));
+        s_sharedWindow->setTipTextColor(fromColorRef(record->foreColor));
+        setBalloonStyle(record->balloon);
+        const QString title = withoutOuterSpaces(record->title);
+        s_sharedWindow->setTitle(title.isEmpty() ? 0 : record->icon, title);
+        if (record->width > 0)
+            draw->wrapWidth = record->width;
+        s_sharedWindow->setMargin(record->margin);
+        draw->textFlags |= record->alignment;
         break;
     }
     }
 }
 
-void Tooltip::SetBalloonStyle(bool balloon)
+void Tooltip::setBalloonStyle(bool balloon)
 {
-    glng_TooltipWindow->setBalloon(balloon);
+    s_sharedWindow->setBalloon(balloon);
 }

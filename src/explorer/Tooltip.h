@@ -18,47 +18,47 @@ inline constexpr qint32 kTooltipBackColor = qint32(0x80000018u);
 
 // The arguments of AddTool after the control, in their order there.
 struct AddToolArgs {
-    std::optional<QString> TooltipText{};  // omitted: the owner is asked through NeedText; "" is a fixed empty text
-    std::optional<qint32> ForeColor{};     // omitted: the system's tooltip text colour
-    std::optional<qint32> BackColor{};     // omitted: the system's tooltip background colour
-    bool Baloon = false;
-    QString Title{};
-    qint32 Icon = 0;
-    qint32 ShowMode = 0;
-    qint32 Margin = 0;
-    bool CenteredTooltip = false;
-    bool Transparent = false;
-    qint32 Alignment = 0;
-    qint32 Width = 0;
+    std::optional<QString> text{};  // omitted: the owner is asked through textNeeded; "" is a fixed empty text
+    std::optional<qint32> foreColor{};     // omitted: the system's tooltip text colour
+    std::optional<qint32> backColor{};     // omitted: the system's tooltip background colour
+    bool balloon = false;
+    QString title{};
+    qint32 icon = 0;
+    qint32 showMode = 0;
+    qint32 margin = 0;
+    bool centered = false;
+    bool transparent = false;
+    qint32 alignment = 0;
+    qint32 width = 0;
 };
 
 // The arguments of UpdateTool after the control; only the given ones change.
 struct UpdateToolArgs {
-    std::optional<QString> TooltipText{};  // "" makes the tool ask its owner through NeedText
-    std::optional<qint32> ForeColor{};
-    std::optional<qint32> BackColor{};
-    std::optional<bool> Baloon{};
-    std::optional<QString> Title{};
-    std::optional<qint32> Icon{};
-    std::optional<qint32> ShowMode{};
-    std::optional<qint32> Margin{};
-    std::optional<bool> CenteredTooltip{};
-    std::optional<qint32> Alignment{};
-    std::optional<qint32> Width{};
+    std::optional<QString> text{};  // "" makes the tool ask its owner through textNeeded
+    std::optional<qint32> foreColor{};
+    std::optional<qint32> backColor{};
+    std::optional<bool> balloon{};
+    std::optional<QString> title{};
+    std::optional<qint32> icon{};
+    std::optional<qint32> showMode{};
+    std::optional<qint32> margin{};
+    std::optional<bool> centered{};
+    std::optional<qint32> alignment{};
+    std::optional<qint32> width{};
 };
 
 // The look of one tool, applied to the tip window each time it lays out that tool's tip.
 struct ToolRecord {
     QPointer<QWidget> tool;  // identity of the control; never matches once the control is gone
-    qint32 BackColor = 0;    // RGB, red in the lowest byte
-    qint32 ForeColor = 0;
-    bool Baloon = false;
-    QString Title;           // always 80 characters: padded with spaces or cut
-    qint32 Icon = 0;         // 0 none, 1 information, 2 warning, 3 error
-    qint32 ShowMode = 0;     // window-animation flags for a tip coming up; 0 none
-    qint32 Margin = 0;       // pixels
-    qint32 Alignment = 0;    // text drawing flags added to the tip's text
-    qint32 Width = 0;        // fixed text width in pixels; 0 or less: none
+    qint32 backColor = 0;    // RGB, red in the lowest byte
+    qint32 foreColor = 0;
+    bool balloon = false;
+    QString title;           // always 80 characters: padded with spaces or cut
+    qint32 icon = 0;         // 0 none, 1 information, 2 warning, 3 error
+    qint32 showMode = 0;     // window-animation flags for a tip coming up; 0 none
+    qint32 margin = 0;       // pixels
+    qint32 alignment = 0;    // text drawing flags added to the tip's text
+    qint32 width = 0;        // fixed text width in pixels; 0 or less: none
 };
 
 // Registers controls as tools of the shared tip window, each with its own text and look. The first
@@ -73,41 +73,41 @@ public:
     ~Tooltip() override;
 
     // True when the tip window took the tool. A second registration of a control adds a second tool.
-    bool AddTool(QWidget* ToolObj, const AddToolArgs& args = {});
+    bool addTool(QWidget* control, const AddToolArgs& args = {});
     // All omitted: the standard delays. Otherwise each given one, in milliseconds.
-    void SetDelayTimes(std::optional<qint32> Show = {}, std::optional<qint32> AutoHide = {},
-                       std::optional<qint32> ReShow = {});
-    void Show(QWidget* ToolObj);
-    void Hide(QWidget* ToolObj);
+    void setDelayTimes(std::optional<qint32> initial = {}, std::optional<qint32> autoHide = {},
+                       std::optional<qint32> reshow = {});
+    void show(QWidget* control);
+    void hide(QWidget* control);
     // Changes the given parts of the control's first tool; a control without one changes nothing.
-    void UpdateTool(QWidget* ToolObj, const UpdateToolArgs& args = {});
+    void updateTool(QWidget* control, const UpdateToolArgs& args = {});
     // Takes the tool out of the tip window; its record stays.
-    void RemoveTool(QWidget* ToolObj);
+    void removeTool(QWidget* control);
 
-    const QList<ToolRecord>& tools() const { return mudt_Tools; }
+    const QList<ToolRecord>& tools() const { return m_tools; }
 
     // The shared tip window; none while no Tooltip object lives.
     static TooltipWindow* window();
 
     // A colour value through the platform's colour translation: a system colour code gives that
     // colour's current value, an RGB value stays, anything else gives black.
-    static qint32 ToColorRef(qint32 colour);
+    static qint32 tipColorRef(qint32 colour);
 
 signals:
     // The tip window needs the text of Tool (no control when it has no record here); what the
     // handler leaves in TooltipText becomes the tip's text, and an empty text shows no tip.
-    void NeedText(QWidget* Tool, QString& TooltipText);
-    void TooltipShown();
-    void TooltipHidden();
+    void textNeeded(QWidget* tool, QString& text);
+    void tipShown();
+    void tipHidden();
 
 private:
     friend class TooltipWindow;
 
     enum class Notification { NeedText, CustomDraw, Show, Pop };
-    void ProcessNotify(Notification code, QWidget* control, QString* text = nullptr, TipDraw* draw = nullptr);
+    void processNotification(Notification code, QWidget* control, QString* text = nullptr, TipDraw* draw = nullptr);
     ToolRecord* findRecord(const QWidget* control);
-    void SetBalloonStyle(bool balloon);
+    void setBalloonStyle(bool balloon);
 
-    QList<ToolRecord> mudt_Tools;
-    QString mstr_NeedText;
+    QList<ToolRecord> m_tools;
+    QString m_neededText;
 };

@@ -1,6 +1,6 @@
 #include "explorer/TooltipWindow.h"
 
-#include "core/SystemColors.h"
+#include "widgets/SystemColors.h"
 #include "explorer/Tooltip.h"
 
 #include <QApplication>
@@ -340,7 +340,7 @@ void TooltipWindow::popUp(QWidget* control, const QPoint& anchor, bool tracking)
     if (!tracking && m_autoPop > 0)
         m_hideTimer.start(m_autoPop, this);
     if (m_tipOwner)
-        m_tipOwner->ProcessNotify(Tooltip::Notification::Show, control);
+        m_tipOwner->processNotification(Tooltip::Notification::Show, control);
 }
 
 void TooltipWindow::pop()
@@ -354,7 +354,7 @@ void TooltipWindow::pop()
     hide();
     QWidget* control = std::exchange(m_tipControl, nullptr);
     if (Tooltip* owner = std::exchange(m_tipOwner, nullptr))
-        owner->ProcessNotify(Tooltip::Notification::Pop, control);
+        owner->processNotification(Tooltip::Notification::Pop, control);
 }
 
 bool TooltipWindow::prepare(QWidget* control)
@@ -369,7 +369,7 @@ bool TooltipWindow::prepare(QWidget* control)
     if (tool->text)
         text = *tool->text;
     else
-        owner->ProcessNotify(Tooltip::Notification::NeedText, control, &text);
+        owner->processNotification(Tooltip::Notification::NeedText, control, &text);
     if (text.isEmpty())
         return false;
 
@@ -379,7 +379,7 @@ bool TooltipWindow::prepare(QWidget* control)
     m_centered = centered;
     setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
     TipDraw draw;
-    owner->ProcessNotify(Tooltip::Notification::CustomDraw, control, nullptr, &draw);
+    owner->processNotification(Tooltip::Notification::CustomDraw, control, nullptr, &draw);
     m_look.draw = draw;
     return true;
 }

@@ -35,7 +35,7 @@ struct TipLook {
 
 // The one tip window that all Tooltip objects share. It keeps the registered tools, watches their
 // controls for Qt's tooltip requests and asks the tool's owner for text and look at the moments the
-// owner's ProcessNotify describes.
+// owner's processNotification describes.
 class TooltipWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TooltipWindow)

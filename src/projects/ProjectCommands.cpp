@@ -1,6 +1,6 @@
 #include "projects/ProjectCommands.h"
 
-#include "projects/cNewDialog.h"
+#include "projects/CommonDialog.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ enum class Run { Open, Save };
 QString chooseFile(QWidget* owner, Run run, const QString& title, qint32 flags, const QString& folder,
                    const QString& filter)
 {
-    cNewDialog dialog;
+    CommonDialog dialog;
     dialog.setDialogTitle(title);
     dialog.setCancelError(false);
     dialog.setHwnd(owner);
@@ -23,28 +23,28 @@ QString chooseFile(QWidget* owner, Run run, const QString& title, qint32 flags, 
     dialog.setFilter(filter);
     dialog.setFilterIndex(1);
     if (run == Run::Open)
-        dialog.ShowOpen();
+        dialog.showOpen();
     else
-        dialog.ShowSave();
-    return dialog.FileName();
+        dialog.showSave();
+    return dialog.fileName();
 }
 
 }  // namespace
 
-QString chooseProjectToLoad(QWidget* mainWindow, const QString& mstr_ProjectPath)
+QString chooseProjectToLoad(QWidget* mainWindow, const QString& projectPath)
 {
     return chooseFile(mainWindow, Run::Open, kProjectDialogTitle,
-                      DialogFlags::PathMustExist | DialogFlags::FileMustExist, mstr_ProjectPath, kProjectFilter);
+                      DialogFlags::PathMustExist | DialogFlags::FileMustExist, projectPath, kProjectFilter);
 }
 
-QString chooseProjectToSave(QWidget* mainWindow, const QString& mstr_ProjectPath)
+QString chooseProjectToSave(QWidget* mainWindow, const QString& projectPath)
 {
-    return chooseFile(mainWindow, Run::Save, kProjectDialogTitle, DialogFlags::PathMustExist, mstr_ProjectPath,
+    return chooseFile(mainWindow, Run::Save, kProjectDialogTitle, DialogFlags::PathMustExist, projectPath,
                       kProjectFilter);
 }
 
-QString chooseDestinationBIN(QWidget* owner, const QString& mstr_CompilationPath)
+QString chooseDestinationBIN(QWidget* owner, const QString& compilationPath)
 {
-    return chooseFile(owner, Run::Open, kDestinationDialogTitle, DialogFlags::PathMustExist, mstr_CompilationPath,
+    return chooseFile(owner, Run::Open, kDestinationDialogTitle, DialogFlags::PathMustExist, compilationPath,
                       kBINFilter);
 }

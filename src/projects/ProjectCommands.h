@@ -8,9 +8,9 @@ class QWidget;
 // chosen file's full path, or "" when the user cancelled.
 
 // Load Project: an existing project file, starting in the project folder.
-QString chooseProjectToLoad(QWidget* mainWindow, const QString& mstr_ProjectPath);
+QString chooseProjectToLoad(QWidget* mainWindow, const QString& projectPath);
 // Save Project: a project file in an existing folder (an existing file is replaced without a question).
-QString chooseProjectToSave(QWidget* mainWindow, const QString& mstr_ProjectPath);
+QString chooseProjectToSave(QWidget* mainWindow, const QString& projectPath);
 // Destination browse: an image name in an existing folder, starting in the compilation folder; the
 // file need not exist yet.
-QString chooseDestinationBIN(QWidget* owner, const QString& mstr_CompilationPath);
+QString chooseDestinationBIN(QWidget* owner, const QString& compilationPath);

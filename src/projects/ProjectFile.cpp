@@ -143,9 +143,9 @@ ProjectReadStatus readFields(const pugi::xml_document& document, const QString& 
 
 }  // namespace
 
-std::optional<QString> writeProjectFile(const QString& pstr_ProjectFile, const ProjectFile& project)
+std::optional<QString> writeProjectFile(const QString& projectFile, const ProjectFile& project)
 {
-    QSaveFile file(pstr_ProjectFile);
+    QSaveFile file(projectFile);
     std::optional<QString> failure;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         failure = file.errorString();
@@ -157,28 +157,28 @@ std::optional<QString> writeProjectFile(const QString& pstr_ProjectFile, const P
     if (!failure)
         return std::nullopt;
     return QStringLiteral("The project file \"%1\" could not be saved: %2")
-        .arg(QDir::toNativeSeparators(pstr_ProjectFile), *failure);
+        .arg(QDir::toNativeSeparators(projectFile), *failure);
 }
 
 void ProjectReading::takeOver(ProjectInfo& info) const
 {
     if (status > ProjectReadStatus::NoDestinationBIN)
-        info.mstr_DestinationBIN = project.destinationBIN;
+        info.destination = project.destinationBIN;
     if (status > ProjectReadStatus::NoLastCompiled)
-        info.mstr_LastCompiled = project.lastCompiled;
+        info.lastCompiled = project.lastCompiled;
     if (status > ProjectReadStatus::NoProjectTitle)
-        info.mstr_ProjectTitle = project.projectTitle;
+        info.title = project.projectTitle;
     if (status > ProjectReadStatus::NoProjectNotes)
-        info.mstr_ProjectNotes = project.projectNotes;
+        info.notes = project.projectNotes;
     if (status > ProjectReadStatus::BadEPROMMode)
-        info.mint_ProjectEPROMMode = qint16(project.epromMode);
+        info.modeId = qint16(project.epromMode);
 }
 
-ProjectReading readProjectFile(const QString& pstr_ProjectFile, const QString& programFolder)
+ProjectReading readProjectFile(const QString& projectFile, const QString& programFolder)
 {
     ProjectReading reading;
     pugi::xml_document document;
-    if (loadDocument(pstr_ProjectFile, document))
+    if (loadDocument(projectFile, document))
         reading.status = readFields(document, programFolder, reading.project);
     return reading;
 }

@@ -31,7 +31,7 @@ struct ProjectFile {
 // between elements, in UTF-8. The file is written in full beside the old one and then put in its
 // place, so a save that fails leaves the old file as it was. Gives the message to show when the file
 // could not be written (it names the file and the reason), nothing when it was written.
-std::optional<QString> writeProjectFile(const QString& pstr_ProjectFile, const ProjectFile& project);
+std::optional<QString> writeProjectFile(const QString& projectFile, const ProjectFile& project);
 
 // How far the reading of a project file got. The fields are read in this order and reading stops at
 // the first one that is missing or bad.
@@ -60,4 +60,4 @@ struct ProjectReading {
 // without a byte order mark, or the 8-bit encoding its declaration names), whatever the order of the
 // elements and whatever else the document holds; the first of two same elements counts. Only the slot
 // paths get "%APP" replaced by programFolder, exactly as written and every occurrence.
-ProjectReading readProjectFile(const QString& pstr_ProjectFile, const QString& programFolder);
+ProjectReading readProjectFile(const QString& projectFile, const QString& programFolder);

@@ -3,6 +3,6 @@
 QString projectTitleCaption(const ProjectInfo& project)
 {
     // A line feed is the label's line break on this platform; a carriage return would show as a glyph.
-    return QStringLiteral("Project: ") + project.mstr_ProjectTitle + QStringLiteral("\nCompiled: ")
-        + project.mstr_LastCompiled;
+    return QStringLiteral("Project: ") + project.title + QStringLiteral("\nCompiled: ")
+        + project.lastCompiled;
 }

@@ -5,11 +5,11 @@
 
 // The project fields of the main window: empty until a project is loaded or edited.
 struct ProjectInfo {
-    qint16 mint_ProjectEPROMMode = 0;  // the mode id as read from the file
-    QString mstr_ProjectTitle;
-    QString mstr_DestinationBIN;  // as stored: "%APP" stays unexpanded
-    QString mstr_LastCompiled;    // the file's text, only shown
-    QString mstr_ProjectNotes;
+    qint16 modeId = 0;  // the mode id as read from the file
+    QString title;
+    QString destination;  // as stored: "%APP" stays unexpanded
+    QString lastCompiled;    // the file's text, only shown
+    QString notes;
 
     friend bool operator==(const ProjectInfo&, const ProjectInfo&) = default;
 };

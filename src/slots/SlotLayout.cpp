@@ -1,11 +1,11 @@
 #include "slots/SlotLayout.h"
 
-#include "core/Twips.h"
+#include "core/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
 
-qint32 IntegerPart(double value)
+qint32 integerPart(double value)
 {
     return qint32(std::trunc(value));
 }
@@ -24,7 +24,7 @@ qint32 stackedSlotTop(qint32 i, qint32 slot1Top, qint32 slot1Height)
 qint32 slotColumnCount(double panelWidth, qint32 columnsInForce)
 {
     const double q = roundHalfEven(panelWidth) / double(3661 - 60 * columnsInForce);
-    return std::max(1, IntegerPart(q));
+    return std::max(1, integerPart(q));
 }
 
 QPoint slotGridPosition(qint32 j, qint32 columns)

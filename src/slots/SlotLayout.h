@@ -10,7 +10,7 @@ inline constexpr qint32 kSlotWidth = 3540;
 inline constexpr qint32 kSlotHeight = 315;
 
 // The number truncated toward zero.
-qint32 IntegerPart(double value);
+qint32 integerPart(double value);
 
 // The switch labels of a mode, split at every "," and taken as written.
 QStringList switchLabels(const QString& switchDisplay);
@@ -31,9 +31,9 @@ qint32 scrollMaximum(qint32 panelHeight, qint32 containerHeight);
 
 // The widths of the slot area for a window of the given outer width.
 struct SlotAreaWidths {
-    double frame;      // fmBINS and fmEPROM
+    double frame;      // m_slotFrame and m_modeFrame
     double scrollBarLeft;
-    double container;  // picScrollerContainer
-    double panel;      // picScroller
+    double container;  // m_container
+    double panel;      // m_panel
 };
 SlotAreaWidths slotAreaWidths(double windowWidth, double frameLeft, double twipsPerPixelX);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EPROMMode.h"
-#include "core/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QList>
 #include <QObject>
@@ -9,7 +9,7 @@
 class QFrame;
 class QScrollBar;
 class QWidget;
-class UserControl1;
+class SlotWidget;
 
 // The slot area inside the "Selected BINs" frame: the slot controls of the current EPROM mode on a
 // panel that scrolls inside its container, arranged in as many columns as the panel's width holds.
@@ -18,48 +18,48 @@ class SlotPanel final : public QObject {
     Q_DISABLE_COPY_MOVE(SlotPanel)
 
 public:
-    // Reads the window's current mode and its loaded flag as they change; no arrangement is made
-    // while the window is not loaded.
-    SlotPanel(QWidget* fmBINS, const TwipsScale& twips, const EPROMMode& mudt_CurrentMode,
-              const bool& mbln_Loaded);
+    // The panel is made inside slotFrame; it arranges its slots on a resize only once the window
+    // says it is loaded (setLoaded).
+    SlotPanel(QWidget* slotFrame, const TwipsScale& twips);
+    void setLoaded(bool loaded) { m_loaded = loaded; }
 
     // Start-up: one column; the panel one pixel up and left of its container's origin; no borders.
-    void setSlotColumns(qint32 columns) { mlng_SlotColumns = columns; }
+    void setSlotColumns(qint32 columns) { m_slotColumns = columns; }
     void placePanelAtOrigin();
     void removeBorders();
 
-    // Creates slot controls up to mint_MaxBinCount, stacked in one column, all visible.
-    void CreateSlots(qint16 mint_MaxBinCount);
-    // Shows the slots of the current mode with their labels and hides the others, which keep their
-    // files and labels; sizes the panel and the scroll range.
-    void ApplyEPROMMode();
+    // Creates slot controls up to maxBinCount, stacked in one column, all visible.
+    void createSlots(qint16 maxBinCount);
+    // Shows the slots of mode with their labels and hides the others, which keep their files and
+    // labels; sizes the panel and the scroll range. The panel keeps the mode for later arrangements.
+    void applyMode(const EPROMMode& mode);
     // Empties every slot, hidden ones too.
-    void ResetSlots();
+    void clearSlots();
 
     // Follows the frame's new width: the scroll bar at its right edge, container and panel filling it.
     void fitToFrameWidth(double scrollBarLeft, double containerWidth, double panelWidth);
 
-    qint32 slotColumns() const { return mlng_SlotColumns; }
-    const QList<UserControl1*>& ctlBINFile() const { return m_slots; }
+    qint32 slotColumns() const { return m_slotColumns; }
+    const QList<SlotWidget*>& slotWidgets() const { return m_slots; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void picScroller_Resize();
-    void VScroll1_Change(int value);
-    UserControl1* addSlot(double left, double top);
+    void onPanelResized();
+    void onScrollBarMoved(int value);
+    SlotWidget* addSlot(double left, double top);
     int pixelsX(double twips) const { return m_twips.toPixelsX(twips); }
     int pixelsY(double twips) const { return m_twips.toPixelsY(twips); }
 
     const TwipsScale m_twips;
-    const EPROMMode& m_currentMode;
-    const bool& m_loaded;
-    qint32 mlng_SlotColumns = 1;
+    EPROMMode m_mode;
+    bool m_loaded = false;
+    qint32 m_slotColumns = 1;
     qint16 m_maxBinCount = 0;
 
-    QFrame* picScrollerContainer = nullptr;
-    QFrame* picScroller = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    QList<UserControl1*> m_slots;
+    QFrame* m_container = nullptr;
+    QFrame* m_panel = nullptr;
+    QScrollBar* m_scrollBar = nullptr;
+    QList<SlotWidget*> m_slots;
 };

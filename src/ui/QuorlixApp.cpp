@@ -1,13 +1,13 @@
 #include "ui/QuorlixApp.h"
 
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 
 int runQuorlix(const QString& programFolder)
 {
-    frmMain window(programFolder);
-    if (!window.Form_Load())
+    MainWindow window(programFolder);
+    if (!window.start())
         return 1;
     window.show();
     return QApplication::exec();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,16 +1,9 @@
-#include "core/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <cmath>
-
-double roundHalfEven(double value)
-{
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        return 2.0 * std::round(value / 2.0);
-    return std::round(value);
-}
 
 TwipsScale TwipsScale::ofScreen(const QScreen* screen)
 {

@@ -1,7 +1,7 @@
-#include "compile/PictureBox.h"
+#include "widgets/PictureBox.h"
 
-#include "core/SystemColors.h"
-#include "core/Twips.h"
+#include "widgets/SystemColors.h"
+#include "widgets/Twips.h"
 
 #include <QPainter>
 #include <qdrawutil.h>
@@ -48,7 +48,7 @@ void PictureBox::setForeColor(qint32 color)
 void PictureBox::setBackColor(qint32 color)
 {
     m_backColor = color;
-    Cls();
+    clear();
 }
 
 void PictureBox::setBorderStyle(qint16 style)
@@ -69,7 +69,7 @@ void PictureBox::setAppearance(qint16 appearance)
     update();
 }
 
-void PictureBox::Scale(double left, double top, double right, double bottom)
+void PictureBox::scale(double left, double top, double right, double bottom)
 {
     const QRectF scale(left, top, right - left, bottom - top);
     // A scale without extent maps nothing; the box keeps the one it has.
@@ -91,7 +91,7 @@ quint64 PictureBox::surfaceGeneration() const
     return m_generation;
 }
 
-void PictureBox::FillBox(double x1, double y1, double x2, double y2, qint32 color)
+void PictureBox::fillBox(double x1, double y1, double x2, double y2, qint32 color)
 {
     fitSurface();
     const int left = toSurfaceX(x1), right = toSurfaceX(x2);
@@ -105,7 +105,7 @@ void PictureBox::FillBox(double x1, double y1, double x2, double y2, qint32 colo
     surfaceChanged(box);
 }
 
-void PictureBox::Cls()
+void PictureBox::clear()
 {
     fitSurface();
     m_surface.fill(drawingColor(m_backColor));

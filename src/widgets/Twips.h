@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/Rounding.h"
+
 #include <QRect>
 #include <QSize>
 
 class QScreen;
-
-// Rounds to the nearest whole number, halves to the even neighbour.
-double roundHalfEven(double value);
 
 // Converts between twips (1/1440 inch), in which the window's design is given, and screen pixels.
 class TwipsScale final {

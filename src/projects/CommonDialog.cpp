@@ -1,9 +1,9 @@
-#include "projects/cNewDialog.h"
+#include "projects/CommonDialog.h"
 
 #include "core/ComponentError.h"
-#include "core/MessageBox.h"
-#include "core/SystemColors.h"
-#include "core/Twips.h"
+#include "widgets/MessageBox.h"
+#include "widgets/SystemColors.h"
+#include "widgets/Twips.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -150,7 +150,7 @@ void connectHook(QFileDialog& dialog)
 {
     const auto notify = [&dialog](qint32 code) {
         const DialogNotifyHeader header{&dialog, 0, code};
-        mDialogHook::FileDialogHookProc(&dialog, DialogMessage::Notify, &header);
+        DialogHook::hookProcedure(&dialog, DialogMessage::Notify, &header);
     };
     QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
                      [notify] { notify(DialogNotification::SelectionChange); });
@@ -160,25 +160,25 @@ void connectHook(QFileDialog& dialog)
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [notify] { notify(DialogNotification::TypeChange); });
     QObject::connect(&dialog, &QDialog::finished, &dialog,
-                     [&dialog] { mDialogHook::FileDialogHookProc(&dialog, DialogMessage::Destroy, nullptr); });
+                     [&dialog] { DialogHook::hookProcedure(&dialog, DialogMessage::Destroy, nullptr); });
 }
 
 }  // namespace
 
-cNewDialog::cNewDialog(QObject* parent)
+CommonDialog::CommonDialog(QObject* parent)
     : QObject(parent), m_initDir(QCoreApplication::applicationDirPath())
 {
     setFilter(QStringLiteral("All Files|*.*"));
-    InitCustomColors();
+    initCustomColors();
 }
 
-void cNewDialog::InitCustomColors()
+void CommonDialog::initCustomColors()
 {
     for (size_t i = 0; i < m_customColors.size(); ++i)
         m_customColors[i] = toColorRef(systemColor(int(i)));
 }
 
-bool cNewDialog::run(QDialog& dialog)
+bool CommonDialog::run(QDialog& dialog)
 {
     const Answerer* answerer = ScopedAnswerer::current();
     if (!answerer)
@@ -194,30 +194,30 @@ bool cNewDialog::run(QDialog& dialog)
     return dialog.result() == QDialog::Accepted;
 }
 
-qint32 cNewDialog::DialogHook(QWidget* hDlg, qint32 msg, const DialogNotifyHeader* lParam)
+qint32 CommonDialog::DialogHook(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header)
 {
     switch (msg) {
     case DialogMessage::Destroy:
-        emit DialogClose();
+        emit dialogClose();
         break;
     case DialogMessage::InitDialog:
-        emit InitDialog(hDlg);
+        emit initDialog(dialogWindow);
         break;
     case DialogMessage::Notify:
-        if (!lParam)
+        if (!header)
             break;
-        switch (lParam->code) {
+        switch (header->code) {
         case DialogNotification::SelectionChange:
-            emit FileChange(hDlg);
+            emit fileChange(dialogWindow);
             break;
         case DialogNotification::FolderChange:
-            emit FolderChange(hDlg);
+            emit folderChange(dialogWindow);
             break;
         case DialogNotification::FileOk:
-            emit DialogOK(hDlg);
+            emit dialogOK(dialogWindow);
             break;
         case DialogNotification::TypeChange:
-            emit TypeChange(hDlg);
+            emit typeChange(dialogWindow);
             break;
         default:
             break;
@@ -229,13 +229,13 @@ qint32 cNewDialog::DialogHook(QWidget* hDlg, qint32 msg, const DialogNotifyHeade
     return 0;
 }
 
-void cNewDialog::CenterDialog(QWidget* hDlg, const QWidget* oCenterTo)
+void CommonDialog::centerDialog(QWidget* dialogWindow, const QWidget* centreOn)
 {
-    QWidget* window = hDlg->window();
+    QWidget* window = dialogWindow->window();
     QRect target;
-    if (oCenterTo) {
-        target = oCenterTo->isWindow() ? oCenterTo->frameGeometry()
-                                       : QRect(oCenterTo->mapToGlobal(QPoint(0, 0)), oCenterTo->size());
+    if (centreOn) {
+        target = centreOn->isWindow() ? centreOn->frameGeometry()
+                                       : QRect(centreOn->mapToGlobal(QPoint(0, 0)), centreOn->size());
     } else if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
         target = screen->availableGeometry();
     }
@@ -248,14 +248,14 @@ void cNewDialog::CenterDialog(QWidget* hDlg, const QWidget* oCenterTo)
     window->move(x, y);
 }
 
-qint32 cNewDialog::CustomColor(qint16 i) const
+qint32 CommonDialog::customColor(qint16 i) const
 {
     if (i < 0 || size_t(i) >= m_customColors.size())
         return -1;
     return m_customColors[size_t(i)];
 }
 
-QString cNewDialog::Filter() const
+QString CommonDialog::filter() const
 {
     QString text = m_filter;
     text.replace(QChar(u'\0'), u'|');
@@ -266,7 +266,7 @@ QString cNewDialog::Filter() const
     return text;
 }
 
-void cNewDialog::setFilter(const QString& value)
+void CommonDialog::setFilter(const QString& value)
 {
     const QString end(2, QChar(u'\0'));
     QString held = value;
@@ -278,34 +278,34 @@ void cNewDialog::setFilter(const QString& value)
     m_filter = held;
 }
 
-qint32 cNewDialog::FontSize() const
+qint32 CommonDialog::fontSize() const
 {
     return qint32(roundHalfEven(m_font.pointSizeF()));
 }
 
-void cNewDialog::setFontSize(qint32 value)
+void CommonDialog::setFontSize(qint32 value)
 {
     if (value > 0)
         m_font.setPointSizeF(value);
 }
 
-void cNewDialog::ShowOpen()
+void CommonDialog::showOpen()
 {
     showFileDialog(false);
 }
 
-void cNewDialog::ShowSave()
+void CommonDialog::showSave()
 {
     showFileDialog(true);
 }
 
-void cNewDialog::showFileDialog(bool save)
+void CommonDialog::showFileDialog(bool save)
 {
     // Only the open dialog is hooked; the save dialog leaves the hook target alone.
     const bool hooked = !save && m_hook;
     qint32 recordFlags = m_flags;
     if (hooked) {
-        mDialogHook::SetHookTarget(this);
+        DialogHook::setHookTarget(this);
         recordFlags |= DialogFlags::Explorer | DialogFlags::EnableHook;
     }
 
@@ -325,12 +325,12 @@ void cNewDialog::showFileDialog(bool save)
         dialog.selectFile(m_fileName.left(kFileNameLength));
     if (hooked) {
         connectHook(dialog);
-        mDialogHook::FileDialogHookProc(&dialog, DialogMessage::InitDialog, nullptr);
+        DialogHook::hookProcedure(&dialog, DialogMessage::InitDialog, nullptr);
     }
 
     const bool chosen = run(dialog);
     if (!save)
-        mDialogHook::ClearHookTarget();
+        DialogHook::clearHookTarget();
 
     if (chosen)
         copyBackFileDialog(dialog, recordFlags, qtFilters);
@@ -338,7 +338,7 @@ void cNewDialog::showFileDialog(bool save)
         throw ComponentError(save ? kSaveCancelled : kOpenCancelled, kCancelSource, kCancelDescription);
 }
 
-void cNewDialog::copyBackFileDialog(const QFileDialog& dialog, qint32 recordFlags, const QStringList& qtFilters)
+void CommonDialog::copyBackFileDialog(const QFileDialog& dialog, qint32 recordFlags, const QStringList& qtFilters)
 {
     m_flags = recordFlags;
     // The chosen path is taken whole: on this platform a file name may end in a blank.
@@ -346,14 +346,14 @@ void cNewDialog::copyBackFileDialog(const QFileDialog& dialog, qint32 recordFlag
     m_fileName = chosen;
     m_fileTitle = QFileInfo(chosen).fileName();
     m_fileExt = extensionOffset(chosen);
-    setFilter(mDialogHook::TrimAtNull(m_filter));  // only the first description is left
-    m_initDir = mDialogHook::TrimAtNull(m_initDir);
+    setFilter(DialogHook::trimAtNull(m_filter));  // only the first description is left
+    m_initDir = DialogHook::trimAtNull(m_initDir);
     const qsizetype picked = filterIndexOf(qtFilters, dialog.selectedNameFilter());
     if (picked >= 0)
         m_filterIndex = qint16(picked + 1);
 }
 
-void cNewDialog::ShowFont()
+void CommonDialog::showFont()
 {
     qint32 flags = m_flags;
     if (!(flags & DialogFlags::PrinterFonts))
@@ -386,7 +386,7 @@ void cNewDialog::ShowFont()
     m_font.setFamily(chosen.family());
 }
 
-void cNewDialog::ShowColor()
+void CommonDialog::showColor()
 {
     QColorDialog dialog(fromColorRef(resolveColorRef(m_color)), m_hwnd);
     dialog.setOption(QColorDialog::DontUseNativeDialog);

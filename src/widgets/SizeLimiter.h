@@ -6,10 +6,10 @@ class QWidget;
 
 // The main window's track limits: outer window sizes in pixels.
 struct TrackLimits {
-    qint32 glng_MinTrackWidth = 0;
-    qint32 glng_MinTrackHeight = 0;
-    qint32 glng_MaxTrackWidth = 0;
-    qint32 glng_MaxTrackHeight = 0;
+    qint32 minWidth = 0;
+    qint32 minHeight = 0;
+    qint32 maxWidth = 0;
+    qint32 maxHeight = 0;
 
     friend bool operator==(const TrackLimits&, const TrackLimits&) = default;
 };
@@ -23,9 +23,9 @@ public:
     // The maximum height moves while the status strip is shown.
     void setMaxTrackHeight(qint32 pixels);
 
-    // Puts the limits on the window until UnsubclassWindow takes them off again.
-    void SubclassWindow(QWidget* window);
-    void UnsubclassWindow(QWidget* window);
+    // Puts the limits on the window until uninstall takes them off again.
+    void install(QWidget* window);
+    void uninstall(QWidget* window);
     bool isInstalled() const { return m_window != nullptr; }
 
 private:

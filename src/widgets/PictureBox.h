@@ -18,28 +18,28 @@ public:
 
     // Colours are colour values (red in the lowest byte) or system colour codes, resolved whenever
     // they are drawn with. Setting the background colour clears the surface to it.
-    qint32 ForeColor() const { return m_foreColor; }
+    qint32 foreColor() const { return m_foreColor; }
     void setForeColor(qint32 color);
-    qint32 BackColor() const { return m_backColor; }
+    qint32 backColor() const { return m_backColor; }
     void setBackColor(qint32 color);
 
     // 0 none, 1 fixed single; other values leave the border as it is.
-    qint16 BorderStyle() const { return m_borderStyle; }
+    qint16 borderStyle() const { return m_borderStyle; }
     void setBorderStyle(qint16 style);
     // 0 flat, 1 3D; other values leave the look as it is.
-    qint16 Appearance() const { return m_appearance; }
+    qint16 appearance() const { return m_appearance; }
     void setAppearance(qint16 appearance);
 
     // The user coordinates of the surface's left, top, right and bottom edges. Until a scale is set,
     // one unit is one pixel of the surface.
-    void Scale(double left, double top, double right, double bottom);
+    void scale(double left, double top, double right, double bottom);
 
     // Fills the box between two corners given in user coordinates, both corners included, clipped
     // to the surface.
-    void FillBox(double x1, double y1, double x2, double y2, qint32 color);
+    void fillBox(double x1, double y1, double x2, double y2, qint32 color);
 
     // Fills the whole surface with the background colour.
-    void Cls();
+    void clear();
 
     // What the box shows inside its border, one pixel per surface pixel.
     const QImage& surface() const;

@@ -28,37 +28,37 @@ struct GradientSweep {
 
 // Paints a linear two-colour gradient at any angle over a window's client area by sweeping a long
 // line across it one pixel at a time, each position in its own colour.
-class clsGradient final {
+class GradientPainter final {
 public:
     // Paints the gradient for the client area of window onto surface; false when nothing was painted
     // (an area of 1 pixel or less either way) or painting failed. Screen updates of the window are
     // suspended while it paints.
-    bool Draw(QImage& surface, QWidget* window) const;
+    bool draw(QImage& surface, QWidget* window) const;
 
-    // Fills laRetColors with lSteps colours from lColor1 to lColor2 (at least 2) and returns how many.
-    static qint32 BlendColors(qint32 lColor1, qint32 lColor2, qint32 lSteps, QList<qint32>& laRetColors);
+    // Fills colors with steps colours from color1 to color2 (at least 2) and returns how many.
+    static qint32 blendColors(qint32 color1, qint32 color2, qint32 steps, QList<qint32>& colors);
 
     // A system colour code is resolved to its current colour when assigned.
-    void setColor1(qint32 lData);
-    qint32 Color1() const { return m_color1; }
-    void setColor2(qint32 lData);
-    qint32 Color2() const { return m_color2; }
+    void setColor1(qint32 value);
+    qint32 color1() const { return m_color1; }
+    void setColor2(qint32 value);
+    qint32 color2() const { return m_color2; }
     // Kept in [0, 360).
-    void setAngle(float fData);
-    float Angle() const { return m_angle; }
+    void setAngle(float degrees);
+    float angle() const { return m_angle; }
 
     // The lines and colours RenderGradient draws for an area of W x H pixels.
     GradientSweep sweep(qint32 W, qint32 H) const;
 
 private:
     struct PointF {
-        float X = 0;
-        float Y = 0;
+        float x = 0;
+        float y = 0;
     };
 
-    qint32 RenderGradient(QPainter& painter, qint32 W, qint32 H) const;
-    static void RotatePoint(const PointF& centre, PointF& point, float degrees);
-    static double SafeDivide(double a, double b);
+    qint32 renderGradient(QPainter& painter, qint32 W, qint32 H) const;
+    static void rotatePoint(const PointF& centre, PointF& point, float degrees);
+    static double safeDivide(double a, double b);
 
     qint32 m_color1 = 16777168;  // (208, 255, 255)
     qint32 m_color2 = 4194304;   // (0, 0, 64)

@@ -1,7 +1,7 @@
-#include "ui/frmProjectInfo.h"
+#include "ui/ProjectInfoDialog.h"
 
-#include "core/DesignFont.h"
-#include "core/SystemColors.h"
+#include "widgets/DesignFont.h"
+#include "widgets/SystemColors.h"
 #include "projects/ProjectCommands.h"
 
 #include <QFrame>
@@ -43,10 +43,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 
 }  // namespace
 
-frmProjectInfo::frmProjectInfo(QWidget* mainWindow, const QString& mstr_CompilationPath)
+ProjectInfoDialog::ProjectInfoDialog(QWidget* mainWindow, const QString& compilationPath)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                               | Qt::MSWindowsFixedSizeDialogHint),
-      m_twips(TwipsScale::ofScreen()), m_compilationPath(mstr_CompilationPath)
+      m_twips(TwipsScale::ofScreen()), m_compilationPath(compilationPath)
 {
     setObjectName(QStringLiteral("frmProjectInfo"));
     setWindowTitle(QStringLiteral("Project Information"));
@@ -57,7 +57,7 @@ frmProjectInfo::frmProjectInfo(QWidget* mainWindow, const QString& mstr_Compilat
     createControls();
 }
 
-void frmProjectInfo::createControls()
+void ProjectInfoDialog::createControls()
 {
     const auto place = [this](QWidget* control, double left, double top, double width, double height) {
         control->setGeometry(m_twips.toPixels(left, top, width, height));
@@ -80,54 +80,54 @@ void frmProjectInfo::createControls()
     };
 
     label(0, QStringLiteral("Project Name: "), 45, 15, 4230, 255);
-    txtProjectName = textBox(this, "txtProjectName");
-    place(txtProjectName, 360, 240, 3975, 240);
+    m_nameEdit = textBox(this, "txtProjectName");
+    place(m_nameEdit, 360, 240, 3975, 240);
 
     label(1, QStringLiteral("Project Notes: "), 15, 495, 4230, 225);
-    txtProjectNotes = new QPlainTextEdit(this);
-    txtProjectNotes->setObjectName(QStringLiteral("txtProjectNotes"));
-    txtProjectNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtProjectNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtProjectNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtProjectNotes->setTabChangesFocus(true);
-    place(txtProjectNotes, 360, 720, 3975, 1560);
+    m_notesEdit = new QPlainTextEdit(this);
+    m_notesEdit->setObjectName(QStringLiteral("txtProjectNotes"));
+    m_notesEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_notesEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_notesEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_notesEdit->setTabChangesFocus(true);
+    place(m_notesEdit, 360, 720, 3975, 1560);
 
     label(2, QStringLiteral("Destination BIN File: "), 45, 2310, 4230, 255);
-    txtDestBIN = textBox(this, "txtDestBIN");
-    place(txtDestBIN, 360, 2535, 3720, 240);
-    cmdBrowse = button(this, "cmdBrowse", QStringLiteral("..."));
-    cmdBrowse->setToolTip(QStringLiteral("Choose the filename for a new compilation"));
+    m_destinationEdit = textBox(this, "txtDestBIN");
+    place(m_destinationEdit, 360, 2535, 3720, 240);
+    m_browseButton = button(this, "cmdBrowse", QStringLiteral("..."));
+    m_browseButton->setToolTip(QStringLiteral("Choose the filename for a new compilation"));
     QFont smallFont(QStringLiteral("Small Fonts"));
     smallFont.setPointSizeF(6.75);
-    cmdBrowse->setFont(smallFont);
-    place(cmdBrowse, 4110, 2535, 270, 240);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmProjectInfo::cmdBrowse_Click);
+    m_browseButton->setFont(smallFont);
+    place(m_browseButton, 4110, 2535, 270, 240);
+    connect(m_browseButton, &QPushButton::clicked, this, &ProjectInfoDialog::onBrowseClicked);
 
     line(0, kSeparatorLight, 2835);
     line(1, kSeparatorDark, 2850);
 
-    cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
-    place(cmdOK, 2175, 2895, 1050, 315);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
-    place(cmdCancel, 3315, 2895, 1050, 315);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmProjectInfo::reject);
+    m_okButton = button(this, "cmdOK", QStringLiteral("&OK"));
+    place(m_okButton, 2175, 2895, 1050, 315);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_cancelButton = button(this, "cmdCancel", QStringLiteral("&Cancel"));
+    place(m_cancelButton, 3315, 2895, 1050, 315);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProjectInfoDialog::reject);
 }
 
-void frmProjectInfo::reject()
+void ProjectInfoDialog::reject()
 {
     m_cancelled = true;
     QDialog::reject();
 }
 
-void frmProjectInfo::cmdBrowse_Click()
+void ProjectInfoDialog::onBrowseClicked()
 {
     const QString chosen = chooseDestinationBIN(this, m_compilationPath);
     if (!chosen.isEmpty())
-        txtDestBIN->setText(chosen);
+        m_destinationEdit->setText(chosen);
 }
 
-void frmProjectInfo::centreOn(const QWidget* mainWindow)
+void ProjectInfoDialog::centreOn(const QWidget* mainWindow)
 {
     if (!mainWindow)
         return;
@@ -143,25 +143,25 @@ void frmProjectInfo::centreOn(const QWidget* mainWindow)
     move(m_twips.toPixelsX(left), m_twips.toPixelsY(top));
 }
 
-void frmProjectInfo::fill(const ProjectInfo& project)
+void ProjectInfoDialog::fill(const ProjectInfo& project)
 {
-    txtProjectName->setText(project.mstr_ProjectTitle);
+    m_nameEdit->setText(project.title);
     // The text box breaks lines at a line feed, a carriage return or the pair of them alike, so notes
     // from a file or from an earlier edit show their lines without an empty line or a stray character.
-    txtProjectNotes->setPlainText(project.mstr_ProjectNotes);
-    txtDestBIN->setText(project.mstr_DestinationBIN);
+    m_notesEdit->setPlainText(project.notes);
+    m_destinationEdit->setText(project.destination);
 }
 
-void frmProjectInfo::takeOver(ProjectInfo& project) const
+void ProjectInfoDialog::takeOver(ProjectInfo& project) const
 {
-    project.mstr_ProjectTitle = txtProjectName->text();
+    project.title = m_nameEdit->text();
     // The raw text keeps every character as typed (a no-break space too); its lines come back
     // separated by single line feeds.
-    project.mstr_ProjectNotes = txtProjectNotes->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
-    project.mstr_DestinationBIN = txtDestBIN->text();
+    project.notes = m_notesEdit->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    project.destination = m_destinationEdit->text();
 }
 
-void frmProjectInfo::run()
+void ProjectInfoDialog::run()
 {
     const Answerer* answerer = ScopedAnswerer::current();
     if (!answerer) {
@@ -174,13 +174,13 @@ void frmProjectInfo::run()
         reject();
 }
 
-bool frmProjectInfo::editProject(QWidget* mainWindow, ProjectInfo& project, const QString& mstr_CompilationPath)
+bool ProjectInfoDialog::editProject(QWidget* mainWindow, ProjectInfo& project, const QString& compilationPath)
 {
-    frmProjectInfo dialog(mainWindow, mstr_CompilationPath);
+    ProjectInfoDialog dialog(mainWindow, compilationPath);
     dialog.centreOn(mainWindow);
     dialog.fill(project);
     dialog.run();
-    if (dialog.Cancelled())
+    if (dialog.isCancelled())
         return false;
     dialog.takeOver(project);
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ScopedOverride.h"
-#include "projects/mDialogHook.h"
+#include "projects/DialogHook.h"
 
 #include <QFont>
 #include <QObject>
@@ -37,112 +37,112 @@ inline constexpr qint32 LimitSize = 0x2000;
 // calls one Show... method and reads the results back from the same properties. A cancelled dialog
 // leaves the properties as they were, or throws a ComponentError when CancelError is set. While an open
 // dialog with Hook set is up, the object raises the dialog's events.
-class cNewDialog final : public QObject {
+class CommonDialog final : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(cNewDialog)
+    Q_DISABLE_COPY_MOVE(CommonDialog)
 
 public:
-    explicit cNewDialog(QObject* parent = nullptr);
+    explicit CommonDialog(QObject* parent = nullptr);
 
     // Handles one message of the hooked open dialog (DialogMessage, DialogNotification); always 0.
-    qint32 DialogHook(QWidget* hDlg, qint32 msg, const DialogNotifyHeader* lParam);
-    // Centres the window of hDlg on oCenterTo, or on the screen's work area when there is none.
-    static void CenterDialog(QWidget* hDlg, const QWidget* oCenterTo);
+    qint32 DialogHook(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header);
+    // Centres the window of dialogWindow on centreOn, or on the screen's work area when there is none.
+    static void centerDialog(QWidget* dialogWindow, const QWidget* centreOn);
 
     // After ShowOpen or ShowSave: the offset of the extension within FileName (its length when the
     // name has no extension, 0 when it ends in a full stop).
-    qint16 FileExt() const { return m_fileExt; }
+    qint16 fileExt() const { return m_fileExt; }
     void setFileExt(qint16 value) { m_fileExt = value; }
     // The owner window of the dialogs.
     QWidget* hwnd() const { return m_hwnd; }
     void setHwnd(QWidget* value) { m_hwnd = value; }
 
-    void ShowSave();
-    void ShowOpen();
-    void ShowFont();
-    void ShowColor();
+    void showSave();
+    void showOpen();
+    void showFont();
+    void showColor();
 
     // The 16 custom colours of the colour dialog; -1 for an index outside 0 to 15.
-    qint32 CustomColor(qint16 i) const;
+    qint32 customColor(qint16 i) const;
     // Initial and chosen colour of the colour dialog; -1 after a cancel without CancelError.
-    qint32 Color() const { return m_color; }
+    qint32 color() const { return m_color; }
     void setColor(qint32 value) { m_color = value; }
     // The text colour of the font dialog.
-    qint32 FontColor() const { return m_fontColor; }
+    qint32 fontColor() const { return m_fontColor; }
     void setFontColor(qint32 value) { m_fontColor = value; }
     // The smallest and largest point size the font dialog accepts; 0 for no limit.
     void setFontMinSize(qint32 value) { m_fontMinSize = value; }
     void setFontMaxSize(qint32 value) { m_fontMaxSize = value; }
     // The folder the file dialogs open in; the program folder at first.
-    QString InitDir() const { return m_initDir; }
+    QString initDir() const { return m_initDir; }
     void setInitDir(const QString& value) { m_initDir = value; }
 
     // Four names of one flags value (DialogFlags).
-    qint32 FileFlags() const { return m_flags; }
+    qint32 fileFlags() const { return m_flags; }
     void setFileFlags(qint32 value) { m_flags = value; }
-    qint32 Flags() const { return m_flags; }
+    qint32 flags() const { return m_flags; }
     void setFlags(qint32 value) { m_flags = value; }
-    qint32 FontFlags() const { return m_flags; }
+    qint32 fontFlags() const { return m_flags; }
     void setFontFlags(qint32 value) { m_flags = value; }
-    qint32 ColorFlags() const { return m_flags; }
+    qint32 colorFlags() const { return m_flags; }
     void setColorFlags(qint32 value) { m_flags = value; }
 
     // File types as description and pattern pairs separated by bars, for instance
     // "Text (*.txt)|*.TXT|All Files|*.*"; several patterns of one type are separated by ";".
-    QString Filter() const;
+    QString filter() const;
     void setFilter(const QString& value);
     // 1-based number of the file type selected at start; after the dialog, the one the user picked.
-    qint16 FilterIndex() const { return m_filterIndex; }
+    qint16 filterIndex() const { return m_filterIndex; }
     void setFilterIndex(qint16 value) { m_filterIndex = value; }
     // After the dialog: the chosen file's name without its folder.
-    QString FileTitle() const { return m_fileTitle; }
+    QString fileTitle() const { return m_fileTitle; }
     void setFileTitle(const QString& value) { m_fileTitle = value; }
     // Before: the name offered in the dialog (its first 260 characters); after: the chosen full path.
-    QString FileName() const { return m_fileName; }
+    QString fileName() const { return m_fileName; }
     void setFileName(const QString& value) { m_fileName = value; }
-    QString DialogTitle() const { return m_dialogTitle; }
+    QString dialogTitle() const { return m_dialogTitle; }
     void setDialogTitle(const QString& value) { m_dialogTitle = value; }
     // Added to a file name typed without an extension.
-    QString DefaultExt() const { return m_defaultExt; }
+    QString defaultExt() const { return m_defaultExt; }
     void setDefaultExt(const QString& value) { m_defaultExt = value; }
-    bool CancelError() const { return m_cancelError; }
+    bool cancelError() const { return m_cancelError; }
     void setCancelError(bool value) { m_cancelError = value; }
 
     // The font of the font dialog, and its parts.
-    const QFont& Font() const { return m_font; }
+    const QFont& font() const { return m_font; }
     void setFont(const QFont& value) { m_font = value; }
-    bool FontBold() const { return m_font.bold(); }
+    bool fontBold() const { return m_font.bold(); }
     void setFontBold(bool value) { m_font.setBold(value); }
-    bool FontItalic() const { return m_font.italic(); }
+    bool fontItalic() const { return m_font.italic(); }
     void setFontItalic(bool value) { m_font.setItalic(value); }
-    QString FontName() const { return m_font.family(); }
+    QString fontName() const { return m_font.family(); }
     void setFontName(const QString& value) { m_font.setFamily(value); }
-    qint32 FontSize() const;
+    qint32 fontSize() const;
     void setFontSize(qint32 value);
 
     // Whether ShowOpen raises the dialog's events.
-    bool Hook() const { return m_hook; }
+    bool hook() const { return m_hook; }
     void setHook(bool value) { m_hook = value; }
 
     // While an instance lives, its answerer takes every dialog instead of the screen: it gets the set-up
     // dialog (a QFileDialog, QFontDialog or QColorDialog) and accepts it or not; a dialog it leaves
     // open counts as cancelled. The youngest instance answers.
     using Answerer = std::function<void(QDialog&)>;
-    using ScopedAnswerer = ScopedOverride<cNewDialog, Answerer>;
+    using ScopedAnswerer = ScopedOverride<CommonDialog, Answerer>;
 
 signals:
-    void InitDialog(QWidget* hDlg);
-    void FileChange(QWidget* hDlg);
-    void FolderChange(QWidget* hDlg);
-    void TypeChange(QWidget* hDlg);
-    void DialogOK(QWidget* hDlg);
-    void DialogClose();
+    void initDialog(QWidget* dialogWindow);
+    void fileChange(QWidget* dialogWindow);
+    void folderChange(QWidget* dialogWindow);
+    void typeChange(QWidget* dialogWindow);
+    void dialogOK(QWidget* dialogWindow);
+    void dialogClose();
 
 private:
     void showFileDialog(bool save);
     void copyBackFileDialog(const QFileDialog& dialog, qint32 recordFlags, const QStringList& qtFilters);
     static bool run(QDialog& dialog);
-    void InitCustomColors();
+    void initCustomColors();
 
     qint16 m_fileExt = 0;
     QWidget* m_hwnd = nullptr;

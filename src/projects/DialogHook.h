@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 class QWidget;
-class cNewDialog;
+class CommonDialog;
 
 // The messages a hooked open dialog hands to its hook, with the codes of their system counterparts.
 namespace DialogMessage {
@@ -28,19 +28,19 @@ struct DialogNotifyHeader {
 };
 
 // The one dialog object that the open dialog's hook serves at a time.
-namespace mDialogHook {
+namespace DialogHook {
 
 // Remembers dialog without owning it; a dialog object that goes away is forgotten by itself.
-void SetHookTarget(cNewDialog* dialog);
+void setHookTarget(CommonDialog* dialog);
 // The remembered dialog object, or none.
-cNewDialog* GetHookTarget();
-void ClearHookTarget();
+CommonDialog* getHookTarget();
+void clearHookTarget();
 
 // The hook of the open dialog: hands each message to the remembered object's DialogHook and gives
 // its result, 0 when no object is remembered.
-qint32 FileDialogHookProc(QWidget* hDlg, qint32 msg, const DialogNotifyHeader* lParam);
+qint32 hookProcedure(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header);
 
 // The text up to its first NUL character, without blanks at either end.
-QString TrimAtNull(const QString& text);
+QString trimAtNull(const QString& text);
 
-}  // namespace mDialogHook
+}  // namespace DialogHook

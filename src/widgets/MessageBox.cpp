@@ -1,4 +1,4 @@
-#include "core/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QMessageBox>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageTypes.h"
 #include "core/ScopedOverride.h"
 
 #include <QString>
@@ -7,19 +8,6 @@
 #include <functional>
 
 class QWidget;
-
-inline const QString kApplicationTitle = QStringLiteral("Quorlix");
-
-enum class MessageButtons { Ok, YesNo };
-enum class MessageIcon { None, Critical, Exclamation, Information };
-enum class MessageAnswer { Ok, Yes, No };
-
-struct MessageRequest {
-    QString title;
-    QString text;
-    MessageButtons buttons = MessageButtons::Ok;
-    MessageIcon icon = MessageIcon::None;
-};
 
 // Every message box of the program goes through here, so that a test can read and answer it.
 class MessageBox final {

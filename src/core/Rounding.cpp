@@ -1,0 +1,10 @@
+#include "core/Rounding.h"
+
+#include <cmath>
+
+double roundHalfEven(double value)
+{
+    if (std::fabs(value - std::trunc(value)) == 0.5)
+        return 2.0 * std::round(value / 2.0);
+    return std::round(value);
+}

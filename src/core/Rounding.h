@@ -1,0 +1,4 @@
+#pragma once
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+double roundHalfEven(double value);

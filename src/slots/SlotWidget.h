@@ -1,0 +1,83 @@
+#pragma once
+
+#include "widgets/Twips.h"
+#include "slots/GradientPainter.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QFrame;
+class QLabel;
+
+// One switch-position slot of the EPROM image: a strip showing the switch label and the name of the
+// BIN file placed in it, on a grey gradient with a border that shows whether the pointer is away
+// (the normal look), over it (hover) or pressing it (pressed). A file reaches it by a drop of plain text.
+// The border of a slot: the pointer away, over it, or pressing it.
+enum class SlotLook { Normal, Hover, Pressed };
+
+class SlotWidget final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SlotWidget)
+
+public:
+    explicit SlotWidget(const TwipsScale& twips, QWidget* parent = nullptr);
+
+    QString switchPosition() const;
+    void setSwitchPosition(const QString& label);
+    QString binFile() const { return m_binFile; }
+    void setBinFile(const QString& path);
+    void clear();
+
+    // The hover-tracking step: normal look and the pointer let go outside the control, hover look
+    // and the pointer held inside (so that the move that leaves it still arrives).
+    void trackHover(qint16 button, qint16 shift, float x, float y);
+
+    SlotLook lastLook() const { return m_lastLook.value_or(SlotLook::Normal); }
+    // How often the background and the border were painted, for measuring repaint work.
+    int backgroundPaints() const { return m_backgroundPaints; }
+    int borderPaints() const { return m_borderPaints; }
+
+signals:
+    void clicked();
+    void mouseDown(qint16 button, qint16 shift, float x, float y);
+    void mouseMoved(qint16 button, qint16 shift, float x, float y);
+    void mouseOut(qint16 button, qint16 shift, float x, float y);
+    void mouseUp(qint16 button, qint16 shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onPartPressed(qint16 button, qint16 shift, float x, float y);
+    void onPartMoved(qint16 button, qint16 shift, float x, float y);
+    void onPartReleased(qint16 button, qint16 shift, float x, float y);
+    bool isPointOnPart(const QWidget* part, qint16 x, qint16 y) const;
+    void drawBorder(SlotLook look, bool always = false);
+    void dropBinFile(const QString& text);
+    void place(QWidget* part, double left, double top, double width, double height);
+    QPointF toTwips(const QPointF& pixels) const;
+
+    const TwipsScale m_twips;
+    QString m_binFile;
+    GradientPainter m_gradient;
+    std::optional<SlotLook> m_lastLook;  // none until the first border is drawn
+    bool m_pressed = false;
+    bool m_inDrag = false;
+    QImage m_surface;  // what is painted stays until painted over
+    int m_backgroundPaints = 0;
+    int m_borderPaints = 0;
+
+    QLabel* m_chipPicture = nullptr;
+    QLabel* m_switchLabel = nullptr;
+    QFrame* m_separator = nullptr;
+    QLabel* m_fileLabel = nullptr;
+    QLabel* m_clearPicture = nullptr;
+};

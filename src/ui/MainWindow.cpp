@@ -1,0 +1,453 @@
+#include "ui/MainWindow.h"
+
+#include "compile/CompileEngine.h"
+#include "widgets/PictureBox.h"
+#include "compile/StatusStripAnimation.h"
+#include "compile/StatusStripFeedback.h"
+#include "widgets/DesignFont.h"
+#include "core/IntegerText.h"
+#include "core/MainWindowSize.h"
+#include "widgets/MessageBox.h"
+#include "core/SettingsReader.h"
+#include "explorer/ExplorerPanel.h"
+#include "explorer/FileListView.h"
+#include "explorer/Tooltip.h"
+#include "projects/ProjectClock.h"
+#include "projects/ProjectCommands.h"
+#include "projects/ProjectFile.h"
+#include "slots/SlotLayout.h"
+#include "slots/SlotPanel.h"
+#include "slots/SlotWidget.h"
+#include "ui/Artwork.h"
+#include "ui/ProjectInfoDialog.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kSettingsNotFound = QStringLiteral(
+    "The 'settings.xml' file was not found in the applications folder.  "
+    "Please make sure this file exists before running this program.");
+const QString kReadError = QStringLiteral("Error");
+
+
+QFrame* pictureBox(QWidget* parent, const char* name)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    box->setAutoFillBackground(true);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* text = new QLabel(caption, parent);
+    text->setObjectName(QLatin1String(name));
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(designFont());
+    return text;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tooltip)
+{
+    auto* command = new QPushButton(caption, parent);
+    command->setObjectName(QLatin1String(name));
+    command->setToolTip(tooltip);
+    command->setFont(designFont());
+    return command;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(QLatin1String(name));
+    group->setFont(designFont());
+    return group;
+}
+
+// A progress bar's box: the system highlight colour on the system window colour.
+PictureBox* progressBox(QWidget* parent, const char* name)
+{
+    auto* box = new PictureBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setBackColor(qint32(0x80000005u));
+    box->setForeColor(qint32(0x8000000Du));
+    return box;
+}
+
+void setColours(QWidget* box, QPalette::ColorRole background, QPalette::ColorRole foreground)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, palette.color(background));
+    palette.setColor(QPalette::WindowText, palette.color(foreground));
+    box->setPalette(palette);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
+    : QWidget(parent), m_programFolder(programFolder), m_twips(TwipsScale::ofScreen())
+{
+    createControls();
+}
+
+void MainWindow::place(QWidget* control, double left, double top, double width, double height) const
+{
+    control->setGeometry(m_twips.toPixels(left, top, width, height));
+}
+
+void MainWindow::createControls()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kApplicationTitle);
+    setWindowIcon(quorlixIcon());
+
+    m_modeFrame = frame(this, "fmEPROM", QStringLiteral("EPROM Mode"));
+    place(m_modeFrame, 3210, 15, 4170, 750);
+    m_modeSelector = new QComboBox(m_modeFrame);
+    m_modeSelector->setObjectName(QStringLiteral("cboEPROMType"));
+    m_modeSelector->setFont(designFont(false));  // not the bold font the frame would pass on
+    place(m_modeSelector, 120, 285, 3870, 315);
+    connect(m_modeSelector, &QComboBox::activated, this, &MainWindow::onModeActivated);
+
+    m_slotFrame = frame(this, "fmBINS", QStringLiteral("Selected BINs"));
+    place(m_slotFrame, 3210, 780, 4170, 3090);
+    m_slots = new SlotPanel(m_slotFrame, m_twips);
+
+    const QString projectInformation = QStringLiteral("Project Information");
+    m_projectBox = pictureBox(this, "Picture1");
+    m_projectBox->setToolTip(projectInformation);
+    setColours(m_projectBox, QPalette::ToolTipBase, QPalette::ToolTipText);
+    place(m_projectBox, 3210, 3885, 3735, 465);
+    m_projectTitleLabel = label(m_projectBox, "lblProjectTitle", kNoProjectCaption);
+    m_projectTitleLabel->setToolTip(projectInformation);
+    place(m_projectTitleLabel, 60, 0, 3615, 495);
+
+    m_editProjectButton = button(this, "cmdEditProject", QString(), QStringLiteral("Edit Project Information"));
+    m_editProjectButton->setAccessibleName(m_editProjectButton->toolTip());
+    m_editProjectButton->setIcon(editProjectPicture());
+    place(m_editProjectButton, 6975, 3885, 390, 465);
+    connect(m_editProjectButton, &QPushButton::clicked, this, &MainWindow::showProjectInfo);
+
+    m_compileButton = button(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"),
+                           QStringLiteral("Create a new compilation"));
+    place(m_compileButton, 3210, 4380, 1530, 285);
+    connect(m_compileButton, &QPushButton::clicked, this, &MainWindow::onCompileClicked);
+    m_destinationEdit = new QLineEdit(this);
+    m_destinationEdit->setObjectName(QStringLiteral("txtCompiledBIN"));
+    place(m_destinationEdit, 4785, 4395, 2265, 270);
+    m_browseButton = button(this, "cmdBrowse", QStringLiteral("..."),
+                       QStringLiteral("Choose the filename for a new compilation"));
+    QFont smallFont(QStringLiteral("Small Fonts"));
+    smallFont.setPointSizeF(6.75);
+    m_browseButton->setFont(smallFont);
+    place(m_browseButton, 7095, 4395, 270, 270);
+    connect(m_browseButton, &QPushButton::clicked, this, &MainWindow::onBrowseClicked);
+
+    m_loadProjectButton = button(this, "cmdLoadProject", QStringLiteral("&Load Project"), QStringLiteral("Load a project"));
+    place(m_loadProjectButton, 3210, 4710, 1530, 285);
+    connect(m_loadProjectButton, &QPushButton::clicked, this, &MainWindow::onLoadProjectClicked);
+    m_saveProjectButton = button(this, "cmdSaveProject", QStringLiteral("Sa&ve Project"), QStringLiteral("Save project"));
+    place(m_saveProjectButton, 4785, 4710, 1620, 285);
+    connect(m_saveProjectButton, &QPushButton::clicked, this, &MainWindow::onSaveProjectClicked);
+    m_exitButton = button(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Exit the application"));
+    place(m_exitButton, 6450, 4710, 915, 285);
+    connect(m_exitButton, &QPushButton::clicked, this, &MainWindow::onExitClicked);
+
+    m_statusStrip = pictureBox(this, "picStatus");
+    place(m_statusStrip, 15, 5040, 7350, 255);
+    m_infoLabel = label(m_statusStrip, "lblInfo", QStringLiteral("Compilation Progress:"));
+    place(m_infoLabel, 60, 15, 2235, 210);
+    m_totalProgressBox = progressBox(m_statusStrip, "picTotalProgress");
+    place(m_totalProgressBox, 2325, 30, 810, 165);
+    m_addingFileLabel = label(m_statusStrip, "lblAddingFileName", QStringLiteral("Adding: "));
+    place(m_addingFileLabel, 3270, 15, 2535, 210);
+    m_fileProgressBox = progressBox(m_statusStrip, "picFileProgress");
+    place(m_fileProgressBox, 5865, 30, 1395, 165);
+
+    m_explorerFrame = frame(this, "fmExplorer", QStringLiteral("BIN Explorer"));
+    place(m_explorerFrame, 7560, 75, 5940, 4965);
+    m_explorer = new ExplorerPanel(m_explorerFrame, m_twips, m_programFolder);
+
+    m_strip = new StatusStripAnimation(this, m_sizeLimiter, m_twips);
+}
+
+void MainWindow::setLoaded(bool loaded)
+{
+    m.loaded = loaded;
+    m_slots->setLoaded(loaded);
+}
+
+bool MainWindow::start()
+{
+    setLoaded(false);
+    if (!loadSettings()) {
+        close();
+        return false;
+    }
+    initialize();
+    m_sizeLimiter.install(this);
+    setLoaded(true);
+    return true;
+}
+
+bool MainWindow::loadSettings()
+{
+    m.maxBinCount = 0;
+    const Settings settings = readSettings(settingsFilePath(m_programFolder), m_programFolder);
+    if (settings.outcome == Settings::Outcome::FileNotLoaded) {
+        MessageBox::show(this, kSettingsNotFound);
+        return false;
+    }
+
+    m.compilationPath = settings.compilationPath;
+    m.projectPath = settings.projectPath;
+    m.startupMode = settings.startupMode;
+    m.modes = settings.modes;
+    m_modeSelector->clear();
+    for (qsizetype i = 0; i < settings.listedModes; ++i)
+        m_modeSelector->addItem(settings.modes[i].description, qint32(settings.modes[i].id));
+    m_modeSelector->setCurrentIndex(-1);  // a combo box selects its first entry by itself; start-up chooses
+    m.maxBinCount = settings.maxBinCount;
+    m.pathMappings = settings.pathMappings;
+
+    if (settings.outcome == Settings::Outcome::ReadError)
+        MessageBox::show(this, kReadError);
+    return true;
+}
+
+void MainWindow::initialize()
+{
+    m.pathMappingText = pathMappingText(m.pathMappings);
+    m_destinationEdit->setAccessibleDescription(m.pathMappingText);
+
+    setOuterSizeTwips(kMainWindowStartWidth, kMainWindowStartHeight);
+    m_slots->setSlotColumns(1);
+
+    m_tooltip = new Tooltip(this);
+    m_explorer->setTooltip(m_tooltip);
+    connect(m_tooltip, &Tooltip::textNeeded, m_explorer, &ExplorerPanel::onTipTextNeeded);
+    m_tooltip->addTool(m_explorer->fileList(), {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
+    m_tooltip->addTool(m_destinationEdit, {.text = m.pathMappingText,
+                                 .title = QStringLiteral("Available Path Mappings..."),
+                                 .icon = 1});
+
+    TrackLimits limits;
+    limits.minWidth = m_twips.toPixelsX(kMainWindowStartWidth);
+    limits.minHeight = m_twips.toPixelsY(kMainWindowStartHeight);
+    limits.maxWidth = m_twips.toPixelsX(kMainWindowMaxWidth);
+    limits.maxHeight = limits.minHeight;
+    m_sizeLimiter.setLimits(limits);
+
+    m_explorer->setUpColumns();
+    m_explorer->placeAtStart();
+    m_slots->placePanelAtOrigin();
+    m_explorer->setExplorerMode(ExplorerMode::Browse);
+    m_explorer->onFolderChanged();
+    m_slots->removeBorders();
+    m_slots->createSlots(m.maxBinCount);
+
+    if (!m.startupMode.isEmpty())
+        selectMode(toInt16(m.startupMode).value_or(0));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    shutDown();
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent*)
+{
+    layOutSlotArea();
+}
+
+void MainWindow::layOutSlotArea()
+{
+    const SlotAreaWidths widths = slotAreaWidths(outerWidth(), m_twips.toTwipsX(m_slotFrame->x()), m_twips.twipsPerPixelX());
+    m_slotFrame->resize(m_twips.toPixelsX(widths.frame), m_slotFrame->height());
+    m_modeFrame->resize(m_slotFrame->width(), m_modeFrame->height());
+    m_slots->fitToFrameWidth(widths.scrollBarLeft, widths.container, widths.panel);
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Only the window's own surface: a double-click that a control ignores is not the window's.
+    if (!childAt(event->position().toPoint()))
+        m_strip->resetSize();
+}
+
+void MainWindow::onCompileClicked()
+{
+    // The compile reads the mode, the slots and the destination once, before any event can run.
+    CompileRequest request;
+    request.binCount = m.currentMode.binCount;
+    request.binFileSize = m.currentMode.binFileSize;
+    const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
+    for (qsizetype i = 0; i < std::min<qsizetype>(request.binCount, slotControls.size()); ++i)
+        request.slotFiles.append({slotControls[i]->switchPosition(), slotControls[i]->binFile()});
+    request.destination = m_destinationEdit->text();
+    request.compilationPath = m.compilationPath;
+    request.programFolder = m_programFolder;
+
+    // Events run while the strip slides and the files are copied: a second click must not start a
+    // second compile.
+    m_compileButton->setEnabled(false);
+    m_strip->toggleStatusBar();
+    m_strip->waitForHeight(StatusStripAnimation::kShownHeight);
+    {
+        StatusStripFeedback feedback(this, m_addingFileLabel, m_fileProgressBox, m_totalProgressBox);
+        CompileEngine(feedback).compile(request);
+    }
+    m_strip->toggleStatusBar();
+    m_compileButton->setEnabled(true);
+}
+
+void MainWindow::shutDown()
+{
+    m_sizeLimiter.uninstall(this);
+}
+
+void MainWindow::onExitClicked()
+{
+    close();
+}
+
+void MainWindow::onModeActivated()
+{
+    const int index = m_modeSelector->currentIndex();
+    if (index < 0)
+        return;
+    m.currentMode = m.modes[index];
+    m_slots->applyMode(m.currentMode);
+}
+
+void MainWindow::selectMode(qint16 id)
+{
+    for (int i = 0; i < m_modeSelector->count(); ++i) {
+        if (m_modeSelector->itemData(i).toInt() == id) {
+            m_modeSelector->setCurrentIndex(i);
+            onModeActivated();
+            return;
+        }
+    }
+}
+
+bool MainWindow::modeSelected()
+{
+    if (m_modeSelector->currentIndex() >= 0)
+        return true;
+    MessageBox::show(this, kSelectEPROMModeMessage);
+    return false;
+}
+
+void MainWindow::saveProject(const QString& projectFile)
+{
+    if (!modeSelected())
+        return;
+    ProjectFile file;
+    file.epromMode = m_modeSelector->currentData().toInt();
+    file.projectTitle = m.project.title;
+    file.destinationBIN = m.project.destination;
+    file.lastCompiled = lastCompiledNow();
+    file.projectNotes = m.project.notes;
+    const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
+    for (qint32 i = 0; i < m.currentMode.binCount && i < slotControls.size(); ++i)
+        file.binFiles.append(slotControls[i]->binFile());
+    if (const std::optional<QString> failure = writeProjectFile(projectFile, file)) {
+        MessageBox::show(this, *failure, MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    loadProject(projectFile, false);
+}
+
+void MainWindow::loadProject(const QString& projectFile, bool showInfo)
+{
+    const ProjectReading reading = readProjectFile(projectFile, m_programFolder);
+    if (reading.status == ProjectReadStatus::NotLoaded) {
+        MessageBox::show(this, kProjectNotLoadedMessage);
+        return;
+    }
+    reading.takeOver(m.project);
+    if (reading.status != ProjectReadStatus::Read) {
+        MessageBox::show(this, kProjectReadErrorMessage);
+        return;
+    }
+    selectMode(m.project.modeId);
+    m_slots->clearSlots();
+    m_destinationEdit->setText(m.project.destination);
+    m_projectTitleLabel->setText(projectTitleCaption(m.project));
+    const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
+    for (qsizetype i = 0; i < reading.project.binFiles.size(); ++i) {
+        if (i >= slotControls.size()) {
+            MessageBox::show(this, kProjectReadErrorMessage);
+            return;
+        }
+        slotControls[i]->setBinFile(reading.project.binFiles[i]);
+    }
+    if (showInfo)
+        showProjectInfo();
+}
+
+void MainWindow::showProjectInfo()
+{
+    if (ProjectInfoDialog::editProject(this, m.project, m.compilationPath))
+        m_destinationEdit->setText(m.project.destination);
+    m_projectTitleLabel->setText(projectTitleCaption(m.project));
+}
+
+void MainWindow::onLoadProjectClicked()
+{
+    const QString file = chooseProjectToLoad(this, m.projectPath);
+    if (!file.isEmpty())
+        loadProject(file, true);
+}
+
+void MainWindow::onSaveProjectClicked()
+{
+    // Refused before the file dialog, so that the user does not choose a file in vain.
+    if (!modeSelected())
+        return;
+    const QString file = chooseProjectToSave(this, m.projectPath);
+    if (!file.isEmpty())
+        saveProject(file);
+}
+
+void MainWindow::onBrowseClicked()
+{
+    const QString file = chooseDestinationBIN(this, m.compilationPath);
+    if (!file.isEmpty())
+        m_destinationEdit->setText(file);
+}
+
+QString MainWindow::expandPathMappings(const QString& path) const
+{
+    return ::expandPathMappings(path, m.pathMappings);
+}
+
+double MainWindow::outerWidth() const
+{
+    return m_twips.toTwipsX(width() + kNominalFramePixels.width());
+}
+
+double MainWindow::outerHeight() const
+{
+    return m_twips.toTwipsY(height() + kNominalFramePixels.height());
+}
+
+void MainWindow::setOuterSizeTwips(double width, double height)
+{
+    resize(m_twips.toPixelsX(width) - kNominalFramePixels.width(),
+           m_twips.toPixelsY(height) - kNominalFramePixels.height());
+    // A window not shown yet gets its resize event only when it is shown; lay it out now.
+    if (!isVisible())
+        layOutSlotArea();
+}

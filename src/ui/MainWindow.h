@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/EPROMMode.h"
+#include "core/PathMappings.h"
+#include "widgets/SizeLimiter.h"
+#include "widgets/Twips.h"
+#include "projects/ProjectInfo.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ExplorerPanel;
+class PictureBox;
+class SlotPanel;
+class StatusStripAnimation;
+class Tooltip;
+
+// The state of the main window that more than one of its subsystems reads.
+struct MainWindowState {
+    QList<EPROMMode> modes;  // in settings order, which is also the selector's order
+    qint16 maxBinCount = 0;
+    QString compilationPath;
+    QString projectPath;
+    QString startupMode;
+    PathMappingTable pathMappings;
+    QString pathMappingText;
+    EPROMMode currentMode;  // the selected mode; empty until one is selected
+    ProjectInfo project;
+    bool loaded = false;
+};
+
+// The main window: it holds the controls and the shared state and routes events to the subsystems.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    // programFolder holds settings.xml and is what "%APP" stands for.
+    explicit MainWindow(const QString& programFolder, QWidget* parent = nullptr);
+
+    // The start-up. False when the settings file could not be loaded: the window is then closed and
+    // the program ends.
+    bool start();
+
+    const MainWindowState& state() const { return m; }
+    const SizeLimiter& sizeLimiter() const { return m_sizeLimiter; }
+    const TwipsScale& twips() const { return m_twips; }
+    const SlotPanel& slotPanel() const { return *m_slots; }
+    const ExplorerPanel& explorer() const { return *m_explorer; }
+
+    // path with every path-mapping tag of the settings expanded.
+    QString expandPathMappings(const QString& path) const;
+
+    // Writes the window's project to a file and loads it back.
+    void saveProject(const QString& projectFile);
+    // Reads a project file into the window; with showInfo the information dialog follows.
+    void loadProject(const QString& projectFile, bool showInfo);
+
+    // The window's outer size in twips: the client area plus the nominal frame.
+    double outerWidth() const;
+    double outerHeight() const;
+    void setOuterSizeTwips(double width, double height);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void createControls();
+    void place(QWidget* control, double left, double top, double width, double height) const;
+
+    void setLoaded(bool loaded);
+    bool loadSettings();
+    void initialize();
+    void shutDown();
+    void layOutSlotArea();
+    void onExitClicked();
+
+    void onModeActivated();
+    void selectMode(qint16 id);
+
+    bool modeSelected();
+    void showProjectInfo();
+    void onLoadProjectClicked();
+    void onSaveProjectClicked();
+    void onBrowseClicked();
+    void onCompileClicked();
+
+    const QString m_programFolder;
+    const TwipsScale m_twips;
+    MainWindowState m;
+    SizeLimiter m_sizeLimiter;
+
+    QGroupBox* m_modeFrame = nullptr;
+    QComboBox* m_modeSelector = nullptr;
+    QGroupBox* m_slotFrame = nullptr;
+    SlotPanel* m_slots = nullptr;
+    QFrame* m_projectBox = nullptr;
+    QLabel* m_projectTitleLabel = nullptr;
+    QPushButton* m_editProjectButton = nullptr;
+    QPushButton* m_compileButton = nullptr;
+    QLineEdit* m_destinationEdit = nullptr;
+    QPushButton* m_browseButton = nullptr;
+    QPushButton* m_loadProjectButton = nullptr;
+    QPushButton* m_saveProjectButton = nullptr;
+    QPushButton* m_exitButton = nullptr;
+    QFrame* m_statusStrip = nullptr;
+    QLabel* m_infoLabel = nullptr;
+    PictureBox* m_totalProgressBox = nullptr;
+    QLabel* m_addingFileLabel = nullptr;
+    PictureBox* m_fileProgressBox = nullptr;
+    QGroupBox* m_explorerFrame = nullptr;
+    ExplorerPanel* m_explorer = nullptr;
+    Tooltip* m_tooltip = nullptr;
+    StatusStripAnimation* m_strip = nullptr;  // with its timer timer
+};
