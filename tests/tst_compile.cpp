@@ -204,7 +204,7 @@ CompileRequest tst_Compile::request(const QStringList& slotFiles, qint16 binCoun
     request.binFileSize = 4;
     for (qsizetype i = 0; i < slotFiles.size(); ++i) {
         const QString& file = slotFiles[i];
-        request.slotFiles.append({QStringLiteral("SW%1").arg(i), file.isEmpty() ? QString() : path(file)});
+        request.slotFiles.append(CompileSlot::of(QStringLiteral("SW%1").arg(i), file.isEmpty() ? QString() : path(file)));
     }
     request.destination = expand(destination);
     request.compilationPath = path(QStringLiteral("images"));

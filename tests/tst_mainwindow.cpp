@@ -110,7 +110,7 @@ void tst_MainWindow::start_sizesWindowAndLimitsIt()
     auto window = startWindow(goodSettings());
     QVERIFY(window);
     QCOMPARE(window->twips().twipsPerPixelX(), 15.0);
-    QVERIFY(window->state().loaded);
+    QVERIFY(window->isLoaded());
     QCOMPARE(window->outerWidth(), 7515.0);
     QCOMPARE(window->outerHeight(), 5400.0);
     QCOMPARE(window->size(), QSize(493, 333));  // 501 x 360 less the nominal frame
@@ -141,12 +141,12 @@ void tst_MainWindow::start_fillsModeSelector()
     for (int i = 0; i < selector->count(); ++i) {
         QCOMPARE(selector->itemText(i), texts[i]);
         QCOMPARE(selector->itemData(i), QVariant(ids[i]));
-        QCOMPARE(window->state().modes[i].description, texts[i]);
+        QCOMPARE(window->modes()[i].description, texts[i]);
     }
-    QCOMPARE(window->state().maxBinCount, qint16(8));
-    QCOMPARE(window->state().compilationPath, m_folder->path() + QStringLiteral("\\Images"));
-    QCOMPARE(window->state().projectPath, QStringLiteral("%app\\Projects"));
-    QCOMPARE(window->state().startupMode, QStringLiteral("7"));
+    QCOMPARE(window->maxBinCount(), qint16(8));
+    QCOMPARE(window->compilationPath(), m_folder->path() + QStringLiteral("\\Images"));
+    QCOMPARE(window->projectPath(), QStringLiteral("%app\\Projects"));
+    QCOMPARE(window->startupMode(), QStringLiteral("7"));
 }
 
 void tst_MainWindow::start_selectsStartupMode_data()
@@ -169,11 +169,11 @@ void tst_MainWindow::start_selectsStartupMode()
     auto window = startWindow(settingsWith(kGoodStartupMode, startupElement));
     QVERIFY(window);
     QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"))->currentIndex(), selected);
-    const EPROMMode expected = selected < 0 ? EPROMMode{} : window->state().modes[selected];
-    QCOMPARE(window->state().currentMode, expected);
+    const EPROMMode expected = selected < 0 ? EPROMMode{} : window->modes()[selected];
+    QCOMPARE(window->currentMode(), expected);
     QCOMPARE(m_messages->texts(), messages);
     QCOMPARE(window->outerWidth(), 7515.0);
-    QVERIFY(window->state().loaded);
+    QVERIFY(window->isLoaded());
 }
 
 void tst_MainWindow::pickingMode_makesItCurrent()
@@ -183,7 +183,7 @@ void tst_MainWindow::pickingMode_makesItCurrent()
     auto* selector = window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
     QTest::keyClick(selector, Qt::Key_Down);
     QCOMPARE(selector->currentIndex(), 1);
-    QCOMPARE(window->state().currentMode, window->state().modes[1]);
+    QCOMPARE(window->currentMode(), window->modes()[1]);
 }
 
 void tst_MainWindow::controls_standAtTheirPlaces_data()

@@ -193,7 +193,7 @@ void tst_ProjectCommands::save_thenLoad_reproducesTheProject()
 
     QVERIFY(m_messages->shown().isEmpty());
     QVERIFY(QFile::exists(file));
-    QCOMPARE(window.state().project.lastCompiled, generalDateText(moment));
+    QCOMPARE(window.project().lastCompiled, generalDateText(moment));
     // The reload puts the project's destination back over the typed one.
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), QStringLiteral("bench.bin"));
 
@@ -201,8 +201,8 @@ void tst_ProjectCommands::save_thenLoad_reproducesTheProject()
         control->clear();
     window.loadProject(file, false);
     QCOMPARE(slotFiles(4), files);
-    QCOMPARE(window.state().project.title, QStringLiteral("Bench set"));
-    QCOMPARE(window.state().project.notes, QStringLiteral("a\nb"));
+    QCOMPARE(window.project().title, QStringLiteral("Bench set"));
+    QCOMPARE(window.project().notes, QStringLiteral("a\nb"));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
              "Project: Bench set\nCompiled: " + generalDateText(moment));
 }
@@ -235,7 +235,7 @@ void tst_ProjectCommands::editAndBrowse_setTheDestination()
     });
     window.findChild<QPushButton*>(QStringLiteral("cmdEditProject"))->click();
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), chosen);
-    QCOMPARE(window.state().project.destination, QString());
+    QCOMPARE(window.project().destination, QString());
 }
 
 QUORLIX_TEST_MAIN(tst_ProjectCommands)

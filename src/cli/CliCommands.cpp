@@ -216,7 +216,7 @@ CliStatus runCompile(const Invocation& run)
     request.binFileSize = mode->binFileSize;
     const QStringList labels = switchLabels(mode->switchDisplay);
     for (qsizetype i = 0; i < mode->binCount; ++i)
-        request.slotFiles.append({labels.value(i), project.binFiles.value(i)});
+        request.slotFiles.append(CompileSlot::of(labels.value(i), project.binFiles.value(i)));
     // An output named on the command line is a path from the working folder, whatever its form.
     request.destination = run.isSet(QStringLiteral("output"))
                               ? QFileInfo(FileSystemService::platformPath(run.value(QStringLiteral("output"))))

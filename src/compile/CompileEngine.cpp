@@ -78,6 +78,11 @@ QString CompileEngine::destinationPath(const QString& text, const QString& compi
     return replaceAppTag(compilationPath + u'/' + text, programFolder);
 }
 
+CompileSlot CompileSlot::of(const QString& switchPosition, const QString& binFile)
+{
+    return {switchPosition, binFile, FileSystemService::platformPath(binFile)};
+}
+
 bool CompileEngine::compile(const CompileRequest& request)
 {
     if (request.binCount <= 0) {
@@ -101,11 +106,11 @@ bool CompileEngine::checkSlots(const CompileRequest& request)
 {
     for (qsizetype i = 0; i < request.binCount; ++i) {
         const CompileSlot slot = slotOf(request, i);
-        if (!fileExists(slot.binFile)) {
+        if (!fileExists(slot.path)) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
-        QFile file(FileSystemService::platformPath(slot.binFile));
+        QFile file(slot.path);
         if (!file.open(QIODevice::ReadOnly)) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
@@ -182,8 +187,8 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
 
     // A file that cannot be read now, or whose length is no longer the one checked, ends the
     // compile as the checks would have.
-    QFile source(FileSystemService::platformPath(slot.binFile));
-    if (!fileExists(slot.binFile) || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile source(slot.path);
+    if (!fileExists(slot.path) || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
         return false;
     }

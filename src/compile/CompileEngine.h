@@ -31,7 +31,10 @@ protected:
 // One switch-position slot as the compile reads it.
 struct CompileSlot {
     QString switchPosition;
-    QString binFile;  // full path, "" for an empty slot
+    QString binFile;  // full path as the slot holds it, "" for an empty slot
+    QString path;     // binFile as the file system takes it
+
+    static CompileSlot of(const QString& switchPosition, const QString& binFile);
 };
 
 // Everything a compile reads, taken once at its start.

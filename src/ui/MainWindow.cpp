@@ -182,7 +182,7 @@ void MainWindow::createControls()
 
 void MainWindow::setLoaded(bool loaded)
 {
-    m.loaded = loaded;
+    m_state.loaded = loaded;
     m_slots->setLoaded(loaded);
 }
 
@@ -201,23 +201,23 @@ bool MainWindow::start()
 
 bool MainWindow::loadSettings()
 {
-    m.maxBinCount = 0;
+    m_state.maxBinCount = 0;
     const Settings settings = readSettings(settingsFilePath(m_programFolder), m_programFolder);
     if (settings.outcome == Settings::Outcome::FileNotLoaded) {
         MessageBox::show(this, kSettingsNotFound);
         return false;
     }
 
-    m.compilationPath = settings.compilationPath;
-    m.projectPath = settings.projectPath;
-    m.startupMode = settings.startupMode;
-    m.modes = settings.modes;
+    m_state.compilationPath = settings.compilationPath;
+    m_state.projectPath = settings.projectPath;
+    m_state.startupMode = settings.startupMode;
+    m_state.modes = settings.modes;
     m_modeSelector->clear();
     for (qsizetype i = 0; i < settings.listedModes; ++i)
         m_modeSelector->addItem(settings.modes[i].description, qint32(settings.modes[i].id));
     m_modeSelector->setCurrentIndex(-1);  // a combo box selects its first entry by itself; start-up chooses
-    m.maxBinCount = settings.maxBinCount;
-    m.pathMappings = settings.pathMappings;
+    m_state.maxBinCount = settings.maxBinCount;
+    m_state.pathMappings = settings.pathMappings;
 
     if (settings.outcome == Settings::Outcome::ReadError)
         MessageBox::show(this, kReadError);
@@ -226,8 +226,8 @@ bool MainWindow::loadSettings()
 
 void MainWindow::initialize()
 {
-    m.pathMappingText = pathMappingText(m.pathMappings);
-    m_destinationEdit->setAccessibleDescription(m.pathMappingText);
+    m_state.pathMappingText = pathMappingText(m_state.pathMappings);
+    m_destinationEdit->setAccessibleDescription(m_state.pathMappingText);
 
     setOuterSizeTwips(kMainWindowStartWidth, kMainWindowStartHeight);
     m_slots->setSlotColumns(1);
@@ -236,7 +236,7 @@ void MainWindow::initialize()
     m_explorer->setTooltip(m_tooltip);
     connect(m_tooltip, &Tooltip::textNeeded, m_explorer, &ExplorerPanel::onTipTextNeeded);
     m_tooltip->addTool(m_explorer->fileList(), {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
-    m_tooltip->addTool(m_destinationEdit, {.text = m.pathMappingText,
+    m_tooltip->addTool(m_destinationEdit, {.text = m_state.pathMappingText,
                                  .title = QStringLiteral("Available Path Mappings..."),
                                  .icon = 1});
 
@@ -253,10 +253,10 @@ void MainWindow::initialize()
     m_explorer->setExplorerMode(ExplorerMode::Browse);
     m_explorer->onFolderChanged();
     m_slots->removeBorders();
-    m_slots->createSlots(m.maxBinCount);
+    m_slots->createSlots(m_state.maxBinCount);
 
-    if (!m.startupMode.isEmpty())
-        selectMode(toInt16(m.startupMode).value_or(0));
+    if (!m_state.startupMode.isEmpty())
+        selectMode(toInt16(m_state.startupMode).value_or(0));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -289,13 +289,13 @@ void MainWindow::onCompileClicked()
 {
     // The compile reads the mode, the slots and the destination once, before any event can run.
     CompileRequest request;
-    request.binCount = m.currentMode.binCount;
-    request.binFileSize = m.currentMode.binFileSize;
+    request.binCount = m_state.currentMode.binCount;
+    request.binFileSize = m_state.currentMode.binFileSize;
     const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
     for (qsizetype i = 0; i < std::min<qsizetype>(request.binCount, slotControls.size()); ++i)
-        request.slotFiles.append({slotControls[i]->switchPosition(), slotControls[i]->binFile()});
+        request.slotFiles.append(CompileSlot::of(slotControls[i]->switchPosition(), slotControls[i]->binFile()));
     request.destination = m_destinationEdit->text();
-    request.compilationPath = m.compilationPath;
+    request.compilationPath = m_state.compilationPath;
     request.programFolder = m_programFolder;
 
     // Events run while the strip slides and the files are copied: a second click must not start a
@@ -326,8 +326,8 @@ void MainWindow::onModeActivated()
     const int index = m_modeSelector->currentIndex();
     if (index < 0)
         return;
-    m.currentMode = m.modes[index];
-    m_slots->applyMode(m.currentMode);
+    m_state.currentMode = m_state.modes[index];
+    m_slots->applyMode(m_state.currentMode);
 }
 
 void MainWindow::selectMode(qint16 id)
@@ -355,12 +355,12 @@ void MainWindow::saveProject(const QString& projectFile)
         return;
     ProjectFile file;
     file.epromMode = m_modeSelector->currentData().toInt();
-    file.projectTitle = m.project.title;
-    file.destinationBIN = m.project.destination;
+    file.projectTitle = m_state.project.title;
+    file.destinationBIN = m_state.project.destination;
     file.lastCompiled = lastCompiledNow();
-    file.projectNotes = m.project.notes;
+    file.projectNotes = m_state.project.notes;
     const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
-    for (qint32 i = 0; i < m.currentMode.binCount && i < slotControls.size(); ++i)
+    for (qint32 i = 0; i < m_state.currentMode.binCount && i < slotControls.size(); ++i)
         file.binFiles.append(slotControls[i]->binFile());
     if (const std::optional<QString> failure = writeProjectFile(projectFile, file)) {
         MessageBox::show(this, *failure, MessageButtons::Ok, MessageIcon::Exclamation);
@@ -376,15 +376,15 @@ void MainWindow::loadProject(const QString& projectFile, bool showInfo)
         MessageBox::show(this, kProjectNotLoadedMessage);
         return;
     }
-    reading.takeOver(m.project);
+    reading.takeOver(m_state.project);
     if (reading.status != ProjectReadStatus::Read) {
         MessageBox::show(this, kProjectReadErrorMessage);
         return;
     }
-    selectMode(m.project.modeId);
+    selectMode(m_state.project.modeId);
     m_slots->clearSlots();
-    m_destinationEdit->setText(m.project.destination);
-    m_projectTitleLabel->setText(projectTitleCaption(m.project));
+    m_destinationEdit->setText(m_state.project.destination);
+    m_projectTitleLabel->setText(projectTitleCaption(m_state.project));
     const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
     for (qsizetype i = 0; i < reading.project.binFiles.size(); ++i) {
         if (i >= slotControls.size()) {
@@ -399,14 +399,14 @@ void MainWindow::loadProject(const QString& projectFile, bool showInfo)
 
 void MainWindow::showProjectInfo()
 {
-    if (ProjectInfoDialog::editProject(this, m.project, m.compilationPath))
-        m_destinationEdit->setText(m.project.destination);
-    m_projectTitleLabel->setText(projectTitleCaption(m.project));
+    if (ProjectInfoDialog::editProject(this, m_state.project, m_state.compilationPath))
+        m_destinationEdit->setText(m_state.project.destination);
+    m_projectTitleLabel->setText(projectTitleCaption(m_state.project));
 }
 
 void MainWindow::onLoadProjectClicked()
 {
-    const QString file = chooseProjectToLoad(this, m.projectPath);
+    const QString file = chooseProjectToLoad(this, m_state.projectPath);
     if (!file.isEmpty())
         loadProject(file, true);
 }
@@ -416,21 +416,21 @@ void MainWindow::onSaveProjectClicked()
     // Refused before the file dialog, so that the user does not choose a file in vain.
     if (!modeSelected())
         return;
-    const QString file = chooseProjectToSave(this, m.projectPath);
+    const QString file = chooseProjectToSave(this, m_state.projectPath);
     if (!file.isEmpty())
         saveProject(file);
 }
 
 void MainWindow::onBrowseClicked()
 {
-    const QString file = chooseDestinationBIN(this, m.compilationPath);
+    const QString file = chooseDestinationBIN(this, m_state.compilationPath);
     if (!file.isEmpty())
         m_destinationEdit->setText(file);
 }
 
 QString MainWindow::expandPathMappings(const QString& path) const
 {
-    return ::expandPathMappings(path, m.pathMappings);
+    return ::expandPathMappings(path, m_state.pathMappings);
 }
 
 double MainWindow::outerWidth() const

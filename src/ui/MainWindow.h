@@ -49,7 +49,15 @@ public:
     // the program ends.
     bool start();
 
-    const MainWindowState& state() const { return m; }
+    // What the settings and the selections have set.
+    const QList<EPROMMode>& modes() const { return m_state.modes; }
+    qint16 maxBinCount() const { return m_state.maxBinCount; }
+    const QString& compilationPath() const { return m_state.compilationPath; }
+    const QString& projectPath() const { return m_state.projectPath; }
+    const QString& startupMode() const { return m_state.startupMode; }
+    const EPROMMode& currentMode() const { return m_state.currentMode; }
+    const ProjectInfo& project() const { return m_state.project; }
+    bool isLoaded() const { return m_state.loaded; }
     const SizeLimiter& sizeLimiter() const { return m_sizeLimiter; }
     const TwipsScale& twips() const { return m_twips; }
     const SlotPanel& slotPanel() const { return *m_slots; }
@@ -96,7 +104,7 @@ private:
 
     const QString m_programFolder;
     const TwipsScale m_twips;
-    MainWindowState m;
+    MainWindowState m_state;
     SizeLimiter m_sizeLimiter;
 
     QGroupBox* m_modeFrame = nullptr;
