@@ -1,5 +1,7 @@
 #include "explorer/ExplorerPanel.h"
 
+#include "widgets/Controls.h"
+
 #include "widgets/DesignFont.h"
 #include "core/FileSystemService.h"
 #include "explorer/DriveList.h"
@@ -36,9 +38,6 @@ constexpr ColumnSetUp kColumns[] = {
 };
 
 // Where the controls stand in each mode, in twips inside the frame.
-struct Place {
-    double left, top, width, height;
-};
 constexpr Place kSearchButton{105, 1605, 2910, 375};
 constexpr Place kDrives{105, 225, 2910, 315};
 constexpr Place kFoldersBrowsing{105, 570, 2910, 1215};
@@ -48,11 +47,6 @@ constexpr Place kFilesSearching{105, 2025, 2910, 2595};
 constexpr Place kSearchPicture{2715, 4665, 240, 240};
 constexpr Place kBrowsePicture{2415, 4665, 240, 240};  // until the start puts it on the search picture's place
 constexpr Place kFrame{15, 30, 3105, 4965};            // in the main window
-
-void place(QWidget* control, const TwipsScale& twips, const Place& where)
-{
-    control->setGeometry(twips.toPixels(where.left, where.top, where.width, where.height));
-}
 
 QLabel* picture(QWidget* parent, int index, const QPixmap& artwork, const QString& tooltip)
 {

@@ -2,6 +2,7 @@
 
 #include "slots/SlotLayout.h"
 #include "slots/SlotWidget.h"
+#include "widgets/Controls.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -9,14 +10,6 @@
 #include <QScrollBar>
 
 namespace {
-
-QFrame* pictureBox(QWidget* parent, const char* name)
-{
-    auto* box = new QFrame(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    return box;
-}
 
 constexpr double kContainerHeight = 2790;
 

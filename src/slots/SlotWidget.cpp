@@ -1,9 +1,10 @@
 #include "slots/SlotWidget.h"
 
-#include "widgets/DesignFont.h"
 #include "core/PathText.h"
-#include "widgets/SystemColors.h"
 #include "slots/SlotArtwork.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignFont.h"
+#include "widgets/SystemColors.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -58,6 +59,12 @@ QLabel* part(QWidget* parent, const char* name)
     return label;
 }
 
+// Where the parts stand in the slot, in twips.
+constexpr Place kChipPicture{75, 75, 240, 195};
+constexpr Place kSwitchLabel{390, 45, 300, 225};
+constexpr Place kFileLabel{810, 45, 0, 240};       // as wide as the slot leaves it
+constexpr Place kClearPicture{0, 60, 165, 210};    // at the right edge of the slot
+
 }  // namespace
 
 SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(parent), m_twips(twips)
@@ -68,12 +75,12 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
 
     m_chipPicture = part(this, "imgBIN");
     m_chipPicture->setPixmap(chipPicture());
-    place(m_chipPicture, 75, 75, 240, 195);
+    place(m_chipPicture, m_twips, kChipPicture);
 
     m_switchLabel = part(this, "lblSwitchPos");
     setSwitchPosition(QStringLiteral("16"));
     m_switchLabel->setFont(designFont());
-    place(m_switchLabel, 390, 45, 300, 225);
+    place(m_switchLabel, m_twips, kSwitchLabel);
 
     m_separator = new QFrame(this);
     m_separator->setObjectName(QStringLiteral("lnSeperator"));
@@ -89,23 +96,18 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
     QPalette text = m_fileLabel->palette();
     text.setColor(QPalette::WindowText, systemColor(8));
     m_fileLabel->setPalette(text);
-    place(m_fileLabel, 810, 45, 0, 240);
+    place(m_fileLabel, m_twips, kFileLabel);
     setBinFile(QString());
 
     m_clearPicture = part(this, "imgClear");
     m_clearPicture->setPixmap(clearPicture());
     m_clearPicture->setToolTip(QStringLiteral("Clear"));
     m_clearPicture->setAccessibleName(m_clearPicture->toolTip());
-    place(m_clearPicture, 0, 60, 165, 210);
+    place(m_clearPicture, m_twips, kClearPicture);
 
     for (QWidget* piece : {static_cast<QWidget*>(m_chipPicture), static_cast<QWidget*>(m_switchLabel),
                            static_cast<QWidget*>(m_fileLabel), static_cast<QWidget*>(m_clearPicture)})
         piece->installEventFilter(this);
-}
-
-void SlotWidget::place(QWidget* piece, double left, double top, double width, double height)
-{
-    piece->setGeometry(m_twips.toPixels(left, top, width, height));
 }
 
 QString SlotWidget::switchPosition() const

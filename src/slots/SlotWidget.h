@@ -62,7 +62,6 @@ private:
     bool isPointOnPart(const QWidget* part, qint16 x, qint16 y) const;
     void drawBorder(SlotLook look, bool always = false);
     void dropBinFile(const QString& text);
-    void place(QWidget* part, double left, double top, double width, double height);
     QPointF toTwips(const QPointF& pixels) const;
 
     const TwipsScale m_twips;

@@ -4,6 +4,7 @@
 #include "widgets/PictureBox.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
+#include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
@@ -37,12 +38,30 @@ const QString kSettingsNotFound = QStringLiteral(
     "Please make sure this file exists before running this program.");
 const QString kReadError = QStringLiteral("Error");
 
+// Where the controls stand, in twips in the window unless said otherwise.
+constexpr Place kModeFrame{3210, 15, 4170, 750};
+constexpr Place kModeSelector{120, 285, 3870, 315};  // in the mode frame
+constexpr Place kSlotFrame{3210, 780, 4170, 3090};
+constexpr Place kProjectBox{3210, 3885, 3735, 465};
+constexpr Place kProjectTitle{60, 0, 3615, 495};  // in the project box
+constexpr Place kEditProject{6975, 3885, 390, 465};
+constexpr Place kCompile{3210, 4380, 1530, 285};
+constexpr Place kDestination{4785, 4395, 2265, 270};
+constexpr Place kBrowse{7095, 4395, 270, 270};
+constexpr Place kLoadProject{3210, 4710, 1530, 285};
+constexpr Place kSaveProject{4785, 4710, 1620, 285};
+constexpr Place kExit{6450, 4710, 915, 285};
+constexpr Place kStatusStrip{15, 5040, 7350, 255};
+constexpr Place kInfo{60, 15, 2235, 210};  // in the status strip
+constexpr Place kTotalProgress{2325, 30, 810, 165};  // in the status strip
+constexpr Place kAddingFile{3270, 15, 2535, 210};  // in the status strip
+constexpr Place kFileProgress{5865, 30, 1395, 165};  // in the status strip
+constexpr Place kExplorerFrame{7560, 75, 5940, 4965};
 
-QFrame* pictureBox(QWidget* parent, const char* name)
+// A panel with the window's background of its own.
+QFrame* filledBox(QWidget* parent, const char* name)
 {
-    auto* box = new QFrame(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QFrame* box = pictureBox(parent, name);
     box->setAutoFillBackground(true);
     return box;
 }
@@ -56,11 +75,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption)
     return text;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tooltip)
+QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption, const QString& tooltip)
 {
-    auto* command = new QPushButton(caption, parent);
-    command->setObjectName(QLatin1String(name));
-    command->setToolTip(tooltip);
+    QPushButton* command = button(parent, name, caption, tooltip);
     command->setFont(designFont());
     return command;
 }
@@ -99,11 +116,6 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     createControls();
 }
 
-void MainWindow::place(QWidget* control, double left, double top, double width, double height) const
-{
-    control->setGeometry(m_twips.toPixels(left, top, width, height));
-}
-
 void MainWindow::createControls()
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -111,70 +123,68 @@ void MainWindow::createControls()
     setWindowIcon(quorlixIcon());
 
     m_modeFrame = frame(this, "fmEPROM", QStringLiteral("EPROM Mode"));
-    place(m_modeFrame, 3210, 15, 4170, 750);
+    place(m_modeFrame, m_twips, kModeFrame);
     m_modeSelector = new QComboBox(m_modeFrame);
     m_modeSelector->setObjectName(QStringLiteral("cboEPROMType"));
     m_modeSelector->setFont(designFont(false));  // not the bold font the frame would pass on
-    place(m_modeSelector, 120, 285, 3870, 315);
+    place(m_modeSelector, m_twips, kModeSelector);
     connect(m_modeSelector, &QComboBox::activated, this, &MainWindow::onModeActivated);
 
     m_slotFrame = frame(this, "fmBINS", QStringLiteral("Selected BINs"));
-    place(m_slotFrame, 3210, 780, 4170, 3090);
+    place(m_slotFrame, m_twips, kSlotFrame);
     m_slots = new SlotPanel(m_slotFrame, m_twips);
 
     const QString projectInformation = QStringLiteral("Project Information");
-    m_projectBox = pictureBox(this, "Picture1");
+    m_projectBox = filledBox(this, "Picture1");
     m_projectBox->setToolTip(projectInformation);
     setColours(m_projectBox, QPalette::ToolTipBase, QPalette::ToolTipText);
-    place(m_projectBox, 3210, 3885, 3735, 465);
+    place(m_projectBox, m_twips, kProjectBox);
     m_projectTitleLabel = label(m_projectBox, "lblProjectTitle", kNoProjectCaption);
     m_projectTitleLabel->setToolTip(projectInformation);
-    place(m_projectTitleLabel, 60, 0, 3615, 495);
+    place(m_projectTitleLabel, m_twips, kProjectTitle);
 
-    m_editProjectButton = button(this, "cmdEditProject", QString(), QStringLiteral("Edit Project Information"));
+    m_editProjectButton = commandButton(this, "cmdEditProject", QString(), QStringLiteral("Edit Project Information"));
     m_editProjectButton->setAccessibleName(m_editProjectButton->toolTip());
     m_editProjectButton->setIcon(editProjectPicture());
-    place(m_editProjectButton, 6975, 3885, 390, 465);
+    place(m_editProjectButton, m_twips, kEditProject);
     connect(m_editProjectButton, &QPushButton::clicked, this, &MainWindow::showProjectInfo);
 
-    m_compileButton = button(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"),
+    m_compileButton = commandButton(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"),
                            QStringLiteral("Create a new compilation"));
-    place(m_compileButton, 3210, 4380, 1530, 285);
+    place(m_compileButton, m_twips, kCompile);
     connect(m_compileButton, &QPushButton::clicked, this, &MainWindow::onCompileClicked);
     m_destinationEdit = new QLineEdit(this);
     m_destinationEdit->setObjectName(QStringLiteral("txtCompiledBIN"));
-    place(m_destinationEdit, 4785, 4395, 2265, 270);
-    m_browseButton = button(this, "cmdBrowse", QStringLiteral("..."),
+    place(m_destinationEdit, m_twips, kDestination);
+    m_browseButton = commandButton(this, "cmdBrowse", QStringLiteral("..."),
                        QStringLiteral("Choose the filename for a new compilation"));
-    QFont smallFont(QStringLiteral("Small Fonts"));
-    smallFont.setPointSizeF(6.75);
-    m_browseButton->setFont(smallFont);
-    place(m_browseButton, 7095, 4395, 270, 270);
+    m_browseButton->setFont(smallFont());
+    place(m_browseButton, m_twips, kBrowse);
     connect(m_browseButton, &QPushButton::clicked, this, &MainWindow::onBrowseClicked);
 
-    m_loadProjectButton = button(this, "cmdLoadProject", QStringLiteral("&Load Project"), QStringLiteral("Load a project"));
-    place(m_loadProjectButton, 3210, 4710, 1530, 285);
+    m_loadProjectButton = commandButton(this, "cmdLoadProject", QStringLiteral("&Load Project"), QStringLiteral("Load a project"));
+    place(m_loadProjectButton, m_twips, kLoadProject);
     connect(m_loadProjectButton, &QPushButton::clicked, this, &MainWindow::onLoadProjectClicked);
-    m_saveProjectButton = button(this, "cmdSaveProject", QStringLiteral("Sa&ve Project"), QStringLiteral("Save project"));
-    place(m_saveProjectButton, 4785, 4710, 1620, 285);
+    m_saveProjectButton = commandButton(this, "cmdSaveProject", QStringLiteral("Sa&ve Project"), QStringLiteral("Save project"));
+    place(m_saveProjectButton, m_twips, kSaveProject);
     connect(m_saveProjectButton, &QPushButton::clicked, this, &MainWindow::onSaveProjectClicked);
-    m_exitButton = button(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Exit the application"));
-    place(m_exitButton, 6450, 4710, 915, 285);
+    m_exitButton = commandButton(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Exit the application"));
+    place(m_exitButton, m_twips, kExit);
     connect(m_exitButton, &QPushButton::clicked, this, &MainWindow::onExitClicked);
 
-    m_statusStrip = pictureBox(this, "picStatus");
-    place(m_statusStrip, 15, 5040, 7350, 255);
+    m_statusStrip = filledBox(this, "picStatus");
+    place(m_statusStrip, m_twips, kStatusStrip);
     m_infoLabel = label(m_statusStrip, "lblInfo", QStringLiteral("Compilation Progress:"));
-    place(m_infoLabel, 60, 15, 2235, 210);
+    place(m_infoLabel, m_twips, kInfo);
     m_totalProgressBox = progressBox(m_statusStrip, "picTotalProgress");
-    place(m_totalProgressBox, 2325, 30, 810, 165);
+    place(m_totalProgressBox, m_twips, kTotalProgress);
     m_addingFileLabel = label(m_statusStrip, "lblAddingFileName", QStringLiteral("Adding: "));
-    place(m_addingFileLabel, 3270, 15, 2535, 210);
+    place(m_addingFileLabel, m_twips, kAddingFile);
     m_fileProgressBox = progressBox(m_statusStrip, "picFileProgress");
-    place(m_fileProgressBox, 5865, 30, 1395, 165);
+    place(m_fileProgressBox, m_twips, kFileProgress);
 
     m_explorerFrame = frame(this, "fmExplorer", QStringLiteral("BIN Explorer"));
-    place(m_explorerFrame, 7560, 75, 5940, 4965);
+    place(m_explorerFrame, m_twips, kExplorerFrame);
     m_explorer = new ExplorerPanel(m_explorerFrame, m_twips, m_programFolder);
 
     m_strip = new StatusStripAnimation(this, m_sizeLimiter, m_twips);

@@ -83,7 +83,6 @@ protected:
 
 private:
     void createControls();
-    void place(QWidget* control, double left, double top, double width, double height) const;
 
     void setLoaded(bool loaded);
     bool loadSettings();

@@ -1,8 +1,9 @@
 #include "ui/ProjectInfoDialog.h"
 
+#include "projects/ProjectCommands.h"
+#include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SystemColors.h"
-#include "projects/ProjectCommands.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -24,6 +25,19 @@ constexpr double kClientHeight = 3240;
 constexpr qint32 kSeparatorLight = qint32(0x8000000Eu);
 constexpr qint32 kSeparatorDark = qint32(0x80000010u);
 
+// Where the controls stand, in twips.
+constexpr Place kLabel0{45, 15, 4230, 255};
+constexpr Place kLabel1{15, 495, 4230, 225};
+constexpr Place kLabel2{45, 2310, 4230, 255};
+constexpr Place kName{360, 240, 3975, 240};
+constexpr Place kNotes{360, 720, 3975, 1560};
+constexpr Place kDestination{360, 2535, 3720, 240};
+constexpr Place kBrowse{4110, 2535, 270, 240};
+constexpr Place kOk{2175, 2895, 1050, 315};
+constexpr Place kCancel{3315, 2895, 1050, 315};
+constexpr double kSeparatorLeft = 45;
+constexpr double kSeparatorWidth = 4365 - 45;
+
 // A text box that takes any length of text, as the project file may hold it.
 QLineEdit* textBox(QWidget* parent, const char* name)
 {
@@ -33,10 +47,9 @@ QLineEdit* textBox(QWidget* parent, const char* name)
     return box;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* command = new QPushButton(caption, parent);
-    command->setObjectName(QLatin1String(name));
+    QPushButton* command = button(parent, name, caption);
     command->setAutoDefault(false);  // Enter in a text box presses no button
     return command;
 }
@@ -59,58 +72,52 @@ ProjectInfoDialog::ProjectInfoDialog(QWidget* mainWindow, const QString& compila
 
 void ProjectInfoDialog::createControls()
 {
-    const auto place = [this](QWidget* control, double left, double top, double width, double height) {
-        control->setGeometry(m_twips.toPixels(left, top, width, height));
-    };
-    const auto label = [this, &place](int index, const QString& caption, double left, double top, double width,
-                                      double height) {
+    const auto label = [this](int index, const QString& caption, const Place& where) {
         auto* text = new QLabel(caption, this);
         text->setObjectName(QStringLiteral("lblInfo(%1)").arg(index));
         text->setTextFormat(Qt::PlainText);
-        place(text, left, top, width, height);
+        place(text, m_twips, where);
     };
-    const auto line = [this, &place](int index, qint32 colour, double top) {
+    const auto line = [this](int index, qint32 colour, double top) {
         auto* rule = new QFrame(this);
         rule->setObjectName(QStringLiteral("lnSep(%1)").arg(index));
         rule->setAutoFillBackground(true);
         QPalette palette = rule->palette();
         palette.setColor(QPalette::Window, fromColorRef(resolveColorRef(colour)));
         rule->setPalette(palette);
-        place(rule, 45, top, 4365 - 45, 15);  // one pixel high
+        place(rule, m_twips, {kSeparatorLeft, top, kSeparatorWidth, 15});  // one pixel high
     };
 
-    label(0, QStringLiteral("Project Name: "), 45, 15, 4230, 255);
+    label(0, QStringLiteral("Project Name: "), kLabel0);
     m_nameEdit = textBox(this, "txtProjectName");
-    place(m_nameEdit, 360, 240, 3975, 240);
+    place(m_nameEdit, m_twips, kName);
 
-    label(1, QStringLiteral("Project Notes: "), 15, 495, 4230, 225);
+    label(1, QStringLiteral("Project Notes: "), kLabel1);
     m_notesEdit = new QPlainTextEdit(this);
     m_notesEdit->setObjectName(QStringLiteral("txtProjectNotes"));
     m_notesEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_notesEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_notesEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_notesEdit->setTabChangesFocus(true);
-    place(m_notesEdit, 360, 720, 3975, 1560);
+    place(m_notesEdit, m_twips, kNotes);
 
-    label(2, QStringLiteral("Destination BIN File: "), 45, 2310, 4230, 255);
+    label(2, QStringLiteral("Destination BIN File: "), kLabel2);
     m_destinationEdit = textBox(this, "txtDestBIN");
-    place(m_destinationEdit, 360, 2535, 3720, 240);
-    m_browseButton = button(this, "cmdBrowse", QStringLiteral("..."));
+    place(m_destinationEdit, m_twips, kDestination);
+    m_browseButton = dialogButton(this, "cmdBrowse", QStringLiteral("..."));
     m_browseButton->setToolTip(QStringLiteral("Choose the filename for a new compilation"));
-    QFont smallFont(QStringLiteral("Small Fonts"));
-    smallFont.setPointSizeF(6.75);
-    m_browseButton->setFont(smallFont);
-    place(m_browseButton, 4110, 2535, 270, 240);
+    m_browseButton->setFont(smallFont());
+    place(m_browseButton, m_twips, kBrowse);
     connect(m_browseButton, &QPushButton::clicked, this, &ProjectInfoDialog::onBrowseClicked);
 
     line(0, kSeparatorLight, 2835);
     line(1, kSeparatorDark, 2850);
 
-    m_okButton = button(this, "cmdOK", QStringLiteral("&OK"));
-    place(m_okButton, 2175, 2895, 1050, 315);
+    m_okButton = dialogButton(this, "cmdOK", QStringLiteral("&OK"));
+    place(m_okButton, m_twips, kOk);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    m_cancelButton = button(this, "cmdCancel", QStringLiteral("&Cancel"));
-    place(m_cancelButton, 3315, 2895, 1050, 315);
+    m_cancelButton = dialogButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    place(m_cancelButton, m_twips, kCancel);
     connect(m_cancelButton, &QPushButton::clicked, this, &ProjectInfoDialog::reject);
 }
 
