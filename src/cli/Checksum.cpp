@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -31,14 +32,61 @@ quint32 combineCrc32(quint32 crcA, quint32 crcB, qint64 lengthB)
     return quint32(crc32_combine64(crcA, crcB, lengthB));
 }
 
+namespace {
+
+// libcrypto's SHA-1 (the fastest measured here) is loaded with the first checksum, not with the
+// program: loading and relocating the library is most of the start-up of a command that computes
+// no checksum, such as modes or --help.
+struct Crypto {
+    decltype(&EVP_MD_CTX_new) newContext;
+    decltype(&EVP_MD_CTX_free) freeContext;
+    decltype(&EVP_sha1) sha1;
+    decltype(&EVP_DigestInit_ex) init;
+    decltype(&EVP_DigestUpdate) update;
+    decltype(&EVP_DigestFinal_ex) final;
+
+    static const Crypto& get()
+    {
+        static const Crypto crypto = load();
+        return crypto;
+    }
+
+private:
+    template <typename Function>
+    static void resolve(void* library, const char* name, Function& into)
+    {
+        into = reinterpret_cast<Function>(dlsym(library, name));
+        if (!into)
+            qFatal("SHA-1 is not available from libcrypto: %s is missing", name);
+    }
+
+    static Crypto load()
+    {
+        void* library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            qFatal("SHA-1 is not available: %s", dlerror());
+        Crypto crypto{};
+        resolve(library, "EVP_MD_CTX_new", crypto.newContext);
+        resolve(library, "EVP_MD_CTX_free", crypto.freeContext);
+        resolve(library, "EVP_sha1", crypto.sha1);
+        resolve(library, "EVP_DigestInit_ex", crypto.init);
+        resolve(library, "EVP_DigestUpdate", crypto.update);
+        resolve(library, "EVP_DigestFinal_ex", crypto.final);
+        return crypto;
+    }
+};
+
+}  // namespace
+
 struct Sha1::Context {
-    EVP_MD_CTX* md = EVP_MD_CTX_new();
-    ~Context() { EVP_MD_CTX_free(md); }
+    const Crypto& crypto = Crypto::get();
+    EVP_MD_CTX* md = crypto.newContext();
+    ~Context() { crypto.freeContext(md); }
 };
 
 Sha1::Sha1() : m_context(std::make_unique<Context>())
 {
-    if (!m_context->md || EVP_DigestInit_ex(m_context->md, EVP_sha1(), nullptr) != 1)
+    if (!m_context->md || m_context->crypto.init(m_context->md, m_context->crypto.sha1(), nullptr) != 1)
         qFatal("SHA-1 is not available from libcrypto");
 }
 
@@ -46,16 +94,16 @@ Sha1::~Sha1() = default;
 
 void Sha1::add(const char* data, qint64 size)
 {
-    EVP_DigestUpdate(m_context->md, data, std::size_t(size));
+    m_context->crypto.update(m_context->md, data, std::size_t(size));
 }
 
 QByteArray Sha1::takeResult()
 {
     QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
     unsigned int length = 0;
-    EVP_DigestFinal_ex(m_context->md, reinterpret_cast<unsigned char*>(digest.data()), &length);
+    m_context->crypto.final(m_context->md, reinterpret_cast<unsigned char*>(digest.data()), &length);
     digest.truncate(int(length));
-    EVP_DigestInit_ex(m_context->md, EVP_sha1(), nullptr);
+    m_context->crypto.init(m_context->md, m_context->crypto.sha1(), nullptr);
     return digest;
 }
 
