@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kSlotA = QByteArray::fromHex("00010203");
@@ -415,6 +417,92 @@ private slots:
         const Run forced = cli(QStringList(arguments) << QStringLiteral("--force"));
         QCOMPARE(forced.status, CliStatus::Done);
         QCOMPARE(readAll(kept), kSlotB);
+    }
+
+    void compile_refusesDestination_data()
+    {
+        addRefusedDestinationRows();
+    }
+
+    void compile_refusesDestination()
+    {
+        QFETCH(QString, kind);
+        writeSlots();
+        const QString settingsPath = path(QStringLiteral("settings.xml"));
+        QVERIFY(QFile::copy(fixturePath(QStringLiteral("cli/settings.xml")), settingsPath));
+        const QString slotFile = path(QStringLiteral("bins/a.bin"));
+        const QString project =
+            writeProject(1, {slotFile, path(QStringLiteral("bins/b.bin")), path(QStringLiteral("bins/c.bin"))}, {});
+        const RefusedDestination destination =
+            makeRefusedDestination(kind, m_dir->path(), slotFile, project, settingsPath);
+        if (destination.path.isEmpty())
+            QSKIP("this destination cannot be made here (a device node needs root)");
+        const QByteArray projectBytes = readAll(project);
+        const QByteArray settingsBytes = readAll(settingsPath);
+        const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+        const Run run = cli({QStringLiteral("compile"), project, QStringLiteral("--output"), destination.path,
+                             QStringLiteral("--settings"), settingsPath});
+
+        QCOMPARE(run.status, CliStatus::Failed);
+        QVERIFY2(run.err.contains(destination.line + u'\n'), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(readAll(slotFile), kSlotA);
+        QCOMPARE(readAll(project), projectBytes);
+        QCOMPARE(readAll(settingsPath), settingsBytes);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    }
+
+    // A bank of that name that is the image itself, or leads to it, is refused, with or without --force.
+    void split_bankIsTheImage_refused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("force");
+        for (const bool force : {false, true}) {
+            for (const char* how : {"same name", "symbolic link", "hard link"})
+                QTest::newRow(qPrintable(QString::fromLatin1(how) + (force ? " --force" : ""))) << how << force;
+        }
+    }
+
+    void split_bankIsTheImage_refused()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, force);
+        const QString bank = path(QStringLiteral("01-ON_OFF.bin"));
+        QString image = writeFile(m_dir->path(), QStringLiteral("image.bin"), kImage);
+        if (how == QLatin1String("same name")) {
+            QVERIFY(QFile::rename(image, bank));
+            image = bank;
+        } else if (how == QLatin1String("symbolic link")) {
+            QVERIFY(QFile::link(image, bank));
+        } else {
+            QVERIFY(::link(QFile::encodeName(image).constData(), QFile::encodeName(bank).constData()) == 0);
+        }
+        QStringList arguments = withSettings({QStringLiteral("split"), image, QStringLiteral("--mode"),
+                                              QStringLiteral("1"), QStringLiteral("--output-dir"), m_dir->path()});
+        if (force)
+            arguments << QStringLiteral("--force");
+        const Run run = cli(arguments);
+        QCOMPARE(run.status, CliStatus::Failed);
+        QVERIFY2(run.err.contains(QStringLiteral("The bank file '") + bank
+                                  + QStringLiteral("' would replace the image it is split from: '") + image + u'\''),
+                 qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(readAll(image), kImage);
+        QVERIFY(!QFile::exists(path(QStringLiteral("00-ON_OFF.bin"))));  // nothing written at all
+    }
+
+    // Results that cannot be written are a failure, not a silent success.
+    void program_fullStandardOutput_fails()
+    {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(QUORLIX_CLI), {QStringLiteral("checksum"), fixturePath(QStringLiteral("cli/settings.xml"))});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
+                 QStringLiteral("quorlix-cli: cannot write the results to standard output: No space left on device\n"));
     }
 
     void progressLine_wanted_data()

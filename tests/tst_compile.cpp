@@ -435,7 +435,8 @@ void tst_Compile::imageFailure_keepsTheOldImage_data()
                                   << "Cannot replace the compiled BIN file: {dir}/old.bin\r\n"
                                      "Device or resource busy\r\n" + kept;
     QTest::newRow("destination is a folder") << "{dir}/sub" << qint64(1000) << false
-                                             << "Cannot create the compiled BIN file: {dir}/sub\r\n";
+                                             << "Cannot replace the compiled BIN file: {dir}/sub\r\n"
+                                                "{dir}/sub is a folder, not a file.\r\n";
 }
 
 void tst_Compile::imageFailure_keepsTheOldImage()

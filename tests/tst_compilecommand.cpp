@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "slots/SlotPanel.h"
+#include "projects/ProjectFile.h"
 #include "slots/SlotWidget.h"
 #include "ui/MainWindow.h"
 
@@ -39,6 +40,8 @@ private slots:
     void compileEndingInMessage_returnsStripAndButton();
     void compile_writesImageIntoCompilationFolder();
     void doubleClickOnWindowSurface_restoresStartSize();
+    void compile_refusesDestination_data();
+    void compile_refusesDestination();
 
 private:
     void waitUntilStripHidden();
@@ -123,6 +126,46 @@ void tst_CompileCommand::doubleClickOnWindowSurface_restoresStartSize()
     QTest::mouseDClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, gap);
     QCOMPARE(m_window->outerWidth(), 7515.0);
     QCOMPARE(m_window->outerHeight(), 5400.0);
+}
+
+void tst_CompileCommand::compile_refusesDestination_data()
+{
+    addRefusedDestinationRows();
+}
+
+void tst_CompileCommand::compile_refusesDestination()
+{
+    QFETCH(QString, kind);
+    const QString a = writeFile(m_folder->path(), QStringLiteral("a.bin"), QByteArray::fromHex("00010203"));
+    const QString b = writeFile(m_folder->path(), QStringLiteral("b.bin"), QByteArray::fromHex("10111213"));
+    ProjectFile project;
+    project.epromMode = 1;
+    project.binFiles = {a, b};
+    const QString projectPath = m_folder->filePath(QStringLiteral("project.xml"));
+    QVERIFY(!writeProjectFile(projectPath, project));
+    m_window->loadProject(projectPath, false);
+    const QString settingsPath = m_folder->filePath(QStringLiteral("settings.xml"));
+    const RefusedDestination destination = makeRefusedDestination(kind, m_folder->path(), a, projectPath, settingsPath);
+    if (destination.path.isEmpty())
+        QSKIP("this destination cannot be made here (a device node needs root)");
+    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(destination.path);
+    const QByteArray projectBytes = readAll(projectPath);
+    const QStringList before = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+    MessageRecorder messages;
+    compileButton()->click();
+
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(messages.texts().first().contains(destination.line + QStringLiteral("\r\n")),
+             qPrintable(messages.texts().first()));
+    QVERIFY(messages.texts().first().endsWith(QStringLiteral("Compile cancelled.  Nothing was written.")));
+    QCOMPARE(messages.shown().first().icon, MessageIcon::Critical);
+    QCOMPARE(readAll(a), QByteArray::fromHex("00010203"));
+    QCOMPARE(readAll(projectPath), projectBytes);
+    QCOMPARE(readAll(settingsPath), settings());
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    QCOMPARE(QFileInfo(destination.path).isSymLink(), kind.startsWith(QLatin1String("symlink")));
+    waitUntilStripHidden();
 }
 
 QUORLIX_TEST_MAIN(tst_CompileCommand)

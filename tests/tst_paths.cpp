@@ -24,6 +24,7 @@ private slots:
     void expandPathMappings_expandsEveryTag_data();
     void expandPathMappings_expandsEveryTag();
     void expandPathMappings_growingCycle_stopsAtLengthLimit();
+    void expandPathMappings_hugeSingleReplacement_staysWithinLimit();
     void expandPathMappings_leavesItsArgument();
     void replaceAppTag_replacesOnlyExactAppTag();
     void mappingText_data();
@@ -70,8 +71,18 @@ void tst_Paths::expandPathMappings_growingCycle_stopsAtLengthLimit()
 {
     // Every pass doubles the path: without the length limit 32 passes would need gigabytes.
     const QString path = expandPathMappings(QStringLiteral("%A"), table({{"%A", "%B%C"}, {"%B", "%C"}, {"%C", "%A"}}));
-    QVERIFY(path.size() > maxExpandedLength);
-    QVERIFY(path.size() <= 2 * maxExpandedLength);
+    QVERIFY(path.size() > maxExpandedLength / 2);
+    QVERIFY(path.size() <= maxExpandedLength);
+}
+
+void tst_Paths::expandPathMappings_hugeSingleReplacement_staysWithinLimit()
+{
+    // One replacement alone would make the path 30000 x 30000 characters long; it is not made.
+    const QString path = QStringLiteral("%X").repeated(30000);
+    QCOMPARE(expandPathMappings(path, table({{"%X", QString(30000, u'x')}})), path);
+    // A replacement that fits is still made.
+    QCOMPARE(expandPathMappings(QStringLiteral("%X").repeated(3), table({{"%X", QString(10000, u'x')}})),
+             QString(30000, u'x'));
 }
 
 void tst_Paths::expandPathMappings_leavesItsArgument()

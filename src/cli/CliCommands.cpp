@@ -95,11 +95,16 @@ void printJson(const Invocation& run, const QJsonObject& object)
 
 // Reads the settings as the window does, from beside the program unless --settings names a file.
 // Settings that stop at a bad value are refused: a script must not build from half a mode table.
+QString settingsFileOf(const Invocation& run)
+{
+    return run.isSet(QStringLiteral("settings")) ? run.value(QStringLiteral("settings"))
+                                                 : settingsFilePath(run.environment.programFolder);
+}
+
 std::optional<Settings> loadSettings(const Invocation& run)
 {
     const QString& programFolder = run.environment.programFolder;
-    const QString file = run.isSet(QStringLiteral("settings")) ? run.value(QStringLiteral("settings"))
-                                                               : settingsFilePath(programFolder);
+    const QString file = settingsFileOf(run);
     Settings settings = readSettings(file, programFolder);
     switch (settings.outcome) {
     case Settings::Outcome::FileNotLoaded:
@@ -224,6 +229,7 @@ CliStatus runCompile(const Invocation& run)
                               : project.destinationBIN;
     request.compilationPath = settings->compilationPath;
     request.programFolder = programFolder;
+    request.protectedInputs = {settingsFileOf(run), projectPath};
 
     const qint64 imageSize = qint64(qMax<qint16>(mode->binCount, 0)) * qMax(mode->binFileSize, 0);
     ProgressLine progress(run.err(), imageSize, ProgressLine::wanted(run.environment.errIsTerminal, imageSize));

@@ -2,12 +2,12 @@
 
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
+#include "core/SafeFileWriter.h"
 #include "slots/SlotLayout.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -80,6 +80,13 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
     for (qsizetype i = 0; i < mode.binCount; ++i) {
         const QString label = labels.value(i);
         const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
+        // A bank never replaces the image it comes from, nor anything that is not a file.
+        if (isSameFile(path, imagePath))
+            return failure(QStringLiteral("The bank file ") + quoted(path)
+                           + QStringLiteral(" would replace the image it is split from: ") + quoted(imagePath)
+                           + QStringLiteral(".\nNothing was written."));
+        if (const std::optional<QString> reason = notAFileReason(path))
+            return failure(*reason + QStringLiteral("\nNothing was written."));
         if (!force && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
             existing.append(QStringLiteral("The file ") + quoted(path) + QStringLiteral(" exists already."));
         outcome.banks.append({label, path, {}});
@@ -98,8 +105,8 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
                                       : message + QStringLiteral("\nThe first %1 bank files were written.").arg(committed));
     };
     for (SplitBank& bank : outcome.banks) {
-        QSaveFile out(bank.path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        SafeFileWriter out(bank.path);
+        if (!out.open())
             return stopped(QStringLiteral("Cannot create the bank file ") + quoted(bank.path) + QStringLiteral(": ")
                            + out.errorString());
         const QString what = QStringLiteral("Writing: ") + QFileInfo(bank.path).fileName();
@@ -110,7 +117,7 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
                                + (read < 0 ? image.errorString() : QStringLiteral("it became shorter while it was read.")));
             // The image's SHA-1 runs beside the bank's write and checksums.
             imageSha1.start(block.data(), read);
-            const bool written = out.write(block.data(), read) == read;
+            const bool written = out.write(block.data(), read);
             if (written)
                 bankSum.add(block.data(), read);
             imageSha1.wait();

@@ -30,6 +30,7 @@ struct SplitOutcome {
 // Writes the binCount banks of an image of mode into outputDir (created when missing), one file
 // per bank, each written in full beside its final name and then put in place. Refuses an image whose
 // size is not binCount x binFileSize, and, unless force, any bank file that exists already, before
-// writing anything. The image is read once; the checksums are computed on the way.
+// writing anything; a bank that would be the image itself (a second name, a link) or that is not a
+// regular file is refused even with force. The image is read once; the checksums are computed on the way.
 SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
                         ProgressLine& progress);

@@ -1,20 +1,38 @@
 #include "cli/CliCommands.h"
+#include "core/SafeFileWriter.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorlix-cli"));
+    // An interrupted compile or split leaves no temporary file behind.
+    SafeFileWriter::removeTemporaryFilesOnSignal();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const CliEnvironment environment{QCoreApplication::applicationDirPath(), out, err, isatty(STDERR_FILENO) == 1};
-    const CliStatus status = runCli(QCoreApplication::arguments(), environment);
+    CliStatus status = runCli(QCoreApplication::arguments(), environment);
+    // A script that reads the results must learn when they did not reach it (a full disk, a closed pipe).
     out.flush();
+    const bool streamFailed = out.status() != QTextStream::Ok;
+    errno = 0;
+    const bool outputLost = streamFailed || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (outputLost) {
+        const QString reason = streamFailed && out.device() ? out.device()->errorString()
+                               : errno != 0               ? QString::fromLocal8Bit(std::strerror(errno))
+                                                          : QString();
+        err << QStringLiteral("quorlix-cli: cannot write the results to standard output")
+            << (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason) << Qt::endl;
+        status = CliStatus::Failed;
+    }
     err.flush();
     return int(status);
 }

@@ -5,6 +5,7 @@
 #include "core/FileSystemService.h"
 #include "core/PathMappings.h"
 #include "core/PathText.h"
+#include "core/SafeFileWriter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -97,9 +98,35 @@ bool CompileEngine::compile(const CompileRequest& request)
         m_feedback.showMessage(QStringLiteral("Please enter a BIN file name"), MessageButtons::Ok, MessageIcon::None);
         return false;
     }
-    if (!destinationFolderReady(destination))
+    if (!destinationAllowed(request, destination) || !destinationFolderReady(destination))
         return false;
     return writeImage(request, destination);
+}
+
+std::optional<QString> CompileEngine::destinationRefusal(const QString& destination, const QStringList& inputs)
+{
+    if (const std::optional<QString> reason = notAFileReason(destination))
+        return QStringLiteral("Cannot replace the compiled BIN file: ") + destination + kCrLf + *reason + kCrLf
+               + QStringLiteral("Compile cancelled.  Nothing was written.");
+    for (const QString& input : inputs) {
+        if (isSameFile(destination, input))
+            return QStringLiteral("The compiled BIN file would replace its own input: ") + input + kCrLf
+                   + QStringLiteral("Compile cancelled.  Nothing was written.");
+    }
+    return std::nullopt;
+}
+
+bool CompileEngine::destinationAllowed(const CompileRequest& request, const QString& destination)
+{
+    QStringList inputs;
+    for (qsizetype i = 0; i < request.binCount; ++i)
+        inputs.append(slotOf(request, i).binFile);
+    inputs += request.protectedInputs;
+    const std::optional<QString> refusal = destinationRefusal(destination, inputs);
+    if (!refusal)
+        return true;
+    m_feedback.showMessage(*refusal, MessageButtons::Ok, MessageIcon::Critical);
+    return false;
 }
 
 bool CompileEngine::checkSlots(const CompileRequest& request)

@@ -5,10 +5,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // How a compile shows its progress and asks its questions; the main window implements it, and so
@@ -45,6 +47,9 @@ struct CompileRequest {
     QString destination;           // as typed: a path, or a file name for the compilation folder
     QString compilationPath;
     QString programFolder;         // what "%APP" stands for
+    // Further files the image must never replace besides the slot files: the settings file, the
+    // project being compiled.
+    QStringList protectedInputs;
 };
 
 using ImageTargetFactory = std::function<std::unique_ptr<ImageTarget>(const QString& path)>;
@@ -62,8 +67,13 @@ public:
     // The image path a destination text stands for, "%APP" replaced; "" for an empty text.
     static QString destinationPath(const QString& text, const QString& compilationPath, const QString& programFolder);
 
+    // Why an image may not be written to destination: it exists and is not a regular file, or it is
+    // the same file as one of inputs (links and second names resolved). Nothing when it may.
+    static std::optional<QString> destinationRefusal(const QString& destination, const QStringList& inputs);
+
 private:
     bool checkSlots(const CompileRequest& request);
+    bool destinationAllowed(const CompileRequest& request, const QString& destination);
     bool destinationFolderReady(const QString& destination);
     bool writeImage(const CompileRequest& request, const QString& destination);
     bool copySlot(const CompileRequest& request, const CompileSlot& slot, ImageTarget& target,

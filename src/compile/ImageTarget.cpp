@@ -1,23 +1,21 @@
 #include "compile/ImageTarget.h"
 
-#include "core/FileSystemService.h"
-
-#include <QSaveFile>
+#include "core/SafeFileWriter.h"
 
 namespace {
 
 class SaveFileTarget final : public ImageTarget {
 public:
-    explicit SaveFileTarget(const QString& path) : m_file(FileSystemService::platformPath(path)) {}
+    explicit SaveFileTarget(const QString& path) : m_file(path) {}
 
-    // QSaveFile removes its temporary file when it is destroyed without a commit.
-    bool open() override { return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    bool write(const char* data, qint64 size) override { return m_file.write(data, size) == size; }
+    // The writer removes its temporary file when it is destroyed without a commit.
+    bool open() override { return m_file.open(); }
+    bool write(const char* data, qint64 size) override { return m_file.write(data, size); }
     bool commit() override { return m_file.commit(); }
     QString errorString() const override { return m_file.errorString(); }
 
 private:
-    QSaveFile m_file;
+    SafeFileWriter m_file;
 };
 
 }  // namespace

@@ -19,6 +19,6 @@ public:
     virtual QString errorString() const = 0;
 };
 
-// The image written to a temporary file in the destination's folder and renamed over the old file
-// by commit. path may use "\" between folders.
+// The image written by the safe writer: a temporary file in the destination's folder, synced and renamed
+// over the old file by commit, the folder synced after it. path may use "\" between folders.
 std::unique_ptr<ImageTarget> makeSaveFileTarget(const QString& path);

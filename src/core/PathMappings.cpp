@@ -8,23 +8,37 @@ bool holdsTag(const QString& path, const PathMapping& mapping)
     return !mapping.tag.isEmpty() && path.contains(mapping.tag);
 }
 
-void expand(QString& path, const QList<PathMapping>& table, int& nestedLeft)
+// The length path would have once every occurrence of the mapping's tag is replaced, found before
+// anything is built, so that one replacement cannot grow a path far past the limit.
+qsizetype replacedLength(const QString& path, const PathMapping& mapping)
+{
+    qsizetype occurrences = 0;
+    for (qsizetype at = path.indexOf(mapping.tag); at >= 0; at = path.indexOf(mapping.tag, at + mapping.tag.size()))
+        ++occurrences;
+    return path.size() + occurrences * (mapping.path.size() - mapping.tag.size());
+}
+
+// False when the expansion stopped at the length limit.
+bool expand(QString& path, const QList<PathMapping>& table, int& nestedLeft)
 {
     for (const PathMapping& mapping : table) {
-        if (path.size() > maxExpandedLength)
-            return;
-        if (!mapping.tag.isEmpty())
-            path.replace(mapping.tag, mapping.path);
+        if (mapping.tag.isEmpty())
+            continue;
+        if (replacedLength(path, mapping) > maxExpandedLength)
+            return false;
+        path.replace(mapping.tag, mapping.path);
     }
     // A path of a later entry may bring back the tag of an earlier one: expand once more for it.
     for (const PathMapping& mapping : table) {
         if (holdsTag(path, mapping)) {
             if (nestedLeft == 0)
-                return;
+                return true;
             --nestedLeft;
-            expand(path, table, nestedLeft);
+            if (!expand(path, table, nestedLeft))
+                return false;
         }
     }
+    return true;
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ inline const QString kAppTag = QStringLiteral("%APP");
 QString replaceAppTag(QString text, const QString& programFolder);
 
 // Expands every tag of the table in path, again and again until no tag is left, and returns the
-// result. Expansion stops after maxNestedExpansions nested passes, or
-// once the path is longer than maxExpandedLength, so a mapping that holds its own tag or mappings that
+// result. Expansion stops after maxNestedExpansions nested passes, or before a replacement that would
+// make the path longer than maxExpandedLength, so a mapping that holds its own tag or mappings that
 // name each other end with the path as it stands then.
 constexpr int maxNestedExpansions = 32;
 constexpr qsizetype maxExpandedLength = 32767;

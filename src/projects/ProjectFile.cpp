@@ -2,13 +2,13 @@
 
 #include "core/IntegerText.h"
 #include "core/PathMappings.h"
+#include "core/SafeFileWriter.h"
 #include "core/XmlText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <pugixml.hpp>
@@ -51,20 +51,6 @@ QByteArray projectDocument(const ProjectFile& project)
     ByteWriter writer;
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.bytes;
-}
-
-// Writes all bytes, or gives the reason why not. Unbuffered, so that a short write (a full disk)
-// shows here: a buffered QSaveFile can lose the failure of its last flush and commit a cut file.
-std::optional<QString> writeAll(QSaveFile& file, const QByteArray& bytes)
-{
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 part = file.write(bytes.constData() + written, bytes.size() - written);
-        if (part <= 0)
-            return file.errorString();
-        written += part;
-    }
-    return std::nullopt;
 }
 
 bool isUnicodeName(const QString& encoding)
@@ -145,19 +131,13 @@ ProjectReadStatus readFields(const pugi::xml_document& document, const QString& 
 
 std::optional<QString> writeProjectFile(const QString& projectFile, const ProjectFile& project)
 {
-    QSaveFile file(projectFile);
-    std::optional<QString> failure;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        failure = file.errorString();
-    } else if ((failure = writeAll(file, projectDocument(project)))) {
-        file.cancelWriting();  // the old file stays, the partial one goes
-    } else if (!file.commit()) {
-        failure = file.errorString();
-    }
-    if (!failure)
+    // The safe writer leaves the old file as it was on every failure, and removes its temporary file.
+    SafeFileWriter file(projectFile);
+    const QByteArray bytes = projectDocument(project);
+    if (file.open() && file.write(bytes.constData(), bytes.size()) && file.commit())
         return std::nullopt;
     return QStringLiteral("The project file \"%1\" could not be saved: %2")
-        .arg(QDir::toNativeSeparators(projectFile), *failure);
+        .arg(QDir::toNativeSeparators(projectFile), file.errorString());
 }
 
 void ProjectReading::takeOver(ProjectInfo& info) const

@@ -307,6 +307,10 @@ void MainWindow::onCompileClicked()
     request.destination = m_destinationEdit->text();
     request.compilationPath = m_state.compilationPath;
     request.programFolder = m_programFolder;
+    // The image must not replace the settings or the project it was built from.
+    request.protectedInputs.append(settingsFilePath(m_programFolder));
+    if (!m_state.projectFile.isEmpty())
+        request.protectedInputs.append(m_state.projectFile);
 
     // Events run while the strip slides and the files are copied: a second click must not start a
     // second compile.
@@ -386,6 +390,7 @@ void MainWindow::loadProject(const QString& projectFile, bool showInfo)
         MessageBox::show(this, kProjectNotLoadedMessage);
         return;
     }
+    m_state.projectFile = projectFile;
     reading.takeOver(m_state.project);
     if (reading.status != ProjectReadStatus::Read) {
         MessageBox::show(this, kProjectReadErrorMessage);

@@ -33,6 +33,7 @@ struct MainWindowState {
     QString pathMappingText;
     EPROMMode currentMode;  // the selected mode; empty until one is selected
     ProjectInfo project;
+    QString projectFile;  // the project last loaded or saved, "" before any
     bool loaded = false;
 };
 

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 QString fixturePath(const QString& relative)
 {
     return QDir(QStringLiteral(QUORLIX_FIXTURES)).filePath(relative);
@@ -41,4 +45,36 @@ UnexpectedMessageGuard::UnexpectedMessageGuard()
           return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
       })
 {
+}
+
+RefusedDestination makeRefusedDestination(const QString& kind, const QString& dir, const QString& slotFile,
+                                          const QString& project, const QString& settings)
+{
+    const QString path = dir + u'/' + QString(kind).replace(u' ', u'-') + QStringLiteral(".bin");
+    const QByteArray bytes = QFile::encodeName(path);
+    if (kind == QLatin1String("pipe") && ::mkfifo(bytes.constData(), 0644) == 0)
+        return {path, path + QStringLiteral(" is a pipe, not a file.")};
+    if (kind == QLatin1String("device") && ::mknod(bytes.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        return {path, path + QStringLiteral(" is a device, not a file.")};
+    if (kind == QLatin1String("folder") && QDir().mkdir(path))
+        return {path, path + QStringLiteral(" is a folder, not a file.")};
+    const QString ownInput = QStringLiteral("The compiled BIN file would replace its own input: ");
+    if (kind == QLatin1String("symlink to a slot file") && QFile::link(slotFile, path))
+        return {path, ownInput + slotFile};
+    if (kind == QLatin1String("hard link to a slot file")
+        && ::link(QFile::encodeName(slotFile).constData(), bytes.constData()) == 0)
+        return {path, ownInput + slotFile};
+    if (kind == QLatin1String("project"))
+        return {project, ownInput + project};
+    if (kind == QLatin1String("settings"))
+        return {settings, ownInput + settings};
+    return {};
+}
+
+void addRefusedDestinationRows()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"pipe", "device", "folder", "symlink to a slot file", "hard link to a slot file", "project",
+                             "settings"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
 }

@@ -51,3 +51,15 @@ private:
         TestObject test;                                \
         return QTest::qExec(&test, argc, argv);         \
     }
+
+// A destination that a compile must refuse, made in dir: kind is "pipe", "device", "folder",
+// "symlink to a slot file", "hard link to a slot file", "project" or "settings". line is the line of
+// the refusal that names it. An empty path when it cannot be made here (a device node needs root).
+struct RefusedDestination {
+    QString path;
+    QString line;
+};
+RefusedDestination makeRefusedDestination(const QString& kind, const QString& dir, const QString& slotFile,
+                                          const QString& project, const QString& settings);
+// The rows of the refused destinations, one column "kind".
+void addRefusedDestinationRows();

@@ -1,0 +1,324 @@
+#include "TestSupport.h"
+
+#include "core/SafeFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kOldBytes = QByteArrayLiteral("OLD IMAGE, KEEP");
+const QByteArray kImage = QByteArray::fromHex("000102031011121320212223");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString projectXml(const QString& bins)
+{
+    return QStringLiteral("<QuorlixProject><epromMode>1</epromMode><projectTitle/><destinationBIN/><lastCompiled/>"
+                          "<projectNotes/><binFiles><binFile>%1/a.bin</binFile><binFile>%1/b.bin</binFile>"
+                          "<binFile>%1/c.bin</binFile></binFiles></QuorlixProject>")
+        .arg(bins);
+}
+
+struct Outcome {
+    int exitCode = 0;
+    bool crashed = false;
+    QByteArray err;
+    bool injected = false;
+};
+
+}  // namespace
+
+class tst_SafeWrite final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void injectedFault_neverLosesTheOldFile_data();
+    void injectedFault_neverLosesTheOldFile();
+    void signalDuringWrite_leavesNoTemporaryFile_data();
+    void signalDuringWrite_leavesNoTemporaryFile();
+    void earlyWriteBackFailure_isReported();
+    void replace_keepsPermissionBits();
+    void newFile_getsDefaultPermissions();
+    void symbolicLink_replacesItsTarget();
+    void notAFile_isRefusedAndNamed();
+    void largeFile_isWrittenWhole();
+
+private:
+    // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
+    QString outFolder() const { return m_dir->filePath(QStringLiteral("out")); }
+    QString inFolder() const { return m_dir->filePath(QStringLiteral("in")); }
+    void prepare(const QString& target, bool withOld);
+    Outcome run(const QString& tool, const QString& target, const QProcessEnvironment& faults);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_SafeWrite::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_SafeWrite::prepare(const QString& target, bool withOld)
+{
+    QDir(outFolder()).removeRecursively();
+    QVERIFY(QDir().mkpath(outFolder()));
+    QVERIFY(QDir().mkpath(inFolder()));
+    writeFile(inFolder(), QStringLiteral("a.bin"), kImage.mid(0, 4));
+    writeFile(inFolder(), QStringLiteral("b.bin"), kImage.mid(4, 4));
+    writeFile(inFolder(), QStringLiteral("c.bin"), kImage.mid(8, 4));
+    writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(inFolder()).toUtf8());
+    if (withOld)
+        writeFile(outFolder(), QFileInfo(target).fileName(), kOldBytes);
+}
+
+Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QProcessEnvironment& faults)
+{
+    const QString log = m_dir->filePath(QStringLiteral("fault.log"));
+    QFile::remove(log);
+    QProcessEnvironment environment = faults;
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORLIX_FAULT_SHIM));
+    environment.insert(QStringLiteral("QUORLIX_FAULT_DIR"), outFolder());
+    environment.insert(QStringLiteral("QUORLIX_FAULT_LOG"), log);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (tool == QLatin1String("compile"))
+        process.start(QStringLiteral(QUORLIX_CLI),
+                      {QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"), QStringLiteral("--output"),
+                       target, QStringLiteral("--settings"), fixturePath(QStringLiteral("cli/settings.xml"))});
+    else
+        process.start(QStringLiteral(QUORLIX_PROJECT_SAVER), {target});
+    Outcome outcome;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        outcome.crashed = true;
+        return outcome;
+    }
+    outcome.crashed = process.exitStatus() == QProcess::CrashExit;
+    outcome.exitCode = process.exitCode();
+    outcome.err = process.readAllStandardError();
+    outcome.injected = QFile::exists(log);
+    return outcome;
+}
+
+void tst_SafeWrite::injectedFault_neverLosesTheOldFile_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("unnamedTemporary");
+    QTest::addColumn<bool>("withOld");
+
+    const QList<std::pair<QString, int>> faults = {
+        {"openat", EIO}, {"write", EIO},  {"write", ENOSPC}, {"fdatasync", EIO},
+        {"fsync", EIO},  {"close", EIO},  {"linkat", EIO},   {"rename", EIO},
+    };
+    for (const QString tool : {"compile", "save"}) {
+        for (const auto& [call, error] : faults) {
+            const QString name = tool + u' ' + call + (error == ENOSPC ? " ENOSPC" : " EIO");
+            QTest::newRow(qPrintable(name)) << tool << call << error << true << true;
+            QTest::newRow(qPrintable(name + " named temporary")) << tool << call << error << false << true;
+            QTest::newRow(qPrintable(name + " no old file")) << tool << call << error << true << false;
+        }
+    }
+}
+
+void tst_SafeWrite::injectedFault_neverLosesTheOldFile()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, call);
+    QFETCH(int, error);
+    QFETCH(bool, unnamedTemporary);
+    QFETCH(bool, withOld);
+
+    const QString name = tool == QLatin1String("compile") ? QStringLiteral("image.bin") : QStringLiteral("p.xml");
+    const QString target = outFolder() + u'/' + name;
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(error));
+    if (!unnamedTemporary)
+        faults.insert(QStringLiteral("QUORLIX_FAULT_NO_TMPFILE"), QStringLiteral("1"));
+
+    // The Nth counted call fails, for N = 1, 2, ... until a run meets no Nth call: that run must succeed.
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 100, "the runs never end");
+        prepare(target, withOld);
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        QVERIFY2(!outcome.crashed, qPrintable(QStringLiteral("N=%1").arg(n)));
+        const QStringList left = QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (!outcome.injected) {
+            QCOMPARE(outcome.exitCode, 0);
+            QCOMPARE(left, QStringList{name});
+            if (tool == QLatin1String("compile"))
+                QCOMPARE(readAll(target), kImage);
+            else
+                QVERIFY(readAll(target).startsWith("<QuorlixProject>"));
+            break;
+        }
+        ++points;
+        const QString at = QStringLiteral("%1 #%2: %3").arg(call).arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        // A failed call is never a success, and the old file (or its absence) is left as it was.
+        QVERIFY2(outcome.exitCode != 0, qPrintable(at));
+        QVERIFY2(!outcome.err.isEmpty(), qPrintable(at));
+        QVERIFY2(outcome.err.contains(error == ENOSPC ? "No space left on device" : "Input/output error"),
+                 qPrintable(at));
+        if (withOld) {
+            QVERIFY2(readAll(target) == kOldBytes, qPrintable(at));
+            QVERIFY2(left == QStringList{name}, qPrintable(at + left.join(u' ')));
+        } else {
+            QVERIFY2(left.isEmpty(), qPrintable(at + left.join(u' ')));
+        }
+    }
+    qInfo("%s: %d points, old file intact in all, no leftovers, no silent success", QTest::currentDataTag(), points);
+    if (call != QLatin1String("linkat") || unnamedTemporary || withOld)
+        QVERIFY(points > 0);  // every call of the write takes part (no link without O_TMPFILE nor old file)
+}
+
+void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("unnamedTemporary");
+    QTest::newRow("SIGTERM at write, named temporary") << "write" << SIGTERM << false;
+    QTest::newRow("SIGINT at write, named temporary") << "write" << SIGINT << false;
+    QTest::newRow("SIGTERM at rename") << "rename" << SIGTERM << true;
+    QTest::newRow("SIGTERM at rename, named temporary") << "rename" << SIGTERM << false;
+}
+
+void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile()
+{
+    QFETCH(QString, call);
+    QFETCH(int, signalNumber);
+    QFETCH(bool, unnamedTemporary);
+
+    const QString target = outFolder() + QStringLiteral("/image.bin");
+    prepare(target, true);
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_SIGNAL"), QString::number(signalNumber));
+    if (!unnamedTemporary)
+        faults.insert(QStringLiteral("QUORLIX_FAULT_NO_TMPFILE"), QStringLiteral("1"));
+    const Outcome outcome = run(QStringLiteral("compile"), target, faults);
+
+    QVERIFY(outcome.injected);
+    QVERIFY(outcome.crashed);  // ended by the signal, as without the handler
+    QCOMPARE(readAll(target), kOldBytes);
+    QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"image.bin"});
+}
+
+void tst_SafeWrite::earlyWriteBackFailure_isReported()
+{
+    // Mode 2 of the test settings: two slots of 9 MiB, so the image passes the write-back interval.
+    const QString target = outFolder() + QStringLiteral("/image.bin");
+    prepare(target, true);
+    const QByteArray slot(9 * 1024 * 1024, 'q');
+    writeFile(inFolder(), QStringLiteral("a.bin"), slot);
+    writeFile(inFolder(), QStringLiteral("b.bin"), slot);
+    writeFile(inFolder(), QStringLiteral("p.xml"),
+              projectXml(inFolder()).replace(QStringLiteral("<epromMode>1"), QStringLiteral("<epromMode>2"))
+                  .remove(QStringLiteral("<binFile>") + inFolder() + QStringLiteral("/c.bin</binFile>"))
+                  .toUtf8());
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("sync_file_range"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
+    const Outcome outcome = run(QStringLiteral("compile"), target, faults);
+
+    QVERIFY(outcome.injected);  // the written range was handed to the disk before the end
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.err.startsWith("Cannot write the compiled BIN file: " + target.toUtf8() + "\nInput/output error\n"),
+             outcome.err.constData());
+    QCOMPARE(readAll(target), kOldBytes);
+    QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"image.bin"});
+}
+
+void tst_SafeWrite::replace_keepsPermissionBits()
+{
+    const QString path = writeFile(m_dir->path(), QStringLiteral("ro.bin"), kOldBytes);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    SafeFileWriter writer(path);
+    // Only the folder's permissions matter for a replace, so it succeeds as any user.
+    QVERIFY2(writer.open(), qPrintable(writer.errorString()));
+    QVERIFY(writer.write(kImage.constData(), kImage.size()));
+    QVERIFY2(writer.commit(), qPrintable(writer.errorString()));
+    QCOMPARE(readAll(path), kImage);
+    struct stat details;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &details), 0);
+    QCOMPARE(details.st_mode & 07777, 0444u);
+}
+
+void tst_SafeWrite::newFile_getsDefaultPermissions()
+{
+    const mode_t mask = ::umask(027);
+    const QString path = m_dir->filePath(QStringLiteral("new.bin"));
+    SafeFileWriter writer(path);
+    const bool written = writer.open() && writer.write(kImage.constData(), kImage.size()) && writer.commit();
+    ::umask(mask);
+    QVERIFY2(written, qPrintable(writer.errorString()));
+    struct stat details;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &details), 0);
+    QCOMPARE(details.st_mode & 07777, 0640u);
+}
+
+void tst_SafeWrite::symbolicLink_replacesItsTarget()
+{
+    const QString real = writeFile(m_dir->path(), QStringLiteral("real.bin"), kOldBytes);
+    const QString link = m_dir->filePath(QStringLiteral("link.bin"));
+    QVERIFY(QFile::link(real, link));
+    SafeFileWriter writer(link);
+    QVERIFY(writer.open() && writer.write(kImage.constData(), kImage.size()) && writer.commit());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(real), kImage);
+}
+
+void tst_SafeWrite::notAFile_isRefusedAndNamed()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("sub"));
+    QVERIFY(QDir().mkdir(folder));
+    SafeFileWriter writer(folder);
+    QVERIFY(!writer.open());
+    QCOMPARE(writer.errorString(), folder + QStringLiteral(" is a folder, not a file."));
+    const QString pipe = m_dir->filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    QCOMPARE(notAFileReason(pipe), pipe + QStringLiteral(" is a pipe, not a file."));
+    QCOMPARE(notAFileReason(QStringLiteral("/dev/null")), QStringLiteral("/dev/null is a device, not a file."));
+    QCOMPARE(notAFileReason(m_dir->filePath(QStringLiteral("missing"))), std::nullopt);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);  // the pipe
+}
+
+void tst_SafeWrite::largeFile_isWrittenWhole()
+{
+    // More than one early write-back interval, in pieces that do not line up with it.
+    QByteArray piece(3 * 1024 * 1024 + 7, '\0');
+    for (qsizetype i = 0; i < piece.size(); ++i)
+        piece[i] = char(i * 131);
+    const QString path = m_dir->filePath(QStringLiteral("large.bin"));
+    SafeFileWriter writer(path);
+    QVERIFY(writer.open());
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(writer.write(piece.constData(), piece.size()));
+    QVERIFY(writer.commit());
+    QCOMPARE(readAll(path), piece.repeated(6));
+}
+
+QTEST_GUILESS_MAIN(tst_SafeWrite)
+#include "tst_safewrite.moc"
