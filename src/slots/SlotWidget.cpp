@@ -35,7 +35,8 @@ qint16 shiftCode(Qt::KeyboardModifiers modifiers)
                   | (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
-qint16 toInt16(float value)
+// A coordinate in twips as the 16-bit whole number the part test takes.
+qint16 roundedCoordinate(float value)
 {
     const double rounded = roundHalfEven(value);
     return qint16(std::clamp(rounded, double(std::numeric_limits<qint16>::min()),
@@ -201,7 +202,7 @@ bool SlotWidget::isPointOnPart(const QWidget* piece, qint16 x, qint16 y) const
 
 void SlotWidget::onPartPressed(qint16 button, qint16 shift, float x, float y)
 {
-    if (isPointOnPart(m_clearPicture, toInt16(x), toInt16(y)))
+    if (isPointOnPart(m_clearPicture, roundedCoordinate(x), roundedCoordinate(y)))
         clear();
     else
         emit mouseDown(button, shift, x, y);
