@@ -10,6 +10,7 @@
 #include "widgets/PictureBox.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
+#include "widgets/MessageBox.h"
 #include "widgets/SizeLimiter.h"
 
 #include <QApplication>
