@@ -116,7 +116,7 @@ CompileRequest requestFor(const SlotSet& set, const QString& imageName)
     request.binCount = qint16(set.files.size());
     request.binFileSize = set.fileSize;
     for (const QString& file : set.files)
-        request.slotFiles.append({QString(), file});
+        request.slotFiles.append(CompileSlot::of(QString(), file));
     request.destination = QDir(set.folder).filePath(imageName);
     return request;
 }
