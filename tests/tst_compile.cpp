@@ -164,6 +164,8 @@ private slots:
     void fileExists();
     void createFolderPath_data();
     void createFolderPath();
+    void padByte_data();
+    void padByte();
 
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
@@ -501,6 +503,35 @@ void tst_Compile::createFolderPath()
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("one"))));
     else
         QVERIFY(QFileInfo(expand(made)).isDir());
+}
+
+
+// With a padding byte a short slot file is filled up to the slot size; a long one is refused as without.
+void tst_Compile::padByte_data()
+{
+    QTest::addColumn<QByteArray>("slot1");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("image");
+    QTest::newRow("short") << QByteArray::fromHex("11") << true << QByteArray::fromHex("00010203" "11EEEEEE" "20212223");
+    QTest::newRow("empty") << QByteArray() << true << QByteArray::fromHex("00010203" "EEEEEEEE" "20212223");
+    QTest::newRow("exact") << QByteArray::fromHex("10111213") << true << QByteArray::fromHex("00010203" "10111213" "20212223");
+    QTest::newRow("long") << QByteArray::fromHex("0001020304") << false << QByteArray(100, 'X');
+}
+
+void tst_Compile::padByte()
+{
+    QFETCH(QByteArray, slot1);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, image);
+    writeFile(m_dir->path(), QStringLiteral("b.bin"), slot1);
+    CompileRequest compile = request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin"));
+    compile.padByte = quint8(0xEE);
+    RecordingFeedback feedback;
+    QCOMPARE(CompileEngine(feedback).compile(compile), written);
+    QCOMPARE(snapshot(m_dir->path())["old.bin"], image);
+    QCOMPARE(feedback.messages.size(), written ? 0 : 1);
+    if (written)
+        QCOMPARE(feedback.fileValues.last(), 5);
 }
 
 QTEST_GUILESS_MAIN(tst_Compile)

@@ -196,3 +196,8 @@ FileChecksum checksumFile(const QString& path)
     }
     return {true, sum.takeResult(), {}};
 }
+
+quint32 addToCrc32(quint32 crc, const char* data, qint64 size)
+{
+    return quint32(crc32_z(crc, reinterpret_cast<const Bytef*>(data), z_size_t(size)));
+}

@@ -86,3 +86,6 @@ struct FileChecksum {
     QString error;
 };
 FileChecksum checksumFile(const QString& path);
+
+// The CRC32 above, continued over one more run of bytes; for callers that need no SHA-1.
+quint32 addToCrc32(quint32 crc, const char* data, qint64 size);

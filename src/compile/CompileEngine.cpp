@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -142,7 +143,8 @@ bool CompileEngine::checkSlots(const CompileRequest& request)
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
-        if (file.size() != request.binFileSize) {
+        const bool padded = request.padByte && file.size() < request.binFileSize;
+        if (file.size() != request.binFileSize && !padded) {
             m_feedback.showMessage(wrongSizeMessage(slot, request.binFileSize), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
@@ -243,6 +245,20 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
             m_feedback.processEvents();
             sinceEvents.restart();
         }
+    }
+    if (copied < expected && request.padByte) {
+        // The rest of the bank is the padding byte.
+        std::fill(block.begin(), block.end(), char(*request.padByte));
+        for (qint64 left = expected - copied; left > 0;) {
+            const qint64 piece = qMin(left, qint64(block.size()));
+            if (!target.write(block.data(), piece)) {
+                reportImageFailure(QStringLiteral("Cannot write the compiled BIN file: "), destination,
+                                   target.errorString());
+                return false;
+            }
+            left -= piece;
+        }
+        copied = expected;
     }
     if (copied != expected) {
         m_feedback.showMessage(wrongSizeMessage(slot, request.binFileSize), MessageButtons::Ok, MessageIcon::None);

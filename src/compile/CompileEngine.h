@@ -50,6 +50,9 @@ struct CompileRequest {
     // Further files the image must never replace besides the slot files: the settings file, the
     // project being compiled.
     QStringList protectedInputs;
+    // When set, a slot file shorter than binFileSize is taken and filled up with this byte; a
+    // longer one is still refused. Unset, the size must be exact.
+    std::optional<quint8> padByte;
 };
 
 using ImageTargetFactory = std::function<std::unique_ptr<ImageTarget>(const QString& path)>;

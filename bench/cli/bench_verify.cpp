@@ -1,0 +1,146 @@
+// quorlix-cli verify of a 256 MiB dump against its 64 banks of 4 MiB, against cmp of the dump with
+// the cat of the bank files, on warm files in a temporary folder beside this program (on the disk
+// of the build, not in memory). The two run in turns, round after round, so that both meet the same
+// state of the machine; the medians of the rounds and their ratio are reported (target: at most 1.2).
+// Run: build/bench/cli/bench_verify [--benchmark_min_time=...]; rounds: QUORLIX_BENCH_ROUNDS (default 9).
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr qint32 kBankSize = 4 * 1024 * 1024;
+constexpr int kBanks = 64;
+
+QTemporaryDir& workFolder()
+{
+    static QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/bench-verify-XXXXXX"));
+    return folder;
+}
+
+QString workPath(const QString& name)
+{
+    return workFolder().filePath(name);
+}
+
+QString bankPath(int index)
+{
+    return workPath(QStringLiteral("bank%1.bin").arg(index, 2, 10, QLatin1Char('0')));
+}
+
+// The 64 bank files, the dump made of them and a settings file with a 64-bank mode; all read once so
+// that the runs find them in the page cache.
+void prepareFiles()
+{
+    QFile dump(workPath(QStringLiteral("dump.bin")));
+    if (!workFolder().isValid() || !dump.open(QIODevice::WriteOnly))
+        qFatal("cannot create the benchmark files");
+    QByteArray bytes(kBankSize, Qt::Uninitialized);
+    QStringList labels;
+    for (int i = 0; i < kBanks; ++i) {
+        QRandomGenerator(quint32(i)).fillRange(reinterpret_cast<quint32*>(bytes.data()), kBankSize / 4);
+        QFile bank(bankPath(i));
+        if (!bank.open(QIODevice::WriteOnly) || bank.write(bytes) != kBankSize || dump.write(bytes) != kBankSize)
+            qFatal("cannot write the benchmark files");
+        labels.append(QString::number(i));
+    }
+    dump.close();
+    QFile settings(workPath(QStringLiteral("settings.xml")));
+    if (!settings.open(QIODevice::WriteOnly))
+        qFatal("cannot write the settings");
+    settings.write(QStringLiteral("<Quorlix><settings><compilationPath>%APP</compilationPath><projectPath>%APP"
+                                  "</projectPath><startupMode>64</startupMode><epromModes><epromMode id=\"64\">"
+                                  "<description>64 x 4 MiB</description><binCount>64</binCount><binFileSize>%1"
+                                  "</binFileSize><switchDisplay>%2</switchDisplay></epromMode></epromModes>"
+                                  "</settings></Quorlix>")
+                       .arg(kBankSize)
+                       .arg(labels.join(u','))
+                       .toUtf8());
+}
+
+// Runs a shell command line; its wall-clock time in milliseconds, or -1 when it failed.
+double runShell(const QString& command)
+{
+    const QByteArray line = command.toLocal8Bit();
+    char sh[] = "/bin/sh";
+    char dashC[] = "-c";
+    std::array<char*, 4> argv{sh, dashC, const_cast<char*>(line.constData()), nullptr};
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, sh, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_VerifyAgainstCmp(benchmark::State& state)
+{
+    prepareFiles();
+    QStringList banks;
+    for (int i = 0; i < kBanks; ++i)
+        banks.append(bankPath(i));
+    const QString dump = workPath(QStringLiteral("dump.bin"));
+    const QString verify = QStringLiteral("exec '%1' verify '%2' --mode 64 %3 --settings '%4' > /dev/null")
+                               .arg(QStringLiteral(QUORLIX_CLI), dump, banks.join(u' '), workPath(QStringLiteral("settings.xml")));
+    const QString cmp = QStringLiteral("cat %1 | cmp '%2' -").arg(banks.join(u' '), dump);
+    const int rounds = qMax(7, qEnvironmentVariableIntValue("QUORLIX_BENCH_ROUNDS") ?: 9);
+    // One round of each first warms the page cache and the program's libraries.
+    if (runShell(verify) < 0 || runShell(cmp) < 0) {
+        state.SkipWithError("verify or cmp failed");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> verifyTimes;
+        std::vector<double> cmpTimes;
+        for (int round = 0; round < rounds; ++round) {
+            verifyTimes.push_back(runShell(verify));
+            cmpTimes.push_back(runShell(cmp));
+        }
+        if (*std::min_element(verifyTimes.begin(), verifyTimes.end()) < 0
+            || *std::min_element(cmpTimes.begin(), cmpTimes.end()) < 0) {
+            state.SkipWithError("verify or cmp failed");
+            return;
+        }
+        state.counters["verify_ms"] = median(verifyTimes);
+        state.counters["cmp_ms"] = median(cmpTimes);
+        state.counters["ratio"] = median(verifyTimes) / median(cmpTimes);
+        state.counters["rounds"] = rounds;
+    }
+    state.SetBytesProcessed(state.iterations() * rounds * qint64(kBanks) * kBankSize);
+}
+
+BENCHMARK(BM_VerifyAgainstCmp)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

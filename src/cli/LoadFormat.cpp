@@ -1,0 +1,288 @@
+#include "cli/LoadFormat.h"
+
+#include "cli/SRecordLibrary.h"
+#include "compile/FileHelpers.h"
+#include "core/FileSystemService.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kBlockSize = 256 * 1024;
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString quoted(const QString& text)
+{
+    return u'\'' + text + u'\'';
+}
+
+// The library's messages name the program as a user sees it.
+void nameProgramForLibrary()
+{
+    static char name[] = "quorlix-cli";
+    static const bool named = (srecord::progname_set(name), true);
+    Q_UNUSED(named);
+}
+
+std::string libraryPath(const QString& path)
+{
+    return QFile::encodeName(FileSystemService::platformPath(path)).toStdString();
+}
+
+// Writes all of size bytes at offset; false with errno set on failure.
+bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, std::size_t(size), off_t(offset));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+        offset += written;
+    }
+    return true;
+}
+
+class LoadFileTarget final : public ImageTarget {
+public:
+    LoadFileTarget(std::unique_ptr<ImageTarget> inner, LoadFormat format, qint64 imageSize)
+        : m_inner(std::move(inner)), m_format(format), m_imageSize(imageSize)
+    {
+    }
+
+    bool open() override
+    {
+        if (!m_file.create()) {
+            m_error = m_file.errorString();
+            return false;
+        }
+        nameProgramForLibrary();
+        const std::string path = libraryPath(m_file.path());
+        m_output = m_format == LoadFormat::IntelHex ? srecord::output_file_intel::create(path)
+                                                    : srecord::output_file_motorola::create(path);
+        // S-records as wide as the image needs: S1/S2/S3 with the matching end record. Intel HEX always
+        // with extended linear (32-bit) addresses, as srec_cat writes it: segment addresses reach only
+        // 1 MiB, and after a file of plain 16-bit addresses the library leaves the end-of-file record
+        // out of the next linear one.
+        m_output->address_length_set(m_format == LoadFormat::IntelHex ? 4
+                                     : m_imageSize <= 0x10000        ? 2
+                                     : m_imageSize <= 0x1000000      ? 3
+                                                                     : 4);
+        m_output->notify_upper_bound((unsigned long)m_imageSize);
+        // S-record readers expect a header record; Intel HEX has none.
+        static const srecord::record::data_t kHeader[] = {'Q', 'u', 'o', 'r', 'l', 'i', 'x'};
+        const srecord::record header(srecord::record::type_header, 0, kHeader, sizeof kHeader);
+        m_output->write_header(&header);
+        return true;
+    }
+
+    bool write(const char* data, qint64 size) override
+    {
+        m_output->write_data((unsigned long)m_address, data, std::size_t(size));
+        m_address += size;
+        return true;
+    }
+
+    bool commit() override
+    {
+        // The library writes its closing records and closes the file when the output goes.
+        m_output->write_execution_start_address();
+        m_output.reset();
+        if (!m_inner->open()) {
+            m_error = m_inner->errorString();
+            return false;
+        }
+        std::vector<char> block(static_cast<std::size_t>(kBlockSize));
+        for (qint64 offset = 0;;) {
+            const ssize_t read = ::pread(m_file.descriptor(), block.data(), block.size(), off_t(offset));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read < 0) {
+                m_error = QStringLiteral("Cannot read the load file back: ") + systemError();
+                return false;
+            }
+            if (read == 0)
+                break;
+            if (!m_inner->write(block.data(), read)) {
+                m_error = m_inner->errorString();
+                return false;
+            }
+            offset += read;
+        }
+        if (!m_inner->commit()) {
+            m_error = m_inner->errorString();
+            return false;
+        }
+        return true;
+    }
+
+    QString errorString() const override { return m_error; }
+
+private:
+    std::unique_ptr<ImageTarget> m_inner;
+    LoadFormat m_format;
+    qint64 m_imageSize;
+    AnonymousFile m_file;
+    srecord::output::pointer m_output;
+    qint64 m_address = 0;
+    QString m_error;
+};
+
+}  // namespace
+
+std::optional<LoadFormat> loadFormatFromName(const QString& name)
+{
+    if (name == QLatin1String("binary"))
+        return LoadFormat::Binary;
+    if (name == QLatin1String("ihex"))
+        return LoadFormat::IntelHex;
+    if (name == QLatin1String("srec"))
+        return LoadFormat::SRecord;
+    return std::nullopt;
+}
+
+AnonymousFile::~AnonymousFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+AnonymousFile::AnonymousFile(AnonymousFile&& other) noexcept : m_fd(other.m_fd), m_error(std::move(other.m_error))
+{
+    other.m_fd = -1;
+}
+
+AnonymousFile& AnonymousFile::operator=(AnonymousFile&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        m_error = std::move(other.m_error);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+bool AnonymousFile::create()
+{
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        m_fd = ::memfd_create("quorlix-cli", MFD_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = QStringLiteral("Cannot create a temporary file: ") + systemError();
+        return false;
+    }
+    return true;
+}
+
+QString AnonymousFile::path() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+}
+
+LoadedImage readLoadFile(const QString& path, LoadFormat format)
+{
+    LoadedImage image;
+    if (!fileExists(path)) {
+        image.message = QStringLiteral("Cannot read ") + quoted(path) + QStringLiteral(": it is missing or not a readable file.");
+        return image;
+    }
+    if (!image.file.create()) {
+        image.message = image.file.errorString();
+        return image;
+    }
+    nameProgramForLibrary();
+    const std::string name = libraryPath(path);
+    const srecord::input::pointer input = format == LoadFormat::IntelHex
+                                              ? srecord::input::pointer(srecord::input_file_intel::create(name))
+                                              : srecord::input::pointer(srecord::input_file_motorola::create(name));
+    // The covered address ranges, start to end, merged where they touch or overlap.
+    std::map<qint64, qint64> covered;
+    // Records that follow each other are gathered and written together.
+    QByteArray pending;
+    qint64 pendingStart = 0;
+    const auto flush = [&] {
+        const bool written = writeAllAt(image.file.descriptor(), pending.constData(), pending.size(), pendingStart);
+        pending.clear();
+        return written;
+    };
+    srecord::record record;
+    for (;;) {
+        const bool more = input->read(record);
+        const bool data = more && record.get_type() == srecord::record::type_data && record.get_length() > 0;
+        const qint64 start = data ? qint64(record.get_address()) : 0;
+        const bool follows = data && start == pendingStart + pending.size() && pending.size() < kBlockSize;
+        if ((!more || (data && !follows)) && !pending.isEmpty() && !flush()) {
+            image.message = QStringLiteral("Cannot hold the data of ") + quoted(path) + QStringLiteral(": ") + systemError();
+            return image;
+        }
+        if (!more)
+            break;
+        if (!data)
+            continue;
+        qint64 end = start + qint64(record.get_length());
+        if (end > kMaxLoadFileImage) {
+            image.message = QStringLiteral("The load file %1 holds data beyond 4 GiB.").arg(quoted(path));
+            return image;
+        }
+        if (pending.isEmpty())
+            pendingStart = start;
+        pending.append(reinterpret_cast<const char*>(record.get_data()), qsizetype(record.get_length()));
+        qint64 from = start;
+        auto next = covered.upper_bound(start);
+        if (next != covered.begin()) {
+            auto before = std::prev(next);
+            if (before->second >= start) {
+                from = before->first;
+                end = qMax(end, before->second);
+                next = covered.erase(before);
+            }
+        }
+        while (next != covered.end() && next->first <= end) {
+            end = qMax(end, next->second);
+            next = covered.erase(next);
+        }
+        covered.emplace(from, end);
+    }
+    if (covered.empty()) {
+        image.message = QStringLiteral("The load file %1 holds no data.").arg(quoted(path));
+        return image;
+    }
+    const auto first = covered.begin();
+    if (first->first != 0 || covered.size() > 1) {
+        const qint64 gapStart = first->first != 0 ? 0 : first->second;
+        const qint64 gapEnd = first->first != 0 ? first->first : std::next(first)->first;
+        image.message = QStringLiteral("The load file %1 has no data from 0x%2 to 0x%3: an image needs every byte from address 0 on.")
+                            .arg(quoted(path))
+                            .arg(gapStart, 0, 16)
+                            .arg(gapEnd - 1, 0, 16);
+        return image;
+    }
+    image.size = first->second;
+    image.ok = true;
+    return image;
+}
+
+std::unique_ptr<ImageTarget> makeLoadFileTarget(std::unique_ptr<ImageTarget> inner, LoadFormat format,
+                                                qint64 imageSize)
+{
+    return std::make_unique<LoadFileTarget>(std::move(inner), format, imageSize);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "compile/ImageTarget.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+
+// How an image is stored in a file: as its plain bytes, or as a load file of EPROM programmers,
+// Intel HEX or Motorola S-records, whose addresses start at 0 with the image's first byte.
+enum class LoadFormat { Binary, IntelHex, SRecord };
+
+// "binary", "ihex" or "srec"; nothing for another name.
+std::optional<LoadFormat> loadFormatFromName(const QString& name);
+
+// The largest image a load file can address: 32-bit addresses.
+constexpr qint64 kMaxLoadFileImage = qint64(1) << 32;
+
+// A file with no name, deleted by the system when it is closed or the program ends; "/proc/self/fd/N"
+// opens it again, for code that wants a path. Nothing of it is left behind, whatever way the program ends.
+class AnonymousFile final {
+public:
+    AnonymousFile() = default;
+    ~AnonymousFile();
+    AnonymousFile(AnonymousFile&& other) noexcept;
+    AnonymousFile& operator=(AnonymousFile&& other) noexcept;
+    AnonymousFile(const AnonymousFile&) = delete;
+    AnonymousFile& operator=(const AnonymousFile&) = delete;
+
+    // Creates the file in the temporary folder (in memory when that folder cannot hold one).
+    bool create();
+    bool isOpen() const { return m_fd >= 0; }
+    int descriptor() const { return m_fd; }
+    QString path() const;
+    QString errorString() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    QString m_error;
+};
+
+// Writes the image through to inner as a load file of that format, made by SRecord's library. The
+// library writes into an anonymous file first; inner is opened only when the load file is complete,
+// so nothing of the destination is touched before then.
+std::unique_ptr<ImageTarget> makeLoadFileTarget(std::unique_ptr<ImageTarget> inner, LoadFormat format,
+                                                qint64 imageSize);
+
+// The plain bytes of an image read from a load file, held in an anonymous file.
+struct LoadedImage {
+    bool ok = false;
+    QString message;  // why the file could not be read
+    AnonymousFile file;
+    qint64 size = 0;
+};
+
+// Reads an Intel HEX or S-record file. Its data must cover every address from 0 to its last one:
+// a gap is reported, not filled. A load file that the library cannot parse ends the program with
+// the library's message and exit status 1.
+LoadedImage readLoadFile(const QString& path, LoadFormat format);

@@ -1,0 +1,440 @@
+#include "cli/VerifyCommand.h"
+
+#include "cli/DatFile.h"
+#include "compile/FileHelpers.h"
+#include "core/PathText.h"
+#include "core/FileSystemService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <algorithm>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kBlockSize = 1024 * 1024;
+
+QString quoted(const QString& text)
+{
+    return u'\'' + text + u'\'';
+}
+
+// The checksums of a bank, computed on a thread of their own one block at a time while the next
+// blocks are read and compared. CRC32 only unless SHA-1 is wanted as well.
+class BackgroundChecksum final {
+public:
+    explicit BackgroundChecksum(bool withSha1) : m_withSha1(withSha1), m_thread([this] { run(); }) {}
+
+    ~BackgroundChecksum()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    Q_DISABLE_COPY_MOVE(BackgroundChecksum)
+
+    void start(const char* data, qint64 size)
+    {
+        wait();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_data = data;
+            m_size = size;
+            m_pending = true;
+        }
+        m_changed.notify_all();
+    }
+
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pending; });
+    }
+
+    // The CRC32 of everything so far; waits for the last block first.
+    quint32 crc32()
+    {
+        wait();
+        return m_crc32;
+    }
+
+    ChecksumResult takeResult()
+    {
+        wait();
+        ChecksumResult result = m_withSha1 ? m_sum.takeResult() : ChecksumResult{m_totalSize, m_crc32, {}};
+        m_crc32 = 0;
+        m_totalSize = 0;
+        return result;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_pending || m_stop; });
+            if (m_stop)
+                return;
+            const char* data = m_data;
+            const qint64 size = m_size;
+            lock.unlock();
+            if (m_withSha1)
+                m_sum.add(data, size);
+            m_crc32 = addToCrc32(m_crc32, data, size);
+            m_totalSize += size;
+            lock.lock();
+            m_pending = false;
+            m_changed.notify_all();
+        }
+    }
+
+    const bool m_withSha1;
+    Checksum m_sum;
+    quint32 m_crc32 = 0;
+    qint64 m_totalSize = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const char* m_data = nullptr;
+    qint64 m_size = 0;
+    bool m_pending = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// Reads exactly size bytes unless the file ends first; the count read, or -1 on an error.
+qint64 readFully(QFile& file, char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 read = file.read(data + done, size - done);
+        if (read < 0)
+            return -1;
+        if (read == 0)
+            break;
+        done += read;
+    }
+    return done;
+}
+
+// The offset of the first differing byte and the count of differing bytes of two blocks that differ.
+void countDifferences(const char* a, const char* b, qint64 size, qint64& first, qint64& count)
+{
+    qint64 at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 x = 0;
+        quint64 y = 0;
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        if (x == y)
+            continue;
+        for (int k = 0; k < 8; ++k) {
+            if (a[at + k] != b[at + k]) {
+                if (first < 0)
+                    first = at + k;
+                ++count;
+            }
+        }
+    }
+    for (; at < size; ++at) {
+        if (a[at] != b[at]) {
+            if (first < 0)
+                first = at;
+            ++count;
+        }
+    }
+}
+
+QString modeFitHint(const VerifyRequest& request, qint64 size)
+{
+    for (const EPROMMode& other : request.otherModes) {
+        if (other.id != request.mode.id && other.binCount > 0 && qint64(other.binCount) * other.binFileSize == size)
+            return QStringLiteral("\nIt has the size of EPROM mode %1 (%2): was the chip read with another setting?")
+                .arg(other.id)
+                .arg(other.description);
+    }
+    return {};
+}
+
+// True when bank index of the dump equals the file byte for byte.
+bool bankEquals(const QString& dumpPath, qint64 bankOffset, qint64 bankSize, const QString& file)
+{
+    QFile dump(FileSystemService::platformPath(dumpPath));
+    QFile other(FileSystemService::platformPath(file));
+    if (!dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !other.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || !dump.seek(bankOffset))
+        return false;
+    std::vector<char> a(static_cast<std::size_t>(kBlockSize));
+    std::vector<char> b(static_cast<std::size_t>(kBlockSize));
+    for (qint64 left = bankSize; left > 0;) {
+        const qint64 n = qMin(left, kBlockSize);
+        if (readFully(dump, a.data(), n) != n || readFully(other, b.data(), n) != n
+            || std::memcmp(a.data(), b.data(), std::size_t(n)) != 0)
+            return false;
+        left -= n;
+    }
+    return true;
+}
+
+bool bankIsErased(const QString& dumpPath, qint64 bankOffset, qint64 bankSize)
+{
+    QFile dump(FileSystemService::platformPath(dumpPath));
+    if (!dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !dump.seek(bankOffset))
+        return false;
+    std::vector<char> block(static_cast<std::size_t>(kBlockSize));
+    for (qint64 left = bankSize; left > 0;) {
+        const qint64 n = qMin(left, kBlockSize);
+        if (readFully(dump, block.data(), n) != n)
+            return false;
+        if (!std::all_of(block.begin(), block.begin() + n, [](char c) { return quint8(c) == 0xFF; }))
+            return false;
+        left -= n;
+    }
+    return true;
+}
+
+quint32 erasedCrc32(qint64 size)
+{
+    const std::vector<char> block(std::size_t(qMin(size, kBlockSize)), char(0xFF));
+    const quint32 blockCrc = addToCrc32(0, block.data(), qint64(block.size()));
+    quint32 crc = 0;
+    qint64 left = size;
+    for (; left >= qint64(block.size()) && !block.empty(); left -= qint64(block.size()))
+        crc = combineCrc32(crc, blockCrc, qint64(block.size()));
+    return left > 0 ? addToCrc32(crc, block.data(), left) : crc;
+}
+
+}  // namespace
+
+qsizetype VerifyOutcome::matching() const
+{
+    return std::count_if(banks.begin(), banks.end(), [](const BankVerdict& bank) { return bank.matches; });
+}
+
+QString hexOffset(qint64 offset)
+{
+    return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
+}
+
+VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
+{
+    VerifyOutcome outcome;
+    const EPROMMode& mode = request.mode;
+    if (mode.binCount <= 0 || mode.binFileSize < 0) {
+        outcome.message = QStringLiteral("EPROM mode %1 has no banks to verify.").arg(mode.id);
+        return outcome;
+    }
+    // Only a regular file is opened: opening a pipe would wait for a writer.
+    QFile dump(FileSystemService::platformPath(request.dumpPath));
+    if (!QFileInfo(dump).isFile() || !dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        outcome.message = QStringLiteral("Cannot read the dump ") + quoted(request.dumpName) + QStringLiteral(": ")
+                          + (QFileInfo(dump).isFile() ? dump.errorString()
+                             : QFileInfo::exists(dump.fileName()) ? QStringLiteral("it is not a regular file.")
+                                                                   : QStringLiteral("no such file."));
+        return outcome;
+    }
+    const qint64 bankSize = mode.binFileSize;
+    const qint64 expected = qint64(mode.binCount) * bankSize;
+    outcome.dumpSize = dump.size();
+    if (outcome.dumpSize != expected) {
+        const qint64 off = outcome.dumpSize - expected;
+        outcome.message = QStringLiteral("The dump %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes (%7 too %8).")
+                              .arg(quoted(request.dumpName))
+                              .arg(outcome.dumpSize)
+                              .arg(mode.id)
+                              .arg(mode.binCount)
+                              .arg(bankSize)
+                              .arg(expected)
+                              .arg(qAbs(off) == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(qAbs(off)))
+                              .arg(off < 0 ? QStringLiteral("short") : QStringLiteral("long"))
+                          + modeFitHint(request, outcome.dumpSize);
+        return outcome;
+    }
+    for (const VerifySlot& slot : request.bankFiles) {
+        if (!fileExists(slot.file)) {
+            outcome.message = QStringLiteral("BIN File Missing: ") + slot.label + QStringLiteral("\nCannot Find: ")
+                              + slot.file + QStringLiteral("\nPlease verify that this file exists.");
+            return outcome;
+        }
+        const qint64 size = QFileInfo(FileSystemService::platformPath(slot.file)).size();
+        if (size != bankSize) {
+            outcome.message = QStringLiteral("BIN File : ") + slot.label + u'\n' + slot.file
+                              + QStringLiteral("\nThe file is not the correct size.  Please verify that this file is ")
+                              + QString::number(bankSize) + QStringLiteral(" bytes long.");
+            return outcome;
+        }
+    }
+
+    BackgroundChecksum bankSum(request.withSha1);
+    Checksum fileSum;  // with SHA-1: the file's checksums, fed beside the bank's
+    std::vector<char> dumpBlocks[2] = {std::vector<char>(std::size_t(qMin(bankSize, kBlockSize))),
+                                       std::vector<char>(std::size_t(qMin(bankSize, kBlockSize)))};
+    std::vector<char> fileBlock(std::size_t(qMin(bankSize, kBlockSize)));
+    qint64 done = 0;
+    int current = 0;
+    for (qsizetype i = 0; i < mode.binCount; ++i) {
+        const VerifySlot& slot = request.bankFiles[i];
+        QFile file(FileSystemService::platformPath(slot.file));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            outcome.message = QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ") + file.errorString();
+            return outcome;
+        }
+        BankVerdict verdict;
+        quint32 fileCrc = 0;  // without SHA-1: the file's CRC32, from the first difference on
+        const QString what = QStringLiteral("Verifying: ") + slot.label;
+        for (qint64 at = 0; at < bankSize;) {
+            const qint64 n = qMin(bankSize - at, kBlockSize);
+            char* bank = dumpBlocks[current].data();
+            // The other buffer may still be hashed; this one is free once start() of the last block returned.
+            const qint64 fromDump = readFully(dump, bank, n);
+            const qint64 fromFile = readFully(file, fileBlock.data(), n);
+            if (fromDump != n) {
+                outcome.message = QStringLiteral("Cannot read the dump ") + quoted(request.dumpName) + QStringLiteral(": ")
+                                  + (fromDump < 0 ? dump.errorString() : QStringLiteral("it became shorter while it was read."));
+                return outcome;
+            }
+            if (fromFile != n) {
+                outcome.message = QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ")
+                                  + (fromFile < 0 ? file.errorString() : QStringLiteral("it became shorter while it was read."));
+                return outcome;
+            }
+            const bool differs = std::memcmp(bank, fileBlock.data(), std::size_t(n)) != 0;
+            if (differs) {
+                qint64 first = -1;
+                countDifferences(bank, fileBlock.data(), n, first, verdict.differingBytes);
+                // Up to here file and bank are equal: the file's CRC32 so far is the bank's.
+                if (verdict.firstDifference < 0) {
+                    verdict.firstDifference = at + first;
+                    fileCrc = bankSum.crc32();
+                }
+            }
+            if (request.withSha1)
+                fileSum.add(fileBlock.data(), n);
+            else if (verdict.firstDifference >= 0)
+                fileCrc = addToCrc32(fileCrc, fileBlock.data(), n);
+            bankSum.start(bank, n);
+            current ^= 1;
+            at += n;
+            done += n;
+            progress.update(done, what);
+        }
+        verdict.matches = verdict.firstDifference < 0;
+        verdict.bankSum = bankSum.takeResult();
+        verdict.bankSum.size = bankSize;
+        if (request.withSha1)
+            verdict.fileSum = fileSum.takeResult();
+        else
+            verdict.fileSum = {bankSize, verdict.matches ? verdict.bankSum.crc32 : fileCrc, {}};
+        outcome.banks.append(verdict);
+    }
+
+    // A differing bank may hold another slot's file (banks burned in the wrong order) or nothing at all.
+    std::optional<quint32> erased;
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
+        BankVerdict& verdict = outcome.banks[i];
+        if (verdict.matches)
+            continue;
+        const qint64 offset = i * bankSize;
+        for (qsizetype j = 0; j < outcome.banks.size() && verdict.holdsSlot < 0; ++j) {
+            if (j != i && outcome.banks[j].fileSum.crc32 == verdict.bankSum.crc32
+                && bankEquals(request.dumpPath, offset, bankSize, request.bankFiles[j].file))
+                verdict.holdsSlot = j;
+        }
+        if (!erased)
+            erased = erasedCrc32(bankSize);
+        if (verdict.holdsSlot < 0 && verdict.bankSum.crc32 == *erased)
+            verdict.empty = bankIsErased(request.dumpPath, offset, bankSize);
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+namespace {
+
+// One bank's report: its text fields and its JSON object.
+struct BankReport {
+    QStringList fields;
+    QJsonObject json;
+};
+
+BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome, qsizetype index, const DatFile* dat)
+{
+    const BankVerdict& bank = outcome.banks[index];
+    const VerifySlot& slot = request.bankFiles[index];
+    const qint64 bankStart = index * qint64(request.mode.binFileSize);
+    const QString status = bank.matches ? QStringLiteral("match") : QStringLiteral("differs");
+    QString note;
+    QJsonObject object{{QStringLiteral("index"), qint64(index)},
+                       {QStringLiteral("label"), slot.label},
+                       {QStringLiteral("file"), slot.file},
+                       {QStringLiteral("status"), status},
+                       {QStringLiteral("differingBytes"), bank.differingBytes},
+                       {QStringLiteral("crc32"), bank.bankSum.crc32Hex()},
+                       {QStringLiteral("fileCrc32"), bank.fileSum.crc32Hex()},
+                       {QStringLiteral("empty"), bank.empty}};
+    if (!bank.matches) {
+        object.insert(QStringLiteral("firstDifference"), bank.firstDifference);
+        object.insert(QStringLiteral("firstDifferenceInDump"), bankStart + bank.firstDifference);
+    }
+    if (bank.holdsSlot >= 0) {
+        const VerifySlot& other = request.bankFiles[bank.holdsSlot];
+        note = QStringLiteral("holds %1, the file of bank %2 (label `%3`)")
+                   .arg(fileNameOf(other.file))
+                   .arg(bank.holdsSlot)
+                   .arg(other.label);
+        object.insert(QStringLiteral("holds"), QJsonObject{{QStringLiteral("index"), qint64(bank.holdsSlot)},
+                                                           {QStringLiteral("label"), other.label},
+                                                           {QStringLiteral("file"), other.file}});
+    } else if (bank.empty) {
+        note = QStringLiteral("empty: not programmed");
+    }
+    const QString none = QStringLiteral("-");
+    BankReport report{{slot.label, slot.file, status, bank.matches ? none : hexOffset(bank.firstDifference),
+                       bank.matches ? none : hexOffset(bankStart + bank.firstDifference),
+                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), bank.fileSum.crc32Hex(), note},
+                      object};
+    if (dat) {
+        const DatMatch match = dat->match(bank.bankSum);
+        report.fields.append(match.text());
+        report.json.insert(QStringLiteral("dat"), match.json());
+    }
+    return report;
+}
+
+QString summary(const VerifyOutcome& outcome)
+{
+    return QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size());
+}
+
+}  // namespace
+
+QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i)
+        lines.append(bankReport(request, outcome, i, dat).fields.join(u'\t'));
+    lines.append(request.dumpName + u'\t' + QString::number(outcome.dumpSize) + u'\t' + summary(outcome));
+    return lines;
+}
+
+QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
+{
+    QJsonArray banks;
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i)
+        banks.append(bankReport(request, outcome, i, dat).json);
+    return {{QStringLiteral("banks"), banks},
+            {QStringLiteral("dump"),
+             QJsonObject{{QStringLiteral("path"), request.dumpName}, {QStringLiteral("size"), outcome.dumpSize}}},
+            {QStringLiteral("matching"), qint64(outcome.matching())},
+            {QStringLiteral("summary"), summary(outcome)}};
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "cli/Checksum.h"
+#include "cli/ProgressLine.h"
+#include "core/EPROMMode.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// One bank of a dump and the file that should have been burned into it.
+struct VerifySlot {
+    QString label;
+    QString file;
+};
+
+struct VerifyRequest {
+    QString dumpName;  // the dump as the user named it, for messages and output
+    QString dumpPath;  // where its plain bytes are read (differs for a load file)
+    EPROMMode mode;
+    QList<VerifySlot> bankFiles;  // slot 0 first, exactly binCount of them
+    QList<EPROMMode> otherModes;  // to name the mode a wrongly sized dump fits
+    bool withSha1 = false;  // SHA-1 of every bank and file as well (for a hash list)
+};
+
+struct BankVerdict {
+    bool matches = false;
+    qint64 firstDifference = -1;  // within the bank; -1 when it matches
+    qint64 differingBytes = 0;
+    ChecksumResult bankSum;  // CRC32 always; SHA-1 only with withSha1
+    ChecksumResult fileSum;
+    qsizetype holdsSlot = -1;  // a differing bank that is byte for byte another slot's file
+    bool empty = false;  // a differing bank that is all 0xFF
+};
+
+struct VerifyOutcome {
+    bool ok = false;  // the comparison ran; the verdicts tell whether the banks match
+    QString message;  // why it could not run
+    qint64 dumpSize = 0;
+    QList<BankVerdict> banks;
+    qsizetype matching() const;
+};
+
+// Compares bank i of the dump with slot i's file, for every bank, reading each file once. Refuses,
+// before comparing, a dump that is not binCount x binFileSize bytes and a slot file that is missing
+// or not binFileSize bytes.
+VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress);
+
+// "0x1A10".
+QString hexOffset(qint64 offset);
+
+class DatFile;
+
+// The report of a verify: one line per bank (label, file, match or differs, first differing offset
+// in the bank and in the dump or "-", count of differing bytes, CRC32 of the bank and of the file,
+// a note, and with a hash list what it says of the bank), then dump, size and "N of M banks match".
+QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
+// The same as one JSON object.
+QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);

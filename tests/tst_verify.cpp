@@ -1,0 +1,613 @@
+#include "TestSupport.h"
+
+#include "cli/CliCommands.h"
+#include "projects/ProjectFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kBankSize = 16;
+
+// Four different banks of 16 bytes: bank i holds i*16 .. i*16+15, shifted by 1 so that no bank is 0xFF.
+QByteArray bank(int index)
+{
+    QByteArray bytes;
+    for (int k = 0; k < kBankSize; ++k)
+        bytes.append(char(index * kBankSize + k + 1));
+    return bytes;
+}
+
+QByteArray image()
+{
+    return bank(0) + bank(1) + bank(2) + bank(3);
+}
+
+quint32 referenceCrc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+QString crcText(const QByteArray& bytes)
+{
+    return QStringLiteral("%1").arg(referenceCrc32(bytes), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString sha1Text(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Run {
+    CliStatus status;
+    QString out;
+    QString err;
+};
+
+}  // namespace
+
+class tst_Verify final : public QObject {
+    Q_OBJECT
+
+private:
+    QString path(const QString& relative) const { return m_dir->filePath(relative); }
+
+    Run cli(QStringList arguments) const
+    {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        arguments.prepend(QStringLiteral("quorlix-cli"));
+        if (arguments[1] != QLatin1String("checksum"))
+            arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("verify/settings.xml"));
+        const CliStatus status = runCli(arguments, {m_dir->path(), outStream, errStream, false});
+        outStream.flush();
+        errStream.flush();
+        return {status, out, err};
+    }
+
+    // The four bank files, g0.bin to g3.bin, as arguments for --mode 4.
+    QStringList writeBanks() const
+    {
+        QStringList files;
+        for (int i = 0; i < 4; ++i)
+            files.append(writeFile(m_dir->path(), QStringLiteral("g%1.bin").arg(i), bank(i)));
+        return files;
+    }
+
+    // Runs the built program; its exit code, standard output and error.
+    static std::tuple<int, QString, QString> program(const QString& executable, const QStringList& arguments,
+                                                     const QString& folder)
+    {
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        process.start(executable, arguments);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+            return {-1, {}, {}};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    // Each bank's verdict: "match", or "differs bankOffset dumpOffset count" and the note.
+    void verify_banks_data()
+    {
+        QTest::addColumn<QByteArray>("dump");
+        QTest::addColumn<QStringList>("verdicts");
+        QTest::addColumn<QStringList>("notes");
+        QByteArray firstByte = image();
+        firstByte[kBankSize] = char(0xAA);
+        QByteArray lastByte = image();
+        lastByte[3 * kBankSize - 1] = char(0xAA);
+        QByteArray middle = image();
+        middle[3 * kBankSize + 7] = char(0xAA);
+        middle[3 * kBankSize + 9] = char(0xAA);
+        const QStringList noNotes{"", "", "", ""};
+        QTest::newRow("all match") << image() << QStringList{"match", "match", "match", "match"} << noNotes;
+        QTest::newRow("bank 1, its first byte")
+            << firstByte << QStringList{"match", "differs 0x0 0x10 1", "match", "match"} << noNotes;
+        QTest::newRow("bank 2, its last byte")
+            << lastByte << QStringList{"match", "match", "differs 0xF 0x2F 1", "match"} << noNotes;
+        QTest::newRow("bank 3, in the middle")
+            << middle << QStringList{"match", "match", "match", "differs 0x7 0x37 2"} << noNotes;
+        QTest::newRow("banks 0 and 2 swapped")
+            << bank(2) + bank(1) + bank(0) + bank(3)
+            << QStringList{"differs 0x0 0x0 16", "match", "differs 0x0 0x20 16", "match"}
+            << QStringList{"holds g2.bin, the file of bank 2 (label `2`)", "",
+                           "holds g0.bin, the file of bank 0 (label `0`)", ""};
+        QTest::newRow("bank 1 all 0xFF") << bank(0) + QByteArray(kBankSize, char(0xFF)) + bank(2) + bank(3)
+                                         << QStringList{"match", "differs 0x0 0x10 16", "match", "match"}
+                                         << QStringList{"", "empty: not programmed", "", ""};
+    }
+
+    void verify_banks()
+    {
+        QFETCH(QByteArray, dump);
+        QFETCH(QStringList, verdicts);
+        QFETCH(QStringList, notes);
+        const QStringList files = writeBanks();
+        const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
+        const Run run = cli(QStringList{"verify", dumpPath, "--mode", "4"} + files);
+        const bool allMatch = verdicts.count(QStringLiteral("match")) == 4;
+        QCOMPARE(run.status, allMatch ? CliStatus::Done : CliStatus::Failed);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        for (int i = 0; i < 4; ++i) {
+            const QStringList fields = lines[i].split(u'\t');
+            QCOMPARE(fields.size(), 9);
+            QCOMPARE(fields[0], QString::number(i));
+            QCOMPARE(fields[1], files[i]);
+            const QString verdict = fields[2] == QLatin1String("match")
+                                        ? fields[2]
+                                        : QStringList{fields[2], fields[3], fields[4], fields[5]}.join(u' ');
+            QCOMPARE(verdict, verdicts[i]);
+            QCOMPARE(fields[6], crcText(dump.mid(i * kBankSize, kBankSize)));
+            QCOMPARE(fields[7], crcText(bank(i)));
+            QCOMPARE(fields[8], notes[i]);
+        }
+        QCOMPARE(lines[4], dumpPath + QStringLiteral("\t64\t%1 of 4 banks match").arg(verdicts.count("match")));
+    }
+
+    // A dump of the wrong size is refused before any bank is compared, with both sizes.
+    void verify_wrongSize_data()
+    {
+        QTest::addColumn<QByteArray>("dump");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one bank short")
+            << image().left(3 * kBankSize)
+            << "The dump '{dump}' is 48 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (16 bytes too short).\n";
+        QTest::newRow("one byte long")
+            << image() + "x" << "The dump '{dump}' is 65 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (1 byte too long).\n";
+        QTest::newRow("the size of another mode")
+            << image().left(2 * kBankSize)
+            << "The dump '{dump}' is 32 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (32 bytes too short).\n"
+               "It has the size of EPROM mode 3 (Test: 2 x 16 bytes): was the chip read with another setting?\n";
+    }
+
+    void verify_wrongSize()
+    {
+        QFETCH(QByteArray, dump);
+        QFETCH(QString, message);
+        const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
+        const Run run = cli(QStringList{"verify", dumpPath, "--mode", "4"} + writeBanks());
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, message.replace(QStringLiteral("{dump}"), dumpPath));
+    }
+
+    // The project names the mode and the files; --json gives the same verdicts.
+    void verify_project_json()
+    {
+        const QStringList files = writeBanks();
+        ProjectFile project;
+        project.epromMode = 4;
+        project.binFiles = files;
+        QVERIFY(!writeProjectFile(path(QStringLiteral("p.xml")), project));
+        QByteArray dump = image();
+        dump[2 * kBankSize + 5] = char(0);
+        const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
+        const Run run = cli({"verify", dumpPath, path(QStringLiteral("p.xml")), "--json"});
+        QCOMPARE(run.status, CliStatus::Failed);
+        const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(object.value("matching").toInt(), 3);
+        const QJsonObject bank2 = object.value("banks").toArray().at(2).toObject();
+        QCOMPARE(bank2.value("status").toString(), QStringLiteral("differs"));
+        QCOMPARE(bank2.value("firstDifference").toInt(), 5);
+        QCOMPARE(bank2.value("firstDifferenceInDump").toInt(), 2 * kBankSize + 5);
+        QCOMPARE(bank2.value("differingBytes").toInt(), 1);
+        QCOMPARE(bank2.value("fileCrc32").toString(), crcText(bank(2)));
+        QCOMPARE(object.value("banks").toArray().at(0).toObject().value("status").toString(), QStringLiteral("match"));
+    }
+
+    void compile_withoutProject_data()
+    {
+        QTest::addColumn<int>("fileCount");
+        QTest::addColumn<bool>("missing");  // the third file does not exist
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("four files") << 4 << false << 0 << "";
+        QTest::newRow("three files") << 3 << false << 1 << "EPROM mode 4 has 4 slots, but 3 files were given.\n";
+        QTest::newRow("five files") << 5 << false << 1 << "EPROM mode 4 has 4 slots, but 5 files were given.\n";
+        QTest::newRow("one file") << 1 << false << 1 << "EPROM mode 4 has 4 slots, but 1 file was given.\n";
+        QTest::newRow("a missing file") << 4 << true << 1 << "BIN File Missing: 2\nCannot Find: {missing}\n"
+                                                            "Please verify that this file exists.\n";
+    }
+
+    void compile_withoutProject()
+    {
+        QFETCH(int, fileCount);
+        QFETCH(bool, missing);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QStringList files = writeBanks();
+        files.append(files.first());
+        files = files.mid(0, fileCount);
+        if (missing) {
+            QVERIFY(QFile::remove(files[2]));
+            message.replace(QStringLiteral("{missing}"), files[2]);
+        }
+        writeFile(m_dir->path(), QStringLiteral("out.bin"), "old image");
+        const Run run = cli(QStringList{"compile", "--mode", "4", "--output", path(QStringLiteral("out.bin"))} + files);
+        QCOMPARE(int(run.status), status);
+        QCOMPARE(run.err, message);
+        QCOMPARE(readAll(path(QStringLiteral("out.bin"))), status == 0 ? image() : QByteArray("old image"));
+        if (status == 0)
+            QVERIFY(run.out.startsWith(QStringLiteral("0\t") + files[0] + u'\t'));
+    }
+
+    void verify_badUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no project") << QStringList{"verify", "d.bin"};
+        QTest::newRow("two projects") << QStringList{"verify", "d.bin", "a.xml", "b.xml"};
+        QTest::newRow("bad mode") << QStringList{"verify", "d.bin", "--mode", "x", "a.bin"};
+        QTest::newRow("bad format") << QStringList{"verify", "d.bin", "a.xml", "--format", "hex"};
+        QTest::newRow("--pad") << QStringList{"verify", "d.bin", "a.xml", "--pad", "0"};
+    }
+
+    void verify_badUsage()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = cli(arguments);
+        QCOMPARE(run.status, CliStatus::BadUsage);
+        QCOMPARE(run.out, QString());
+        QVERIFY(!run.err.isEmpty());
+    }
+
+    void compile_withoutProject_needsOutput()
+    {
+        const Run run = cli(QStringList{"compile", "--mode", "4"} + writeBanks());
+        QCOMPARE(run.status, CliStatus::BadUsage);
+        QVERIFY(run.err.contains(QStringLiteral("compile --mode needs --output")));
+    }
+
+    // --pad fills a short file up; an exact one is taken as it is; a long one is still refused.
+    void compile_pad_data()
+    {
+        QTest::addColumn<QString>("pad");  // "" for no --pad
+        QTest::addColumn<int>("length");   // of the file in slot 1
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("slot1");  // slot 1 of the image
+        QTest::addColumn<QString>("reported");  // the padding field of slot 1's line
+        QTest::newRow("short, 0xFF") << "0xFF" << 10 << 0 << bank(1).left(10) + QByteArray(6, char(0xFF))
+                                     << "padded 6 bytes";
+        QTest::newRow("short, 0") << "0" << 1 << 0 << bank(1).left(1) + QByteArray(15, char(0)) << "padded 15 bytes";
+        QTest::newRow("empty file, 0xea") << "0xea" << 0 << 0 << QByteArray(16, char(0xEA)) << "padded 16 bytes";
+        QTest::newRow("exact") << "0xFF" << 16 << 0 << bank(1) << "padded 0 bytes";
+        QTest::newRow("long") << "0xFF" << 17 << 1 << QByteArray() << "";
+        QTest::newRow("short without --pad") << "" << 10 << 1 << QByteArray() << "";
+    }
+
+    void compile_pad()
+    {
+        QFETCH(QString, pad);
+        QFETCH(int, length);
+        QFETCH(int, status);
+        QFETCH(QByteArray, slot1);
+        QFETCH(QString, reported);
+        QStringList files = writeBanks();
+        writeFile(m_dir->path(), QStringLiteral("g1.bin"), (bank(1) + "x").left(length));
+        QStringList arguments{"compile", "--mode", "4", "--output", path(QStringLiteral("out.bin"))};
+        if (!pad.isEmpty())
+            arguments << "--pad" << pad;
+        const Run run = cli(arguments + files);
+        QCOMPARE(int(run.status), status);
+        if (status != 0) {
+            QCOMPARE(run.err, QStringLiteral("BIN File : 1\n") + files[1]
+                                  + QStringLiteral("\nThe file is not the correct size.  Please verify that this file is 16 bytes long.\n"));
+            QVERIFY(!QFile::exists(path(QStringLiteral("out.bin"))));
+            return;
+        }
+        const QByteArray written = readAll(path(QStringLiteral("out.bin")));
+        QCOMPARE(written, bank(0) + slot1 + bank(2) + bank(3));
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[1], QStringList({"1", files[1], "16", crcText(slot1), sha1Text(slot1), reported}).join(u'\t'));
+        QVERIFY(lines[0].endsWith(QStringLiteral("\tpadded 0 bytes")));
+    }
+
+    void compile_badPad_data()
+    {
+        QTest::addColumn<QString>("pad");
+        QTest::newRow("256") << "256";
+        QTest::newRow("0x100") << "0x100";
+        QTest::newRow("word") << "ff";
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("empty") << "";
+    }
+
+    void compile_badPad()
+    {
+        QFETCH(QString, pad);
+        const Run run = cli(QStringList{"compile", "--mode", "4", "--output", path("out.bin"), "--pad", pad} + writeBanks());
+        QCOMPARE(run.status, CliStatus::BadUsage);
+        QVERIFY2(run.err.contains(QStringLiteral("--pad needs a byte")), qPrintable(run.err));
+    }
+
+    // A file is named by the rom of the same size and CRC32, SHA-1 checked where the list has one.
+    void dat_checksum_data()
+    {
+        QTest::addColumn<QString>("rom");  // the rom element of game "pacman"; {crc} and {sha1} of bank(0)
+        QTest::addColumn<QString>("field");
+        const QString matches = QStringLiteral("matches game `pacman`, rom `pacman.6e`");
+        QTest::newRow("size and CRC") << R"(<rom name="pacman.6e" size="16" crc="{crc}"/>)" << matches;
+        QTest::newRow("CRC in lower case") << R"(<rom name="pacman.6e" size="16" crc="{lcrc}"/>)" << matches;
+        QTest::newRow("size, CRC and SHA-1") << R"(<rom name="pacman.6e" size="16" crc="{crc}" sha1="{SHA1}"/>)"
+                                             << matches;
+        QTest::newRow("SHA-1 differs")
+            << R"(<rom name="pacman.6e" size="16" crc="{crc}" sha1="0000000000000000000000000000000000000000"/>)"
+            << "SHA-1 differs from game `pacman`, rom `pacman.6e`";
+        QTest::newRow("a machine, not a game") << R"(</game><machine name="pacman"><rom name="pacman.6e" size="16" crc="{crc}"/></machine><game name="x">)"
+                                               << matches;
+        QTest::newRow("nodump rom without crc beside")
+            << R"(<rom name="pacman.6f" size="16" status="nodump"/><rom name="pacman.6e" size="16" crc="{crc}"/>)" << matches;
+        QTest::newRow("size differs") << R"(<rom name="pacman.6e" size="17" crc="{crc}"/>)" << "unknown to the DAT";
+        QTest::newRow("CRC differs") << R"(<rom name="pacman.6e" size="16" crc="12345678"/>)" << "unknown to the DAT";
+    }
+
+    void dat_checksum()
+    {
+        QFETCH(QString, rom);
+        QFETCH(QString, field);
+        rom.replace(QStringLiteral("{crc}"), crcText(bank(0)))
+            .replace(QStringLiteral("{lcrc}"), crcText(bank(0)).toLower())
+            .replace(QStringLiteral("{SHA1}"), sha1Text(bank(0)).toUpper());
+        const QString dat = writeFile(m_dir->path(), QStringLiteral("list.dat"),
+                                      (QStringLiteral("<?xml version=\"1.0\"?><datafile><header><name>t</name></header>"
+                                                      "<game name=\"other\"><rom name=\"x\" size=\"16\" crc=\"0\"/></game>"
+                                                      "<game name=\"pacman\">")
+                                       + rom + QStringLiteral("</game></datafile>"))
+                                          .toUtf8());
+        const QString file = writeFile(m_dir->path(), QStringLiteral("f.bin"), bank(0));
+        const Run run = cli({"checksum", file, "--dat", dat});
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, QStringList({file, "16", crcText(bank(0)), sha1Text(bank(0)), field}).join(u'\t') + u'\n');
+    }
+
+    // A list that cannot be used stops the command before anything is read or written.
+    void dat_unusable_data()
+    {
+        QTest::addColumn<QByteArray>("dat");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not XML") << QByteArray("crc=1234 pacman.6e") << "is not well-formed XML";
+        QTest::newRow("cut short") << QByteArray("<datafile><game name=\"g\">") << "is not well-formed XML";
+        QTest::newRow("no datafile") << QByteArray("<softwarelist/>") << "has no datafile element";
+        QTest::newRow("rom without crc") << QByteArray(R"(<datafile><game name="g"><rom name="r" size="16"/></game></datafile>)")
+                                         << "rom 'r' of game 'g' has no crc attribute.";
+        QTest::newRow("rom without size") << QByteArray(R"(<datafile><game name="g"><rom name="r" crc="00"/></game></datafile>)")
+                                          << "rom 'r' of game 'g' has no size attribute.";
+        QTest::newRow("rom without name") << QByteArray(R"(<datafile><game name="g"><rom size="1" crc="00"/></game></datafile>)")
+                                          << "has no name attribute.";
+        QTest::newRow("crc not hex") << QByteArray(R"(<datafile><game name="g"><rom name="r" size="1" crc="xyz"/></game></datafile>)")
+                                     << "has a crc that is not eight hex digits.";
+        QTest::newRow("short sha1") << QByteArray(R"(<datafile><game name="g"><rom name="r" size="1" crc="0" sha1="abc"/></game></datafile>)")
+                                    << "has a sha1 that is not forty hex digits.";
+    }
+
+    void dat_unusable()
+    {
+        QFETCH(QByteArray, dat);
+        QFETCH(QString, message);
+        const QString list = writeFile(m_dir->path(), QStringLiteral("list.dat"), dat);
+        const QStringList files = writeBanks();
+        for (const QStringList& arguments :
+             {QStringList{"checksum", files[0]},
+              QStringList{"compile", "--mode", "4", "--output", path(QStringLiteral("out.bin"))} + files,
+              QStringList{"verify", writeFile(m_dir->path(), QStringLiteral("dump.bin"), image()), "--mode", "4"} + files}) {
+            const Run run = cli(arguments + QStringList{"--dat", list});
+            QCOMPARE(run.status, CliStatus::Failed);
+            QCOMPARE(run.out, QString());
+            QVERIFY2(run.err.contains(message) && run.err.contains(list), qPrintable(run.err));
+        }
+        QVERIFY(!QFile::exists(path(QStringLiteral("out.bin"))));
+    }
+
+    // A dump or a DAT that is missing, a folder or a pipe is refused at once, without waiting on it.
+    void notRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing" << "no such file.";
+        QTest::newRow("folder") << "folder" << "it is not a regular file.";
+        QTest::newRow("pipe") << "pipe" << "it is not a regular file.";
+    }
+
+    void notRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString odd = path(QStringLiteral("odd"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(odd));
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+        const QStringList files = writeBanks();
+        const Run dump = cli(QStringList{"verify", odd, "--mode", "4"} + files);
+        QCOMPARE(dump.status, CliStatus::Failed);
+        QCOMPARE(dump.err, QStringLiteral("Cannot read the dump '%1': %2\n").arg(odd, message));
+        const Run dat = cli({"checksum", files[0], "--dat", odd});
+        QCOMPARE(dat.status, CliStatus::Failed);
+        QCOMPARE(dat.err, QStringLiteral("Cannot read the DAT file '%1': %2\n").arg(odd, message));
+    }
+
+    // The list names banks in verify, slots and the image in compile, banks in split.
+    void dat_namesBanks()
+    {
+        const QStringList files = writeBanks();
+        const QString dat = writeFile(
+            m_dir->path(), QStringLiteral("list.dat"),
+            QStringLiteral("<datafile><game name=\"set\"><rom name=\"b1\" size=\"16\" crc=\"%1\" sha1=\"%2\"/>"
+                           "<rom name=\"all\" size=\"64\" crc=\"%3\"/></game></datafile>")
+                .arg(crcText(bank(1)), sha1Text(bank(1)), crcText(image()))
+                .toUtf8());
+        const Run verified = cli(QStringList{"verify", writeFile(m_dir->path(), "dump.bin", image()), "--mode", "4",
+                                             "--dat", dat} + files);
+        QCOMPARE(verified.status, CliStatus::Done);
+        const QStringList lines = verified.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines[1].section(u'\t', 9), QStringLiteral("matches game `set`, rom `b1`"));
+        QCOMPARE(lines[0].section(u'\t', 9), QStringLiteral("unknown to the DAT"));
+
+        const Run compiled = cli(QStringList{"compile", "--mode", "4", "--output", path("out.bin"), "--dat", dat} + files);
+        QCOMPARE(compiled.status, CliStatus::Done);
+        const QStringList compiledLines = compiled.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(compiledLines[1].endsWith(QStringLiteral("\tmatches game `set`, rom `b1`")));
+        QVERIFY(compiledLines[4].endsWith(QStringLiteral("\tmatches game `set`, rom `all`")));
+
+        const Run split = cli({"split", path("out.bin"), "--mode", "4", "--output-dir", path("banks"), "--dat", dat, "--json"});
+        QCOMPARE(split.status, CliStatus::Done);
+        const QJsonObject object = QJsonDocument::fromJson(split.out.toUtf8()).object();
+        QCOMPARE(object.value("banks").toArray().at(1).toObject().value("dat").toObject().value("rom").toString(),
+                 QStringLiteral("b1"));
+        QCOMPARE(object.value("image").toObject().value("dat").toObject().value("status").toString(),
+                 QStringLiteral("match"));
+    }
+
+    // HEX and S-record output, read back by srec_cat, is the binary image byte for byte; split and
+    // verify read the same files back.
+    void format_roundTrip_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("srecCatFormat");
+        QTest::addColumn<QString>("expectedRecord");  // a record the file must hold
+        QTest::addColumn<bool>("big");                // 2 x 9 MiB instead of 4 x 16 bytes
+        QTest::newRow("ihex") << "ihex" << "-intel" << ":020000040000FA\n:10000000" << false;
+        QTest::newRow("srec, S1") << "srec" << "-motorola" << "\nS11300" << false;
+        QTest::newRow("ihex, 18 MiB, after a small one") << "ihex" << "-intel" << ":020000040100F9" << true;
+        QTest::newRow("srec, 18 MiB: S3") << "srec" << "-motorola" << "\nS325" << true;
+    }
+
+    void format_roundTrip()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, srecCatFormat);
+        QFETCH(QString, expectedRecord);
+        QFETCH(bool, big);
+        const QString srecCat = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
+        QVERIFY2(!srecCat.isEmpty(), "srec_cat (Debian package srecord) is needed");
+        QStringList files = writeBanks();
+        QByteArray whole = image();
+        QString mode = QStringLiteral("4");
+        if (big) {
+            QByteArray low(9437184, Qt::Uninitialized);
+            QByteArray high(9437184, Qt::Uninitialized);
+            QRandomGenerator(1).fillRange(reinterpret_cast<quint32*>(low.data()), low.size() / 4);
+            QRandomGenerator(2).fillRange(reinterpret_cast<quint32*>(high.data()), high.size() / 4);
+            files = {writeFile(m_dir->path(), "low.bin", low), writeFile(m_dir->path(), "high.bin", high)};
+            whole = low + high;
+            mode = QStringLiteral("18");
+        }
+        const QString load = path(QStringLiteral("out.") + format);
+        const Run compiled = cli(QStringList{"compile", "--mode", mode, "--output", load, "--format", format} + files);
+        QCOMPARE(compiled.status, CliStatus::Done);
+        // The checksums are those of the binary image.
+        QVERIFY(compiled.out.endsWith(
+            QStringList({load, QString::number(whole.size()), crcText(whole), sha1Text(whole)}).join(u'\t') + u'\n'));
+        QVERIFY(readAll(load).contains(expectedRecord.toLatin1()));
+
+        const auto [code, out, err] = program(srecCat, {load, srecCatFormat, "-o", path("back.bin"), "-binary"}, m_dir->path());
+        QCOMPARE(code, 0);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QVERIFY(readAll(path("back.bin")) == whole);
+
+        const Run verified = cli(QStringList{"verify", load, "--format", format, "--mode", mode} + files);
+        QCOMPARE(verified.status, CliStatus::Done);
+        QVERIFY(verified.out.endsWith(load + QStringLiteral("\t%1\t%2 of %2 banks match\n").arg(whole.size()).arg(files.size())));
+        const Run split = cli({"split", load, "--format", format, "--mode", mode, "--output-dir", path("banks")});
+        QCOMPARE(split.status, CliStatus::Done);
+        QVERIFY(readAll(path(big ? "banks/01-high.bin" : "banks/03-3.bin")) == readAll(files.last()));
+    }
+
+    // A load file made by srec_cat with its records out of order reads the same; one with a gap is refused.
+    void format_readsSrecCatFiles()
+    {
+        const QString srecCat = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
+        QVERIFY2(!srecCat.isEmpty(), "srec_cat (Debian package srecord) is needed");
+        const QStringList files = writeBanks();
+        writeFile(m_dir->path(), "image.bin", image());
+        // The second half first, then the first half: addresses need not ascend.
+        QCOMPARE(std::get<0>(program(srecCat, {"image.bin", "-binary", "-crop", "32", "64", "image.bin", "-binary",
+                                               "-crop", "0", "32", "-o", "swapped.hex", "-intel"},
+                                     m_dir->path())),
+                 0);
+        const Run verified = cli(QStringList{"verify", path("swapped.hex"), "--format", "ihex", "--mode", "4"} + files);
+        QCOMPARE(verified.status, CliStatus::Done);
+
+        QCOMPARE(std::get<0>(program(srecCat, {"image.bin", "-binary", "-exclude", "20", "24", "-o", "gap.s19"}, m_dir->path())), 0);
+        const Run gap = cli(QStringList{"verify", path("gap.s19"), "--format", "srec", "--mode", "4"} + files);
+        QCOMPARE(gap.status, CliStatus::Failed);
+        QVERIFY2(gap.err.contains(QStringLiteral("has no data from 0x14 to 0x17")), qPrintable(gap.err));
+    }
+
+    void format_bad()
+    {
+        const Run run = cli(QStringList{"compile", "--mode", "4", "--output", path("o"), "--format", "hex"} + writeBanks());
+        QCOMPARE(run.status, CliStatus::BadUsage);
+        QVERIFY(run.err.contains(QStringLiteral("--format needs binary, ihex or srec")));
+        QVERIFY(!QFile::exists(path("o")));
+    }
+
+    // The program: verify's exit status, a malformed load file, the help.
+    void program_verify()
+    {
+        const QStringList files = writeBanks();
+        QByteArray bad = image();
+        bad[5] = 0;
+        const QString settings = fixturePath(QStringLiteral("verify/settings.xml"));
+        const QStringList tail = QStringList{"--mode", "4", "--settings", settings} + files;
+        auto [code, out, err] = program(QStringLiteral(QUORLIX_CLI),
+                                        QStringList{"verify", writeFile(m_dir->path(), "d.bin", image())} + tail, m_dir->path());
+        QCOMPARE(code, 0);
+        QVERIFY(out.endsWith(QStringLiteral("4 of 4 banks match\n")));
+        std::tie(code, out, err) = program(QStringLiteral(QUORLIX_CLI),
+                                           QStringList{"verify", writeFile(m_dir->path(), "d.bin", bad)} + tail, m_dir->path());
+        QCOMPARE(code, 1);
+        QVERIFY(out.endsWith(QStringLiteral("3 of 4 banks match\n")));
+        writeFile(m_dir->path(), "broken.hex", ":04000000zz\n");
+        std::tie(code, out, err) = program(QStringLiteral(QUORLIX_CLI),
+                                           QStringList{"verify", "broken.hex", "--format", "ihex"} + tail, m_dir->path());
+        QCOMPARE(code, 1);
+        QVERIFY(out.isEmpty());
+        QVERIFY2(err.startsWith(QStringLiteral("quorlix-cli: broken.hex: 1:")), qPrintable(err));
+        std::tie(code, out, err) = program(QStringLiteral(QUORLIX_CLI), {"--help"}, m_dir->path());
+        QCOMPARE(code, 0);
+        for (const char* text : {"verify DUMP PROJECT", "compile --mode ID FILE...", "--pad BYTE", "--dat FILE",
+                                 "--format FORMAT", "empty: not"})
+            QVERIFY2(out.contains(QLatin1String(text)), text);
+    }
+};
+
+QUORLIX_TEST_MAIN(tst_Verify)
+#include "tst_verify.moc"
