@@ -1,12 +1,37 @@
 #include "ui/Artwork.h"
 #include "ui/QuorlixApp.h"
+#include "ui/StartOptions.h"
 
 #include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // --help and --version are answered before any window system is opened, so they work without a display.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    const StartRequest early = parseStartArguments(rawArguments);
+    if (early.action == StartRequest::Action::ShowHelp || early.action == StartRequest::Action::ShowVersion) {
+        const QCoreApplication info(argc, argv);
+        const StartRequest request = parseStartArguments(QCoreApplication::arguments());
+        std::fputs(request.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorlix"));
-    QApplication::setWindowIcon(quorlixIcon());
-    return runQuorlix(QCoreApplication::applicationDirPath());
+    // The installed desktop entry and icon, so that a desktop shows this window as that program.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorlix.Quorlix"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quorlix.Quorlix"), quorlixIcon()));
+    // The window system has taken its own options (-style, -platform, ...) out by now.
+    const StartRequest request = parseStartArguments(QCoreApplication::arguments());
+    if (request.action != StartRequest::Action::Run) {
+        std::fprintf(stderr, "quorlix: %s\nTry 'quorlix --help' for more information.\n",
+                     request.text.toLocal8Bit().constData());
+        return 2;
+    }
+    return runQuorlix(QCoreApplication::applicationDirPath(), request);
 }

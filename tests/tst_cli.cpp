@@ -190,7 +190,9 @@ private slots:
     {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing beside the program") << QString() << "could not be loaded";
+        // {dir} stands for the test's program folder.
+        QTest::newRow("found nowhere") << QString() << "No readable settings.xml was found; looked for:\n  {dir}/settings.xml\n  {dir}/config/quorlix/settings.xml\n  {dir}/system/quorlix/settings.xml\n";
+        QTest::newRow("named file missing") << "{dir}/gone.xml" << "'{dir}/gone.xml' could not be loaded";
         QTest::newRow("wrong root") << fixturePath(QStringLiteral("settings/wrong-root.xml"))
                                     << "Error\nThe settings file '" + fixturePath(QStringLiteral("settings/wrong-root.xml"))
                                            + "' stops at a missing element or a bad value.";
@@ -200,6 +202,17 @@ private slots:
     {
         QFETCH(QString, settings);
         QFETCH(QString, message);
+        settings.replace(QStringLiteral("{dir}"), m_dir->path());
+        message.replace(QStringLiteral("{dir}"), m_dir->path());
+        // No configuration folder of this machine's user takes part.
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray configDirs = qgetenv("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", m_dir->filePath(QStringLiteral("system")).toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", configHome);
+            qputenv("XDG_CONFIG_DIRS", configDirs);
+        });
         QStringList arguments{QStringLiteral("modes")};
         if (!settings.isEmpty())
             arguments << QStringLiteral("--settings") << settings;

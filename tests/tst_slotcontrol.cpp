@@ -250,7 +250,7 @@ void tst_SlotControl::drop_refusesDataWithoutText()
     m_slot->setBinFile(QStringLiteral("/bins/kept.bin"));
     auto* name = m_slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/me/x.bin"))});
+    files.setUrls({QUrl(QStringLiteral("sftp://server/home/me/x.bin"))});  // a remote file: no path here
     QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(name, &enter);
     QVERIFY(!enter.isAccepted());

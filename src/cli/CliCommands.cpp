@@ -13,6 +13,7 @@
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
 #include "core/PathText.h"
+#include "core/SettingsLocation.h"
 #include "core/SettingsReader.h"
 #include "projects/ProjectFile.h"
 #include "slots/SlotLayout.h"
@@ -37,7 +38,7 @@ struct OptionSpec {
 
 const QList<OptionSpec> kOptions = {
     {QStringLiteral("settings"), QStringLiteral("FILE"),
-     QStringLiteral("Settings to read instead of settings.xml beside the program.")},
+     QStringLiteral("Settings to read instead of searching for settings.xml.")},
     {QStringLiteral("output"), QStringLiteral("IMAGE"),
      QStringLiteral("compile: the image to write, not the project's destination.")},
     {QStringLiteral("create-folders"), {},
@@ -104,23 +105,40 @@ void printJson(const Invocation& run, const QJsonObject& object)
     run.out() << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << Qt::endl;
 }
 
-// Reads the settings as the window does, from beside the program unless --settings names a file.
+// Reads the settings as the window does, from where the search finds them unless --settings names a file.
 // Settings that stop at a bad value are refused: a script must not build from half a mode table.
+// Where the settings are: --settings, else the first of the usual places that holds the file.
+SettingsLocation settingsLocationOf(const Invocation& run)
+{
+    const QString commandLineFile = run.isSet(QStringLiteral("settings")) ? run.value(QStringLiteral("settings")) : QString();
+    return locateSettings(SettingsSearch::fromEnvironment(run.environment.programFolder, commandLineFile));
+}
+
+// The settings file a command reads; the first place tried when none was found.
+QString settingsFileOf(const SettingsLocation& location)
+{
+    return location.file.isEmpty() ? location.tried.constFirst() : location.file;
+}
+
 QString settingsFileOf(const Invocation& run)
 {
-    return run.isSet(QStringLiteral("settings")) ? run.value(QStringLiteral("settings"))
-                                                 : settingsFilePath(run.environment.programFolder);
+    return settingsFileOf(settingsLocationOf(run));
 }
 
 std::optional<Settings> loadSettings(const Invocation& run)
 {
     const QString& programFolder = run.environment.programFolder;
-    const QString file = settingsFileOf(run);
+    const SettingsLocation location = settingsLocationOf(run);
+    const QString file = settingsFileOf(location);
     Settings settings = readSettings(file, programFolder);
     switch (settings.outcome) {
     case Settings::Outcome::FileNotLoaded:
-        failed(run, QStringLiteral("The settings file ") + quoted(file)
-                        + QStringLiteral(" could not be loaded.  Please make sure this file exists and is well-formed XML."));
+        // Nothing found by the search: the places it looked; else the one file that was found or named.
+        if (location.file.isEmpty() && location.tried.size() > 1)
+            failed(run, settingsTriedText(location.tried).trimmed());
+        else
+            failed(run, QStringLiteral("The settings file ") + quoted(file)
+                            + QStringLiteral(" could not be loaded.  Please make sure this file exists and is well-formed XML."));
         return std::nullopt;
     case Settings::Outcome::ReadError:
         failed(run, QStringLiteral("Error\nThe settings file ") + quoted(file)

@@ -1,8 +1,10 @@
 #include "core/SettingsReader.h"
 
 #include "core/IntegerText.h"
+#include "core/SettingsLocation.h"
 #include "core/XmlText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,11 +44,11 @@ bool readValues(const pugi::xml_document& document, const QString& programFolder
     QString text;
     if (!readXmlText(root, "Quorlix/settings/compilationPath", text))
         return false;
-    settings.compilationPath = replaceAppTag(text, programFolder);
+    settings.compilationPath = expandHomePrefix(replaceAppTag(text, programFolder), QDir::homePath());
 
     if (!readXmlText(root, "Quorlix/settings/projectPath", text))
         return false;
-    settings.projectPath = replaceAppTag(text, programFolder);
+    settings.projectPath = expandHomePrefix(replaceAppTag(text, programFolder), QDir::homePath());
 
     qint16 startupMode = 0;
     if (!readInteger<qint16>(root, "Quorlix/settings/startupMode", toInt16, startupMode))
@@ -73,6 +75,7 @@ bool readValues(const pugi::xml_document& document, const QString& programFolder
         PathMapping& mapping = mappings[entry++];
         if (!readXmlText(element, "@Tag", mapping.tag) || !readXmlText(element, "@Path", mapping.path))
             return false;
+        mapping.path = expandHomePrefix(mapping.path, QDir::homePath());
     }
     return true;
 }

@@ -83,6 +83,7 @@ ExplorerPanel::ExplorerPanel(QGroupBox* frame, const TwipsScale& twips, const QS
 
     m_fileList = new FileListView(frame);
     m_fileList->setObjectName(QStringLiteral("lstFiles"));
+    m_fileList->setAccessibleName(QStringLiteral("BIN Files"));  // a screen reader's name for the list
     m_fileList->setFont(designFont(false));
     place(m_fileList, m_twips, kFilesBrowsing);
 

@@ -1,5 +1,7 @@
 #include "explorer/TooltipWindow.h"
 
+#include "explorer/TooltipAccessible.h"
+
 #include "widgets/SystemColors.h"
 #include "explorer/Tooltip.h"
 
@@ -133,6 +135,7 @@ TooltipWindow::TooltipWindow() : QWidget(nullptr, Qt::ToolTip | Qt::BypassGraphi
 {
     setObjectName(QStringLiteral("TooltipWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    installTooltipAccessibility();
     setDelayTime(Delay::Automatic, 0);
     m_animation = new QVariantAnimation(this);
     m_animation->setStartValue(0.0);
@@ -209,12 +212,15 @@ void TooltipWindow::updateTool(const QWidget* control)
     if (!isVisible() || control != m_tipControl)
         return;
     finishAnimation();
+    const QString oldName = tipAccessibleName(this);
+    const QString oldDescription = tipAccessibleDescription(this);
     if (!prepare(m_tipControl)) {
         pop();
         return;
     }
     layOut();
     update();
+    announceTipChanged(this, oldName, oldDescription);
 }
 
 void TooltipWindow::trackActivate(QWidget* control, bool activate)
@@ -336,6 +342,7 @@ void TooltipWindow::popUp(QWidget* control, const QPoint& anchor, bool tracking)
     setAccessibleName(m_look.title.isEmpty() ? m_text : m_look.title);
     setAccessibleDescription(m_text);
     show();
+    announceTipShown(this);
     qApp->installEventFilter(this);
     if (!tracking && m_autoPop > 0)
         m_hideTimer.start(m_autoPop, this);

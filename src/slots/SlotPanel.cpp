@@ -1,5 +1,6 @@
 #include "slots/SlotPanel.h"
 
+#include "slots/SlotKeyboard.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotWidget.h"
 #include "widgets/Controls.h"
@@ -8,6 +9,8 @@
 #include <QFrame>
 #include <QCoreApplication>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +46,7 @@ SlotWidget* SlotPanel::addSlot(double left, double top)
     auto* slot = new SlotWidget(m_twips, m_panel);
     slot->setObjectName(QStringLiteral("ctlBINFile(%1)").arg(m_slots.size()));
     slot->move(pixelsX(left), pixelsY(top));
+    connect(new SlotKeyboard(slot), &SlotKeyboard::focused, this, &SlotPanel::scrollToSlot);
     m_slots.append(slot);
     return slot;
 }
@@ -112,6 +116,19 @@ void SlotPanel::fitToFrameWidth(double scrollBarLeft, double containerWidth, dou
     m_scrollBar->move(pixelsX(scrollBarLeft), m_scrollBar->y());
     m_container->resize(pixelsX(containerWidth), m_container->height());
     m_panel->resize(pixelsX(panelWidth), m_panel->height());
+}
+
+void SlotPanel::scrollToSlot(const SlotWidget* slot)
+{
+    const int top = int(m_twips.toTwipsY(slot->y()));
+    const int bottom = int(m_twips.toTwipsY(slot->y() + slot->height()));
+    const int visible = int(m_twips.toTwipsY(m_container->height()));
+    int value = m_scrollBar->value();
+    if (bottom - value > visible)
+        value = bottom - visible;
+    if (top < value)
+        value = top;
+    m_scrollBar->setValue(std::clamp(value, m_scrollBar->minimum(), m_scrollBar->maximum()));
 }
 
 void SlotPanel::onPanelResized()

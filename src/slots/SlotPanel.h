@@ -39,6 +39,9 @@ public:
     // Follows the frame's new width: the scroll bar at its right edge, container and panel filling it.
     void fitToFrameWidth(double scrollBarLeft, double containerWidth, double panelWidth);
 
+    // Scrolls the panel so that the whole slot stands inside the container (a slot reached by Tab).
+    void scrollToSlot(const SlotWidget* slot);
+
     qint32 slotColumns() const { return m_slotColumns; }
     const QList<SlotWidget*>& slotWidgets() const { return m_slots; }
 

@@ -2,6 +2,8 @@
 
 #include "core/PathText.h"
 #include "slots/SlotArtwork.h"
+#include "slots/SlotDrop.h"
+#include "widgets/Contrast.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SystemColors.h"
@@ -43,13 +45,6 @@ qint16 roundedCoordinate(float value)
                              double(std::numeric_limits<qint16>::max())));
 }
 
-// Only plain text fills a slot. Qt would also offer a file list (from a file manager) as text, which
-// is not what the slot takes.
-bool hasPlainText(const QMimeData* data)
-{
-    return data && data->hasFormat(QStringLiteral("text/plain"));
-}
-
 QLabel* part(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
@@ -81,6 +76,12 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
     m_switchLabel = part(this, "lblSwitchPos");
     setSwitchPosition(QStringLiteral("16"));
     m_switchLabel->setFont(designFont());
+    // The slot's gradient (its two colours below) is light in every palette, so a palette's light
+    // text colour gives way to a dark one there.
+    const QList<QColor> gradient{QColor(240, 240, 240), QColor(210, 210, 210)};
+    QPalette switchText = m_switchLabel->palette();
+    switchText.setColor(QPalette::WindowText, readableTextColor(switchText.color(QPalette::WindowText), gradient));
+    m_switchLabel->setPalette(switchText);
     place(m_switchLabel, m_twips, kSwitchLabel);
 
     m_separator = new QFrame(this);
@@ -95,7 +96,7 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
     m_fileLabel = part(this, "lblBINFileName");
     m_fileLabel->setFont(designFont(false));
     QPalette text = m_fileLabel->palette();
-    text.setColor(QPalette::WindowText, systemColor(8));
+    text.setColor(QPalette::WindowText, readableTextColor(systemColor(8), gradient));
     m_fileLabel->setPalette(text);
     place(m_fileLabel, m_twips, kFileLabel);
     setBinFile(QString());
@@ -288,9 +289,9 @@ bool SlotWidget::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
-        // Only data with a text form can fill a slot; anything else is refused while it is dragged.
+        // Only plain text or one local file can fill a slot; anything else is refused while it is dragged.
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!hasPlainText(drag->mimeData())) {
+        if (!slotFileFromDrop(drag->mimeData())) {
             drag->ignore();
             return true;
         }
@@ -309,8 +310,8 @@ bool SlotWidget::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (hasPlainText(drop->mimeData())) {
-            dropBinFile(drop->mimeData()->text());
+        if (const std::optional<QString> file = slotFileFromDrop(drop->mimeData())) {
+            dropBinFile(*file);
             drop->acceptProposedAction();
         } else {
             drop->ignore();

@@ -10,8 +10,10 @@
 #include "core/MainWindowSize.h"
 #include "widgets/MessageBox.h"
 #include "core/SettingsReader.h"
+#include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
 #include "explorer/FileListView.h"
+#include "explorer/FolderList.h"
 #include "explorer/Tooltip.h"
 #include "projects/ProjectClock.h"
 #include "projects/ProjectCommands.h"
@@ -20,6 +22,7 @@
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/Artwork.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
 
 #include <QCloseEvent>
@@ -30,6 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cstdio>
 
 namespace {
 
@@ -209,11 +214,23 @@ bool MainWindow::start()
     return true;
 }
 
+void MainWindow::useSettingsLocation(const SettingsLocation& location)
+{
+    m_settingsLocation = location;
+    // Standard error then names the places up to the one that was found, not those after it.
+    const qsizetype found = location.tried.indexOf(location.file);
+    if (found >= 0)
+        m_settingsLocation.tried = location.tried.first(found + 1);
+}
+
 bool MainWindow::loadSettings()
 {
     m_state.maxBinCount = 0;
-    const Settings settings = readSettings(settingsFilePath(m_programFolder), m_programFolder);
+    const QString file = m_settingsLocation.file.isEmpty() ? settingsFilePath(m_programFolder) : m_settingsLocation.file;
+    const Settings settings = readSettings(file, m_programFolder);
     if (settings.outcome == Settings::Outcome::FileNotLoaded) {
+        const QStringList tried = m_settingsLocation.tried.isEmpty() ? QStringList{file} : m_settingsLocation.tried;
+        std::fputs(settingsTriedText(tried).toLocal8Bit().constData(), stderr);
         MessageBox::show(this, kSettingsNotFound);
         return false;
     }
@@ -267,6 +284,21 @@ void MainWindow::initialize()
 
     if (!m_state.startupMode.isEmpty())
         selectMode(toInt16(m_state.startupMode).value_or(0));
+
+    // Tab goes through the explorer at the left, then down the right side, each row from left to right.
+    QList<QWidget*> tabOrder{m_explorer->driveList(), m_explorer->folderList(), m_explorer->searchButton(),
+                             m_explorer->fileList(), m_modeSelector};
+    for (SlotWidget* slot : m_slots->slotWidgets())
+        tabOrder.append(slot);
+    tabOrder.append({m_editProjectButton, m_compileButton, m_destinationEdit, m_browseButton, m_loadProjectButton, m_saveProjectButton, m_exitButton});
+    new KeyboardAccess({.window = this,
+                        .tabOrder = tabOrder,
+                        .fileList = m_explorer->fileList(),
+                        .slotPanel = m_slots,
+                        .currentMode = &m_state.currentMode,
+                        .loadProject = m_loadProjectButton,
+                        .saveProject = m_saveProjectButton,
+                        .exit = m_exitButton});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "core/EPROMMode.h"
 #include "core/PathMappings.h"
+#include "core/SettingsLocation.h"
 #include "widgets/SizeLimiter.h"
 #include "widgets/Twips.h"
 #include "projects/ProjectInfo.h"
@@ -49,6 +50,8 @@ public:
     // The start-up. False when the settings file could not be loaded: the window is then closed and
     // the program ends.
     bool start();
+    // Reads the settings from where the search found them, not from beside the program.
+    void useSettingsLocation(const SettingsLocation& location);
 
     // What the settings and the selections have set.
     const QList<EPROMMode>& modes() const { return m_state.modes; }
@@ -103,6 +106,7 @@ private:
     void onCompileClicked();
 
     const QString m_programFolder;
+    SettingsLocation m_settingsLocation;  // empty: settings.xml beside the program
     const TwipsScale m_twips;
     MainWindowState m_state;
     SizeLimiter m_sizeLimiter;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the programs look for their settings file, in this order: beside the program, the user's
+// configuration folder, each system configuration folder, then the settings installed with the
+// program (found relative to the program's folder, so any install prefix works). A file named on
+// the command line replaces the whole search.
+struct SettingsSearch {
+    QString programFolder;
+    QString commandLineFile;  // --settings FILE; empty when not given
+    QString configHome;       // $XDG_CONFIG_HOME; empty or relative: home + "/.config"
+    QString configDirs;       // $XDG_CONFIG_DIRS, ':'-separated; empty: "/etc/xdg"
+    QString home;             // the user's home folder
+
+    // The search of this process: its environment and the user's home.
+    static SettingsSearch fromEnvironment(const QString& programFolder, const QString& commandLineFile);
+};
+
+struct SettingsLocation {
+    QString file;       // the first candidate that is a regular file; empty when none is
+    QStringList tried;  // every candidate, in search order
+};
+
+// The installed settings folder relative to the program's folder ("../share/quorlix" for the usual layout).
+QString installedSettingsFolder();
+
+// The candidate files of a search, in order.
+QStringList settingsCandidates(const SettingsSearch& search);
+
+// The first candidate that is a regular file.
+SettingsLocation locateSettings(const SettingsSearch& search);
+
+// A path that starts with "~/" (or "~\", or is "~" alone) with the home folder put in for the "~".
+QString expandHomePrefix(const QString& path, const QString& home);
+
+// The lines for standard error when no settings file could be read: every place tried.
+QString settingsTriedText(const QStringList& tried);

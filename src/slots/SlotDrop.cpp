@@ -1,0 +1,39 @@
+#include "slots/SlotDrop.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+const QString kUriList = QStringLiteral("text/uri-list");
+const QString kPlainText = QStringLiteral("text/plain");
+
+// A file URL of this machine: no host, or "localhost".
+bool isLocalFileUrl(const QUrl& url)
+{
+    return url.isValid() && url.isLocalFile()
+        && (url.host().isEmpty() || url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0);
+}
+
+}  // namespace
+
+std::optional<QString> slotFileFromDrop(const QMimeData* data)
+{
+    if (!data)
+        return std::nullopt;
+    if (data->hasFormat(kUriList)) {
+        // The URL list wins over its plain-text copy, which would put "file:///..." into the slot.
+        const QList<QUrl> urls = data->urls();
+        if (urls.size() != 1 || !isLocalFileUrl(urls.first()))
+            return std::nullopt;
+        QUrl url = urls.first();
+        url.setHost(QString());  // "localhost" names this machine; toLocalFile would make it "//localhost/..."
+        const QString path = url.toLocalFile();
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+    if (data->hasFormat(kPlainText))
+        return data->text();
+    return std::nullopt;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class FileListView;
+class QAbstractButton;
+class QWidget;
+class SlotPanel;
+class SlotWidget;
+struct EPROMMode;
+
+// The main window's keyboard paths: the Tab order, the shortcuts of the project commands and Exit,
+// and Enter on an explorer row, which puts that row's file into a slot of the mode.
+class KeyboardAccess final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KeyboardAccess)
+
+public:
+    struct Controls {
+        QWidget* window = nullptr;
+        QList<QWidget*> tabOrder;  // from the window's left to its right, each part from top to bottom
+        FileListView* fileList = nullptr;
+        const SlotPanel* slotPanel = nullptr;
+        const EPROMMode* currentMode = nullptr;
+        QAbstractButton* loadProject = nullptr;
+        QAbstractButton* saveProject = nullptr;
+        QAbstractButton* exit = nullptr;
+    };
+    explicit KeyboardAccess(const Controls& controls);
+
+    // The slot that Enter on an explorer row fills: the slot of the mode that had the focus last
+    // (taken once), else the first empty slot of the mode; none when every slot is filled.
+    SlotWidget* slotForEnter() const;
+    // Puts the file of the list's current row into slotForEnter(); false when nothing was put.
+    bool putCurrentRowIntoSlot();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<SlotWidget*> modeSlots() const;
+
+    const Controls m_controls;
+    QPointer<SlotWidget> m_chosenSlot;
+};

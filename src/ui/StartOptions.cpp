@@ -1,0 +1,54 @@
+#include "ui/StartOptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#ifndef QUORLIX_VERSION
+#define QUORLIX_VERSION "0"
+#endif
+
+StartRequest parseStartArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    // "-style" and "-platform" are words, not bundles of one-letter options such as -v.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral("Builds EPROM images from BIN files of one fixed size."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Read FILE instead of searching for settings.xml."),
+                                      QStringLiteral("FILE"));
+    parser.addOptions({help, version, settings});
+    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("A project file to load at start."),
+                                 QStringLiteral("[PROJECT]"));
+
+    StartRequest request;
+    const bool parsed = parser.parse(arguments);
+    if (parser.isSet(help)) {
+        request.action = StartRequest::Action::ShowHelp;
+        if (QCoreApplication::instance())
+            request.text = parser.helpText();
+        return request;
+    }
+    if (parser.isSet(version)) {
+        request.action = StartRequest::Action::ShowVersion;
+        request.text = QStringLiteral("quorlix " QUORLIX_VERSION "\n");
+        return request;
+    }
+    if (!parsed) {
+        request.action = StartRequest::Action::BadUsage;
+        request.text = parser.errorText();
+        return request;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        request.action = StartRequest::Action::BadUsage;
+        request.text = QStringLiteral("Only one project can be loaded; given: ") + positional.join(QStringLiteral(", "));
+        return request;
+    }
+    request.settingsFile = parser.value(settings);
+    request.project = positional.value(0);
+    return request;
+}

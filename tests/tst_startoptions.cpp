@@ -1,0 +1,172 @@
+#include "TestSupport.h"
+
+#include "ui/QuorlixApp.h"
+#include "ui/StartOptions.h"
+#include "ui/MainWindow.h"
+#include "ui/ProjectInfoDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(StartRequest::Action)
+
+class tst_StartOptions final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void helpText_namesTheOptions();
+
+    void infoOptions_workWithoutADisplay_data();
+    void infoOptions_workWithoutADisplay();
+    void windowSystemOptions_stillWork();
+    void badUsage_exitsWithStatusTwo();
+
+    void projectArgument_isLoadedWithItsInformation();
+    void settingsOption_isRead();
+
+private:
+    QProcessEnvironment withoutDisplay() const;
+};
+
+void tst_StartOptions::commandLine_data()
+{
+    using Action = StartRequest::Action;
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("project");
+
+    QTest::newRow("nothing") << QStringList{"quorlix"} << Action::Run << "" << "";
+    QTest::newRow("project") << QStringList{"quorlix", "a.xml"} << Action::Run << "" << "a.xml";
+    QTest::newRow("settings and project")
+        << QStringList{"quorlix", "--settings", "s.xml", "p.xml"} << Action::Run << "s.xml" << "p.xml";
+    QTest::newRow("settings=") << QStringList{"quorlix", "--settings=s.xml"} << Action::Run << "s.xml" << "";
+    QTest::newRow("--version") << QStringList{"quorlix", "--version"} << Action::ShowVersion << "" << "";
+    QTest::newRow("-v") << QStringList{"quorlix", "-v"} << Action::ShowVersion << "" << "";
+    QTest::newRow("--help") << QStringList{"quorlix", "--help"} << Action::ShowHelp << "" << "";
+    QTest::newRow("-h") << QStringList{"quorlix", "-h"} << Action::ShowHelp << "" << "";
+    // On the raw command line the window system's options are still there; -reverse holds no -v.
+    QTest::newRow("raw: -style with --version")
+        << QStringList{"quorlix", "-style", "Fusion", "--version"} << Action::ShowVersion << "" << "";
+    QTest::newRow("raw: -reverse is not -v") << QStringList{"quorlix", "-reverse"} << Action::BadUsage << "" << "";
+    QTest::newRow("unknown option") << QStringList{"quorlix", "--frobnicate"} << Action::BadUsage << "" << "";
+    QTest::newRow("settings without file") << QStringList{"quorlix", "--settings"} << Action::BadUsage << "" << "";
+    QTest::newRow("two projects") << QStringList{"quorlix", "a.xml", "b.xml"} << Action::BadUsage << "" << "";
+}
+
+void tst_StartOptions::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(StartRequest::Action, action);
+    QFETCH(QString, settings);
+    QFETCH(QString, project);
+
+    const StartRequest request = parseStartArguments(arguments);
+    QCOMPARE(request.action, action);
+    QCOMPARE(request.settingsFile, settings);
+    QCOMPARE(request.project, project);
+    if (action != StartRequest::Action::Run)
+        QVERIFY(!request.text.isEmpty());
+}
+
+void tst_StartOptions::helpText_namesTheOptions()
+{
+    const QString text = parseStartArguments({QStringLiteral("quorlix"), QStringLiteral("--help")}).text;
+    for (const char* word : {"--settings <FILE>", "--version", "--help", "[PROJECT]"})
+        QVERIFY2(text.contains(QLatin1String(word)), word);
+}
+
+QProcessEnvironment tst_StartOptions::withoutDisplay() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
+void tst_StartOptions::infoOptions_workWithoutADisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("--version") << "--version" << "quorlix " QUORLIX_VERSION "\n";
+    QTest::newRow("--help") << "--help" << "--settings <FILE>";
+}
+
+void tst_StartOptions::infoOptions_workWithoutADisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(QStringLiteral(QUORLIX_PROGRAM), {option});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(QString::fromLocal8Bit(program.readAllStandardOutput()).contains(expected), qPrintable(expected));
+}
+
+void tst_StartOptions::windowSystemOptions_stillWork()
+{
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(QStringLiteral(QUORLIX_PROGRAM), {"-platform", "offscreen", "-style", "Fusion", "--version"});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), QStringLiteral("quorlix " QUORLIX_VERSION "\n"));
+}
+
+void tst_StartOptions::badUsage_exitsWithStatusTwo()
+{
+    QProcess program;
+    program.start(QStringLiteral(QUORLIX_PROGRAM), {"-platform", "offscreen", "--frobnicate"});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY(QString::fromLocal8Bit(program.readAllStandardError()).contains(QStringLiteral("frobnicate")));
+}
+
+void tst_StartOptions::projectArgument_isLoadedWithItsInformation()
+{
+    const QTemporaryDir folder;
+    QFile::copy(fixturePath(QStringLiteral("settings/good.xml")), folder.filePath(QStringLiteral("settings.xml")));
+    const MessageRecorder messages;
+    QString shownTitle;
+    const ProjectInfoDialog::ScopedAnswerer info([&](ProjectInfoDialog& dialog) {
+        shownTitle = dialog.findChild<QLineEdit*>(QStringLiteral("txtProjectName"))->text();
+        dialog.reject();
+    });
+
+    StartRequest request;
+    request.settingsFile = folder.filePath(QStringLiteral("settings.xml"));
+    request.project = fixturePath(QStringLiteral("projects/field-test.xml"));
+    MainWindow window(folder.path());
+    QVERIFY(startQuorlix(window, folder.path(), request));
+    QTRY_VERIFY(!shownTitle.isEmpty());
+    QCOMPARE(window.project().title, shownTitle);
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void tst_StartOptions::settingsOption_isRead()
+{
+    const QTemporaryDir program;
+    const QTemporaryDir elsewhere;
+    QFile::copy(fixturePath(QStringLiteral("settings/good.xml")), elsewhere.filePath(QStringLiteral("mine.xml")));
+    const MessageRecorder messages;
+    StartRequest request;
+    request.settingsFile = elsewhere.filePath(QStringLiteral("mine.xml"));
+    MainWindow window(program.path());
+    QVERIFY(startQuorlix(window, program.path(), request));
+    QVERIFY(!window.modes().isEmpty());
+
+    // A named file that is missing is not searched around: the start-up ends with the message.
+    MainWindow missing(program.path());
+    request.settingsFile = elsewhere.filePath(QStringLiteral("gone.xml"));
+    QVERIFY(!startQuorlix(missing, program.path(), request));
+    QCOMPARE(messages.shown().size(), 1);
+}
+
+QUORLIX_TEST_MAIN(tst_StartOptions)
+#include "tst_startoptions.moc"
