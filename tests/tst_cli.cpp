@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -234,6 +235,26 @@ private slots:
                               + line(QStringLiteral("ON/OFF"), m_dir->path() + QStringLiteral("\\bins\\b.bin"), kSlotB)
                               + line(QStringLiteral("*"), path(QStringLiteral("bins/c.bin")), kSlotC)
                               + line({}, path(QStringLiteral("three.bin")), kImage));
+    }
+
+    void compile_expandsPathMappingTags()
+    {
+        writeSlots();
+        QFile fixture(fixturePath(QStringLiteral("cli/settings.xml")));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QByteArray settings = fixture.readAll();
+        settings.replace("</epromModes>", "</epromModes><customPaths><customPath Tag=\"%BINS\" Path=\"%APP\\bins\"/>"
+                                          "<customPath Tag=\"%OUT\" Path=\"%APP/out\"/></customPaths>");
+        writeFile(m_dir->path(), QStringLiteral("settings.xml"), settings);
+        const QString project = writeProject(
+            1, {QStringLiteral("%BINS\\a.bin"), QStringLiteral("%BINS/b.bin"), path(QStringLiteral("bins/c.bin"))},
+            QStringLiteral("%OUT/image.bin"));
+
+        const Run run = cli({QStringLiteral("compile"), project, QStringLiteral("--create-folders")});
+
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(readAll(path(QStringLiteral("out/image.bin"))), kImage);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("%OUT"))));
     }
 
     void compile_json()

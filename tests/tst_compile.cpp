@@ -5,6 +5,8 @@
 #include "compile/ProgressPercent.h"
 
 #include <QDir>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
@@ -166,6 +168,7 @@ private slots:
     void createFolderPath();
     void padByte_data();
     void padByte();
+    void nonUtf8SlotFile_isCompiled();
 
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
@@ -532,6 +535,34 @@ void tst_Compile::padByte()
     QCOMPARE(feedback.messages.size(), written ? 0 : 1);
     if (written)
         QCOMPARE(feedback.fileValues.last(), 5);
+}
+
+void tst_Compile::nonUtf8SlotFile_isCompiled()
+{
+    // The listing gives the name of caf\xE9.bin with its byte kept; the compile reads that file.
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const int fd = ::open((folder + "/caf\xE9.bin").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "\x30\x31\x32\x33", 4), ssize_t(4));
+    ::close(fd);
+    const std::optional<QList<FileEntry>> files = FileSystemService::files(m_dir->path());
+    QVERIFY(files);
+    QString listed;
+    for (const FileEntry& entry : *files) {
+        if (entry.name.startsWith(QStringLiteral("caf")))
+            listed = entry.path;
+    }
+    QVERIFY(!listed.isEmpty());
+    QVERIFY(::fileExists(listed));
+
+    CompileRequest compile = request({QStringLiteral("a.bin")}, 2, QStringLiteral("{dir}/images/out.bin"));
+    compile.slotFiles.append(CompileSlot::of(QStringLiteral("SW1"), listed));
+    RecordingFeedback feedback;
+    QVERIFY(CompileEngine(feedback).compile(compile));
+    QCOMPARE(feedback.texts(), QStringList());
+    QFile image(path(QStringLiteral("images/out.bin")));
+    QVERIFY(image.open(QIODevice::ReadOnly));
+    QCOMPARE(image.readAll(), QByteArray::fromHex("0001020330313233"));
 }
 
 QTEST_GUILESS_MAIN(tst_Compile)

@@ -5,6 +5,9 @@
 #include "slots/SlotWidget.h"
 #include "ui/MainWindow.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +23,8 @@ QByteArray settings()
         "<startupMode>1</startupMode><epromModes>"
         "<epromMode id=\"1\"><description>Two</description><binCount>2</binCount><binFileSize>4</binFileSize>"
         "<switchDisplay>00,01</switchDisplay></epromMode>"
-        "</epromModes></settings></Quorlix>");
+        "</epromModes><customPaths><customPath Tag=\"%ROMS\" Path=\"%APP\\roms\"/>"
+        "<customPath Tag=\"%OUT\" Path=\"%ROMS\\out\"/></customPaths></settings></Quorlix>");
 }
 
 QByteArray readAll(const QString& path)
@@ -42,6 +46,8 @@ private slots:
     void doubleClickOnWindowSurface_restoresStartSize();
     void compile_refusesDestination_data();
     void compile_refusesDestination();
+    void compile_expandsPathMappingTags_keepsThemInSlotsAndProject();
+    void compile_givesFocusBackToButton();
 
 private:
     void waitUntilStripHidden();
@@ -165,6 +171,58 @@ void tst_CompileCommand::compile_refusesDestination()
     QCOMPARE(readAll(settingsPath), settings());
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
     QCOMPARE(QFileInfo(destination.path).isSymLink(), kind.startsWith(QLatin1String("symlink")));
+}
+
+void tst_CompileCommand::compile_expandsPathMappingTags_keepsThemInSlotsAndProject()
+{
+    MessageRecorder messages;
+    messages.answerQuestionsWith(MessageAnswer::Yes);
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("roms")));
+    writeFile(m_folder->filePath(QStringLiteral("roms")), QStringLiteral("a.bin"), QByteArray::fromHex("00010203"));
+    writeFile(m_folder->filePath(QStringLiteral("roms")), QStringLiteral("b.bin"), QByteArray::fromHex("10111213"));
+    const QList<SlotWidget*>& controls = m_window->slotPanel().slotWidgets();
+    controls[0]->setBinFile(QStringLiteral("%ROMS\\a.bin"));
+    controls[1]->setBinFile(QStringLiteral("%ROMS/b.bin"));
+    auto* destination = m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"));
+    destination->setText(QStringLiteral("%OUT\\game.bin"));
+
+    compileButton()->click();
+
+    // The folder the destination's tag stands for is asked for and created; the image goes there.
+    QCOMPARE(messages.texts(), QStringList{"The path specified: '" + m_folder->path()
+                                           + "\\roms\\out' does not exist.  Do you want to create it?"});
+    QCOMPARE(readAll(m_folder->filePath(QStringLiteral("roms/out/game.bin"))), QByteArray::fromHex("0001020310111213"));
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("%OUT"))));
+    // What the window holds and shows stays as written.
+    QCOMPARE(destination->text(), QStringLiteral("%OUT\\game.bin"));
+    QCOMPARE(controls[0]->binFile(), QStringLiteral("%ROMS\\a.bin"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("lblAddingFileName"))->text(), QStringLiteral("Adding: b.bin"));
+    waitUntilStripHidden();
+
+    // A saved project keeps the tags, so it stays portable.
+    const QString project = m_folder->filePath(QStringLiteral("project.xml"));
+    m_window->saveProject(project);
+    const QByteArray saved = readAll(project);
+    QVERIFY2(saved.contains("<binFile>%ROMS\\a.bin</binFile><binFile>%ROMS/b.bin</binFile>"), saved.constData());
+}
+
+void tst_CompileCommand::compile_givesFocusBackToButton()
+{
+    MessageRecorder messages;
+    m_window->activateWindow();
+    auto* destination = m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"));
+    destination->setText(QStringLiteral("image.bin"));
+    compileButton()->setFocus();
+    QTRY_VERIFY(compileButton()->hasFocus());
+
+    QTest::keyClick(compileButton(), Qt::Key_Space);  // the compile ends in the missing-file message
+
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(compileButton()->isEnabled());
+    QVERIFY(compileButton()->hasFocus());
+    // The next keystroke goes to the button, not into the destination.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QCOMPARE(destination->text(), QStringLiteral("image.bin"));
     waitUntilStripHidden();
 }
 

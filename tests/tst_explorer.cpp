@@ -1,12 +1,14 @@
 #include "TestSupport.h"
 
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
 #include "explorer/FileListModel.h"
 #include "explorer/FileListText.h"
 #include "explorer/FileListView.h"
 #include "explorer/FolderList.h"
+#include "explorer/FolderSearch.h"
 #include "explorer/Tooltip.h"
 #include "explorer/TooltipWindow.h"
 #include "slots/SlotWidget.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -99,11 +102,15 @@ private slots:
     void search_skipsFolderRemovedDuringWalk();
     void search_doesNotFollowSymlinkLoop();
     void search_windowCloseEndsIt();
+    void search_shippedSlice_cancelBetweenFolders();
+    void search_shippedSlice_folderChangeEmptiesTheList();
     void fileInformation_textAfterClick();
     void fileInformation_askedAgainAfterListing();
+    void fileInformation_keptWhenSearchStarts();
     void drag_payload_data();
     void drag_payload();
     void drag_payloadFillsSlot();
+    void drag_nonUtf8NameFillsSlotWithAPathThatNamesIt();
 
 private:
     QStringList rowNames() const;
@@ -261,7 +268,17 @@ void tst_Explorer::listing_rowTexts()
     QFETCH(QString, size);
     QLocale::setDefault(QLocale::c());
     const QString path = writeFile(m_dir->path(), QStringLiteral("rom.bin"), QByteArray(bytes, 'x'));
+    // A known modification time, so the expected text needs nothing of what the listing read.
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5)), QFileDevice::FileModificationTime));
+    }
+    // The creation time as the system tells it apart from the listing: the birth time where the
+    // file system keeps one, otherwise the last status change.
     const QFileInfo info(path);
+    const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
+    QVERIFY(created.isValid());
 
     listFolder(m_dir->path());
 
@@ -270,8 +287,9 @@ void tst_Explorer::listing_rowTexts()
     QCOMPARE(m_files->index(0, 1).data().toString(), size);
     QCOMPARE(m_files->index(0, 2).data().toString(), path);
     QCOMPARE(m_files->index(0, 3).data().toString(), QString::number(bytes));
-    QCOMPARE(m_files->index(0, 5).data().toString(), ::dateTimeText(info.lastModified(), QLocale::c()));
-    QCOMPARE(m_files->index(0, 4).data().toString(), ::dateTimeText(m_files->file(0).created, QLocale::c()));
+    QCOMPARE(m_files->index(0, 5).data().toString(), QStringLiteral("5 Mar 2024 13:04:05"));
+    QCOMPARE(m_files->index(0, 4).data().toString(), ::dateTimeText(created, QLocale::c()));
+    QCOMPARE(m_files->file(0).created.toSecsSinceEpoch(), created.toSecsSinceEpoch());
 }
 
 void tst_Explorer::listing_emptyFolderKeepsColumns()
@@ -539,19 +557,97 @@ void tst_Explorer::search_windowCloseEndsIt()
     QVERIFY(!m_panel->isSearching());
 }
 
+namespace {
+
+// A start folder with r.bin and many sub-folders of one hit each: long enough a walk that the shipped
+// event slice comes round several times after the first hit.
+QString wideTree(const QString& root, int folders)
+{
+    const QString start = makeFolder(root, QStringLiteral("wide"));
+    writeFile(start, QStringLiteral("r.bin"), "r");
+    for (int i = 0; i < folders; ++i) {
+        const QString name = QStringLiteral("f%1").arg(i, 4, 10, QLatin1Char('0'));
+        writeFile(makeFolder(start, name), name + QStringLiteral(".bin"), "x");
+    }
+    return start;
+}
+
+}  // namespace
+
+void tst_Explorer::search_shippedSlice_cancelBetweenFolders()
+{
+    m_panel->setSearchEventSlice(FolderSearch::kDefaultEventSlice);
+    const QString start = wideTree(m_dir->path(), 2000);
+    listFolder(start);
+    m_panel->onModePictureClicked(0);
+    int rowsAtCancel = -1;
+    clickSearchWhenRowAppears(QStringLiteral("f0000.bin"), [&] {
+        QVERIFY(m_panel->isSearching());  // still running: the click cancels
+        m_panel->searchButton()->click();
+        rowsAtCancel = m_files->rowCount();
+    });
+
+    m_panel->searchButton()->click();
+
+    // The cancel came at a later folder; no folder was entered after it, and the start folder, whose
+    // visit had begun, listed its own hit last.
+    QCOMPARE(rowsAtCancel, 0);
+    QCOMPARE(rowNames(), QStringList{QStringLiteral("r.bin")});
+    QCOMPARE(m_panel->searchButton()->text(), QStringLiteral("&Start Recursive Search"));
+    QVERIFY(!m_panel->isSearching());
+    QCOMPARE(m_panel->cancelSearch(), false);
+}
+
+void tst_Explorer::search_shippedSlice_folderChangeEmptiesTheList()
+{
+    m_panel->setSearchEventSlice(FolderSearch::kDefaultEventSlice);
+    const QString start = wideTree(m_dir->path(), 2000);
+    const QString other = makeFolder(m_dir->path(), QStringLiteral("other"));
+    writeFile(other, QStringLiteral("other.bin"), "x");
+    listFolder(start);
+    m_panel->onModePictureClicked(0);
+    int rowsAfterChange = -1;
+    bool wasRunning = false;
+    clickSearchWhenRowAppears(QStringLiteral("f0000.bin"), [&] {
+        wasRunning = m_panel->isSearching();
+        listFolder(other);
+        rowsAfterChange = m_files->rowCount();
+    });
+
+    m_panel->searchButton()->click();
+
+    // The change emptied the list and listed nothing of the new folder; the walk of the old one went
+    // on, so its later hits follow, the early ones are gone.
+    QVERIFY(wasRunning);
+    QCOMPARE(rowsAfterChange, 0);
+    QCOMPARE(m_panel->folderList()->path(), other);
+    const QStringList names = rowNames();
+    QVERIFY(!names.contains(QStringLiteral("f0000.bin")));
+    QVERIFY(!names.contains(QStringLiteral("other.bin")));
+    QCOMPARE(names.last(), QStringLiteral("r.bin"));
+    QCOMPARE(m_panel->searchButton()->text(), QStringLiteral("&Start Recursive Search"));
+}
+
 void tst_Explorer::fileInformation_textAfterClick()
 {
     QLocale::setDefault(QLocale::c());
-    writeFile(m_dir->path(), QStringLiteral("demo.bin"), QByteArray(32768, 'x'));
+    const QString path = writeFile(m_dir->path(), QStringLiteral("demo.bin"), QByteArray(32768, 'x'));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5)), QFileDevice::FileModificationTime));
+    }
+    const QFileInfo info(path);
+    const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
     listFolder(m_dir->path());
     FileListView* list = m_panel->fileList();
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(m_files->index(0, 0)).center());
 
-    const QString created = m_files->text(0, FileListModel::Created);
-    const QString modified = m_files->text(0, FileListModel::LastModified);
-    const QString expected = QStringLiteral("Name: demo.bin\r\nSize: 32768 bytes\r\nCreated: ") + created +
-                             QStringLiteral("\r\nModified: ") + modified;
+    // The dates as the file system has them, not as the list shows them.
+    const QString expected = QStringLiteral("Name: demo.bin\r\nSize: 32768 bytes\r\nCreated: ")
+                             + ::dateTimeText(created, QLocale::c())
+                             + QStringLiteral("\r\nModified: 5 Mar 2024 13:04:05");
     QCOMPARE(Tooltip::window()->findTool(list)->text, std::optional<QString>(expected));
     QHelpEvent request(QEvent::ToolTip, QPoint(30, 30), list->viewport()->mapToGlobal(QPoint(30, 30)));
     QApplication::sendEvent(list->viewport(), &request);
@@ -574,6 +670,27 @@ void tst_Explorer::fileInformation_askedAgainAfterListing()
     QHelpEvent request(QEvent::ToolTip, QPoint(30, 30), list->viewport()->mapToGlobal(QPoint(30, 30)));
     QApplication::sendEvent(list->viewport(), &request);
     QVERIFY(!Tooltip::window()->isVisible());
+}
+
+void tst_Explorer::fileInformation_keptWhenSearchStarts()
+{
+    // A search empties the list but leaves the tip of the last clicked file, unlike a new listing.
+    writeFile(m_dir->path(), QStringLiteral("demo.bin"), "x");
+    listFolder(m_dir->path());
+    FileListView* list = m_panel->fileList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(m_files->index(0, 0)).center());
+    const std::optional<QString> clicked = Tooltip::window()->findTool(list)->text;
+    QVERIFY(clicked && clicked->startsWith(QStringLiteral("Name: demo.bin\r\n")));
+
+    m_panel->onModePictureClicked(0);  // search mode
+    m_panel->searchButton()->click();
+    QCOMPARE(rowNames(), QStringList{"demo.bin"});
+
+    QCOMPARE(Tooltip::window()->findTool(list)->text, clicked);
+    QHelpEvent request(QEvent::ToolTip, QPoint(30, 30), list->viewport()->mapToGlobal(QPoint(30, 30)));
+    QApplication::sendEvent(list->viewport(), &request);
+    QVERIFY(Tooltip::window()->isVisible());
+    QCOMPARE(Tooltip::window()->tipText(), *clicked);
 }
 
 void tst_Explorer::drag_payload_data()
@@ -640,6 +757,43 @@ void tst_Explorer::drag_payloadFillsSlot()
 
     QCOMPARE(slot->binFile(), path);
     QCOMPARE(m_files->rowCount(), 1);  // a drag removes no row
+}
+
+void tst_Explorer::drag_nonUtf8NameFillsSlotWithAPathThatNamesIt()
+{
+    // caf\xE9.bin: a name that is not valid UTF-8, made with the system's own calls.
+    const QByteArray name = QFile::encodeName(m_dir->path()) + "/caf\xE9.bin";
+    FILE* raw = std::fopen(name.constData(), "wb");
+    QVERIFY(raw);
+    std::fputs("data", raw);
+    std::fclose(raw);
+    listFolder(m_dir->path());
+    QCOMPARE(m_files->rowCount(), 1);
+    QVERIFY(!m_files->text(0, FileListModel::Path).contains(QChar(QChar::ReplacementCharacter)));
+    FileListView* list = m_panel->fileList();
+    list->selectionModel()->select(m_files->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto* slot = new SlotWidget(TwipsScale(), m_window.get());
+    slot->setGeometry(250, 10, 200, 30);
+    slot->show();
+    auto* target = slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
+    QString dragged;
+    list->setDragRunner([target, &dragged](QDrag& drag) {
+        dragged = drag.mimeData()->text();
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    });
+
+    sendMouseMove(list->viewport(), Qt::LeftButton);
+
+    // The slot's path opens the very file.
+    QCOMPARE(dragged, m_files->text(0, FileListModel::Path));
+    QCOMPARE(slot->binFile(), m_files->text(0, FileListModel::Path));
+    QVERIFY(isRegularFile(slot->binFile()));
+    QFile file;
+    QVERIFY(openForReading(file, slot->binFile()));
+    QCOMPARE(file.readAll(), QByteArray("data"));
 }
 
 QUORLIX_TEST_MAIN(tst_Explorer)

@@ -1,12 +1,16 @@
 #include "TestSupport.h"
 
 #include "core/FileSystemService.h"
+#include "core/NaturalOrder.h"
+#include "core/PathEncoding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class tst_FileSystem final : public QObject {
     Q_OBJECT
@@ -22,6 +26,12 @@ private slots:
     void subFolders_skipsFilesAndLinks();
     void unreadableFolder_givesNothing_data();
     void unreadableFolder_givesNothing();
+    void pathEncoding_roundTrips_data();
+    void pathEncoding_roundTrips();
+    void nonUtf8Names_listedWithPathsThatNameThem();
+    void naturalOrder_data();
+    void naturalOrder();
+    void filesAndFolders_comeInNaturalOrder();
 
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
@@ -143,6 +153,126 @@ void tst_FileSystem::unreadableFolder_givesNothing()
     QFETCH(QString, relative);
     QVERIFY(!FileSystemService::files(path(relative)));
     QVERIFY(!FileSystemService::subFolders(path(relative)));
+}
+
+void tst_FileSystem::pathEncoding_roundTrips_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("a.bin") << QStringLiteral("a.bin");
+    QTest::newRow("valid UTF-8") << QByteArray("caf\xC3\xA9.bin") << QStringLiteral("café.bin");
+    QTest::newRow("outside the BMP") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.bin") << QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".bin");
+    QTest::newRow("cut sequence") << QByteArray("x\xC3") << QStringLiteral("x") + QChar(0xDCC3);
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(QChar(0xDCC0)) + QChar(0xDCAF);
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xB3\xA9") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCA9);
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
+                                   << QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) + QChar(0xDC80);
+    QTest::newRow("every high byte") << [] {
+        QByteArray all;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            all.append(char(b));
+        return all;
+    }() << [] {
+        QString all;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            all.append(QChar(char16_t(0xDC00 + b)));
+        return all;
+    }();
+}
+
+void tst_FileSystem::pathEncoding_roundTrips()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodePathBytes(bytes), text);
+    QCOMPARE(encodePath(text), bytes);
+}
+
+void tst_FileSystem::nonUtf8Names_listedWithPathsThatNameThem()
+{
+    // A file and a folder whose names are not valid UTF-8, made with the system's own calls.
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const int fd = ::open((folder + "/caf\xE9.bin").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "\x01\x02\x03", 3), ssize_t(3));
+    ::close(fd);
+    QCOMPARE(::mkdir((folder + "/d\xFF").constData(), 0755), 0);
+
+    const std::optional<QList<FileEntry>> files = FileSystemService::files(m_dir->path());
+    QVERIFY(files);
+    const auto listed = std::find_if(files->begin(), files->end(),
+                                     [](const FileEntry& e) { return e.name.startsWith(QStringLiteral("caf")); });
+    QVERIFY(listed != files->end());
+    QCOMPARE(listed->name, QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".bin"));
+    QVERIFY(!listed->name.contains(QChar(QChar::ReplacementCharacter)));
+    QCOMPARE(listed->size, qint64(3));
+    QVERIFY(isRegularFile(listed->path));
+    QFile file;
+    QVERIFY(openForReading(file, listed->path));
+    QCOMPARE(file.readAll(), QByteArray("\x01\x02\x03"));
+
+    const std::optional<QStringList> folders = FileSystemService::subFolders(m_dir->path());
+    QVERIFY(folders);
+    const QString odd = m_dir->path() + QStringLiteral("/d") + QChar(0xDCFF);
+    QVERIFY(folders->contains(odd));
+    QVERIFY(FileSystemService::folderExists(odd));
+    QVERIFY(FileSystemService::files(odd));
+    QVERIFY(FileSystemService::createFolder(odd + QStringLiteral("\\inner") + QChar(0xDCE9)));
+    struct stat details;
+    QCOMPARE(::stat((folder + "/d\xFF/inner\xE9").constData(), &details), 0);
+}
+
+void tst_FileSystem::naturalOrder_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order");  // the sign of naturalCompare(a, b)
+    QTest::newRow("digits as numbers") << "b2" << "b10" << -1;
+    QTest::newRow("longer number later") << "b10.bin" << "b9.bin" << 1;
+    QTest::newRow("case ignored") << "B1" << "b2" << -1;
+    QTest::newRow("case only as tie-break") << "A.bin" << "a.bin" << -1;
+    QTest::newRow("same") << "a.bin" << "a.bin" << 0;
+    QTest::newRow("leading zeros same number, fewer first") << "b02" << "b2" << 1;
+    QTest::newRow("leading zeros do not outweigh the value") << "b010" << "b9" << 1;
+    QTest::newRow("prefix first") << "b" << "b0" << -1;
+    QTest::newRow("digit before letter") << "1a" << "a1" << -1;
+    QTest::newRow("large numbers") << "x123456789012345678901" << "x123456789012345678902" << -1;
+    QTest::newRow("number then text") << "rom2b" << "rom2a" << 1;
+}
+
+void tst_FileSystem::naturalOrder()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    QCOMPARE(sign(naturalCompare(a, b)), order);
+    QCOMPARE(sign(naturalCompare(b, a)), -order);
+}
+
+void tst_FileSystem::filesAndFolders_comeInNaturalOrder()
+{
+    QTemporaryDir dir;
+    const QStringList names{"b3.bin", "B10.bin", "b0.bin", "b2.bin", "a.bin", "b1.bin", "c.bin"};
+    for (const QString& name : names)
+        writeFile(dir.path(), name, "x");
+    for (const char* name : {"f10", "F2", "f1", "e"})
+        QVERIFY(QDir(dir.path()).mkdir(name));
+
+    const std::optional<QList<FileEntry>> files = FileSystemService::files(dir.path());
+    QVERIFY(files);
+    QStringList listed;
+    for (const FileEntry& entry : *files)
+        listed.append(entry.name);
+    QCOMPARE(listed, (QStringList{"a.bin", "b0.bin", "b1.bin", "b2.bin", "b3.bin", "B10.bin", "c.bin"}));
+
+    const std::optional<QStringList> folders = FileSystemService::subFolders(dir.path());
+    QVERIFY(folders);
+    QStringList folderNames;
+    for (const QString& folder : *folders)
+        folderNames.append(QDir(folder).dirName());
+    QCOMPARE(folderNames, (QStringList{"e", "f1", "F2", "f10"}));
 }
 
 QTEST_GUILESS_MAIN(tst_FileSystem)

@@ -5,12 +5,14 @@
 #include "explorer/FileListView.h"
 #include "explorer/FolderList.h"
 #include "explorer/Tooltip.h"
+#include "explorer/TooltipWindow.h"
 #include "ui/QuorlixApp.h"
 #include "ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +71,7 @@ private slots:
     void destinationTooltip_listsMappings_data();
     void destinationTooltip_listsMappings();
     void expandPathMappings_usesSettingsMappings();
+    void projectTitleBox_usesWindowTextColour();
     void start_listsWorkingFolderInBrowseMode();
     void unloadableSettings_endWithMessageAndNoWindow_data();
     void unloadableSettings_endWithMessageAndNoWindow();
@@ -158,6 +161,9 @@ void tst_MainWindow::start_selectsStartupMode_data()
     QTest::newRow("id of the second mode") << "<startupMode>8</startupMode>" << 1 << QStringList();
     QTest::newRow("id of no mode") << "<startupMode>99</startupMode>" << -1 << QStringList();
     QTest::newRow("settings stopped before it") << "" << -1 << QStringList{"Error"};
+    QTest::newRow("written as 8.0") << "<startupMode>8.0</startupMode>" << 1 << QStringList();
+    QTest::newRow("7.5 rounds to even 8") << "<startupMode>7.5</startupMode>" << 1 << QStringList();
+    QTest::newRow("with exponent") << "<startupMode>0.8e1</startupMode>" << 1 << QStringList();
 }
 
 void tst_MainWindow::start_selectsStartupMode()
@@ -275,6 +281,26 @@ void tst_MainWindow::expandPathMappings_usesSettingsMappings()
     QCOMPARE(window->expandPathMappings(QStringLiteral("%ROMS/b.bin")), QStringLiteral("/srv/roms/b.bin"));
 }
 
+void tst_MainWindow::projectTitleBox_usesWindowTextColour()
+{
+    // A palette in which the tooltip text and the window text differ tells which one the box takes.
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    palette.setColor(QPalette::WindowText, QColor(10, 20, 30));
+    palette.setColor(QPalette::ToolTipText, QColor(200, 0, 0));
+    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    QApplication::setPalette(palette);
+    auto window = startWindow(goodSettings());
+    QApplication::setPalette(before);
+    QVERIFY(window);
+
+    auto* box = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+    auto* title = window->findChild<QLabel*>(QStringLiteral("lblProjectTitle"));
+    QCOMPARE(box->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+    QCOMPARE(box->palette().color(QPalette::Window), QColor(255, 255, 225));
+    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+}
+
 void tst_MainWindow::start_listsWorkingFolderInBrowseMode()
 {
     QTemporaryDir working;
@@ -300,6 +326,24 @@ void tst_MainWindow::start_listsWorkingFolderInBrowseMode()
     const ToolRecord& tool = window->findChild<Tooltip*>()->tools().value(0);
     QCOMPARE(tool.tool.data(), static_cast<QWidget*>(explorer.fileList()));
     QCOMPARE(tool.title.trimmed(), QStringLiteral("File Information"));
+    FileListView* list = explorer.fileList();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto requestTip = [list] {
+        QHelpEvent request(QEvent::ToolTip, QPoint(30, 30), list->viewport()->mapToGlobal(QPoint(30, 30)));
+        QApplication::sendEvent(list->viewport(), &request);
+    };
+    requestTip();
+    QVERIFY(!Tooltip::window()->isVisible());
+
+    const QModelIndex first = rows->index(0, 0);
+    const QString name = rows->text(0, FileListModel::Name);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    requestTip();
+    QVERIFY(Tooltip::window()->isVisible());
+    QVERIFY2(Tooltip::window()->tipText().startsWith("Name: " + name + "\r\nSize: "),
+             qPrintable(Tooltip::window()->tipText()));
+    QCOMPARE(Tooltip::window()->look().title, QStringLiteral("File Information"));
 }
 
 void tst_MainWindow::unloadableSettings_endWithMessageAndNoWindow_data()

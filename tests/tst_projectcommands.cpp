@@ -58,6 +58,10 @@ private slots:
     void save_thenLoad_reproducesTheProject();
     void save_withoutMode_isRefusedBeforeTheDialog();
     void editAndBrowse_setTheDestination();
+    void load_failingPartWay_showsWhatTheWindowHolds_data();
+    void load_failingPartWay_showsWhatTheWindowHolds();
+    void load_extraBinFiles_goIntoHiddenSlots();
+    void save_emptiesHiddenSlotsBeyondBinCount();
 
 private:
     MainWindow& startWindow(const QString& startupMode);
@@ -236,6 +240,95 @@ void tst_ProjectCommands::editAndBrowse_setTheDestination()
     window.findChild<QPushButton*>(QStringLiteral("cmdEditProject"))->click();
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), chosen);
     QCOMPARE(window.project().destination, QString());
+}
+
+void tst_ProjectCommands::load_failingPartWay_showsWhatTheWindowHolds_data()
+{
+    // The project's fields in reading order: destinationBIN, lastCompiled, projectTitle,
+    // projectNotes, epromMode. A reading that stops takes over those before the bad one.
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("compiled");
+    const QString destination = QStringLiteral("%APP\\Images\\fieldtest.bin");
+    const QString compiled = QStringLiteral("14.03.2024 09:26:53");
+    QTest::newRow("no projectTitle") << "<projectTitle>Field test set</projectTitle>" << "" << destination << compiled;
+    QTest::newRow("no epromMode") << "<epromMode>2</epromMode>" << "Field test set" << destination << compiled;
+    QTest::newRow("no destinationBIN") << "<destinationBIN>" + destination + "</destinationBIN>" << "" << "" << "";
+}
+
+void tst_ProjectCommands::load_failingPartWay_showsWhatTheWindowHolds()
+{
+    QFETCH(QString, removed);
+    QFETCH(QString, title);
+    QFETCH(QString, destination);
+    QFETCH(QString, compiled);
+    MainWindow& window = startWindow(QStringLiteral("1"));
+    window.slotPanel().slotWidgets()[0]->setBinFile(QStringLiteral("/kept.bin"));
+    auto* destinationBox = window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"));
+    destinationBox->setText(QStringLiteral("typed.bin"));
+    auto* titleLabel = window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"));
+    QByteArray bytes = project(2, {"/a.bin", "/b.bin"});
+    bytes.replace(removed.toUtf8(), QByteArray());
+    const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"), bytes);
+
+    window.loadProject(file, true);  // no information dialog after the error
+
+    // The controls show nothing of the file: mode, slots, destination box and title label stay.
+    QCOMPARE(m_messages->texts(), QStringList{"Error"});
+    QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("cboEPROMType"))->currentIndex(), 0);
+    QCOMPARE(slotFiles(2), (QStringList{"/kept.bin", ""}));
+    QCOMPARE(destinationBox->text(), QStringLiteral("typed.bin"));
+    QCOMPARE(titleLabel->text(), QStringLiteral("<no project file loaded>"));
+    // The fields read before the stop are the window's project now.
+    QCOMPARE(window.project().title, title);
+    QCOMPARE(window.project().destination, destination);
+
+    // Cancel in the information dialog still rewrites the title label from the project held, and
+    // leaves the destination box.
+    const ProjectInfoDialog::ScopedAnswerer info([](ProjectInfoDialog& dialog) { dialog.reject(); });
+    window.findChild<QPushButton*>(QStringLiteral("cmdEditProject"))->click();
+    QCOMPARE(titleLabel->text(), "Project: " + title + "\nCompiled: " + compiled);
+    QCOMPARE(destinationBox->text(), QStringLiteral("typed.bin"));
+}
+
+void tst_ProjectCommands::load_extraBinFiles_goIntoHiddenSlots()
+{
+    // Mode 1 has two slots; the settings' largest mode has four, so four slot controls exist.
+    MainWindow& window = startWindow(QStringLiteral("1"));
+    const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"),
+                                   project(1, {"/a.bin", "/b.bin", "/c.bin", "/d.bin"}));
+    window.loadProject(file, false);
+
+    QVERIFY(m_messages->shown().isEmpty());
+    const QList<SlotWidget*>& controls = window.slotPanel().slotWidgets();
+    QCOMPARE(controls.size(), 4);
+    QCOMPARE(slotFiles(4), (QStringList{"/a.bin", "/b.bin", "/c.bin", "/d.bin"}));
+    QVERIFY(!controls[0]->isHidden());
+    QVERIFY(!controls[1]->isHidden());
+    QVERIFY(controls[2]->isHidden());
+    QVERIFY(controls[3]->isHidden());
+}
+
+void tst_ProjectCommands::save_emptiesHiddenSlotsBeyondBinCount()
+{
+    MainWindow& window = startWindow(QStringLiteral("1"));
+    const QList<SlotWidget*>& controls = window.slotPanel().slotWidgets();
+    const QStringList files{"/a.bin", "/b.bin", "/hidden-c.bin", "/hidden-d.bin"};
+    for (int i = 0; i < 4; ++i)
+        controls[i]->setBinFile(files[i]);
+    QVERIFY(controls[3]->isHidden());
+
+    const QString file = m_folder->filePath(QStringLiteral("saved.xml"));
+    window.saveProject(file);
+
+    // Only the mode's slots are saved, and the reload that follows empties the hidden ones.
+    QVERIFY(m_messages->shown().isEmpty());
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY2(bytes.contains("<binFiles><binFile>/a.bin</binFile><binFile>/b.bin</binFile></binFiles>"), bytes.constData());
+    QCOMPARE(slotFiles(4), (QStringList{"/a.bin", "/b.bin", "", ""}));
 }
 
 QUORLIX_TEST_MAIN(tst_ProjectCommands)

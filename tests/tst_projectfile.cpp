@@ -104,6 +104,7 @@ private slots:
     void read_handWrittenFiles();
     void read_indentedFileWithDeclaration();
     void read_missingFile_readsNothing();
+    void nonUtf8Path_savedWithItsBytesAndReadBack();
     void failedSave_keepsOldFileAndNamesIt_data();
     void failedSave_keepsOldFileAndNamesIt();
 
@@ -274,7 +275,10 @@ void tst_ProjectFile::read_handWrittenFiles_data()
     QTest::newRow("no epromMode") << without(&Elements::epromMode) << S::BadEPROMMode << notesRead << noSlots;
     QTest::newRow("epromMode empty") << withModeText("") << S::BadEPROMMode << notesRead << noSlots;
     QTest::newRow("epromMode not a number") << withModeText("two") << S::BadEPROMMode << notesRead << noSlots;
-    QTest::newRow("epromMode a fraction") << withModeText("2.5") << S::BadEPROMMode << notesRead << noSlots;
+    QTest::newRow("epromMode a half, rounded to even") << withModeText("2.5") << S::Read << withMode(2) << kFullyReadSlots;
+    QTest::newRow("epromMode 3.5, rounded to even") << withModeText("3.5") << S::Read << withMode(4) << kFullyReadSlots;
+    QTest::newRow("epromMode with exponent and blanks") << withModeText(" 4E0 ") << S::Read << withMode(4) << kFullyReadSlots;
+    QTest::newRow("epromMode hexadecimal") << withModeText("0x4") << S::BadEPROMMode << notesRead << noSlots;
     QTest::newRow("epromMode over 16 bits") << withModeText("32768") << S::BadEPROMMode << notesRead << noSlots;
     QTest::newRow("epromMode smallest, with blanks") << withModeText(" -32768 ") << S::Read << withMode(-32768)
                                                      << kFullyReadSlots;
@@ -352,6 +356,27 @@ void tst_ProjectFile::read_missingFile_readsNothing()
     ProjectInfo info = kBefore;
     reading.takeOver(info);
     QCOMPARE(info, kBefore);
+}
+
+void tst_ProjectFile::nonUtf8Path_savedWithItsBytesAndReadBack()
+{
+    // The name caf\xE9.bin as the listing gives it: the byte that is not UTF-8 kept as U+DCE9.
+    const QString odd = QStringLiteral("/bins/caf") + QChar(0xDCE9) + QStringLiteral(".bin");
+    ProjectFile saved;
+    saved.epromMode = 1;
+    saved.binFiles = {odd, QStringLiteral("/bins/caf\u00E9.bin")};
+    const QString file = m_dir->filePath(QStringLiteral("odd.xml"));
+    QCOMPARE(writeProjectFile(file, saved), std::nullopt);
+
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY2(bytes.contains("<binFile>/bins/caf\xE9.bin</binFile><binFile>/bins/caf\xC3\xA9.bin</binFile>"),
+             bytes.constData());
+
+    const ProjectReading reading = readProjectFile(file, kProgramFolder);
+    QCOMPARE(reading.status, ProjectReadStatus::Read);
+    QCOMPARE(reading.project.binFiles, saved.binFiles);
 }
 
 void tst_ProjectFile::failedSave_keepsOldFileAndNamesIt_data()

@@ -69,6 +69,7 @@ private slots:
     void ok_takesTextsOverAsTyped();
     void notes_comeBackWithTheirLines_data();
     void notes_comeBackWithTheirLines();
+    void notes_shiftEnterStoresLineFeed();
     void cancelOrClose_leavesProject_data();
     void cancelOrClose_leavesProject();
     void browse_fillsDestinationBox();
@@ -234,6 +235,24 @@ void tst_ProjectInfo::notes_comeBackWithTheirLines()
 
     QCOMPARE(shown, (QList<QStringList>{lines, lines}));
     QCOMPARE(project.notes, confirmed);
+}
+
+void tst_ProjectInfo::notes_shiftEnterStoresLineFeed()
+{
+    ProjectInfo project;
+    const ProjectInfoDialog::ScopedAnswerer answer([&](ProjectInfoDialog& dialog) {
+        QPlainTextEdit* notes = notesBox(dialog);
+        notes->setFocus();
+        QTest::keyClicks(notes, QStringLiteral("one"));
+        QTest::keyClick(notes, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(notes, QStringLiteral("two"));
+        QTest::keyClick(notes, Qt::Key_Return);
+        QTest::keyClicks(notes, QStringLiteral("three"));
+        control<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
+    });
+
+    QVERIFY(ProjectInfoDialog::editProject(m_main.get(), project, m_dir->path()));
+    QCOMPARE(project.notes, QStringLiteral("one\ntwo\nthree"));
 }
 
 void tst_ProjectInfo::cancelOrClose_leavesProject_data()

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "core/IntegerText.h"
+#include "core/NumberText.h"
 #include "core/SettingsReader.h"
 
 #include <QStringEncoder>
@@ -45,6 +46,8 @@ private slots:
     void wrongRoot_failsAtFirstLookup();
     void integerText_data();
     void integerText();
+    void numberText_data();
+    void numberText();
 
 private:
     QTemporaryDir m_dir;
@@ -96,6 +99,9 @@ void tst_Settings::partialRead_keepsWhatCameBefore_data()
     QTest::newRow("no projectPath") << s + "projectPath" << null << false << comp << "" << "" << 0 << 0 << 0 << none;
     QTest::newRow("no startupMode") << s + "startupMode" << null << false << comp << proj << "" << 0 << 0 << 0 << none;
     QTest::newRow("startupMode not a number") << s + "startupMode" << "seven" << false << comp << proj << "" << 0 << 0 << 0 << none;
+    QTest::newRow("startupMode 2.0") << s + "startupMode" << "2.0" << true << comp << proj << "2" << 3 << 3 << 8
+                                     << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("startupMode rounds past 16 bits") << s + "startupMode" << "32767.5" << false << comp << proj << "" << 0 << 0 << 0 << none;
     QTest::newRow("startupMode too big") << s + "startupMode" << "32768" << false << comp << proj << "" << 0 << 0 << 0 << none;
     QTest::newRow("startupMode smallest") << s + "startupMode" << "-32768" << true << comp << proj << "-32768" << 3 << 3 << 8
                                           << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
@@ -104,7 +110,16 @@ void tst_Settings::partialRead_keepsWhatCameBefore_data()
     QTest::newRow("mode 2 id not a number") << mode2 + "@id" << "x8" << false << comp << proj << "7" << 1 << 3 << 4 << none;
     QTest::newRow("mode 2 without description") << mode2 + "description" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
     QTest::newRow("mode 2 without binCount") << mode2 + "binCount" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
-    QTest::newRow("mode 2 binCount a fraction") << mode2 + "binCount" << "8.5" << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 binCount a half, rounded to even") << mode2 + "binCount" << "8.5" << true << comp << proj << "7" << 3 << 3 << 8
+                                                             << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("mode 2 binCount 9.5, rounded to even") << mode2 + "binCount" << "9.5" << true << comp << proj << "7" << 3 << 3 << 10
+                                                          << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("mode 2 binCount with exponent") << mode2 + "binCount" << "1e1" << true << comp << proj << "7" << 3 << 3 << 10
+                                                   << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("mode 2 binCount a fraction without digits") << mode2 + "binCount" << "8." << true << comp << proj << "7" << 3 << 3 << 8
+                                                               << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("mode 2 binCount a dot only") << mode2 + "binCount" << "." << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 binCount exponent without digits") << mode2 + "binCount" << "1e" << false << comp << proj << "7" << 1 << 3 << 4 << none;
     QTest::newRow("mode 2 binFileSize over 32 bits") << mode2 + "binFileSize" << "2147483648" << false << comp << proj << "7" << 1 << 3 << 4 << none;
     QTest::newRow("mode 2 without switchDisplay") << mode2 + "switchDisplay" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
     QTest::newRow("mode 1 binCount empty") << s + "epromModes/epromMode[1]/binCount" << "" << false << comp << proj << "7" << 0 << 3 << 0 << none;
@@ -249,6 +264,63 @@ void tst_Settings::integerText()
     QFETCH(qint64, value32);
     QCOMPARE(toInt16(text), fits16 ? std::optional<qint16>(qint16(value16)) : std::nullopt);
     QCOMPARE(toInt32(text), fits32 ? std::optional<qint32>(qint32(value32)) : std::nullopt);
+}
+
+void tst_Settings::numberText_data()
+{
+    // The reading of the files' numbers: rounded, halves to even, then checked against the width.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits16");
+    QTest::addColumn<int>("value16");
+    QTest::addColumn<bool>("fits32");
+    QTest::addColumn<qint64>("value32");
+    QTest::newRow("whole") << "12" << true << 12 << true << qint64(12);
+    QTest::newRow("blanks and sign") << " -7 " << true << -7 << true << qint64(-7);
+    QTest::newRow("2.0") << "2.0" << true << 2 << true << qint64(2);
+    QTest::newRow("8.5 to even") << "8.5" << true << 8 << true << qint64(8);
+    QTest::newRow("9.5 to even") << "9.5" << true << 10 << true << qint64(10);
+    QTest::newRow("-2.5 to even") << "-2.5" << true << -2 << true << qint64(-2);
+    QTest::newRow("-3.5 to even") << "-3.5" << true << -4 << true << qint64(-4);
+    QTest::newRow("just above a half") << "8.5000001" << true << 9 << true << qint64(9);
+    QTest::newRow("just below a half") << "8.4999999" << true << 8 << true << qint64(8);
+    QTest::newRow("half, trailing zeros") << "0.500" << true << 0 << true << qint64(0);
+    QTest::newRow("small fraction") << "0.05" << true << 0 << true << qint64(0);
+    QTest::newRow("no whole digits") << ".6" << true << 1 << true << qint64(1);
+    QTest::newRow("no fraction digits") << "3." << true << 3 << true << qint64(3);
+    QTest::newRow("1e1") << "1e1" << true << 10 << true << qint64(10);
+    QTest::newRow("exponent with sign") << "25E-1" << true << 2 << true << qint64(2);
+    QTest::newRow("exponent plus") << "1.5e+2" << true << 150 << true << qint64(150);
+    QTest::newRow("huge negative exponent") << "7e-999999999999" << true << 0 << true << qint64(0);
+    QTest::newRow("huge exponent") << "1e999999999999" << false << 0 << false << qint64(0);
+    QTest::newRow("zero with huge exponent") << "0e999999999999" << true << 0 << true << qint64(0);
+    QTest::newRow("16-bit highest, rounded") << "32767.4" << true << 32767 << true << qint64(32767);
+    QTest::newRow("rounds past 16 bits") << "32767.5" << false << 0 << true << qint64(32768);
+    QTest::newRow("16-bit lowest, rounded") << "-32768.5" << true << -32768 << true << qint64(-32768);
+    QTest::newRow("32-bit highest by exponent") << "2.147483647e9" << false << 0 << true << qint64(2147483647);
+    QTest::newRow("past 32 bits") << "2147483647.5" << false << 0 << false << qint64(0);
+    QTest::newRow("many leading zeros") << "000000000000000000000000042" << true << 42 << true << qint64(42);
+    QTest::newRow("empty") << "" << false << 0 << false << qint64(0);
+    QTest::newRow("dot only") << "." << false << 0 << false << qint64(0);
+    QTest::newRow("sign only") << "+" << false << 0 << false << qint64(0);
+    QTest::newRow("exponent without digits") << "1e" << false << 0 << false << qint64(0);
+    QTest::newRow("exponent without mantissa") << "e5" << false << 0 << false << qint64(0);
+    QTest::newRow("blank inside") << "1 .5" << false << 0 << false << qint64(0);
+    QTest::newRow("hexadecimal") << "0x10" << false << 0 << false << qint64(0);
+    QTest::newRow("comma") << "2,5" << false << 0 << false << qint64(0);
+    QTest::newRow("two signs") << "+-1" << false << 0 << false << qint64(0);
+    QTest::newRow("infinity") << "inf" << false << 0 << false << qint64(0);
+    QTest::newRow("arabic-indic digit") << "\u0663" << false << 0 << false << qint64(0);
+}
+
+void tst_Settings::numberText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fits16);
+    QFETCH(int, value16);
+    QFETCH(bool, fits32);
+    QFETCH(qint64, value32);
+    QCOMPARE(numberToInt16(text), fits16 ? std::optional<qint16>(qint16(value16)) : std::nullopt);
+    QCOMPARE(numberToInt32(text), fits32 ? std::optional<qint32>(qint32(value32)) : std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(tst_Settings)

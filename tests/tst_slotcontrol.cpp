@@ -3,6 +3,7 @@
 #include "slots/SlotWidget.h"
 
 #include <QLabel>
+#include <QToolTip>
 #include <QMimeData>
 
 namespace {
@@ -36,9 +37,16 @@ private slots:
     void switchPosition_keepsAnyText();
     void parts_standAtTheirPlaces_data();
     void parts_standAtTheirPlaces();
+    void parts_at12TwipsPerPixel_data();
+    void parts_at12TwipsPerPixel();
     void mouseDown_onClearIconEdges_data();
     void mouseDown_onClearIconEdges();
-    void hover_capturesPointerAndDrawsOnce();
+    void hover_drawsOnceAndTakesNoPointer();
+    void enterAndLeave_setTheLook();
+    void toolTipRequest_reachesEachPart_data();
+    void toolTipRequest_reachesEachPart();
+    void slowHover_showsEachPartsTooltip();
+    void pressOnPart_endsWithReleaseOnPart();
     void press_keepsPressedLookUntilRelease();
     void click_raisesEventsInOrder();
     void drop_takesTextOnItsParts_data();
@@ -132,6 +140,31 @@ void tst_SlotControl::parts_standAtTheirPlaces()
     QCOMPARE(m_slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"))->width(), 400 - 54 - 25);
 }
 
+void tst_SlotControl::parts_at12TwipsPerPixel_data()
+{
+    // 120 DPI: 12 twips per pixel, where several design values fall on a half pixel (halves to even).
+    QTest::addColumn<QRect>("pixels");
+    QTest::newRow("imgBIN") << QRect(6, 6, 20, 16);              // 75, 75, 240 x 195 twips
+    QTest::newRow("lblSwitchPos") << QRect(32, 4, 25, 19);       // left 390 = 32.5 px
+    QTest::newRow("lnSeperator") << QRect(60, 0, 1, 26);         // 315 twips high = 26.25 px
+    QTest::newRow("lblBINFileName") << QRect(68, 4, 202, 20);    // left 810 = 67.5 px; 295 - 68 - 25 wide
+    QTest::newRow("imgClear") << QRect(276, 5, 14, 18);          // 165 x 210 = 13.75 x 17.5 px; left 3312 twips
+}
+
+void tst_SlotControl::parts_at12TwipsPerPixel()
+{
+    QFETCH(QRect, pixels);
+    QWidget window;
+    window.resize(320, 40);
+    auto* slot = new SlotWidget(TwipsScale(12, 12), &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(slot->size(), QSize(295, 26));  // 3540 x 315 twips
+    auto* piece = slot->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(piece);
+    QCOMPARE(piece->geometry(), pixels);
+}
+
 void tst_SlotControl::mouseDown_onClearIconEdges_data()
 {
     // Positions in pixels; at 15 twips per pixel the clear icon spans 3315..3480 x 60..270 twips.
@@ -161,18 +194,18 @@ void tst_SlotControl::mouseDown_onClearIconEdges()
     sendMouse(m_slot, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
-void tst_SlotControl::hover_capturesPointerAndDrawsOnce()
+void tst_SlotControl::hover_drawsOnceAndTakesNoPointer()
 {
     const int bordersBefore = m_slot->borderPaints();
     QTest::mouseMove(m_slot, QPoint(100, 10));
     QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
-    QCOMPARE(QWidget::mouseGrabber(), m_slot);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);  // a grab would take the parts' tooltip requests
     QCOMPARE(cornerColour(*m_slot), kLookColours[1]);
     for (int x = 101; x < 110; ++x)
         QTest::mouseMove(m_slot, QPoint(x, 10));
     QCOMPARE(m_slot->borderPaints(), bordersBefore + 1);
 
-    // The edges count as inside; one pixel beyond is outside and lets the pointer go.
+    // The edges count as inside; one pixel beyond is outside.
     QTest::mouseMove(m_slot, QPoint(0, 0));
     QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
     sendMouse(m_slot, QEvent::MouseMove, QPointF(236, 21), Qt::NoButton, Qt::NoButton);
@@ -182,6 +215,107 @@ void tst_SlotControl::hover_capturesPointerAndDrawsOnce()
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
     QCOMPARE(cornerColour(*m_slot), kLookColours[0]);
     QCOMPARE(m_slot->borderPaints(), bordersBefore + 2);
+}
+
+void tst_SlotControl::enterAndLeave_setTheLook()
+{
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m_slot, &leave);  // whatever the pointer left behind from earlier tests
+    QCOMPARE(m_slot->lastLook(), SlotLook::Normal);
+    const int bordersBefore = m_slot->borderPaints();
+    QEnterEvent enter(QPointF(5, 5), m_slot->mapTo(m_window.get(), QPointF(5, 5)), m_slot->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(m_slot, &enter);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
+    QCOMPARE(cornerColour(*m_slot), kLookColours[1]);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+    QApplication::sendEvent(m_slot, &leave);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Normal);
+    QCOMPARE(cornerColour(*m_slot), kLookColours[0]);
+    QCOMPARE(m_slot->borderPaints(), bordersBefore + 2);
+
+    // A leave while pressed keeps the pressed look: the release decides.
+    sendMouse(m_slot, QEvent::MouseButtonPress, QPointF(100, 10), Qt::LeftButton, Qt::LeftButton);
+    QApplication::sendEvent(m_slot, &leave);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Pressed);
+    sendMouse(m_slot, QEvent::MouseButtonRelease, QPointF(-5, 10), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Normal);
+}
+
+void tst_SlotControl::toolTipRequest_reachesEachPart_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("file name") << "lblBINFileName" << "/roms/set one/game.bin";
+    QTest::newRow("clear picture") << "imgClear" << "Clear";
+}
+
+void tst_SlotControl::toolTipRequest_reachesEachPart()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, tip);
+    m_slot->setBinFile(QStringLiteral("/roms/set one/game.bin"));
+    auto* piece = m_slot->findChild<QWidget*>(part);
+    QVERIFY(piece);
+    // The pointer moves over the slot and onto the part; the part, not the slot, gets the request.
+    QEnterEvent enter(QPointF(5, 5), m_slot->mapTo(m_window.get(), QPointF(5, 5)), m_slot->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(m_slot, &enter);
+    const QPoint inside(piece->width() / 2, piece->height() / 2);
+    sendMouse(piece, QEvent::MouseMove, inside, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+    QHelpEvent request(QEvent::ToolTip, inside, piece->mapToGlobal(inside));
+    QApplication::sendEvent(piece, &request);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tip);
+    QToolTip::hideText();
+}
+
+void tst_SlotControl::slowHover_showsEachPartsTooltip()
+{
+    // Real pointer moves through the window, in small steps: the window system routes them (and the
+    // tooltip requests that follow a rest) to the widget under the pointer unless one holds a grab.
+    m_slot->setBinFile(QStringLiteral("/roms/set one/game.bin"));
+    // Tooltips show in the active window only.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto* name = m_slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
+    auto* clear = m_slot->findChild<QWidget*>(QStringLiteral("imgClear"));
+    const auto walk = [&](QPoint from, QPoint to) {
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(m_window.get(), from + (to - from) * step / 10);
+    };
+    const QPoint outside(5, 40);
+    const QPoint onName = name->mapTo(m_window.get(), QPoint(20, name->height() / 2));
+    const QPoint onClear = clear->mapTo(m_window.get(), QPoint(clear->width() / 2, clear->height() / 2));
+    QTest::mouseMove(m_window.get(), outside);
+    walk(outside, onName);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text() == m_slot->binFile(), 5000);
+
+    walk(onName, onClear);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Clear"), 5000);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
+
+    walk(onClear, QPoint(onClear.x(), 55));
+    QTRY_COMPARE(m_slot->lastLook(), SlotLook::Normal);
+    QCOMPARE(cornerColour(*m_slot), kLookColours[0]);
+    QToolTip::hideText();
+}
+
+void tst_SlotControl::pressOnPart_endsWithReleaseOnPart()
+{
+    auto* name = m_slot->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
+    QSignalSpy ups(m_slot, &SlotWidget::mouseUp);
+    sendMouse(name, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Pressed);
+    sendMouse(name, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(ups.size(), 1);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);  // released inside the slot
+    sendMouse(name, QEvent::MouseMove, QPointF(6, 5), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);  // no longer pressed: the hover look follows the pointer
 }
 
 void tst_SlotControl::press_keepsPressedLookUntilRelease()

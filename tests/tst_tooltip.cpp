@@ -66,6 +66,8 @@ private slots:
     void removeTool_keepsRecordButShowsNoTip();
     void delayTimes_waitAndAutoHide();
     void tooltipEventOfChild_reachesTool();
+    void shortShowDelay_showsBeforeQtsRequest();
+    void centeredTooltip_standsCentredBelowTool();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -481,6 +483,8 @@ void tst_Tooltip::tip_hidesWhenPointerLeavesOrPresses()
 
     QVERIFY(!tipShown());
     QCOMPARE(hidden.size(), 1);
+    if (eventType == QEvent::MouseButtonPress)
+        QTest::mouseRelease(m_second, Qt::LeftButton);  // no button stays held for the next test
 }
 
 void tst_Tooltip::tracking_showAndHide()
@@ -491,6 +495,7 @@ void tst_Tooltip::tracking_showAndHide()
     QCOMPARE(Tooltip::window()->tipControl(), m_first);
     QTest::mousePress(m_second, Qt::LeftButton);
     QVERIFY(tipShown());  // a tracking tip stays until Hide
+    QTest::mouseRelease(m_second, Qt::LeftButton);
 
     m_tt->hide(m_second);
     QVERIFY(tipShown());
@@ -546,6 +551,78 @@ void tst_Tooltip::tooltipEventOfChild_reachesTool()
 
     QVERIFY(tipShown());
     QCOMPARE(Tooltip::window()->tipControl(), m_first);
+}
+
+namespace {
+
+// Counts Qt's tooltip requests to a widget.
+class RequestCounter final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            ++requests;
+        return false;
+    }
+    int requests = 0;
+};
+
+}  // namespace
+
+void tst_Tooltip::shortShowDelay_showsBeforeQtsRequest()
+{
+    const int wakeUp = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+    QVERIFY(wakeUp > 100);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_tt->addTool(m_first, {.text = QStringLiteral("quick")});
+    m_tt->setDelayTimes(100);
+    QCOMPARE(Tooltip::window()->initialDelay(), 100);
+    RequestCounter counter;
+    m_first->installEventFilter(&counter);
+    QSignalSpy shown(m_tt.get(), &Tooltip::tipShown);
+
+    // The pointer comes to rest on the tool: the tip comes after the tool's delay, before Qt would
+    // ask (its request comes only after its own wake-up delay from the same move). No button is
+    // held.
+    QTest::mouseMove(m_window.get(), QPoint(250, 150));
+    QTest::mouseMove(m_first, QPoint(20, 10));
+    QVERIFY(shown.wait(2000));
+    QCOMPARE(counter.requests, 0);
+    QCOMPARE(Tooltip::window()->tipControl(), m_first);
+    const QPoint pointer = m_first->mapToGlobal(QPoint(20, 10));
+    QVERIFY2(Tooltip::window()->geometry().top() > pointer.y(), "the tip stands below the pointer");
+    QCOMPARE(shown.size(), 1);
+
+    // Back to Qt's own delay, the pointer moves are not watched: the tip waits for Qt's request.
+    m_tt->setDelayTimes();
+    QTest::mouseMove(m_window.get(), QPoint(250, 150));
+    QTRY_VERIFY(!tipShown());
+    QTest::mouseMove(m_second, QPoint(20, 10));
+    m_tt->addTool(m_second, {.text = QStringLiteral("second")});
+    requestTip(m_second);
+    QVERIFY(tipShown());
+}
+
+void tst_Tooltip::centeredTooltip_standsCentredBelowTool()
+{
+    m_tt->addTool(m_first, {.text = QStringLiteral("centred tip"), .centered = true});
+    requestTip(m_first, QPoint(3, 4));  // the pointer near the tool's left edge
+    QVERIFY(tipShown());
+
+    const QRect tool(m_first->mapToGlobal(QPoint(0, 0)), m_first->size());
+    const QRect tip = Tooltip::window()->geometry();
+    QVERIFY2(qAbs(tip.center().x() - tool.center().x()) <= 1,
+             qPrintable(QStringLiteral("tip %1 centre %2, tool centre %3").arg(tip.x()).arg(tip.center().x()).arg(tool.center().x())));
+    QVERIFY2(tip.top() >= tool.bottom(), qPrintable(QStringLiteral("tip top %1, tool bottom %2").arg(tip.top()).arg(tool.bottom())));
+
+    // Without the flag the tip stands at the pointer.
+    m_tt->updateTool(m_first, {.centered = false});
+    QTest::mouseClick(m_second, Qt::LeftButton);
+    QVERIFY(!tipShown());
+    requestTip(m_first, QPoint(3, 4));
+    QVERIFY(tipShown());
+    QVERIFY(Tooltip::window()->geometry().left() <= m_first->mapToGlobal(QPoint(3, 4)).x() + 20);
 }
 
 QUORLIX_TEST_MAIN(tst_Tooltip)

@@ -10,6 +10,7 @@
 #include "cli/VerifyCommand.h"
 #include "compile/FileHelpers.h"
 #include "compile/CompileEngine.h"
+#include "compile/CompilePaths.h"
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
 #include "core/PathText.h"
@@ -405,6 +406,7 @@ CliStatus runCompile(const Invocation& run)
     request.protectedInputs = {settingsFileOf(run)};
     if (!source->projectFile.isEmpty())
         request.protectedInputs.append(source->projectFile);
+    request = withPathMappingsExpanded(request, settings->pathMappings);
 
     const qint64 imageSize = qint64(qMax<qint16>(mode->binCount, 0)) * qMax(mode->binFileSize, 0);
     ProgressLine progress(run.err(), imageSize, ProgressLine::wanted(run.environment.errIsTerminal, imageSize));

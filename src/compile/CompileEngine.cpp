@@ -3,6 +3,7 @@
 #include "compile/FileHelpers.h"
 #include "compile/ProgressPercent.h"
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
 #include "core/PathMappings.h"
 #include "core/PathText.h"
 #include "core/SafeFileWriter.h"
@@ -138,8 +139,8 @@ bool CompileEngine::checkSlots(const CompileRequest& request)
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
-        QFile file(slot.path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (!openForReading(file, slot.path)) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
@@ -216,8 +217,8 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
 
     // A file that cannot be read now, or whose length is no longer the one checked, ends the
     // compile as the checks would have.
-    QFile source(slot.path);
-    if (!fileExists(slot.path) || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile source;
+    if (!fileExists(slot.path) || !openForReading(source, slot.path, QIODevice::Unbuffered)) {
         m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
         return false;
     }

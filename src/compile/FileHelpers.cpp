@@ -1,21 +1,20 @@
 #include "compile/FileHelpers.h"
 
+#include "core/PathEncoding.h"
 #include "core/PathText.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 bool fileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QString platformPath = FileSystemService::platformPath(path);
     // Only a regular file (or a link to one) counts: a folder is none, and opening a pipe or a
     // device could wait for ever or never end.
-    if (!QFileInfo(platformPath).isFile())
+    if (!isRegularFile(path))
         return false;
-    QFile file(platformPath);
-    return file.open(QIODevice::ReadOnly);
+    QFile file;
+    return openForReading(file, path);
 }
 
 void createFolderPath(const QString& path)

@@ -1,13 +1,15 @@
 #include "core/FileSystemService.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "core/NaturalOrder.h"
+#include "core/PathEncoding.h"
+
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -18,7 +20,7 @@ class FolderReader final {
 public:
     explicit FolderReader(const QString& folder)
     {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0 && !(m_dir = ::fdopendir(fd)))
             ::close(fd);
     }
@@ -53,10 +55,10 @@ QString entryPrefix(const QString& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// File names are UTF-8 on this platform, as Qt takes them.
+// Names that are not valid UTF-8 keep their bytes, so the path names the file.
 QString nameOf(const dirent* entry)
 {
-    return QString::fromUtf8(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+    return decodePathBytes(QByteArrayView(entry->d_name, qsizetype(std::strlen(entry->d_name))));
 }
 
 QDateTime utcTime(const statx_timestamp& time)
@@ -74,12 +76,12 @@ QString FileSystemService::platformPath(const QString& path)
 
 bool FileSystemService::folderExists(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(platformPath(path)).isDir();
+    return isFolder(path);
 }
 
 bool FileSystemService::createFolder(const QString& path)
 {
-    const QByteArray folder = QFile::encodeName(platformPath(path));
+    const QByteArray folder = systemPath(path);
     return ::mkdir(folder.constData(), 0777) == 0 || folderExists(path);
 }
 
@@ -107,6 +109,8 @@ std::optional<QList<FileEntry>> FileSystemService::files(const QString& folder, 
         entries.append({name, prefix + name, qint64(details.stx_size),
                         utcTime(born ? details.stx_btime : details.stx_ctime), utcTime(details.stx_mtime)});
     }
+    std::sort(entries.begin(), entries.end(),
+              [](const FileEntry& a, const FileEntry& b) { return naturalLess(a.name, b.name); });
     return entries;
 }
 
@@ -129,5 +133,7 @@ std::optional<QStringList> FileSystemService::subFolders(const QString& folder)
         if (isFolder)
             folders.append(prefix + nameOf(entry));
     }
+    // All share the prefix, so the order of the paths is the order of the names.
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return naturalLess(a, b); });
     return folders;
 }

@@ -31,14 +31,14 @@ public:
     static bool createFolder(const QString& path);
 
     // The regular files of a folder (not its sub-folders; a link counts as the file it leads to), in
-    // the order the system yields them, with their details. With accept, only the files whose name it
+    // natural order of their names (see naturalCompare), with their details. With accept, only the files whose name it
     // accepts, and only those are looked at closely, which keeps large folders fast. A file whose
     // details cannot be read (removed meanwhile, a broken link) is left out. Nothing when the folder
     // cannot be read.
     using NameFilter = std::function<bool(const QString& name)>;
     static std::optional<QList<FileEntry>> files(const QString& folder, const NameFilter& accept = {});
 
-    // The full paths of a folder's sub-folders, in the order the system yields them. Symbolic links
+    // The full paths of a folder's sub-folders, in natural order of their names. Symbolic links
     // to folders are not sub-folders, so a walk down the tree cannot loop. Nothing when the folder
     // cannot be read.
     static std::optional<QStringList> subFolders(const QString& folder);

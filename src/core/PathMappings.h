@@ -28,7 +28,7 @@ QString replaceAppTag(QString text, const QString& programFolder);
 // name each other end with the path as it stands then.
 constexpr int maxNestedExpansions = 32;
 constexpr qsizetype maxExpandedLength = 32767;
-QString expandPathMappings(QString path, const PathMappingTable& table);
+[[nodiscard]] QString expandPathMappings(QString path, const PathMappingTable& table);
 
 // "Tag: Path" and a line break for each entry, in table order; empty for a table never built.
 QString pathMappingText(const PathMappingTable& table);

@@ -1,6 +1,7 @@
 #include "core/SettingsReader.h"
 
 #include "core/IntegerText.h"
+#include "core/NumberText.h"
 #include "core/SettingsLocation.h"
 #include "core/XmlText.h"
 
@@ -29,10 +30,10 @@ bool readInteger(const pugi::xpath_node& context, const char* path,
 
 bool readMode(const pugi::xpath_node& element, EPROMMode& mode)
 {
-    return readInteger<qint16>(element, "@id", toInt16, mode.id)
+    return readInteger<qint16>(element, "@id", numberToInt16, mode.id)
         && readXmlText(element, "description", mode.description)
-        && readInteger<qint16>(element, "binCount", toInt16, mode.binCount)
-        && readInteger<qint32>(element, "binFileSize", toInt32, mode.binFileSize)
+        && readInteger<qint16>(element, "binCount", numberToInt16, mode.binCount)
+        && readInteger<qint32>(element, "binFileSize", numberToInt32, mode.binFileSize)
         && readXmlText(element, "switchDisplay", mode.switchDisplay);
 }
 
@@ -51,7 +52,7 @@ bool readValues(const pugi::xml_document& document, const QString& programFolder
     settings.projectPath = expandHomePrefix(replaceAppTag(text, programFolder), QDir::homePath());
 
     qint16 startupMode = 0;
-    if (!readInteger<qint16>(root, "Quorlix/settings/startupMode", toInt16, startupMode))
+    if (!readInteger<qint16>(root, "Quorlix/settings/startupMode", numberToInt16, startupMode))
         return false;
     settings.startupMode = QString::number(startupMode);
 

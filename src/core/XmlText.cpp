@@ -1,9 +1,13 @@
 #include "core/XmlText.h"
 
+#include "core/PathEncoding.h"
+
 QString xmlText(const pugi::xpath_node& node)
 {
     static const pugi::xpath_query stringValue("string(.)");
-    return QString::fromUtf8(stringValue.evaluate_string(node).c_str());
+    // Paths keep bytes that are not valid UTF-8 (a project saves a file name as the system has it).
+    const pugi::string_t text = stringValue.evaluate_string(node);
+    return decodePathBytes(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 std::optional<QString> xmlTextAt(const pugi::xpath_node& context, const char* path)

@@ -1,6 +1,7 @@
 #include "explorer/FolderList.h"
 
 #include "core/FileSystemService.h"
+#include "core/NaturalOrder.h"
 #include "core/PathText.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ bool FolderList::setPath(const QString& path)
     // Hidden folders stay out of the list, as a file manager keeps them out of sight.
     subFolders->removeIf([](const QString& sub) { return fileNameOf(sub).startsWith(u'.'); });
     std::sort(subFolders->begin(), subFolders->end(), [](const QString& a, const QString& b) {
-        return QString::compare(fileNameOf(a), fileNameOf(b), Qt::CaseInsensitive) < 0;
+        return naturalLess(fileNameOf(a), fileNameOf(b));
     });
 
     clear();

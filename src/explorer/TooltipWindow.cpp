@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -50,6 +51,32 @@ constexpr qint32 kAnimateDirections = kAnimateHorizontalPositive | kAnimateHoriz
 // Text drawing flags that mean something for a tip's text.
 constexpr int kDrawCenter = 0x1;
 constexpr int kDrawRight = 0x2;
+
+// Sees every pointer move of the application, also those of widgets without mouse tracking, which
+// reach application filters only.
+class PointerMoveWatcher final : public QObject {
+public:
+    PointerMoveWatcher(std::function<void(QWidget*, const QMouseEvent&)> moved, QObject* parent)
+        : QObject(parent), m_moved(std::move(moved))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PointerMoveWatcher() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove && watched->isWidgetType())
+            m_moved(static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*, const QMouseEvent&)> m_moved;
+};
 
 int styleDelay(QStyle::StyleHint hint)
 {
@@ -256,6 +283,23 @@ void TooltipWindow::setDelayTime(Delay which, int milliseconds)
         m_reshow = milliseconds < 0 ? kQtReshowDelay : milliseconds;
         break;
     }
+    // Only a show delay shorter than Qt's own needs the pointer's moves.
+    const bool watch = m_initial < initial;
+    if (watch && !m_moveWatcher) {
+        m_moveWatcher = new PointerMoveWatcher(
+            [this](QWidget* widget, const QMouseEvent& move) {
+                // The tool covers its control's whole window, children included.
+                for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+                    if (findTool(w)) {
+                        pointerMoved(w, move);
+                        return;
+                    }
+                }
+            },
+            this);
+    } else if (!watch && m_moveWatcher) {
+        delete std::exchange(m_moveWatcher, nullptr);
+    }
 }
 
 void TooltipWindow::setTitle(int icon, const QString& title)
@@ -297,16 +341,32 @@ bool TooltipWindow::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+void TooltipWindow::pointerMoved(QWidget* control, const QMouseEvent& move)
+{
+    // Qt asks for a tip only after its own wake-up delay. A shorter show delay is timed here, from the
+    // pointer's last move over the tool; a longer one, and the short delay between neighbouring tips,
+    // are left to Qt's request. Tips show in the active window only, as Qt's do.
+    if (m_initial >= styleDelay(QStyle::SH_ToolTip_WakeUpDelay) || move.buttons() != Qt::NoButton || isVisible())
+        return;
+    if (m_lastRequest.isValid() && m_lastRequest.elapsed() < styleDelay(QStyle::SH_ToolTip_FallAsleepDelay))
+        return;
+    if (!control->isActiveWindow() && !control->testAttribute(Qt::WA_AlwaysShowToolTips))
+        return;
+    m_pendingControl = control;
+    m_pendingPointer = move.globalPosition().toPoint();
+    m_showTimer.start(std::max(0, m_initial), this);
+}
+
 void TooltipWindow::requested(QWidget* control, const QPoint& pointer)
 {
-    if (isVisible() && control == m_tipControl)
-        return;
-    m_showTimer.stop();
     // Qt asks after its own wake-up delay, or after a short one soon after an accepted request; the
     // tool's delay counts from the pointer coming to rest, so only the rest of it is waited here.
     const bool soon =
         m_lastRequest.isValid() && m_lastRequest.elapsed() < styleDelay(QStyle::SH_ToolTip_FallAsleepDelay);
-    m_lastRequest.start();
+    m_lastRequest.start();  // every accepted request, as Qt counts them
+    if (isVisible() && control == m_tipControl)
+        return;
+    m_showTimer.stop();
     const int waited = soon ? kQtReshowDelay : styleDelay(QStyle::SH_ToolTip_WakeUpDelay);
     const int wanted = soon ? m_reshow : m_initial;
     if (wanted <= waited) {
@@ -337,7 +397,9 @@ void TooltipWindow::popUp(QWidget* control, const QPoint& anchor, bool tracking)
     if (!prepare(control))
         return;
     m_tracking = tracking;
-    m_anchor = anchor;
+    // A centred tip stands centred below its tool, wherever the pointer is.
+    const QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
+    m_anchor = m_centered && !tracking ? QPoint(area.center().x(), area.bottom()) : anchor;
     layOut();
     setAccessibleName(m_look.title.isEmpty() ? m_text : m_look.title);
     setAccessibleDescription(m_text);

@@ -90,6 +90,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void pointerMoved(QWidget* control, const QMouseEvent& move);
     void requested(QWidget* control, const QPoint& pointer);
     void popUp(QWidget* control, const QPoint& anchor, bool tracking);
     void pop();
@@ -115,6 +116,7 @@ private:
     QBasicTimer m_hideTimer;
     QPointer<QWidget> m_pendingControl;
     QPoint m_pendingPointer;
+    QObject* m_moveWatcher = nullptr;  // while the show delay is shorter than Qt's wake-up delay
     QElapsedTimer m_lastRequest;  // Qt answers requests soon after an accepted one with little delay
 
     QRect m_titleRect;

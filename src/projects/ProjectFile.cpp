@@ -1,6 +1,7 @@
 #include "projects/ProjectFile.h"
 
-#include "core/IntegerText.h"
+#include "core/NumberText.h"
+#include "core/PathEncoding.h"
 #include "core/PathMappings.h"
 #include "core/SafeFileWriter.h"
 #include "core/XmlText.h"
@@ -31,7 +32,7 @@ pugi::xml_node appendElement(pugi::xml_node parent, const char* name, const QStr
 {
     pugi::xml_node element = parent.append_child(name);
     if (!text.isEmpty())
-        element.text().set(text.toUtf8().constData());
+        element.text().set(encodePath(text).constData());  // a file name keeps its bytes
     return element;
 }
 
@@ -115,7 +116,7 @@ ProjectReadStatus readFields(const pugi::xml_document& document, const QString& 
     if (!readXmlText(root, "QuorlixProject/projectNotes", project.projectNotes))
         return ProjectReadStatus::NoProjectNotes;
     const std::optional<QString> modeText = xmlTextAt(root, "QuorlixProject/epromMode");
-    const std::optional<qint16> mode = modeText ? toInt16(*modeText) : std::nullopt;
+    const std::optional<qint16> mode = modeText ? numberToInt16(*modeText) : std::nullopt;
     if (!mode)
         return ProjectReadStatus::BadEPROMMode;
     project.epromMode = *mode;

@@ -229,16 +229,21 @@ void SlotWidget::trackHover(qint16 button, qint16 shift, float x, float y)
 {
     emit mouseOut(button, shift, x, y);
     const bool outside = x < 0 || x > m_twips.toTwipsX(width()) || y < 0 || y > m_twips.toTwipsY(height());
-    if (outside) {
-        if (QWidget::mouseGrabber() == this)
-            releaseMouse();
-        drawBorder(SlotLook::Normal);
-    } else {
-        // Not while a drag runs: the drag holds the pointer itself.
-        if (!m_inDrag && isVisible() && QWidget::mouseGrabber() != this)
-            grabMouse();
+    drawBorder(outside ? SlotLook::Normal : SlotLook::Hover);
+}
+
+void SlotWidget::enterEvent(QEnterEvent*)
+{
+    if (!m_pressed)
         drawBorder(SlotLook::Hover);
-    }
+}
+
+void SlotWidget::leaveEvent(QEvent*)
+{
+    // Moving onto a part is no leave: this comes only when the pointer is off the whole slot. While
+    // a button is held the window system holds the leave back until the release.
+    if (!m_pressed)
+        drawBorder(SlotLook::Normal);
 }
 
 void SlotWidget::mousePressEvent(QMouseEvent* event)
@@ -280,6 +285,15 @@ bool SlotWidget::eventFilter(QObject* watched, QEvent* event)
             onPartPressed(buttonCode(mouse->button()), shiftCode(mouse->modifiers()), float(at.x()), float(at.y()));
         }
         return true;
+    case QEvent::MouseButtonRelease: {
+        // A press on a part ends on that part; it ends the slot's press as a release on the slot would.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF at = static_cast<QWidget*>(watched)->mapTo(this, mouse->position());
+        QMouseEvent release(QEvent::MouseButtonRelease, at, mouse->globalPosition(), mouse->button(),
+                            mouse->buttons(), mouse->modifiers());
+        mouseReleaseEvent(&release);
+        return true;
+    }
     case QEvent::MouseMove:
         if (!clearPart) {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -298,9 +312,7 @@ bool SlotWidget::eventFilter(QObject* watched, QEvent* event)
         drag->acceptProposedAction();
         if (watched == m_fileLabel) {
             const QPointF at = toTwips(drag->position());
-            m_inDrag = true;
             onPartMoved(buttonCode(drag->buttons()), shiftCode(drag->modifiers()), float(at.x()), float(at.y()));
-            m_inDrag = false;
         }
         return true;
     }

@@ -31,8 +31,8 @@ public:
     void setBinFile(const QString& path);
     void clear();
 
-    // The hover-tracking step: normal look and the pointer let go outside the control, hover look
-    // and the pointer held inside (so that the move that leaves it still arrives).
+    // The hover-tracking step: normal look outside the control, hover look inside. The pointer is
+    // not taken: leaving is told by the leave event, so each part still gets its own tooltip.
     void trackHover(qint16 button, qint16 shift, float x, float y);
 
     SlotLook lastLook() const { return m_lastLook.value_or(SlotLook::Normal); }
@@ -53,6 +53,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -69,7 +71,6 @@ private:
     GradientPainter m_gradient;
     std::optional<SlotLook> m_lastLook;  // none until the first border is drawn
     bool m_pressed = false;
-    bool m_inDrag = false;
     QImage m_surface;  // what is painted stays until painted over
     int m_backgroundPaints = 0;
     int m_borderPaints = 0;

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "compile/CompileEngine.h"
+#include "compile/CompilePaths.h"
 #include "widgets/PictureBox.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
@@ -142,7 +143,7 @@ void MainWindow::createControls()
     const QString projectInformation = QStringLiteral("Project Information");
     m_projectBox = filledBox(this, "Picture1");
     m_projectBox->setToolTip(projectInformation);
-    setColours(m_projectBox, QPalette::ToolTipBase, QPalette::ToolTipText);
+    setColours(m_projectBox, QPalette::ToolTipBase, QPalette::WindowText);
     place(m_projectBox, m_twips, kProjectBox);
     m_projectTitleLabel = label(m_projectBox, "lblProjectTitle", kNoProjectCaption);
     m_projectTitleLabel->setToolTip(projectInformation);
@@ -201,6 +202,11 @@ void MainWindow::setLoaded(bool loaded)
     m_slots->setLoaded(loaded);
 }
 
+QString MainWindow::settingsFile() const
+{
+    return m_settingsLocation.file.isEmpty() ? settingsFilePath(m_programFolder) : m_settingsLocation.file;
+}
+
 bool MainWindow::start()
 {
     setLoaded(false);
@@ -226,7 +232,7 @@ void MainWindow::useSettingsLocation(const SettingsLocation& location)
 bool MainWindow::loadSettings()
 {
     m_state.maxBinCount = 0;
-    const QString file = m_settingsLocation.file.isEmpty() ? settingsFilePath(m_programFolder) : m_settingsLocation.file;
+    const QString file = settingsFile();
     const Settings settings = readSettings(file, m_programFolder);
     if (settings.outcome == Settings::Outcome::FileNotLoaded) {
         const QStringList tried = m_settingsLocation.tried.isEmpty() ? QStringList{file} : m_settingsLocation.tried;
@@ -340,12 +346,15 @@ void MainWindow::onCompileClicked()
     request.compilationPath = m_state.compilationPath;
     request.programFolder = m_programFolder;
     // The image must not replace the settings or the project it was built from.
-    request.protectedInputs.append(settingsFilePath(m_programFolder));
+    request.protectedInputs.append(settingsFile());
     if (!m_state.projectFile.isEmpty())
         request.protectedInputs.append(m_state.projectFile);
+    request = withPathMappingsExpanded(request, m_state.pathMappings);
 
     // Events run while the strip slides and the files are copied: a second click must not start a
-    // second compile.
+    // second compile. Disabling the focused button moves the focus on; it comes back afterwards, so
+    // that the next keystroke does not replace the destination.
+    const bool buttonHadFocus = m_compileButton->hasFocus();
     m_compileButton->setEnabled(false);
     m_strip->toggleStatusBar();
     m_strip->waitForHeight(StatusStripAnimation::kShownHeight);
@@ -355,6 +364,8 @@ void MainWindow::onCompileClicked()
     }
     m_strip->toggleStatusBar();
     m_compileButton->setEnabled(true);
+    if (buttonHadFocus)
+        m_compileButton->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::shutDown()

@@ -89,6 +89,8 @@ private:
     void createControls();
 
     void setLoaded(bool loaded);
+    // The settings file the window reads (and its compile must never replace).
+    QString settingsFile() const;
     bool loadSettings();
     void initialize();
     void shutDown();

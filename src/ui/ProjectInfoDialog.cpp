@@ -163,8 +163,11 @@ void ProjectInfoDialog::takeOver(ProjectInfo& project) const
 {
     project.title = m_nameEdit->text();
     // The raw text keeps every character as typed (a no-break space too); its lines come back
-    // separated by single line feeds.
-    project.notes = m_notesEdit->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    // separated by single line feeds, also a line broken with Shift+Enter.
+    project.notes = m_notesEdit->document()
+                                    ->toRawText()
+                                    .replace(QChar::ParagraphSeparator, u'\n')
+                                    .replace(QChar::LineSeparator, u'\n');
     project.destination = m_destinationEdit->text();
 }
 

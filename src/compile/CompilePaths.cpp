@@ -1,0 +1,10 @@
+#include "compile/CompilePaths.h"
+
+CompileRequest withPathMappingsExpanded(CompileRequest request, const PathMappingTable& table)
+{
+    for (CompileSlot& slot : request.slotFiles)
+        slot = CompileSlot::of(slot.switchPosition, expandPathMappings(slot.binFile, table));
+    request.destination = expandPathMappings(request.destination, table);
+    request.compilationPath = expandPathMappings(request.compilationPath, table);
+    return request;
+}
