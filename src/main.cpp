@@ -1,3 +1,4 @@
+#include "core/PathEncoding.h"
 #include "ui/Artwork.h"
 #include "ui/QuorlixApp.h"
 #include "ui/StartOptions.h"
@@ -12,7 +13,7 @@ int main(int argc, char* argv[])
     // --help and --version are answered before any window system is opened, so they work without a display.
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
-        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+        rawArguments.append(decodePathBytes(argv[i]));
     const StartRequest early = parseStartArguments(rawArguments);
     if (early.action == StartRequest::Action::ShowHelp || early.action == StartRequest::Action::ShowVersion) {
         const QCoreApplication info(argc, argv);
@@ -26,8 +27,12 @@ int main(int argc, char* argv[])
     // The installed desktop entry and icon, so that a desktop shows this window as that program.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorlix.Quorlix"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quorlix.Quorlix"), quorlixIcon()));
-    // The window system has taken its own options (-style, -platform, ...) out by now.
-    const StartRequest request = parseStartArguments(QCoreApplication::arguments());
+    // The window system has taken its own options (-style, -platform, ...) out of argv by now. The
+    // rest are bytes: a project whose name is not valid UTF-8 keeps them.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(decodePathBytes(argv[i]));
+    const StartRequest request = parseStartArguments(arguments);
     if (request.action != StartRequest::Action::Run) {
         std::fprintf(stderr, "quorlix: %s\nTry 'quorlix --help' for more information.\n",
                      request.text.toLocal8Bit().constData());

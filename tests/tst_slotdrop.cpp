@@ -51,6 +51,9 @@ void tst_SlotDrop::dropData_data()
     QTest::newRow("file manager: URL and its text") << QStringList{diag} << diag << true << true << "/home/user/roms/diag.bin";
     QTest::newRow("percent-encoded name") << QStringList{"file:///home/user/my%20roms/d%C3%A9mo.bin"} << "" << false
                                           << true << QString::fromUtf8("/home/user/my roms/d\xC3\xA9mo.bin");
+    // caf\xE9.bin, whose name is no UTF-8: the byte is kept as the path decoder keeps it.
+    QTest::newRow("name that is not UTF-8") << QStringList{"file:///roms/caf%E9.bin"} << "" << false << true
+                                            << QStringLiteral("/roms/caf") + QChar(0xDCE9) + QStringLiteral(".bin");
     QTest::newRow("localhost") << QStringList{"file://localhost/srv/x.bin"} << "" << false << true << "/srv/x.bin";
     QTest::newRow("two files") << QStringList{diag, "file:///home/user/roms/mon.bin"} << diag << true << false << "";
     QTest::newRow("remote URL") << QStringList{"https://example.org/x.bin"} << "https://example.org/x.bin" << true

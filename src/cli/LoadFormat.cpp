@@ -1,5 +1,7 @@
 #include "cli/LoadFormat.h"
 
+#include "core/PathEncoding.h"
+
 #include "cli/SRecordLibrary.h"
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
@@ -39,7 +41,7 @@ void nameProgramForLibrary()
 
 std::string libraryPath(const QString& path)
 {
-    return QFile::encodeName(FileSystemService::platformPath(path)).toStdString();
+    return systemPath(path).toStdString();
 }
 
 // Writes all of size bytes at offset; false with errno set on failure.

@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "core/PathEncoding.h"
 #include "core/SafeFileWriter.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,11 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const CliEnvironment environment{QCoreApplication::applicationDirPath(), out, err, isatty(STDERR_FILENO) == 1};
-    CliStatus status = runCli(QCoreApplication::arguments(), environment);
+    // Arguments are bytes: a file name that is not valid UTF-8 keeps them.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(decodePathBytes(argv[i]));
+    CliStatus status = runCli(arguments, environment);
     // A script that reads the results must learn when they did not reach it (a full disk, a closed pipe).
     out.flush();
     const bool streamFailed = out.status() != QTextStream::Ok;

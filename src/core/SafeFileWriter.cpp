@@ -1,5 +1,7 @@
 #include "core/SafeFileWriter.h"
 
+#include "core/PathEncoding.h"
+
 #include "core/FileSystemService.h"
 
 #include <QFile>
@@ -28,7 +30,7 @@ constexpr int kNameAttempts = 100;
 // Paths are converted to the system's bytes as every other open of the program does.
 QByteArray encoded(const QString& path)
 {
-    return QFile::encodeName(FileSystemService::platformPath(path));
+    return systemPath(path);
 }
 
 QString systemReason(int error)

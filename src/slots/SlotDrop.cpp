@@ -1,5 +1,7 @@
 #include "slots/SlotDrop.h"
 
+#include "core/PathEncoding.h"
+
 #include <QMimeData>
 #include <QUrl>
 
@@ -26,9 +28,9 @@ std::optional<QString> slotFileFromDrop(const QMimeData* data)
         const QList<QUrl> urls = data->urls();
         if (urls.size() != 1 || !isLocalFileUrl(urls.first()))
             return std::nullopt;
-        QUrl url = urls.first();
-        url.setHost(QString());  // "localhost" names this machine; toLocalFile would make it "//localhost/..."
-        const QString path = url.toLocalFile();
+        // The path's bytes as the file system has them: a name that is not valid UTF-8 keeps its bytes.
+        const QString path =
+            decodePathBytes(QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1()));
         if (path.isEmpty())
             return std::nullopt;
         return path;

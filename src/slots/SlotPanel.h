@@ -43,6 +43,8 @@ public:
     void scrollToSlot(const SlotWidget* slot);
 
     qint32 slotColumns() const { return m_slotColumns; }
+    // The mode last applied; empty before the first.
+    const EPROMMode& mode() const { return m_mode; }
     const QList<SlotWidget*>& slotWidgets() const { return m_slots; }
 
 protected:

@@ -40,7 +40,7 @@ KeyboardAccess::KeyboardAccess(const Controls& controls) : QObject(controls.wind
 QList<SlotWidget*> KeyboardAccess::modeSlots() const
 {
     const QList<SlotWidget*>& all = m_controls.slotPanel->slotWidgets();
-    return all.first(std::clamp<qsizetype>(m_controls.currentMode->binCount, 0, all.size()));
+    return all.first(std::clamp<qsizetype>(m_controls.slotPanel->mode().binCount, 0, all.size()));
 }
 
 SlotWidget* KeyboardAccess::slotForEnter() const

@@ -9,7 +9,6 @@ class QAbstractButton;
 class QWidget;
 class SlotPanel;
 class SlotWidget;
-struct EPROMMode;
 
 // The main window's keyboard paths: the Tab order, the shortcuts of the project commands and Exit,
 // and Enter on an explorer row, which puts that row's file into a slot of the mode.
@@ -23,7 +22,6 @@ public:
         QList<QWidget*> tabOrder;  // from the window's left to its right, each part from top to bottom
         FileListView* fileList = nullptr;
         const SlotPanel* slotPanel = nullptr;
-        const EPROMMode* currentMode = nullptr;
         QAbstractButton* loadProject = nullptr;
         QAbstractButton* saveProject = nullptr;
         QAbstractButton* exit = nullptr;

@@ -301,7 +301,6 @@ void MainWindow::initialize()
                         .tabOrder = tabOrder,
                         .fileList = m_explorer->fileList(),
                         .slotPanel = m_slots,
-                        .currentMode = &m_state.currentMode,
                         .loadProject = m_loadProjectButton,
                         .saveProject = m_saveProjectButton,
                         .exit = m_exitButton});
