@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 
 #include "cli/Checksum.h"
+#include "cli/ChecksumPipeline.h"
+#include "cli/ChecksumTarget.h"
 #include "cli/CliCommands.h"
 #include "cli/ProgressLine.h"
 #include "cli/SplitImage.h"
+#include "compile/CompileEngine.h"
 #include "projects/ProjectFile.h"
 
 #include <QCryptographicHash>
@@ -53,6 +56,57 @@ QString line(const QString& label, const QString& path, const QByteArray& bytes)
                          + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
     return (label.isNull() ? QString() : label + u'\t') + sums + u'\n';
 }
+
+// Bytes that differ from block to block, so that a block hashed twice or skipped changes the sums.
+QByteArray patternBytes(qsizetype size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 131 + seed) ^ (i >> 11) ^ (i >> 19));
+    return bytes;
+}
+
+// Keeps what is written in memory; fails the write numbered failAt (from 0) when it is not -1.
+class MemoryTarget final : public ImageTarget {
+public:
+    MemoryTarget(QByteArray& bytes, int failAt = -1) : m_bytes(bytes), m_failAt(failAt) {}
+    bool open() override { return true; }
+    bool write(const char* data, qint64 size) override
+    {
+        if (m_writes++ == m_failAt)
+            return false;
+        m_pending.append(data, size);
+        return true;
+    }
+    bool commit() override
+    {
+        m_bytes = m_pending;
+        return true;
+    }
+    QString errorString() const override { return QStringLiteral("No space left on device"); }
+
+private:
+    QByteArray& m_bytes;
+    QByteArray m_pending;
+    int m_failAt;
+    int m_writes = 0;
+};
+
+// A compile with no window: any message fails the test that runs it.
+class QuietFeedback final : public CompileFeedback {
+public:
+    MessageAnswer showMessage(const QString& text, MessageButtons, MessageIcon) override
+    {
+        messages.append(text);
+        return MessageAnswer::Ok;
+    }
+    void prepareBars(qint32, qint32) override {}
+    void setAddingCaption(const QString&) override {}
+    void setFileBarValue(qint32) override {}
+    void setTotalBarValue(qint32) override {}
+    void processEvents() override {}
+    QStringList messages;
+};
 
 struct Run {
     CliStatus status;
@@ -170,6 +224,128 @@ private slots:
         const QByteArray head = bytes.left(cut);
         const QByteArray tail = bytes.mid(cut);
         QCOMPARE(combineCrc32(referenceCrc32(head), referenceCrc32(tail), tail.size()), referenceCrc32(bytes));
+    }
+
+    // However the stream is handed over (in lent blocks, in foreign pieces smaller or larger than a
+    // block), each slot's sums and the image's SHA-1 are those of the bytes themselves.
+    void checksumPipeline_matchesSeparateSums_data()
+    {
+        QTest::addColumn<qint64>("slotSize");
+        QTest::addColumn<int>("slotCount");
+        QTest::addColumn<qint64>("piece");
+        QTest::addColumn<bool>("lent");
+        QTest::newRow("slots over several ring rounds, lent blocks") << qint64(600 * 1024 + 3) << 3
+                                                                     << ChecksumPipeline::kBlockSize << true;
+        QTest::newRow("many slots in one block, lent") << qint64(1000) << 700 << ChecksumPipeline::kBlockSize << true;
+        QTest::newRow("pieces larger than a block, copied") << qint64(300000) << 5 << qint64(700001) << false;
+        QTest::newRow("odd pieces, copied") << qint64(4096) << 40 << qint64(3001) << false;
+        QTest::newRow("one byte slots") << qint64(1) << 9 << qint64(2) << false;
+    }
+
+    void checksumPipeline_matchesSeparateSums()
+    {
+        QFETCH(qint64, slotSize);
+        QFETCH(int, slotCount);
+        QFETCH(qint64, piece);
+        QFETCH(bool, lent);
+        const QByteArray bytes = patternBytes(slotSize * slotCount, slotCount);
+        ChecksumPipeline pipeline(slotSize);
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            const qint64 size = qMin(piece, bytes.size() - at);
+            if (lent) {
+                char* block = pipeline.nextBlock();
+                std::memcpy(block, bytes.constData() + at, std::size_t(size));
+                pipeline.add(block, size);
+            } else {
+                pipeline.add(bytes.constData() + at, size);
+            }
+        }
+        const ChecksumPipeline::Sums sums = pipeline.finish(slotCount);
+        QCOMPARE(sums.slotSums.size(), slotCount);
+        for (int i = 0; i < slotCount; ++i) {
+            const QByteArray slot = bytes.mid(i * slotSize, slotSize);
+            QCOMPARE(sums.slotSums[i].size, slotSize);
+            QCOMPARE(sums.slotSums[i].crc32, referenceCrc32(slot));
+            QCOMPARE(sums.slotSums[i].sha1, QCryptographicHash::hash(slot, QCryptographicHash::Sha1));
+        }
+        QCOMPARE(sums.imageSha1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+    }
+
+    // Slots of no bytes still have their sums, those of nothing.
+    void checksumPipeline_emptySlots()
+    {
+        ChecksumPipeline pipeline(0);
+        const ChecksumPipeline::Sums sums = pipeline.finish(3);
+        QCOMPARE(sums.slotSums.size(), 3);
+        for (const ChecksumResult& slot : sums.slotSums) {
+            QCOMPARE(slot.size, 0);
+            QCOMPARE(slot.crc32Hex(), QStringLiteral("00000000"));
+            QCOMPARE(slot.sha1Hex(), QStringLiteral("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+        }
+        QCOMPARE(sums.imageSha1, QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha1));
+    }
+
+    // The engine reads into the blocks the checksum target lends; slots far larger than the ring
+    // come out whole and with their own sums, so no block was overwritten while still being hashed.
+    void checksumTarget_throughEngine_matchesImage()
+    {
+        const qint32 slotSize = 1536 * 1024 + 5;
+        CompileRequest request;
+        request.binCount = 3;
+        request.binFileSize = slotSize;
+        QByteArray expected;
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray slot = patternBytes(slotSize, i);
+            expected += slot;
+            request.slotFiles.append({QString::number(i), writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i), slot)});
+        }
+        request.destination = path(QStringLiteral("image.bin"));
+        QByteArray image;
+        ImageChecksums sums;
+        QuietFeedback feedback;
+        const auto openTarget = [&](const QString& target) -> std::unique_ptr<ImageTarget> {
+            return std::make_unique<ChecksumTarget>(std::make_unique<MemoryTarget>(image), target, 3, slotSize, sums);
+        };
+        QVERIFY2(CompileEngine(feedback, openTarget).compile(request), qPrintable(feedback.messages.join(u'\n')));
+        QVERIFY(image == expected);
+        QCOMPARE(sums.slotSums.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(sums.slotSums[i].crc32, referenceCrc32(expected.mid(i * slotSize, slotSize)));
+            QCOMPARE(sums.slotSums[i].sha1,
+                     QCryptographicHash::hash(expected.mid(i * slotSize, slotSize), QCryptographicHash::Sha1));
+        }
+        QCOMPARE(sums.image.crc32, referenceCrc32(expected));
+        QCOMPARE(sums.image.sha1, QCryptographicHash::hash(expected, QCryptographicHash::Sha1));
+        QCOMPARE(sums.image.size, expected.size());
+    }
+
+    // A write that fails ends the compile with the writer's reason; the target, its workers still
+    // holding blocks, goes away without a commit and the sink is left as it was.
+    void checksumTarget_failedWrite_reportsAndLeavesNoSums()
+    {
+        const qint32 slotSize = 1024 * 1024;
+        CompileRequest request;
+        request.binCount = 2;
+        request.binFileSize = slotSize;
+        for (int i = 0; i < 2; ++i)
+            request.slotFiles.append(
+                {QString::number(i), writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i), patternBytes(slotSize, i))});
+        request.destination = path(QStringLiteral("image.bin"));
+        QByteArray image("earlier");
+        ImageChecksums sums;
+        sums.path = QStringLiteral("untouched");
+        QuietFeedback feedback;
+        const auto openTarget = [&](const QString& target) -> std::unique_ptr<ImageTarget> {
+            return std::make_unique<ChecksumTarget>(std::make_unique<MemoryTarget>(image, 5), target, 2, slotSize, sums);
+        };
+        QVERIFY(!CompileEngine(feedback, openTarget).compile(request));
+        QCOMPARE(feedback.messages.size(), 1);
+        QVERIFY2(feedback.messages.first().startsWith(QStringLiteral("Cannot write the compiled BIN file: ")),
+                 qPrintable(feedback.messages.first()));
+        QVERIFY(feedback.messages.first().contains(QStringLiteral("No space left on device")));
+        QCOMPARE(image, QByteArray("earlier"));
+        QCOMPARE(sums.path, QStringLiteral("untouched"));
+        QVERIFY(sums.slotSums.isEmpty());
     }
 
     void modes_listsSettings()

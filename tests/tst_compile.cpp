@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
 
@@ -209,7 +211,7 @@ CompileRequest tst_Compile::request(const QStringList& slotFiles, qint16 binCoun
     request.binFileSize = 4;
     for (qsizetype i = 0; i < slotFiles.size(); ++i) {
         const QString& file = slotFiles[i];
-        request.slotFiles.append(CompileSlot::of(QStringLiteral("SW%1").arg(i), file.isEmpty() ? QString() : path(file)));
+        request.slotFiles.append(CompileSlot(QStringLiteral("SW%1").arg(i), file.isEmpty() ? QString() : path(file)));
     }
     request.destination = expand(destination);
     request.compilationPath = path(QStringLiteral("images"));
@@ -477,12 +479,18 @@ void tst_Compile::fileExists_data()
     QTest::newRow("missing") << "{dir}/none.bin" << false;
     QTest::newRow("a folder") << "{dir}/sub" << false;
     QTest::newRow("a device") << "/dev/null" << false;
+    QTest::newRow("a link to a file") << "{dir}/link.bin" << true;
+    QTest::newRow("a broken link") << "{dir}/broken.bin" << false;
+    QTest::newRow("a pipe") << "{dir}/pipe.bin" << false;
 }
 
 void tst_Compile::fileExists()
 {
     QFETCH(QString, file);
     QFETCH(bool, exists);
+    QVERIFY(QFile::link(expand(QStringLiteral("{dir}/a.bin")), expand(QStringLiteral("{dir}/link.bin"))));
+    QVERIFY(QFile::link(expand(QStringLiteral("{dir}/gone.bin")), expand(QStringLiteral("{dir}/broken.bin"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(expand(QStringLiteral("{dir}/pipe.bin"))).constData(), 0600), 0);
     QCOMPARE(::fileExists(expand(file)), exists);
 }
 
@@ -556,7 +564,7 @@ void tst_Compile::nonUtf8SlotFile_isCompiled()
     QVERIFY(::fileExists(listed));
 
     CompileRequest compile = request({QStringLiteral("a.bin")}, 2, QStringLiteral("{dir}/images/out.bin"));
-    compile.slotFiles.append(CompileSlot::of(QStringLiteral("SW1"), listed));
+    compile.slotFiles.append(CompileSlot(QStringLiteral("SW1"), listed));
     RecordingFeedback feedback;
     QVERIFY(CompileEngine(feedback).compile(compile));
     QCOMPARE(feedback.texts(), QStringList());

@@ -104,6 +104,8 @@ private slots:
     void search_windowCloseEndsIt();
     void search_shippedSlice_cancelBetweenFolders();
     void search_shippedSlice_folderChangeEmptiesTheList();
+    void search_insertsEachFoldersHitsTogether();
+    void search_cancelKeepsEveryHitOfThePathFolders();
     void fileInformation_textAfterClick();
     void fileInformation_askedAgainAfterListing();
     void fileInformation_keptWhenSearchStarts();
@@ -626,6 +628,56 @@ void tst_Explorer::search_shippedSlice_folderChangeEmptiesTheList()
     QVERIFY(!names.contains(QStringLiteral("other.bin")));
     QCOMPARE(names.last(), QStringLiteral("r.bin"));
     QCOMPARE(m_panel->searchButton()->text(), QStringLiteral("&Start Recursive Search"));
+}
+
+// A folder with several hits gives them to the list in one insertion, in the order the service
+// yields them; the rows come out as a row-by-row search would give them.
+void tst_Explorer::search_insertsEachFoldersHitsTogether()
+{
+    const SearchTree tree = searchTree(m_dir->path());
+    for (const char* name : {"r2.bin", "r3.bin", "r4.BIN"})
+        writeFile(tree.R, QLatin1String(name), "r");
+    writeFile(tree.S, QStringLiteral("s2.bin"), "s");
+    QStringList expected;
+    for (const QString& folder : {tree.T, tree.S, tree.U, tree.R}) {
+        const QList<FileEntry> files = FileSystemService::files(folder).value_or(QList<FileEntry>());
+        for (const FileEntry& file : files)
+            if (file.name.endsWith(QLatin1String(".bin")))
+                expected.append(file.name);
+    }
+    listFolder(tree.R);
+    m_panel->onModePictureClicked(0);
+    QList<int> insertions;
+    connect(m_files, &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex&, int first, int last) { insertions.append(last - first + 1); });
+
+    m_panel->searchButton()->click();
+
+    QCOMPARE(rowNames(), expected);
+    QCOMPARE(insertions, (QList<int>{1, 2, 1, 3}));  // T, S, U, R
+}
+
+// A cancel while U is about to be entered keeps all of R's hits, in the service's order.
+void tst_Explorer::search_cancelKeepsEveryHitOfThePathFolders()
+{
+    const SearchTree tree = searchTree(m_dir->path());
+    for (const char* name : {"r2.bin", "r3.bin"})
+        writeFile(tree.R, QLatin1String(name), "r");
+    writeFile(tree.U, QStringLiteral("never.bin"), "x");
+    QStringList expected;
+    const QList<FileEntry> files = FileSystemService::files(tree.R).value_or(QList<FileEntry>());
+    for (const FileEntry& file : files)
+        expected.append(file.name);
+    listFolder(tree.R);
+    m_panel->onModePictureClicked(0);
+    clickSearchWhenRowAppears(QStringLiteral("s.bin"), [this] { m_panel->searchButton()->click(); });
+
+    m_panel->searchButton()->click();
+
+    QCOMPARE(rowNames(), expected);
+    QCOMPARE(m_panel->searchButton()->text(), QStringLiteral("&Start Recursive Search"));
+    QVERIFY(!m_panel->isSearching());
+    QCOMPARE(m_panel->cancelSearch(), false);
 }
 
 void tst_Explorer::fileInformation_textAfterClick()

@@ -24,6 +24,8 @@ private slots:
     void files_listsOnlyFilesWithTheirDetails();
     void files_withFilter_looksOnlyAtAcceptedNames();
     void subFolders_skipsFilesAndLinks();
+    void contents_matchesSubFoldersAndFiles_data();
+    void contents_matchesSubFoldersAndFiles();
     void unreadableFolder_givesNothing_data();
     void unreadableFolder_givesNothing();
     void pathEncoding_roundTrips_data();
@@ -153,6 +155,46 @@ void tst_FileSystem::unreadableFolder_givesNothing()
     QFETCH(QString, relative);
     QVERIFY(!FileSystemService::files(path(relative)));
     QVERIFY(!FileSystemService::subFolders(path(relative)));
+    QVERIFY(!FileSystemService::contents(path(relative)));
+}
+
+void tst_FileSystem::contents_matchesSubFoldersAndFiles_data()
+{
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("all files") << false;
+    QTest::newRow("only .bin") << true;
+}
+
+// One reading of a folder gives what the two separate ones give: the same sub-folders (no link to a
+// folder among them) and the same files with their details, both in the same order.
+void tst_FileSystem::contents_matchesSubFoldersAndFiles()
+{
+    QFETCH(bool, filtered);
+    for (const char* name : {"b.bin", "c.txt", "d.BIN", "e.bin"})
+        writeFile(m_dir->path(), QLatin1String(name), name);
+    for (const char* name : {"f1", "f2", "f3"})
+        QVERIFY(QDir(m_dir->path()).mkdir(QLatin1String(name)));
+    QVERIFY(QFile::link(path(QStringLiteral("sub")), path(QStringLiteral("folder-link"))));
+    QVERIFY(QFile::link(path(QStringLiteral("a.bin")), path(QStringLiteral("file-link.bin"))));
+    QVERIFY(QFile::link(path(QStringLiteral("gone")), path(QStringLiteral("broken.bin"))));
+    const FileSystemService::NameFilter accept =
+        filtered ? FileSystemService::NameFilter([](const QString& name) { return name.endsWith(QLatin1String(".bin")); })
+                 : FileSystemService::NameFilter();
+
+    const std::optional<FileSystemService::FolderContents> contents = FileSystemService::contents(m_dir->path(), accept);
+    QVERIFY(contents);
+    QCOMPARE(contents->subFolders, FileSystemService::subFolders(m_dir->path()).value());
+    QCOMPARE(contents->subFolders.size(), 4);
+    const QList<FileEntry> files = FileSystemService::files(m_dir->path(), accept).value();
+    QCOMPARE(contents->files.size(), files.size());
+    QCOMPARE(files.size(), filtered ? 4 : 6);  // the broken link is no file
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QCOMPARE(contents->files[i].name, files[i].name);
+        QCOMPARE(contents->files[i].path, files[i].path);
+        QCOMPARE(contents->files[i].size, files[i].size);
+        QCOMPARE(contents->files[i].created, files[i].created);
+        QCOMPARE(contents->files[i].modified, files[i].modified);
+    }
 }
 
 void tst_FileSystem::pathEncoding_roundTrips_data()

@@ -207,7 +207,7 @@ void tst_StatusStrip::compileCommand_endsWithTheStripHidden()
     for (qsizetype i = 0; i < slotBytes.size(); ++i) {
         const QString name = QStringLiteral("s%1.bin").arg(i);
         const QString file = slotBytes[i].isEmpty() ? QString() : writeFile(dir.path(), name, slotBytes[i]);
-        request.slotFiles.append(CompileSlot::of(QStringLiteral("SW%1").arg(i), file));
+        request.slotFiles.append(CompileSlot(QStringLiteral("SW%1").arg(i), file));
     }
     request.destination = dir.filePath(QStringLiteral("out.bin"));
 

@@ -1,13 +1,16 @@
 // quorlix-cli compile (image plus CRC32 and SHA-1 of every slot and of the image) against cat of the
-// same slot files into one file followed by sha1sum of it, on warm files in a temporary folder: 64
-// slots of 4 MiB, and 16 slots of 4 MiB to show that the memory does not grow with the image. The
-// image writer syncs the image to disk before it renames it over the old one, cat does not: the pair
-// is measured without and with a sync of cat's output. Each case reports the peak memory (maxrss) of
-// what it runs, as GNU time measures it.
+// same slot files into one file followed by a data sync of it (the image counts as written only once
+// it is on the disk), and against cat followed by sha1sum of the output; both sides are started as
+// processes through /bin/sh, in interleaved rounds, on warm files: 64 slots of 4 MiB and 256 slots of
+// 64 KiB. The peak memory (maxrss) of the compile is taken for images of 16 MiB, 256 MiB and 1 GiB.
 // The checksum code was chosen with the second group: Qt's and libcrypto's SHA-1, zlib's CRC32 and a
 // slice-by-8 CRC32 of our own, on a 4 MiB block in memory.
+// The data (about 2.6 GiB) goes to a temporary folder under QUORLIX_BENCH_DIR, or the system's
+// temporary folder; it should be a disk, not a tmpfs. It is removed at the end.
 // Run: build/bench/cli/bench_cli
+#include "Rounds.h"
 #include "cli/Checksum.h"
+#include "cli/ChecksumPipeline.h"
 #include "projects/ProjectFile.h"
 
 #include <QCoreApplication>
@@ -23,18 +26,23 @@
 
 #include <array>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
-constexpr qint32 kSlotSize = 4 * 1024 * 1024;
+constexpr int kRounds = 9;
+constexpr qint32 kLargeSlot = 4 * 1024 * 1024;
+constexpr qint32 kSmallSlot = 64 * 1024;
+constexpr int kLargeSlots = 256;  // 1 GiB
+constexpr int kSmallSlots = 256;
 
 QTemporaryDir& workFolder()
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(
+        QDir(qEnvironmentVariableIsEmpty("QUORLIX_BENCH_DIR") ? QDir::tempPath()
+                                                               : qEnvironmentVariable("QUORLIX_BENCH_DIR"))
+            .filePath(QStringLiteral("quorlix-bench-XXXXXX")));
+    if (!folder.isValid())
+        qFatal("cannot make the benchmark folder");
     return folder;
 }
 
@@ -43,136 +51,183 @@ QString workPath(const QString& name)
     return workFolder().filePath(name);
 }
 
-// 64 slot files, a settings file with a 16-slot and a 64-slot mode, and one project per mode; every
-// file is read once so that the runs find them in the page cache.
+QString slotPath(qint32 size, int index)
+{
+    return workPath(QStringLiteral("s%1_%2.bin").arg(size).arg(index, 3, 10, QLatin1Char('0')));
+}
+
+QString projectPath(int count, qint32 size)
+{
+    return workPath(QStringLiteral("project%1x%2.xml").arg(count).arg(size));
+}
+
+QString imagePath(int count, qint32 size)
+{
+    return workPath(QStringLiteral("image%1x%2.bin").arg(count).arg(size));
+}
+
+struct Case {
+    int count;
+    qint32 size;
+};
+// The modes of the settings: the timed cases and the memory cases.
+constexpr std::array<Case, 4> kCases{{{64, kLargeSlot}, {kSmallSlots, kSmallSlot}, {4, kLargeSlot},
+                                      {kLargeSlots, kLargeSlot}}};
+
+// The slot files, a settings file with one mode per case and one project per mode; every slot file
+// is read once so that the runs find them in the page cache.
 void prepareFiles()
 {
     static bool prepared = false;
     if (prepared)
         return;
     prepared = true;
-    QStringList slotFiles;
-    QByteArray bytes(kSlotSize, Qt::Uninitialized);
-    for (int i = 0; i < 64; ++i) {
-        QRandomGenerator(quint32(i)).fillRange(reinterpret_cast<quint32*>(bytes.data()), kSlotSize / 4);
-        const QString path = workPath(QStringLiteral("slot%1.bin").arg(i, 2, 10, QLatin1Char('0')));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != kSlotSize)
-            qFatal("cannot write %s", qPrintable(path));
-        slotFiles.append(path);
+    QByteArray bytes(kLargeSlot, Qt::Uninitialized);
+    for (const auto& [count, size] : {std::pair{kLargeSlots, kLargeSlot}, std::pair{kSmallSlots, kSmallSlot}}) {
+        for (int i = 0; i < count; ++i) {
+            QRandomGenerator(quint32(i * 7 + size)).fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+            QFile file(slotPath(size, i));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes.constData(), size) != size)
+                qFatal("cannot write %s", qPrintable(file.fileName()));
+        }
     }
     QString modes;
-    for (const int count : {16, 64}) {
+    for (int id = 0; id < int(kCases.size()); ++id) {
+        const auto [count, size] = kCases[std::size_t(id)];
         QStringList labels;
-        for (int i = 0; i < count; ++i)
+        QStringList files;
+        for (int i = 0; i < count; ++i) {
             labels.append(QString::number(i));
-        modes += QStringLiteral("<epromMode id=\"%1\"><description>%1 x 4 MiB</description><binCount>%1</binCount>"
-                                "<binFileSize>%2</binFileSize><switchDisplay>%3</switchDisplay></epromMode>")
+            files.append(slotPath(size, i));
+        }
+        modes += QStringLiteral("<epromMode id=\"%1\"><description>%2 x %3</description><binCount>%2</binCount>"
+                                "<binFileSize>%3</binFileSize><switchDisplay>%4</switchDisplay></epromMode>")
+                     .arg(id + 1)
                      .arg(count)
-                     .arg(kSlotSize)
+                     .arg(size)
                      .arg(labels.join(u','));
         ProjectFile project;
-        project.epromMode = count;
-        project.binFiles = slotFiles.mid(0, count);
-        project.destinationBIN = workPath(QStringLiteral("image%1.bin").arg(count));
-        if (writeProjectFile(workPath(QStringLiteral("project%1.xml").arg(count)), project))
+        project.epromMode = qint16(id + 1);
+        project.binFiles = files;
+        project.destinationBIN = imagePath(count, size);
+        if (writeProjectFile(projectPath(count, size), project))
             qFatal("cannot write the project");
     }
     QFile settings(workPath(QStringLiteral("settings.xml")));
     if (!settings.open(QIODevice::WriteOnly))
         qFatal("cannot write the settings");
     settings.write(QStringLiteral("<Quorlix><settings><compilationPath>%APP</compilationPath><projectPath>%APP"
-                                  "</projectPath><startupMode>64</startupMode><epromModes>%1</epromModes></settings>"
+                                  "</projectPath><startupMode>1</startupMode><epromModes>%1</epromModes></settings>"
                                   "</Quorlix>")
                        .arg(modes)
                        .toUtf8());
     settings.close();
-    for (const QString& path : slotFiles) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            file.readAll();
+    for (const auto& [count, size] : {std::pair{kLargeSlots, kLargeSlot}, std::pair{kSmallSlots, kSmallSlot}}) {
+        for (int i = 0; i < count; ++i) {
+            QFile file(slotPath(size, i));
+            if (file.open(QIODevice::ReadOnly))
+                file.readAll();
+        }
     }
 }
 
-// Runs a shell command line and gives its peak resident memory in KiB, or -1 when GNU time (the
-// Debian package "time") is not there to tell it. The peak is taken by GNU time because a process
-// started from this one inherits this one's peak at its exec, which would hide a small figure.
-long runShell(benchmark::State& state, const QString& command)
+std::string quoted(const QString& text)
 {
-    static const bool haveTime = QFile::exists(QStringLiteral("/usr/bin/time"));
-    const QString peakFile = workPath(QStringLiteral("peak.txt"));
-    const QString shellQuoted = u'\'' + QString(command).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + u'\'';
-    const QByteArray line =
-        (haveTime ? QStringLiteral("/usr/bin/time -f %M -o '%1' /bin/sh -c %2").arg(peakFile, shellQuoted) : command)
-            .toLocal8Bit();
-    char sh[] = "/bin/sh";
-    char dashC[] = "-c";
-    std::array<char*, 4> argv{sh, dashC, const_cast<char*>(line.constData()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, sh, nullptr, nullptr, argv.data(), environ) != 0) {
-        state.SkipWithError("cannot start /bin/sh");
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        state.SkipWithError(qPrintable(QStringLiteral("failed: ") + command));
-    if (!haveTime)
-        return -1;
-    QFile peak(peakFile);
-    return peak.open(QIODevice::ReadOnly) ? peak.readAll().trimmed().toLong() : -1;
+    return (u'\'' + QString(text).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + u'\'').toStdString();
 }
 
-QString slotList(int count)
+std::string slotList(int count, qint32 size)
 {
-    QStringList files;
+    std::string files;
     for (int i = 0; i < count; ++i)
-        files.append(workPath(QStringLiteral("slot%1.bin").arg(i, 2, 10, QLatin1Char('0'))));
-    return files.join(u' ');
+        files += quoted(slotPath(size, i)) + ' ';
+    return files;
 }
 
-void runCase(benchmark::State& state, const QString& command)
+std::string compileLine(int count, qint32 size)
+{
+    return "exec " + quoted(QStringLiteral(QUORLIX_CLI)) + " compile " + quoted(projectPath(count, size))
+           + " --settings " + quoted(workPath(QStringLiteral("settings.xml"))) + " > /dev/null";
+}
+
+// The compile against cat followed by the data sync of its output.
+void BM_CompileVsCatSync(benchmark::State& state)
 {
     prepareFiles();
-    long maxRss = 0;
-    for (auto _ : state)
-        maxRss = runShell(state, command);
-    state.SetBytesProcessed(state.iterations() * state.range(0) * kSlotSize);
-    state.counters["maxrss_MiB"] = double(maxRss) / 1024.0;
-}
-
-void BM_QuorlixCliCompile(benchmark::State& state)
-{
     const int count = int(state.range(0));
-    runCase(state, QStringLiteral("exec '%1' compile '%2' --settings '%3' > /dev/null")
-                       .arg(QStringLiteral(QUORLIX_CLI), workPath(QStringLiteral("project%1.xml").arg(count)),
-                            workPath(QStringLiteral("settings.xml"))));
+    const qint32 size = qint32(state.range(1));
+    const std::string ours = compileLine(count, size);
+    const std::string out = quoted(workPath(QStringLiteral("cat.bin")));
+    const std::string theirs = "cat " + slotList(count, size) + "> " + out + " && sync -d " + out;
+    rounds::compare(state, "cli compile " + std::to_string(count) + " x " + std::to_string(size / 1024) + " KiB",
+                    "cat > out && sync -d out", 1.2, kRounds, [&] { return rounds::timeShell(ours); },
+                    [&] { return rounds::timeShell(theirs); });
 }
 
-void BM_CatThenSha1sum(benchmark::State& state)
+// The compile against cat followed by sha1sum of its output.
+void BM_CompileVsCatSha1sum(benchmark::State& state)
 {
-    const QString out = workPath(QStringLiteral("cat.bin"));
-    runCase(state, QStringLiteral("cat %1 > '%2' && sha1sum '%2' > /dev/null").arg(slotList(int(state.range(0))), out));
+    prepareFiles();
+    const int count = int(state.range(0));
+    const qint32 size = qint32(state.range(1));
+    const std::string ours = compileLine(count, size);
+    const std::string out = quoted(workPath(QStringLiteral("cat.bin")));
+    const std::string theirs = "cat " + slotList(count, size) + "> " + out + " && sha1sum " + out + " > /dev/null";
+    rounds::compare(state, "cli compile " + std::to_string(count) + " x " + std::to_string(size / 1024) + " KiB",
+                    "cat > out && sha1sum out", 0.7, kRounds, [&] { return rounds::timeShell(ours); },
+                    [&] { return rounds::timeShell(theirs); });
 }
 
-void BM_CatSyncThenSha1sum(benchmark::State& state)
+BENCHMARK(BM_CompileVsCatSync)->Args({64, kLargeSlot})->Args({kSmallSlots, kSmallSlot})->Iterations(1)
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileVsCatSha1sum)->Args({64, kLargeSlot})->Args({kSmallSlots, kSmallSlot})->Iterations(1)
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The compile's peak resident memory in KiB, as GNU time (the Debian package "time") reports it for
+// its child. A process spawned from this one would carry this one's peak past its exec; GNU time's
+// child is forked from the small time process, so the figure is the compile's own.
+std::vector<std::pair<std::string, double>>& peaks()
 {
-    const QString out = workPath(QStringLiteral("cat.bin"));
-    runCase(state, QStringLiteral("cat %1 > '%2' && sync '%2' && sha1sum '%2' > /dev/null")
-                       .arg(slotList(int(state.range(0))), out));
+    static std::vector<std::pair<std::string, double>> all;
+    return all;
 }
 
-BENCHMARK(BM_QuorlixCliCompile)->Arg(16)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatThenSha1sum)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatSyncThenSha1sum)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_CompilePeakMemory(benchmark::State& state)
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/time"))) {
+        state.SkipWithError("the peak memory needs GNU time: apt-get install time");
+        return;
+    }
+    prepareFiles();
+    const int count = int(state.range(0));
+    const qint32 size = qint32(state.range(1));
+    const QString peakFile = workPath(QStringLiteral("peak.txt"));
+    const std::string line = "/usr/bin/time -f %M -o " + quoted(peakFile) + ' ' + compileLine(count, size).substr(5);
+    long peak = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            if (rounds::timeShell(line) < 0) {
+                state.SkipWithError("the compile failed");
+                return;
+            }
+            QFile file(peakFile);
+            peak = std::max(peak, file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : -1);
+        }
+    }
+    state.counters["peak_rss_MiB"] = double(peak) / 1024.0;
+    peaks().emplace_back(std::to_string(qint64(count) * size / (1024 * 1024)) + " MiB image", double(peak) / 1024.0);
+    QFile::remove(imagePath(count, size));
+}
+BENCHMARK(BM_CompilePeakMemory)->Args({4, kLargeSlot})->Args({64, kLargeSlot})->Args({kLargeSlots, kLargeSlot})
+    ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The candidates for the checksum code.
 
 const QByteArray& block()
 {
     static const QByteArray bytes = [] {
-        QByteArray b(kSlotSize, Qt::Uninitialized);
-        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(b.data()), kSlotSize / 4);
+        QByteArray b(kLargeSlot, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(b.data()), kLargeSlot / 4);
         return b;
     }();
     return bytes;
@@ -182,7 +237,7 @@ void BM_Sha1_Qt(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(QCryptographicHash::hash(block(), QCryptographicHash::Sha1));
-    state.SetBytesProcessed(state.iterations() * kSlotSize);
+    state.SetBytesProcessed(state.iterations() * kLargeSlot);
 }
 
 void BM_Sha1_libcrypto(benchmark::State& state)
@@ -193,7 +248,7 @@ void BM_Sha1_libcrypto(benchmark::State& state)
         EVP_Digest(block().constData(), std::size_t(block().size()), digest.data(), &length, EVP_sha1(), nullptr);
         benchmark::DoNotOptimize(digest);
     }
-    state.SetBytesProcessed(state.iterations() * kSlotSize);
+    state.SetBytesProcessed(state.iterations() * kLargeSlot);
 }
 
 void BM_Crc32_zlib(benchmark::State& state)
@@ -201,7 +256,7 @@ void BM_Crc32_zlib(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(
             crc32_z(0, reinterpret_cast<const Bytef*>(block().constData()), z_size_t(block().size())));
-    state.SetBytesProcessed(state.iterations() * kSlotSize);
+    state.SetBytesProcessed(state.iterations() * kLargeSlot);
 }
 
 // The CRC32 we would write ourselves: slice-by-8 tables.
@@ -241,24 +296,24 @@ void BM_Crc32_sliceBy8(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(
             sliceBy8Crc32(reinterpret_cast<const unsigned char*>(block().constData()), std::size_t(block().size())));
-    state.SetBytesProcessed(state.iterations() * kSlotSize);
+    state.SetBytesProcessed(state.iterations() * kLargeSlot);
 }
 
-// What the compile pays per byte: CRC32 and SHA-1 of the slot, SHA-1 of the image beside it.
+// What the compile pays per byte: CRC32 and SHA-1 of the slot and SHA-1 of the image, each on its
+// worker, fed 256 KiB at a time through the pipeline's ring.
 void BM_ChecksumsOfCompile(benchmark::State& state)
 {
-    Checksum slot;
-    BackgroundSha1 image;
-    constexpr qsizetype kPiece = 256 * 1024;
+    constexpr qsizetype kPiece = ChecksumPipeline::kBlockSize;
     for (auto _ : state) {
+        ChecksumPipeline sums(kLargeSlot);
         for (qsizetype at = 0; at < block().size(); at += kPiece) {
-            image.start(block().constData() + at, kPiece);
-            slot.add(block().constData() + at, kPiece);
-            image.wait();
+            char* into = sums.nextBlock();
+            std::memcpy(into, block().constData() + at, std::size_t(kPiece));
+            sums.add(into, kPiece);
         }
-        benchmark::DoNotOptimize(slot.takeResult());
+        benchmark::DoNotOptimize(sums.finish(1));
     }
-    state.SetBytesProcessed(state.iterations() * kSlotSize);
+    state.SetBytesProcessed(state.iterations() * kLargeSlot);
 }
 
 BENCHMARK(BM_Sha1_Qt);
@@ -274,6 +329,10 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    rounds::printTable();
+    for (const auto& [image, mib] : peaks())
+        std::printf("peak RSS of quorlix-cli compile, %-16s %6.1f MiB (target at most 32)\n", image.c_str(), mib);
+    workFolder().remove();
     benchmark::Shutdown();
     return 0;
 }

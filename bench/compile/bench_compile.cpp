@@ -1,11 +1,19 @@
-// The image writer against cat of the same slot files into one file: 16 slots of 1 MiB and 64 slots
-// of 4 MiB, on warm files in a temporary folder. The writer makes its image durable before it
-// replaces the old one (it syncs the data to the disk), which cat does not; so cat is measured
-// alone and followed by a data sync of its output. Prints the ratios of the medians and reports
-// the writer's peak memory.
+// The window's compile (the engine without checksums, writing through the image target, on a
+// stand-in for the window's status strip with its caption and bars) against cat of the same slot
+// files into one file followed by a data sync of it: the image counts as written only once it is on
+// the disk. Interleaved rounds, on warm files: 64 slots of 4 MiB and 256 slots of 64 KiB. The
+// reference is started as processes, our side is not: the reference's time is that of the full
+// command less that of the same command on no data, run in the same round. A second comparison runs
+// the engine with no feedback at all, to show what the window's events cost, and a third the engine
+// with the command-line companion's checksum target; each reports how much of its time is the
+// target's commit (the sync and the rename).
 // A last benchmark runs the whole compile command on a stand-in for the main window (the strip
 // sliding in, the compile with its bars, the strip sliding out) and reports where its time goes.
+// The data goes to a temporary folder under QUORLIX_BENCH_DIR or the system's temporary folder (a
+// disk, not a tmpfs) and is removed at the end.
 // Run: build/bench/compile/bench_compile (offscreen unless QT_QPA_PLATFORM says otherwise)
+#include "Rounds.h"
+#include "cli/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "widgets/PictureBox.h"
 #include "compile/StatusStripAnimation.h"
@@ -32,6 +40,8 @@
 
 namespace {
 
+constexpr int kRounds = 9;
+
 // A compile with nothing to show: any message means the benchmark measures the wrong thing.
 class SilentFeedback final : public CompileFeedback {
 public:
@@ -54,23 +64,26 @@ struct SlotSet {
 
 QTemporaryDir& benchFolder()
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(
+        QDir(qEnvironmentVariableIsEmpty("QUORLIX_BENCH_DIR") ? QDir::tempPath()
+                                                               : qEnvironmentVariable("QUORLIX_BENCH_DIR"))
+            .filePath(QStringLiteral("quorlix-bench-XXXXXX")));
     if (!folder.isValid())
         qFatal("cannot make the benchmark folder");
     return folder;
 }
 
 // count files of mib MiB of random bytes, written once and read once so that they are warm.
-const SlotSet& slotSet(int count, int mib)
+const SlotSet& slotSet(int count, int kib)
 {
     static std::map<std::pair<int, int>, SlotSet> sets;
-    SlotSet& set = sets[{count, mib}];
+    SlotSet& set = sets[{count, kib}];
     if (!set.files.isEmpty())
         return set;
-    set.fileSize = mib * 1024 * 1024;
-    set.folder = QDir(benchFolder().path()).filePath(QStringLiteral("%1x%2").arg(count).arg(mib));
+    set.fileSize = kib * 1024;
+    set.folder = QDir(benchFolder().path()).filePath(QStringLiteral("%1x%2").arg(count).arg(kib));
     QDir().mkpath(set.folder);
-    std::vector<quint32> block(256 * 1024 / sizeof(quint32));
+    std::vector<quint32> block(qMin(256 * 1024, set.fileSize) / sizeof(quint32));
     for (int i = 0; i < count; ++i) {
         const QString path = QDir(set.folder).filePath(QStringLiteral("slot%1.bin").arg(i));
         QFile file(path);
@@ -90,89 +103,144 @@ const SlotSet& slotSet(int count, int mib)
     return set;
 }
 
-// Peak resident memory since the last reset, and the reset, from /proc (Linux).
-qint64 statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 CompileRequest requestFor(const SlotSet& set, const QString& imageName)
 {
     CompileRequest request;
     request.binCount = qint16(set.files.size());
     request.binFileSize = set.fileSize;
     for (const QString& file : set.files)
-        request.slotFiles.append(CompileSlot::of(QString(), file));
+        request.slotFiles.append(CompileSlot(QString(), file));
     request.destination = QDir(set.folder).filePath(imageName);
     return request;
 }
 
-void BM_Writer(benchmark::State& state)
+std::vector<std::pair<std::string, double>>& commitTimes()
+{
+    static std::vector<std::pair<std::string, double>> all;
+    return all;
+}
+
+// Gives the time of the target's commits, and passes everything on to the target.
+class TimedCommitTarget final : public ImageTarget {
+public:
+    TimedCommitTarget(std::unique_ptr<ImageTarget> inner, double& commitSeconds)
+        : m_inner(std::move(inner)), m_commitSeconds(commitSeconds)
+    {
+    }
+    bool open() override { return m_inner->open(); }
+    bool write(const char* data, qint64 size) override { return m_inner->write(data, size); }
+    bool commit() override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = m_inner->commit();
+        m_commitSeconds = rounds::secondsSince(start);
+        return done;
+    }
+    QString errorString() const override { return m_inner->errorString(); }
+
+private:
+    std::unique_ptr<ImageTarget> m_inner;
+    double& m_commitSeconds;
+};
+
+std::string quoted(const QString& text)
+{
+    return (u'\'' + QString(text).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + u'\'').toStdString();
+}
+
+// cat of the slot files followed by the data sync of its output, less the same on no data.
+std::function<double()> catThenSync(const SlotSet& set)
+{
+    std::string files;
+    for (const QString& file : set.files)
+        files += quoted(file) + ' ';
+    const std::string out = quoted(QDir(set.folder).filePath(QStringLiteral("cat.img")));
+    const std::string empty = quoted(QDir(set.folder).filePath(QStringLiteral("empty.img")));
+    const std::string full = "cat " + files + "> " + out + " && sync -d " + out;
+    const std::string start = "cat /dev/null > " + empty + " && sync -d " + empty;
+    return [full, start] {
+        const double all = rounds::timeShell(full);
+        const double none = rounds::timeShell(start);
+        return all < 0 || none < 0 ? -1.0 : all - none;
+    };
+}
+
+// The parts of the main window the compile shows its progress in, at their places.
+struct StandInWindow {
+    TwipsScale twips = TwipsScale::ofScreen();
+    QWidget window;
+    QWidget* strip = new QWidget(&window);
+    QLabel* label = new QLabel(QStringLiteral("Adding: "), strip);
+    PictureBox* totalBar = new PictureBox(strip);
+    PictureBox* fileBar = new PictureBox(strip);
+
+    StandInWindow()
+    {
+        window.resize(twips.toPixelsX(7515) - kNominalFramePixels.width(),
+                      twips.toPixelsY(5400) - kNominalFramePixels.height());
+        strip->setGeometry(twips.toPixels(15, 5040, 7350, 255));
+        label->setGeometry(twips.toPixels(3270, 15, 2535, 210));
+        totalBar->setGeometry(twips.toPixels(2325, 30, 810, 165));
+        fileBar->setGeometry(twips.toPixels(5865, 30, 1395, 165));
+    }
+};
+
+std::string caseName(const char* what, const SlotSet& set)
+{
+    return std::string(what) + ' ' + std::to_string(set.files.size()) + " x " + std::to_string(set.fileSize / 1024)
+           + " KiB";
+}
+
+void BM_WindowCompileVsCatSync(benchmark::State& state)
 {
     const SlotSet& set = slotSet(int(state.range(0)), int(state.range(1)));
-    const CompileRequest request = requestFor(set, QStringLiteral("writer.img"));
+    const CompileRequest request = requestFor(set, QStringLiteral("window.img"));
+    StandInWindow stand;
+    stand.window.show();
+    QApplication::processEvents();
+    double commitSeconds = 0;
+    std::vector<double> commits;
+    const auto openTarget = [&](const QString& path) -> std::unique_ptr<ImageTarget> {
+        return std::make_unique<TimedCommitTarget>(makeSaveFileTarget(path), commitSeconds);
+    };
+    const auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        StatusStripFeedback feedback(&stand.window, stand.label, stand.fileBar, stand.totalBar);
+        const bool written = CompileEngine(feedback, openTarget).compile(request);
+        const double seconds = rounds::secondsSince(start);
+        commits.push_back(commitSeconds);
+        return written ? seconds : -1.0;
+    };
+    rounds::compare(state, caseName("window compile", set), "cat > out && sync -d out (less start)", 1.1, kRounds,
+                    ours, catThenSync(set));
+    state.counters["commit_ms"] = rounds::median(commits) * 1e3;
+    commitTimes().emplace_back(rounds::comparisons().empty() ? std::string() : rounds::comparisons().back().name,
+                               rounds::median(commits) * 1e3);
+}
 
+void BM_SilentCompileVsCatSync(benchmark::State& state)
+{
+    const SlotSet& set = slotSet(int(state.range(0)), int(state.range(1)));
+    const CompileRequest request = requestFor(set, QStringLiteral("silent.img"));
     SilentFeedback feedback;
-    CompileEngine engine(feedback);
-    qint64 peak = 0, peakAbove = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetPeakMemory();
-        const qint64 before = statusKiB("VmRSS:");
-        state.ResumeTiming();
-        if (!engine.compile(request))
-            state.SkipWithError("compile failed");
-        state.PauseTiming();
-        peak = qMax(peak, statusKiB("VmHWM:"));
-        peakAbove = qMax(peakAbove, statusKiB("VmHWM:") - before);
-        state.ResumeTiming();
-    }
-    state.counters["peak_rss_KiB"] = double(peak);
-    state.counters["peak_above_start_KiB"] = double(peakAbove);
-    state.SetBytesProcessed(state.iterations() * qint64(set.files.size()) * set.fileSize);
-}
-
-void runCat(benchmark::State& state, bool syncAfter)
-{
-    const SlotSet& set = slotSet(int(state.range(0)), int(state.range(1)));
-    const QString output = QDir(set.folder).filePath(QStringLiteral("cat.img"));
-    for (auto _ : state) {
-        QProcess cat;
-        cat.setStandardOutputFile(output, QIODevice::Truncate);
-        cat.start(QStringLiteral("cat"), set.files);
-        if (!cat.waitForFinished(-1) || cat.exitCode() != 0)
-            state.SkipWithError("cat failed");
-        if (syncAfter) {
-            QFile written(output);
-            if (!written.open(QIODevice::ReadWrite) || ::fdatasync(written.handle()) != 0)
-                state.SkipWithError("sync failed");
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * qint64(set.files.size()) * set.fileSize);
-}
-
-void BM_Cat(benchmark::State& state)
-{
-    runCat(state, false);
-}
-
-void BM_CatThenSync(benchmark::State& state)
-{
-    runCat(state, true);
+    double commitSeconds = 0;
+    std::vector<double> commits;
+    const auto openTarget = [&](const QString& path) -> std::unique_ptr<ImageTarget> {
+        return std::make_unique<TimedCommitTarget>(makeSaveFileTarget(path), commitSeconds);
+    };
+    CompileEngine engine(feedback, openTarget);
+    const auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = engine.compile(request);
+        const double seconds = rounds::secondsSince(start);
+        commits.push_back(commitSeconds);
+        return written ? seconds : -1.0;
+    };
+    rounds::compare(state, caseName("engine, no feedback", set), "cat > out && sync -d out (less start)", 0, kRounds,
+                    ours, catThenSync(set));
+    state.counters["commit_ms"] = rounds::median(commits) * 1e3;
+    commitTimes().emplace_back(rounds::comparisons().empty() ? std::string() : rounds::comparisons().back().name,
+                               rounds::median(commits) * 1e3);
 }
 
 void BM_CompileThroughTheStrip(benchmark::State& state)
@@ -231,26 +299,43 @@ void BM_CompileThroughTheStrip(benchmark::State& state)
     limiter.uninstall(&window);
 }
 
-constexpr int kRepetitions = 15;
-BENCHMARK(BM_Writer)->Args({16, 1})->Args({64, 4})->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_Cat)->Args({16, 1})->Args({64, 4})->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_CatThenSync)->Args({16, 1})->Args({64, 4})->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_CompileThroughTheStrip)->Args({16, 1})->Unit(benchmark::kMillisecond)->Iterations(10);
+// The command-line companion's compile in this process: the engine writing through the checksum
+// target (CRC32 and SHA-1 of every slot and of the image), no process start on our side.
+void BM_ChecksumCompileVsCatSync(benchmark::State& state)
+{
+    const SlotSet& set = slotSet(int(state.range(0)), int(state.range(1)));
+    const CompileRequest request = requestFor(set, QStringLiteral("checksums.img"));
+    SilentFeedback feedback;
+    double commitSeconds = 0;
+    std::vector<double> commits;
+    ImageChecksums sums;
+    const auto openTarget = [&](const QString& path) -> std::unique_ptr<ImageTarget> {
+        return std::make_unique<ChecksumTarget>(
+            std::make_unique<TimedCommitTarget>(makeSaveFileTarget(path), commitSeconds), path,
+            qsizetype(set.files.size()), set.fileSize, sums);
+    };
+    CompileEngine engine(feedback, openTarget);
+    const auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = engine.compile(request);
+        const double seconds = rounds::secondsSince(start);
+        commits.push_back(commitSeconds);
+        return written && sums.slotSums.size() == set.files.size() ? seconds : -1.0;
+    };
+    rounds::compare(state, caseName("engine + checksums", set), "cat > out && sync -d out (less start)", 0,
+                    kRounds, ours, catThenSync(set));
+    state.counters["commit_ms"] = rounds::median(commits) * 1e3;
+    commitTimes().emplace_back(rounds::comparisons().empty() ? std::string() : rounds::comparisons().back().name,
+                               rounds::median(commits) * 1e3);
+}
 
-// Keeps the median real time of every benchmark and its arguments to print the ratios at the end.
-class MedianReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, std::map<std::string, double>> medians;
-};
+BENCHMARK(BM_ChecksumCompileVsCatSync)->Args({64, 4096})->Args({256, 64})->Iterations(1)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowCompileVsCatSync)->Args({64, 4096})->Args({256, 64})->Iterations(1)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SilentCompileVsCatSync)->Args({64, 4096})->Args({256, 64})->Iterations(1)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileThroughTheStrip)->Args({16, 1024})->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
@@ -260,16 +345,12 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [args, writer] : reporter.medians["BM_Writer"]) {
-        for (const char* baseline : {"BM_Cat", "BM_CatThenSync"}) {
-            const auto other = reporter.medians[baseline].find(args);
-            if (other != reporter.medians[baseline].end())
-                std::printf("slots/MiB %s: writer median / %s median = %.3f\n", args.c_str(), baseline,
-                            writer / other->second);
-        }
-    }
+    benchmark::RunSpecifiedBenchmarks();
+    rounds::printTable();
+    std::printf("\nthe target's commit (data sync and rename) within our side, median per round:\n");
+    for (const auto& [name, ms] : commitTimes())
+        std::printf("  %-44s %7.1f ms\n", name.c_str(), ms);
+    benchFolder().remove();
     benchmark::Shutdown();
     return 0;
 }

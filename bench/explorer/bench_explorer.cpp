@@ -1,7 +1,11 @@
 // Listing a folder of 10 000 BIN files and searching a tree of 20 000 folders holding 100 000 files
-// (a fifth of them hits), each against find on the same warm tree, rows added to the list included.
-// Prints the ratios of the medians and the longest time the window waited for its events during a
-// search. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/explorer/bench_explorer
+// (a fifth of them hits), rows added to the list and laid out included, each against find printing
+// the same per-file details the rows show (path, size, modification and status change time), on the
+// same warm tree, in interleaved rounds. Our side runs in this process; find is started as a
+// process, so its time is that of the full command less that of the same command on an empty
+// folder, run in the same round. Prints the ratios and the longest time the window waited for its
+// events during a search. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/explorer/bench_explorer
+#include "Rounds.h"
 #include "explorer/ExplorerPanel.h"
 #include "explorer/FileListModel.h"
 #include "explorer/FileListView.h"
@@ -88,6 +92,36 @@ int findCount(const QStringList& arguments)
     return int(find.readAllStandardOutput().count('\n'));
 }
 
+constexpr int kRounds = 9;
+const QString kDetails = QStringLiteral("%p %s %T@ %C@\\n");
+
+std::string quoted(const QString& text)
+{
+    return (u'\'' + QString(text).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + u'\'').toStdString();
+}
+
+QString emptyFolder()
+{
+    static const QString folder = [] {
+        const QString path = workFolder().filePath(QStringLiteral("empty"));
+        QDir().mkpath(path);
+        return path;
+    }();
+    return folder;
+}
+
+// find with these tests after the folder, less the same on an empty folder.
+std::function<double()> findLessStart(const QString& folder, const std::string& tests)
+{
+    const std::string full = "find " + quoted(folder) + ' ' + tests + " > /dev/null";
+    const std::string start = "find " + quoted(emptyFolder()) + ' ' + tests + " > /dev/null";
+    return [full, start] {
+        const double all = rounds::timeShell(full);
+        const double none = rounds::timeShell(start);
+        return all < 0 || none < 0 ? -1.0 : all - none;
+    };
+}
+
 // The explorer in a frame of the size the main window gives it, on screen.
 struct Explorer {
     QWidget window;
@@ -110,33 +144,29 @@ struct Explorer {
     int rows() const { return panel.fileList()->files()->rowCount(); }
 };
 
-void BM_ListFolder(benchmark::State& state)
+void BM_ListFolderVsFind(benchmark::State& state)
 {
     const QString folder = listingFolder();
     Explorer explorer;
-    for (auto _ : state) {
+    const auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
         explorer.panel.refreshFileList(folder);
         QApplication::processEvents();  // the list lays out and paints its rows
-        if (explorer.rows() != kListedFiles)
-            state.SkipWithError("wrong row count");
-    }
+        const double seconds = rounds::secondsSince(start);
+        return explorer.rows() == kListedFiles ? seconds : -1.0;
+    };
+    if (findCount({folder, QStringLiteral("-maxdepth"), QStringLiteral("1"), QStringLiteral("-iname"),
+                   QStringLiteral("*.bin"), QStringLiteral("-printf"), kDetails.left(kDetails.size() - 2) + u'\n'})
+        != kListedFiles)
+        state.SkipWithError("wrong hit count");
+    rounds::compare(state, "list 10 000 files", "find -maxdepth 1 -iname -printf", 1.3, kRounds, ours,
+                    findLessStart(folder, "-maxdepth 1 -iname '*.bin' -printf " + quoted(kDetails)));
 }
-BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(11);
+BENCHMARK(BM_ListFolderVsFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void BM_FindListing(benchmark::State& state)
-{
-    const QStringList arguments{listingFolder(), QStringLiteral("-maxdepth"), QStringLiteral("1"),
-                                QStringLiteral("-iname"), QStringLiteral("*.bin")};
-    for (auto _ : state) {
-        if (findCount(arguments) != kListedFiles)
-            state.SkipWithError("wrong hit count");
-    }
-}
-BENCHMARK(BM_FindListing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(11);
+std::vector<double> g_longestWaits;  // ms, one per round
 
-double g_longestWaitMs = 0;
-
-void BM_SearchTree(benchmark::State& state)
+void BM_SearchTreeVsFind(benchmark::State& state)
 {
     const QString root = searchTree();
     Explorer explorer;
@@ -152,52 +182,28 @@ void BM_SearchTree(benchmark::State& state)
         longest = std::max(longest, sinceEvents.nsecsElapsed());
         sinceEvents.start();
     });
-    for (auto _ : state) {
+    std::vector<double> roundLongest;
+    const auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        longest = 0;
         probe.start();
         sinceEvents.start();
         explorer.panel.onSearchClicked();
         longest = std::max(longest, sinceEvents.nsecsElapsed());
         probe.stop();
-        if (explorer.rows() != kFolders)
-            state.SkipWithError("wrong row count");
-    }
-    state.counters["longest_wait_ms"] = double(longest) / 1e6;
-    g_longestWaitMs = std::max(g_longestWaitMs, double(longest) / 1e6);
+        roundLongest.push_back(double(longest) / 1e6);
+        const double seconds = rounds::secondsSince(start);
+        return explorer.rows() == kFolders ? seconds : -1.0;
+    };
+    rounds::compare(state, "search 20 000 folders", "find -name -printf", 1.3, kRounds, ours,
+                    findLessStart(root, "-name '*.bin' -printf " + quoted(kDetails)));
+    // The warm-up round is left out.
+    if (!roundLongest.empty())
+        roundLongest.erase(roundLongest.begin());
+    state.counters["longest_wait_ms"] = rounds::median(roundLongest);
+    g_longestWaits = roundLongest;
 }
-BENCHMARK(BM_SearchTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
-
-void BM_FindSearch(benchmark::State& state)
-{
-    const QStringList arguments{searchTree(), QStringLiteral("-name"), QStringLiteral("*.bin")};
-    for (auto _ : state) {
-        if (findCount(arguments) != kFolders)
-            state.SkipWithError("wrong hit count");
-    }
-}
-BENCHMARK(BM_FindSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
-
-// Keeps the median of each benchmark for the ratios printed at the end.
-class MedianReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median")
-                continue;
-            medians[QString::fromStdString(run.run_name.function_name)] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    QMap<QString, double> medians;
-};
-
-void printRatio(const MedianReporter& reporter, const char* ours, const char* theirs)
-{
-    const double a = reporter.medians.value(QLatin1String(ours));
-    const double b = reporter.medians.value(QLatin1String(theirs));
-    if (a > 0 && b > 0)
-        std::printf("median %-24s %7.1f ms / %-14s %7.1f ms = %.2f x\n", ours, a, theirs, b, a / b);
-}
+BENCHMARK(BM_SearchTreeVsFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
@@ -209,12 +215,13 @@ int main(int argc, char* argv[])
     // Build both trees and walk them once, so that every measurement meets a warm tree.
     findCount({listingFolder(), QStringLiteral("-maxdepth"), QStringLiteral("1")});
     findCount({searchTree()});
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    printRatio(reporter, "BM_ListFolder", "BM_FindListing");
-    printRatio(reporter, "BM_SearchTree", "BM_FindSearch");
-    std::printf("longest wait of the window for its events during a search: %.1f ms\n", g_longestWaitMs);
+    benchmark::RunSpecifiedBenchmarks();
+    rounds::printTable();
+    if (!g_longestWaits.empty())
+        std::printf("longest wait of the window for its events during a search, per round: min %.1f, median %.1f, "
+                    "max %.1f ms (target at most 20)\n",
+                    *std::min_element(g_longestWaits.begin(), g_longestWaits.end()), rounds::median(g_longestWaits),
+                    *std::max_element(g_longestWaits.begin(), g_longestWaits.end()));
     benchmark::Shutdown();
     return 0;
 }

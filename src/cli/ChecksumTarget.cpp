@@ -2,7 +2,7 @@
 
 ChecksumTarget::ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount,
                                qint64 slotSize, ImageChecksums& sink)
-    : m_inner(std::move(inner)), m_path(path), m_slotCount(slotCount), m_slotSize(slotSize), m_sink(sink)
+    : m_inner(std::move(inner)), m_path(path), m_slotCount(slotCount), m_sink(sink), m_sums(slotSize)
 {
 }
 
@@ -11,43 +11,30 @@ bool ChecksumTarget::open()
     return m_inner->open();
 }
 
-bool ChecksumTarget::write(const char* data, qint64 size)
+char* ChecksumTarget::lendBlock(qint64 size)
 {
-    // The image's SHA-1 runs beside the write and the slot's checksums; the block is the caller's
-    // again only once all three are done.
-    m_imageSha1.start(data, size);
-    const bool written = m_inner->write(data, size);
-    if (written)
-        addToSlots(data, size);
-    m_imageSha1.wait();
-    return written;
+    return size <= ChecksumPipeline::kBlockSize ? m_sums.nextBlock(size) : nullptr;
 }
 
-void ChecksumTarget::addToSlots(const char* data, qint64 size)
+bool ChecksumTarget::write(const char* data, qint64 size)
 {
-    while (size > 0 && m_slotSize > 0) {
-        const qint64 part = qMin(size, m_slotSize - m_slotFill);
-        m_slot.add(data, part);
-        m_slotFill += part;
-        data += part;
-        size -= part;
-        if (m_slotFill == m_slotSize) {
-            m_slotSums.append(m_slot.takeResult());
-            m_slotFill = 0;
-        }
-    }
+    // The block goes to the checksum workers once it is written; a block lent by lendBlock is
+    // taken where it is, any other is copied, so the caller may reuse it.
+    if (!m_inner->write(data, size))
+        return false;
+    m_sums.add(data, size);
+    return true;
 }
 
 bool ChecksumTarget::commit()
 {
+    // The workers finish their last blocks while the image is put in place.
     if (!m_inner->commit())
         return false;
-    // A slot of no bytes adds nothing to the stream, yet it has its checksums.
-    while (m_slotSums.size() < m_slotCount)
-        m_slotSums.append(m_slot.takeResult());
-    ImageChecksums sums{m_path, m_slotSums, {}};
-    sums.image.sha1 = m_imageSha1.takeResult();
-    for (const ChecksumResult& slot : m_slotSums) {
+    const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
+    ImageChecksums sums{m_path, found.slotSums, {}};
+    sums.image.sha1 = found.imageSha1;
+    for (const ChecksumResult& slot : found.slotSums) {
         sums.image.crc32 = combineCrc32(sums.image.crc32, slot.crc32, slot.size);
         sums.image.size += slot.size;
     }

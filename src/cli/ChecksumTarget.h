@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/Checksum.h"
+#include "cli/ChecksumPipeline.h"
+#include "compile/BlockLender.h"
 #include "compile/ImageTarget.h"
 
 #include <QList>
@@ -16,8 +18,9 @@ struct ImageChecksums {
 
 // Passes an image through to another target and computes, on the way, the checksums of each of
 // its slotCount slots (slotSize bytes of the stream each, in order) and of the whole image, so the slot files are
-// read only once. The results reach the sink when the image has been committed.
-class ChecksumTarget final : public ImageTarget {
+// read only once. The results reach the sink when the image has been committed. The sums run on
+// worker threads beside the reads and writes; the target lends the engine the blocks they use.
+class ChecksumTarget final : public ImageTarget, public BlockLender {
 public:
     ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,
                    ImageChecksums& sink);
@@ -26,17 +29,12 @@ public:
     bool write(const char* data, qint64 size) override;
     bool commit() override;
     QString errorString() const override;
+    char* lendBlock(qint64 size) override;
 
 private:
-    void addToSlots(const char* data, qint64 size);
-
     std::unique_ptr<ImageTarget> m_inner;
     QString m_path;
     qsizetype m_slotCount;
-    qint64 m_slotSize;
     ImageChecksums& m_sink;
-    QList<ChecksumResult> m_slotSums;
-    Checksum m_slot;
-    qint64 m_slotFill = 0;  // bytes of the current slot so far
-    BackgroundSha1 m_imageSha1;
+    ChecksumPipeline m_sums;
 };

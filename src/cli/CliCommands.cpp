@@ -314,7 +314,7 @@ std::optional<SlotSource> slotSource(const Invocation& run, const Settings& sett
         }
         const QStringList labels = switchLabels(source.mode->switchDisplay);
         for (qsizetype i = 0; i < arguments.size(); ++i)
-            source.slotFiles.append(CompileSlot::of(labels.value(i), commandLinePath(arguments[i])));
+            source.slotFiles.append(CompileSlot(labels.value(i), commandLinePath(arguments[i])));
         return source;
     }
 
@@ -344,7 +344,7 @@ std::optional<SlotSource> slotSource(const Invocation& run, const Settings& sett
     }
     const QStringList labels = switchLabels(source.mode->switchDisplay);
     for (qsizetype i = 0; i < source.mode->binCount; ++i)
-        source.slotFiles.append(CompileSlot::of(labels.value(i), project.binFiles.value(i)));
+        source.slotFiles.append(CompileSlot(labels.value(i), project.binFiles.value(i)));
     source.destinationBIN = project.destinationBIN;
     source.projectFile = projectPath;
     return source;

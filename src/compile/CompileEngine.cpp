@@ -1,5 +1,6 @@
 #include "compile/CompileEngine.h"
 
+#include "compile/BlockLender.h"
 #include "compile/FileHelpers.h"
 #include "compile/ProgressPercent.h"
 #include "core/FileSystemService.h"
@@ -81,9 +82,9 @@ QString CompileEngine::destinationPath(const QString& text, const QString& compi
     return replaceAppTag(compilationPath + u'/' + text, programFolder);
 }
 
-CompileSlot CompileSlot::of(const QString& switchPosition, const QString& binFile)
+CompileSlot::CompileSlot(const QString& switchPosition, const QString& binFile)
+    : switchPosition(switchPosition), binFile(binFile), path(FileSystemService::platformPath(binFile))
 {
-    return {switchPosition, binFile, FileSystemService::platformPath(binFile)};
 }
 
 bool CompileEngine::compile(const CompileRequest& request)
@@ -223,9 +224,13 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
         return false;
     }
     qint64 copied = 0;
+    // A target that works on written blocks after write returns lends the blocks to read into.
+    BlockLender* const lender = dynamic_cast<BlockLender*>(&target);
     for (;;) {
+        char* const lent = lender ? lender->lendBlock(qint64(block.size())) : nullptr;
+        char* const buffer = lent ? lent : block.data();
         // Reading at most one byte past the expected end tells a longer file without reading it all.
-        const qint64 read = source.read(block.data(), qMin(qint64(block.size()), expected + 1 - copied));
+        const qint64 read = source.read(buffer, qMin(qint64(block.size()), expected + 1 - copied));
         if (read < 0) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
@@ -235,7 +240,7 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
         copied += read;
         if (copied > expected)
             break;
-        if (!target.write(block.data(), read)) {
+        if (!target.write(buffer, read)) {
             reportImageFailure(QStringLiteral("Cannot write the compiled BIN file: "), destination,
                                target.errorString());
             return false;

@@ -32,11 +32,13 @@ protected:
 
 // One switch-position slot as the compile reads it.
 struct CompileSlot {
+    CompileSlot() = default;
+    // The path is normalised here, once, for every use in the compile.
+    CompileSlot(const QString& switchPosition, const QString& binFile);
+
     QString switchPosition;
     QString binFile;  // full path as the slot holds it, "" for an empty slot
     QString path;     // binFile as the file system takes it
-
-    static CompileSlot of(const QString& switchPosition, const QString& binFile);
 };
 
 // Everything a compile reads, taken once at its start.

@@ -3,7 +3,7 @@
 CompileRequest withPathMappingsExpanded(CompileRequest request, const PathMappingTable& table)
 {
     for (CompileSlot& slot : request.slotFiles)
-        slot = CompileSlot::of(slot.switchPosition, expandPathMappings(slot.binFile, table));
+        slot = CompileSlot(slot.switchPosition, expandPathMappings(slot.binFile, table));
     request.destination = expandPathMappings(request.destination, table);
     request.compilationPath = expandPathMappings(request.compilationPath, table);
     return request;

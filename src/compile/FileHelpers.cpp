@@ -5,16 +5,26 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 bool fileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
+    const QByteArray name = systemPath(path);
     // Only a regular file (or a link to one) counts: a folder is none, and opening a pipe or a
-    // device could wait for ever or never end.
-    if (!isRegularFile(path))
+    // device could wait for ever or never end. The compile asks this twice per slot, so it goes to
+    // the system directly.
+    struct stat details;
+    if (::stat(name.constData(), &details) != 0 || !S_ISREG(details.st_mode))
         return false;
-    QFile file;
-    return openForReading(file, path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 void createFolderPath(const QString& path)

@@ -42,4 +42,12 @@ public:
     // to folders are not sub-folders, so a walk down the tree cannot loop. Nothing when the folder
     // cannot be read.
     static std::optional<QStringList> subFolders(const QString& folder);
+
+    // A folder's sub-folders and its regular files, from one reading of the folder: the same as
+    // subFolders and files (with accept) give, without reading the folder twice.
+    struct FolderContents {
+        QStringList subFolders;
+        QList<FileEntry> files;
+    };
+    static std::optional<FolderContents> contents(const QString& folder, const NameFilter& accept = {});
 };

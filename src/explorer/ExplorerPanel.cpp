@@ -180,6 +180,11 @@ void ExplorerPanel::addFileItem(const FileEntry& file)
     m_fileList->files()->append(file);
 }
 
+void ExplorerPanel::addFileItems(const QList<FileEntry>& files)
+{
+    m_fileList->files()->append(files);
+}
+
 void ExplorerPanel::onSearchClicked()
 {
     m_fileList->files()->clear();
@@ -195,7 +200,8 @@ void ExplorerPanel::onSearchClicked()
         m_searching = false;
         m_searchButton->setText(kStartSearch);
     });
-    FolderSearch([this] { return m_cancelSearch; }, [this](const FileEntry& file) { addFileItem(file); }, m_eventSlice)
+    FolderSearch([this] { return m_cancelSearch; }, [this](const QList<FileEntry>& files) { addFileItems(files); },
+                 m_eventSlice)
         .searchFolder(folder);
 }
 

@@ -52,6 +52,8 @@ public:
     void onFolderKeyPressed(int key);
     void refreshFileList(const QString& folder);
     void addFileItem(const FileEntry& file);
+    // Rows for several files at once, in their order, inserted together.
+    void addFileItems(const QList<FileEntry>& files);
 
     // The recursive search: starts one, or asks the running one to stop.
     void onSearchClicked();

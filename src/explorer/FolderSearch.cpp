@@ -23,14 +23,14 @@ void FolderSearch::searchFolder(const QString& folder)
     letEventsRun();
     if (m_isCancelled())
         return;
-    if (const std::optional<QStringList> subFolders = FileSystemService::subFolders(folder)) {
-        for (const QString& subFolder : *subFolders) {
-            letEventsRun();
-            searchFolder(subFolder);
-        }
+    const std::optional<FileSystemService::FolderContents> contents =
+        FileSystemService::contents(folder, isSearchedBINFile);
+    if (!contents)
+        return;
+    for (const QString& subFolder : contents->subFolders) {
+        letEventsRun();
+        searchFolder(subFolder);
     }
-    if (const std::optional<QList<FileEntry>> files = FileSystemService::files(folder, isSearchedBINFile)) {
-        for (const FileEntry& file : *files)
-            m_found(file);
-    }
+    if (!contents->files.isEmpty())
+        m_found(contents->files);
 }

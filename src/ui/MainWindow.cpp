@@ -340,7 +340,7 @@ void MainWindow::onCompileClicked()
     request.binFileSize = m_state.currentMode.binFileSize;
     const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
     for (qsizetype i = 0; i < std::min<qsizetype>(request.binCount, slotControls.size()); ++i)
-        request.slotFiles.append(CompileSlot::of(slotControls[i]->switchPosition(), slotControls[i]->binFile()));
+        request.slotFiles.append(CompileSlot(slotControls[i]->switchPosition(), slotControls[i]->binFile()));
     request.destination = m_destinationEdit->text();
     request.compilationPath = m_state.compilationPath;
     request.programFolder = m_programFolder;

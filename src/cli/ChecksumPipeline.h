@@ -1,0 +1,88 @@
+#pragma once
+
+#include "cli/Checksum.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The checksums of a stream of slots, each of its own worker thread: the slots' CRC32s, the slots'
+// SHA-1s and the SHA-1 of the whole stream. Blocks reach the workers through a small ring, so the
+// caller only fills a block and hands it over, and the slowest of the three sums sets the pace, not
+// their total. Small blocks share the ring's space, so that many of them can wait for the workers.
+// The memory is the ring's, whatever the length of the stream.
+class ChecksumPipeline final {
+public:
+    static constexpr qint64 kBlockSize = 256 * 1024;
+    static constexpr qint64 kRingSize = 4 * kBlockSize;
+
+    // slotSize bytes of the stream make one slot; 0 for a stream of empty slots.
+    explicit ChecksumPipeline(qint64 slotSize);
+    ~ChecksumPipeline();
+    Q_DISABLE_COPY_MOVE(ChecksumPipeline)
+
+    // Room in the ring for the next add to take without a copy: size bytes, at most kBlockSize,
+    // once every worker is done with them.
+    char* nextBlock(qint64 size = kBlockSize);
+    // Hands bytes over. Bytes in the room nextBlock gave are taken where they are; others are
+    // copied into the ring first, so the caller may reuse them at once.
+    void add(const char* data, qint64 size);
+
+    struct Sums {
+        QList<ChecksumResult> slotSums;  // slot order
+        QByteArray imageSha1;
+    };
+    // Waits for the workers and gives slotCount slot results: a slot still being filled counts as
+    // one, and slots of no bytes have the checksums of nothing.
+    Sums finish(qsizetype slotCount);
+
+private:
+    enum Job { ImageSha1, SlotCrc32, SlotSha1, JobCount };
+    static constexpr qint64 kEntryCount = 64;  // blocks handed over and not yet done by every worker
+
+    struct Entry {
+        qint64 start = 0;  // place in the stream; the ring holds it at start % kRingSize
+        qint64 size = 0;
+        std::vector<qint64> slotEnds;  // offsets in the block at which a slot is complete
+    };
+
+    // What one worker keeps of the stream.
+    struct Worker {
+        qint64 done = 0;  // entries finished
+        Sha1 sha1;
+        quint32 crc32 = 0;
+        qint64 slotBytes = 0;
+        QList<quint32> crcs;
+        QList<qint64> sizes;
+        QList<QByteArray> digests;
+        std::thread thread;
+    };
+
+    void run(Job job);
+    void process(Job job, const char* data, const Entry& entry);
+    void closeSlot(Job job);
+    char* reserve(qint64 size);
+    qint64 slowestDone() const;
+    char* at(qint64 start) { return m_ring.data() + start % kRingSize; }
+
+    const qint64 m_slotSize;
+    qint64 m_slotFill = 0;  // bytes of the current slot handed over so far
+    std::vector<char> m_ring;
+    std::array<Entry, kEntryCount> m_entries;
+    std::array<Worker, JobCount> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_work;  // the workers wait here for entries
+    std::condition_variable m_free;  // the caller waits here for room
+    int m_idleWorkers = 0;
+    bool m_callerWaiting = false;
+    qint64 m_published = 0;  // entries handed to the workers
+    qint64 m_end = 0;        // the stream's bytes handed over so far
+    qint64 m_reserved = -1;  // where the room nextBlock gave starts, -1 for none
+    qint64 m_reservedSize = 0;
+    bool m_stop = false;
+};
