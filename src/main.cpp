@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace quorlix;
+
 int main(int argc, char* argv[])
 {
     // --help and --version are answered before any window system is opened, so they work without a display.

@@ -21,6 +21,8 @@
 
 #include <unistd.h>
 
+using namespace quorlix;
+
 namespace {
 
 const QByteArray kSlotA = QByteArray::fromHex("00010203");

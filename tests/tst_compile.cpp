@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 
+using namespace quorlix;
+
 namespace {
 
 struct Shown {

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+using namespace quorlix;
+
 namespace {
 
 // A dark palette for the Fusion style, as dark themes set it.

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+using namespace quorlix;
+
 namespace {
 
 // Types a name into a file dialog, as the user would.

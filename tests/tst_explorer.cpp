@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace quorlix;
+
 using namespace std::chrono_literals;
 
 namespace {

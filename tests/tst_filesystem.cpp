@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace quorlix;
+
 class tst_FileSystem final : public QObject {
     Q_OBJECT
 

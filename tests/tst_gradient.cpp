@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+using namespace quorlix;
+
 Q_DECLARE_METATYPE(GradientLine)
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace quorlix;
+
 // Installs the build into a temporary prefix, as a packager would, and checks what lands there.
 class tst_Install final : public QObject {
     Q_OBJECT

@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+using namespace quorlix;
+
 // The keyboard paths of the main window: Tab order, slots cleared by key, Enter on a file, shortcuts.
 class tst_Keyboard final : public QObject {
     Q_OBJECT

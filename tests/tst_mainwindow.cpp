@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+using namespace quorlix;
+
 namespace {
 
 const QString kGoodStartupMode = QStringLiteral("<startupMode> 007 </startupMode>");

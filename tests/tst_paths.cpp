@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace quorlix;
+
 Q_DECLARE_METATYPE(PathMappingTable)
 
 namespace {

@@ -5,6 +5,8 @@
 #include "core/ComponentError.h"
 #include "widgets/SystemColors.h"
 
+using namespace quorlix;
+
 namespace {
 
 const QColor kFore(200, 0, 0);

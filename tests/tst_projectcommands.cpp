@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+using namespace quorlix;
+
 namespace {
 
 QByteArray settings(const QString& startupMode)

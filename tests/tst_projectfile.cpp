@@ -10,6 +10,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace quorlix;
+
 namespace {
 
 const QString kProgramFolder = QStringLiteral("/opt/quorlix");

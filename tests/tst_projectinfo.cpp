@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 
+using namespace quorlix;
+
 namespace {
 
 const ProjectInfo kLoaded{3, QStringLiteral("Bench set"), QStringLiteral("%APP\\out.bin"),

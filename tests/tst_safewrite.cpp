@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+using namespace quorlix;
+
 namespace {
 
 const QByteArray kOldBytes = QByteArrayLiteral("OLD IMAGE, KEEP");

@@ -11,6 +11,8 @@
 
 #include <pugixml.hpp>
 
+using namespace quorlix;
+
 namespace {
 
 const QString kProgramFolder = QStringLiteral("/opt/quorlix");

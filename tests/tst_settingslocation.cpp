@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+using namespace quorlix;
+
 // The places a settings file is searched for, by name, as a table column lists the existing ones.
 namespace {
 

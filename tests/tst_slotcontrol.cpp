@@ -6,6 +6,8 @@
 #include <QToolTip>
 #include <QMimeData>
 
+using namespace quorlix;
+
 namespace {
 
 // The border colour at the top-left corner tells the look: normal, hover, pressed.

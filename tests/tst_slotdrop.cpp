@@ -6,6 +6,8 @@
 
 #include <QMimeData>
 
+using namespace quorlix;
+
 namespace {
 
 // Mime data as the sources build it: a file manager's URL list, maybe with the URLs as text too.

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+using namespace quorlix;
+
 namespace {
 
 // The slot area on its own, as the window holds it.

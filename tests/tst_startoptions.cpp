@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace quorlix;
+
 Q_DECLARE_METATYPE(StartRequest::Action)
 
 class tst_StartOptions final : public QObject {

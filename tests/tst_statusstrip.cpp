@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+using namespace quorlix;
+
 namespace {
 
 constexpr int kBound = 10000;  // milliseconds any animation here ends well within

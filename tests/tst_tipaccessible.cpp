@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QGroupBox>
 
+using namespace quorlix;
+
 // What assistive tools learn about the tip window, in-process. The events it sends reach a
 // platform's accessibility bridge only, so they are checked over AT-SPI (tests/atspi).
 class tst_TipAccessible final : public QObject {

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QVBoxLayout>
 
+using namespace quorlix;
+
 // The tip window and the file list as a screen reader sees them over AT-SPI: this process shows
 // the window on an X server, a probe in another process listens on the accessibility bus.
 class tst_TipAtSpi final : public QObject {

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace quorlix;
+
 namespace {
 
 // Qt's tooltip request, as it comes once the pointer rests over a control.

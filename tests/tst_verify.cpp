@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+using namespace quorlix;
+
 namespace {
 
 constexpr int kBankSize = 16;

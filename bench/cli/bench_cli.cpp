@@ -27,6 +27,8 @@
 #include <array>
 #include <cstring>
 
+using namespace quorlix;
+
 namespace {
 
 constexpr int kRounds = 9;

@@ -38,6 +38,8 @@
 #include <map>
 #include <vector>
 
+using namespace quorlix;
+
 namespace {
 
 constexpr int kRounds = 9;

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace quorlix;
+
 namespace {
 
 constexpr int kListedFiles = 10000;

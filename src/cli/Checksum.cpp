@@ -11,6 +11,8 @@
 #include <dlfcn.h>
 #include <vector>
 
+namespace quorlix {
+
 namespace {
 
 constexpr qint64 kFileBlockSize = 256 * 1024;
@@ -201,3 +203,5 @@ quint32 addToCrc32(quint32 crc, const char* data, qint64 size)
 {
     return quint32(crc32_z(crc, reinterpret_cast<const Bytef*>(data), z_size_t(size)));
 }
+
+}  // namespace quorlix

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+namespace quorlix {
+
 // Size, CRC32 (the zlib / PKZIP polynomial) and SHA-1 of a run of bytes.
 struct ChecksumResult {
     qint64 size = 0;
@@ -89,3 +91,5 @@ FileChecksum checksumFile(const QString& path);
 
 // The CRC32 above, continued over one more run of bytes; for callers that need no SHA-1.
 quint32 addToCrc32(quint32 crc, const char* data, qint64 size);
+
+}  // namespace quorlix

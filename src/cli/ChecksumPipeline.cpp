@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace quorlix {
+
 ChecksumPipeline::ChecksumPipeline(qint64 slotSize) : m_slotSize(slotSize), m_ring(std::size_t(kRingSize))
 {
     for (int job = 0; job < JobCount; ++job)
@@ -181,3 +183,5 @@ ChecksumPipeline::Sums ChecksumPipeline::finish(qsizetype slotCount)
     sha1.digests.clear();
     return sums;
 }
+
+}  // namespace quorlix

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace quorlix {
+
 // The checksums of a stream of slots, each of its own worker thread: the slots' CRC32s, the slots'
 // SHA-1s and the SHA-1 of the whole stream. Blocks reach the workers through a small ring, so the
 // caller only fills a block and hands it over, and the slowest of the three sums sets the pace, not
@@ -86,3 +88,5 @@ private:
     qint64 m_reservedSize = 0;
     bool m_stop = false;
 };
+
+}  // namespace quorlix

@@ -1,5 +1,7 @@
 #include "cli/ChecksumTarget.h"
 
+namespace quorlix {
+
 ChecksumTarget::ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount,
                                qint64 slotSize, ImageChecksums& sink)
     : m_inner(std::move(inner)), m_path(path), m_slotCount(slotCount), m_sink(sink), m_sums(slotSize)
@@ -46,3 +48,5 @@ QString ChecksumTarget::errorString() const
 {
     return m_inner->errorString();
 }
+
+}  // namespace quorlix

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace quorlix {
+
 // What a checksumming image target found: one result per slot in slot order, and the image's.
 struct ImageChecksums {
     QString path;  // the image path the compile resolved
@@ -38,3 +40,5 @@ private:
     ImageChecksums& m_sink;
     ChecksumPipeline m_sums;
 };
+
+}  // namespace quorlix

@@ -27,6 +27,8 @@
 #include <functional>
 #include <optional>
 
+namespace quorlix {
+
 namespace {
 
 const QString kProgramName = QStringLiteral("quorlix-cli");
@@ -738,3 +740,5 @@ CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment
 
     return command->run(Invocation{parser, commandArguments, environment});
 }
+
+}  // namespace quorlix

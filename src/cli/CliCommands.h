@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace quorlix {
+
 // Exit statuses of quorlix-cli.
 enum class CliStatus {
     Done = 0,      // the command did its work (for compile and split: everything was written)
@@ -21,3 +23,5 @@ struct CliEnvironment {
 
 // Runs one command line; arguments[0] is the program name.
 CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment);
+
+}  // namespace quorlix

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace quorlix {
+
 namespace {
 
 QString quoted(const QString& text)
@@ -142,3 +144,5 @@ DatMatch DatFile::match(const ChecksumResult& sum) const
     }
     return result;
 }
+
+}  // namespace quorlix

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace quorlix {
+
 // One rom of a hash list: the game it belongs to, its name, size, CRC32 and, where the list gives it, SHA-1.
 struct DatRom {
     QString game;
@@ -48,3 +50,5 @@ public:
 private:
     QList<DatRom> m_roms;
 };
+
+}  // namespace quorlix

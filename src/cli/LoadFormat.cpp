@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace quorlix {
+
 namespace {
 
 constexpr qint64 kBlockSize = 256 * 1024;
@@ -288,3 +290,5 @@ std::unique_ptr<ImageTarget> makeLoadFileTarget(std::unique_ptr<ImageTarget> inn
 {
     return std::make_unique<LoadFileTarget>(std::move(inner), format, imageSize);
 }
+
+}  // namespace quorlix

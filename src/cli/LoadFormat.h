@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace quorlix {
+
 // How an image is stored in a file: as its plain bytes, or as a load file of EPROM programmers,
 // Intel HEX or Motorola S-records, whose addresses start at 0 with the image's first byte.
 enum class LoadFormat { Binary, IntelHex, SRecord };
@@ -59,3 +61,5 @@ struct LoadedImage {
 // a gap is reported, not filled. A load file that the library cannot parse ends the program with
 // the library's message and exit status 1.
 LoadedImage readLoadFile(const QString& path, LoadFormat format);
+
+}  // namespace quorlix

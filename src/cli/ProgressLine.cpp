@@ -1,5 +1,7 @@
 #include "cli/ProgressLine.h"
 
+namespace quorlix {
+
 namespace {
 
 constexpr qint64 kProgressThreshold = 16 * 1024 * 1024;
@@ -44,3 +46,5 @@ void ProgressLine::finish()
     m_percent = -1;
     m_what.clear();
 }
+
+}  // namespace quorlix

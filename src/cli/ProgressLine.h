@@ -4,6 +4,8 @@
 #include <QTextStream>
 #include <QtGlobal>
 
+namespace quorlix {
+
 // A progress line on the terminal, rewritten in place while an image is copied; it is shown only
 // where it helps (see wanted) and is gone again once finished.
 class ProgressLine final {
@@ -29,3 +31,5 @@ private:
     int m_percent = -1;
     QString m_what;
 };
+
+}  // namespace quorlix

@@ -1,5 +1,7 @@
 #include "cli/Report.h"
 
+namespace quorlix {
+
 QString checksumLine(const ChecksumRecord& record)
 {
     QString line;
@@ -24,3 +26,5 @@ QJsonObject checksumJson(const ChecksumRecord& record)
     object.insert(QStringLiteral("sha1"), record.sum.sha1Hex());
     return object;
 }
+
+}  // namespace quorlix

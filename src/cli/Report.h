@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace quorlix {
+
 // One line of checksum output: a slot or bank (with its index and switch label), an image or a file.
 struct ChecksumRecord {
     qsizetype index = -1;  // slot index; -1 for an image or a plain file, which have no label
@@ -19,3 +21,5 @@ QString checksumLine(const ChecksumRecord& record);
 // The same as a JSON object: index and label for a slot, then path (as "file" for a slot), size,
 // crc32 and sha1.
 QJsonObject checksumJson(const ChecksumRecord& record);
+
+}  // namespace quorlix

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace quorlix {
+
 namespace {
 
 constexpr qint64 kBlockSize = 256 * 1024;
@@ -140,3 +142,5 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
     outcome.ok = true;
     return outcome;
 }
+
+}  // namespace quorlix

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quorlix {
+
 // The file name of bank index of count: the index, zero-padded so that the names sort in slot order
 // and are unique even when labels repeat, then the switch label made safe for a file name
 // (characters other than letters, digits, "-", "_", "." and "+" become "_"), then ".bin".
@@ -34,3 +36,5 @@ struct SplitOutcome {
 // regular file is refused even with force. The image is read once; the checksums are computed on the way.
 SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
                         ProgressLine& progress);
+
+}  // namespace quorlix

@@ -1,5 +1,7 @@
 #include "cli/TerminalFeedback.h"
 
+namespace quorlix {
+
 TerminalFeedback::TerminalFeedback(QTextStream& err, bool createFolders, ProgressLine& progress)
     : m_err(err), m_createFolders(createFolders), m_progress(progress)
 {
@@ -42,3 +44,5 @@ void TerminalFeedback::setFileBarValue(qint32 value)
 void TerminalFeedback::setTotalBarValue(qint32) {}
 
 void TerminalFeedback::processEvents() {}
+
+}  // namespace quorlix

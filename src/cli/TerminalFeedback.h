@@ -5,6 +5,8 @@
 
 #include <QTextStream>
 
+namespace quorlix {
+
 // A compile's messages for a terminal: every message goes to standard error; the one question, whether
 // to create a missing destination folder, is answered Yes only when the user asked for that on the
 // command line. The bars become the progress line.
@@ -34,3 +36,5 @@ private:
 
 // A message box text as terminal lines.
 QString terminalText(const QString& text);
+
+}  // namespace quorlix

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace quorlix {
+
 namespace {
 
 constexpr qint64 kBlockSize = 1024 * 1024;
@@ -438,3 +440,5 @@ QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& 
             {QStringLiteral("matching"), qint64(outcome.matching())},
             {QStringLiteral("summary"), summary(outcome)}};
 }
+
+}  // namespace quorlix

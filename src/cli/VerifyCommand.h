@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+namespace quorlix {
+
 // One bank of a dump and the file that should have been burned into it.
 struct VerifySlot {
     QString label;
@@ -57,3 +59,5 @@ class DatFile;
 QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
 // The same as one JSON object.
 QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
+
+}  // namespace quorlix

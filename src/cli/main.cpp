@@ -11,6 +11,8 @@
 #include <cstring>
 #include <unistd.h>
 
+using namespace quorlix;
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);

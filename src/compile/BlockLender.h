@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace quorlix {
+
 // An image target that lends the engine the blocks it reads the slot files into. A target that
 // keeps working on a written block after write returned (hashing it on other threads) lends its
 // own blocks, so that nothing has to be copied and the engine never overwrites a block in use.
@@ -14,3 +16,5 @@ public:
 protected:
     ~BlockLender() = default;
 };
+
+}  // namespace quorlix

@@ -16,6 +16,8 @@
 #include <limits>
 #include <vector>
 
+namespace quorlix {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -281,3 +283,5 @@ void CompileEngine::reportImageFailure(const QString& what, const QString& desti
                                + QStringLiteral("Compile cancelled.  An earlier file of that name is left as it was."),
                            MessageButtons::Ok, MessageIcon::Critical);
 }
+
+}  // namespace quorlix

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace quorlix {
+
 // How a compile shows its progress and asks its questions; the main window implements it, and so
 // can a program without a window.
 class CompileFeedback {
@@ -88,3 +90,5 @@ private:
     CompileFeedback& m_feedback;
     ImageTargetFactory m_openTarget;
 };
+
+}  // namespace quorlix

@@ -1,5 +1,7 @@
 #include "compile/CompilePaths.h"
 
+namespace quorlix {
+
 CompileRequest withPathMappingsExpanded(CompileRequest request, const PathMappingTable& table)
 {
     for (CompileSlot& slot : request.slotFiles)
@@ -8,3 +10,5 @@ CompileRequest withPathMappingsExpanded(CompileRequest request, const PathMappin
     request.compilationPath = expandPathMappings(request.compilationPath, table);
     return request;
 }
+
+}  // namespace quorlix

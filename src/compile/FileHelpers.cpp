@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quorlix {
+
 bool fileExists(const QString& path)
 {
     if (path.isEmpty())
@@ -47,3 +49,5 @@ void createFolderPath(const QString& path)
             return;
     }
 }
+
+}  // namespace quorlix

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace quorlix {
+
 // File and folder questions of the compile. Paths may separate folders with "/" or "\".
 
 // True when a regular file of that path can be opened for reading (it is closed again at once);
@@ -19,3 +21,5 @@ inline bool folderExists(const QString& path)
 // without a separator is one part and creates nothing; a leading "/" makes the first part the root.
 // Creation stops at the first folder that cannot be made.
 void createFolderPath(const QString& path);
+
+}  // namespace quorlix

@@ -2,6 +2,8 @@
 
 #include "core/SafeFileWriter.h"
 
+namespace quorlix {
+
 namespace {
 
 class SaveFileTarget final : public ImageTarget {
@@ -24,3 +26,5 @@ std::unique_ptr<ImageTarget> makeSaveFileTarget(const QString& path)
 {
     return std::make_unique<SaveFileTarget>(path);
 }
+
+}  // namespace quorlix

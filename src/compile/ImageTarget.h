@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace quorlix {
+
 // Where a compiled image is written. Nothing replaces an earlier file of the same path until commit
 // succeeds; a target destroyed before that leaves no trace of itself.
 class ImageTarget {
@@ -22,3 +24,5 @@ public:
 // The image written by the safe writer: a temporary file in the destination's folder, synced and renamed
 // over the old file by commit, the folder synced after it. path may use "\" between folders.
 std::unique_ptr<ImageTarget> makeSaveFileTarget(const QString& path);
+
+}  // namespace quorlix

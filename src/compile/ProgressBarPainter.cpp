@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace quorlix {
+
 namespace {
 
 const QString kSource = QStringLiteral("clsProgressBar");
@@ -101,3 +103,5 @@ void ProgressBarPainter::refreshBar()
     box.fillBox(percent + 1, 0, 100, 100, backColor);
     m_painted = Painted{percent, foreColor, backColor, box.surfaceGeneration()};
 }
+
+}  // namespace quorlix

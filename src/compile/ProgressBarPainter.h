@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace quorlix {
+
 class PictureBox;
 
 // Turns a picture box into a progress bar: the share of the range the value stands for is painted in
@@ -51,3 +53,5 @@ private:
     };
     std::optional<Painted> m_painted;
 };
+
+}  // namespace quorlix

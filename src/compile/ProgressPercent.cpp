@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace quorlix {
+
 qint16 progressPercent(qint32 value, qint32 min, qint32 max)
 {
     // 64-bit differences: a range over the whole 32-bit span must not overflow.
@@ -15,3 +17,5 @@ qint16 progressPercent(qint32 value, qint32 min, qint32 max)
     constexpr double highest = std::numeric_limits<qint16>::max();
     return qint16(qBound(lowest, percent, highest));
 }
+
+}  // namespace quorlix

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace quorlix {
+
 StatusStripAnimation::StatusStripAnimation(QWidget* window, SizeLimiter& limiter, const TwipsScale& twips)
     : QObject(window), m_window(window), m_limiter(limiter), m_twips(twips), m_timer(new QTimer(this))
 {
@@ -85,3 +87,5 @@ void StatusStripAnimation::resetSize()
     m_window->resize(m_twips.toPixelsX(kStartWidth) - kNominalFramePixels.width(),
                      m_twips.toPixelsY(kHiddenHeight) - kNominalFramePixels.height());
 }
+
+}  // namespace quorlix

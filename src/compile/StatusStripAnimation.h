@@ -10,6 +10,8 @@
 
 class QTimer;
 class QWidget;
+
+namespace quorlix {
 class SizeLimiter;
 
 // Slides the status strip at the bottom of the main window into view and out again by growing the
@@ -60,3 +62,5 @@ private:
     QTimer* m_timer;
     qint32 m_targetHeight = 0;
 };
+
+}  // namespace quorlix

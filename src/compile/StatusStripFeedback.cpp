@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+namespace quorlix {
+
 namespace {
 
 // The order matters: MinValue is checked against the current MaxValue and the other way round.
@@ -56,3 +58,5 @@ void StatusStripFeedback::processEvents()
 {
     QCoreApplication::processEvents();
 }
+
+}  // namespace quorlix

@@ -5,9 +5,12 @@
 
 #include <optional>
 
-class PictureBox;
 class QLabel;
 class QWidget;
+
+namespace quorlix {
+class PictureBox;
+
 
 // The compile's feedback in the main window: messages over the window, the caption of
 // m_addingFileLabel and the two bars of the status strip, each painted by a ProgressBarPainter that
@@ -32,3 +35,5 @@ private:
     std::optional<ProgressBarPainter> m_fileBar;
     std::optional<ProgressBarPainter> m_totalBar;
 };
+
+}  // namespace quorlix

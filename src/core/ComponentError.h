@@ -6,6 +6,8 @@
 
 #include <exception>
 
+namespace quorlix {
+
 // An error a reusable component raises to its caller, with the component's own number, source and
 // description (for instance a progress bar refusing a range, or a dialog cancelled).
 class ComponentError final : public std::exception {
@@ -27,3 +29,5 @@ private:
     QString m_description;
     QByteArray m_what;
 };
+
+}  // namespace quorlix

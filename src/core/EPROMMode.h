@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace quorlix {
+
 // One EPROM mode of the settings file: how many BIN files make an image and how big each must be.
 struct EPROMMode {
     qint16 id = 0;
@@ -13,3 +15,5 @@ struct EPROMMode {
 
     friend bool operator==(const EPROMMode&, const EPROMMode&) = default;
 };
+
+}  // namespace quorlix

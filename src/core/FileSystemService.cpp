@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+namespace quorlix {
+
 namespace {
 
 // An open folder, read entry by entry in the order the system keeps them.
@@ -170,3 +172,5 @@ std::optional<FileSystemService::FolderContents> FileSystemService::contents(con
 {
     return readFolder(folder, accept, Wanted::Both);
 }
+
+}  // namespace quorlix

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace quorlix {
+
 // What the listing and the search read of one file.
 struct FileEntry {
     QString name;  // with its extension, without folder
@@ -51,3 +53,5 @@ public:
     };
     static std::optional<FolderContents> contents(const QString& folder, const NameFilter& accept = {});
 };
+
+}  // namespace quorlix

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace quorlix {
+
 namespace {
 
 template <typename Int>
@@ -46,3 +48,5 @@ std::optional<qint32> toInt32(QStringView text)
 {
     return parseDecimal<qint32>(text);
 }
+
+}  // namespace quorlix

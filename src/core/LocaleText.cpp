@@ -1,5 +1,7 @@
 #include "core/LocaleText.h"
 
+namespace quorlix {
+
 QString longTimeFormatWithoutZone(const QLocale& locale)
 {
     // Drops the time-zone field ("t") and the blanks that lead up to it; quoted text stays.
@@ -24,3 +26,5 @@ QString generalDateText(const QDateTime& moment, const QLocale& locale)
     return locale.toString(moment.date(), QLocale::ShortFormat) + u' '
         + locale.toString(moment.time(), longTimeFormatWithoutZone(locale));
 }
+
+}  // namespace quorlix

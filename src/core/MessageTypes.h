@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace quorlix {
+
 // The buttons, icons and answers of a message, as the program's logic asks its questions.
 inline const QString kApplicationTitle = QStringLiteral("Quorlix");
 
@@ -15,3 +17,5 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
 };
+
+}  // namespace quorlix

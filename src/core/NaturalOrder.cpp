@@ -1,5 +1,7 @@
 #include "core/NaturalOrder.h"
 
+namespace quorlix {
+
 namespace {
 
 bool isDigit(QChar c)
@@ -59,3 +61,5 @@ int naturalCompare(QStringView a, QStringView b)
         return zerosTieBreak;
     return a.compare(b);
 }
+
+}  // namespace quorlix

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace quorlix {
+
 namespace {
 
 // The rounded value of the text, exactly (no floating point), or nothing when it is no number or its
@@ -109,3 +111,5 @@ std::optional<qint32> numberToInt32(QStringView text)
 {
     return toWidth<qint32>(text);
 }
+
+}  // namespace quorlix

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quorlix {
+
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC80;
@@ -140,3 +142,5 @@ bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra)
     }
     return true;
 }
+
+}  // namespace quorlix

@@ -7,6 +7,8 @@
 
 class QFile;
 
+namespace quorlix {
+
 // File names are bytes and need not be valid UTF-8. These turn them into text and back without loss:
 // valid UTF-8 decodes as usual, and each byte that is not part of valid UTF-8 becomes the lone code
 // unit U+DC80 + byte, which the encoder turns back into that byte. Every open, stat and listing of a
@@ -25,3 +27,5 @@ bool isFolder(const QString& path);
 // Opens an existing file of the path for reading, for any name the system can hold; false when it
 // cannot be opened.
 bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {});
+
+}  // namespace quorlix

@@ -1,5 +1,7 @@
 #include "core/PathMappings.h"
 
+namespace quorlix {
+
 namespace {
 
 // An empty tag would match everywhere and stand for nothing, so it takes no part in the expansion.
@@ -66,3 +68,5 @@ QString pathMappingText(const PathMappingTable& table)
     }
     return text;
 }
+
+}  // namespace quorlix

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace quorlix {
+
 // A short tag that stands for a folder in paths of the settings and of projects.
 struct PathMapping {
     QString tag;
@@ -32,3 +34,5 @@ constexpr qsizetype maxExpandedLength = 32767;
 
 // "Tag: Path" and a line break for each entry, in table order; empty for a table never built.
 QString pathMappingText(const PathMappingTable& table);
+
+}  // namespace quorlix

@@ -1,5 +1,7 @@
 #include "core/PathText.h"
 
+namespace quorlix {
+
 namespace {
 
 qsizetype lastSeparator(const QString& path)
@@ -33,3 +35,5 @@ QString parentFolderOf(const QString& path)
     const qsizetype separator = lastSeparator(path);
     return separator < 0 ? QString() : path.left(separator);
 }
+
+}  // namespace quorlix

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace quorlix {
+
 // Paths as the user, the settings and the projects write them: "/" and "\" both separate folders.
 bool isPathSeparator(QChar c);
 bool containsPathSeparator(const QString& path);
@@ -11,3 +13,5 @@ QString fileNameOf(const QString& path);
 
 // The text before the last separator, without it; "" when the text has no separator.
 QString parentFolderOf(const QString& path);
+
+}  // namespace quorlix

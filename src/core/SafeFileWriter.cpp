@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quorlix {
+
 namespace {
 
 // Early write-back: every this many bytes the written range is handed to the disk, so that the final
@@ -377,3 +379,5 @@ bool SafeFileWriter::commit()
     m_committed = true;
     return true;
 }
+
+}  // namespace quorlix

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace quorlix {
+
 // What kind of thing a path names, links followed.
 enum class FileKind { Missing, Regular, Folder, Pipe, Socket, Device, Other };
 
@@ -71,3 +73,5 @@ private:
     bool m_committed = false;
     QString m_error;
 };
+
+}  // namespace quorlix

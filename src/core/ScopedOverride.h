@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace quorlix {
+
 // A value that stands in for the normal behaviour of Owner while the instance lives, so that a test
 // can answer a modal dialog or fix the clock. Instances nest; the youngest one counts, and each one
 // takes itself back when it goes.
@@ -21,3 +23,5 @@ private:
     ScopedOverride* m_previous;
     static inline ScopedOverride* s_current = nullptr;
 };
+
+}  // namespace quorlix

@@ -8,6 +8,8 @@
 #define QUORLIX_SETTINGS_FROM_BIN "../share/quorlix"
 #endif
 
+namespace quorlix {
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("settings.xml");
@@ -91,3 +93,5 @@ QString settingsTriedText(const QStringList& tried)
         text += QStringLiteral("  ") + place + u'\n';
     return text;
 }
+
+}  // namespace quorlix

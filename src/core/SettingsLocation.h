@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quorlix {
+
 // Where the programs look for their settings file, in this order: beside the program, the user's
 // configuration folder, each system configuration folder, then the settings installed with the
 // program (found relative to the program's folder, so any install prefix works). A file named on
@@ -37,3 +39,5 @@ QString expandHomePrefix(const QString& path, const QString& home);
 
 // The lines for standard error when no settings file could be read: every place tried.
 QString settingsTriedText(const QStringList& tried);
+
+}  // namespace quorlix

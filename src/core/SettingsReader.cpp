@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace quorlix {
+
 namespace {
 
 template <typename Int>
@@ -103,3 +105,5 @@ Settings readSettings(const QString& settingsFile, const QString& programFolder)
                                                                      : Settings::Outcome::ReadError;
     return settings;
 }
+
+}  // namespace quorlix

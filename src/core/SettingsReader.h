@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace quorlix {
+
 // What one reading of settings.xml gave. A reading stops at the first missing element or bad value
 // and keeps everything read before it.
 struct Settings {
@@ -34,3 +36,5 @@ QString settingsFilePath(const QString& programFolder);
 
 // Reads a settings file; "%APP" stands for programFolder.
 Settings readSettings(const QString& settingsFile, const QString& programFolder);
+
+}  // namespace quorlix

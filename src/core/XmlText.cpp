@@ -2,6 +2,8 @@
 
 #include "core/PathEncoding.h"
 
+namespace quorlix {
+
 QString xmlText(const pugi::xpath_node& node)
 {
     static const pugi::xpath_query stringValue("string(.)");
@@ -26,3 +28,5 @@ bool readXmlText(const pugi::xpath_node& context, const char* path, QString& int
     into = *text;
     return true;
 }
+
+}  // namespace quorlix

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace quorlix {
+
 // The text of a node as the settings and project readers take it: all the text inside an element
 // (its text content), or an attribute's value.
 QString xmlText(const pugi::xpath_node& node);
@@ -15,3 +17,5 @@ std::optional<QString> xmlTextAt(const pugi::xpath_node& context, const char* pa
 
 // xmlTextAt into a field: false, and the field unchanged, when the path selects nothing.
 bool readXmlText(const pugi::xpath_node& context, const char* path, QString& into);
+
+}  // namespace quorlix

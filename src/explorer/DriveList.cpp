@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quorlix {
+
 DriveList::DriveList(const QString& folder, QWidget* parent) : QComboBox(parent)
 {
     QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
@@ -26,3 +28,5 @@ QString DriveList::drive() const
 {
     return currentData().toString();
 }
+
+}  // namespace quorlix

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QString>
 
+namespace quorlix {
+
 // The drive list of the explorer: the mounted volumes, the root "/" first. An entry's drive is the
 // volume's root folder.
 class DriveList final : public QComboBox {
@@ -19,3 +21,5 @@ signals:
     // The user chose another drive.
     void changed();
 };
+
+}  // namespace quorlix

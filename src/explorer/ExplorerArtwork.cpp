@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace quorlix {
+
 namespace {
 
 constexpr int kSide = 16;
@@ -68,3 +70,5 @@ QPixmap browsePicture()
     painter.drawPath(front);
     return picture;
 }
+
+}  // namespace quorlix

@@ -23,6 +23,8 @@
 
 #include <iterator>
 
+namespace quorlix {
+
 namespace {
 
 const QString kStartSearch = QStringLiteral("&Start Recursive Search");
@@ -241,3 +243,5 @@ bool ExplorerPanel::eventFilter(QObject* watched, QEvent* event)
     }
     return false;
 }
+
+}  // namespace quorlix

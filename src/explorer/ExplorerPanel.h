@@ -9,13 +9,16 @@
 
 #include <chrono>
 
-class DriveList;
-class FileListView;
-class FolderList;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QWidget;
+
+namespace quorlix {
+class DriveList;
+class FileListView;
+class FolderList;
+
 class Tooltip;
 struct FileEntry;
 
@@ -90,3 +93,5 @@ private:
     FileListView* m_fileList = nullptr;
     QLabel* m_modePictures[2] = {nullptr, nullptr};
 };
+
+}  // namespace quorlix

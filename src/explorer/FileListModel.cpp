@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quorlix {
+
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void FileListModel::setHeaders(const QStringList& headers)
@@ -91,3 +93,5 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
+
+}  // namespace quorlix

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quorlix {
+
 // The rows of the explorer list, one per file in the order added. A row's texts: the name, the size
 // text, the full path, the size in bytes, the creation and the modification time.
 class FileListModel final : public QAbstractTableModel {
@@ -40,3 +42,5 @@ private:
     QStringList m_headers;
     QList<FileEntry> m_rows;
 };
+
+}  // namespace quorlix

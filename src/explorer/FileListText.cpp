@@ -2,6 +2,8 @@
 
 #include "core/LocaleText.h"
 
+namespace quorlix {
+
 bool isListedBINFile(const QString& name)
 {
     return name.endsWith(QLatin1String(".BIN"), Qt::CaseInsensitive);
@@ -51,3 +53,5 @@ QString fileInformationText(const QString& name, const QString& bytes, const QSt
     return QStringLiteral("Name: ") + name + lineBreak + QStringLiteral("Size: ") + bytes + QStringLiteral(" bytes") +
            lineBreak + QStringLiteral("Created: ") + created + lineBreak + QStringLiteral("Modified: ") + modified;
 }
+
+}  // namespace quorlix

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace quorlix {
+
 // The folder listing takes a file whose name ends in ".bin" in any letter case.
 bool isListedBINFile(const QString& name);
 
@@ -24,3 +26,5 @@ QString dateTimeText(const QDateTime& time, const QLocale& locale = QLocale());
 // The file information of one row, four lines joined by CR LF.
 QString fileInformationText(const QString& name, const QString& bytes, const QString& created,
                             const QString& modified);
+
+}  // namespace quorlix

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+namespace quorlix {
+
 FileListView::FileListView(QWidget* parent)
     : QTreeView(parent), m_files(new FileListModel(this)), m_runDrag([](QDrag& drag) { drag.exec(Qt::CopyAction); })
 {
@@ -51,3 +53,5 @@ void FileListView::mouseMoveEvent(QMouseEvent* event)
     m_runDrag(drag);
     setState(NoState);  // the drag took the button's release
 }
+
+}  // namespace quorlix

@@ -4,9 +4,12 @@
 
 #include <functional>
 
-class FileListModel;
 class QDrag;
 class QMimeData;
+
+namespace quorlix {
+class FileListModel;
+
 
 // The explorer's list of BIN files in report view. A mouse move with exactly the left button held
 // drags the selected row's full path as plain text.
@@ -38,3 +41,5 @@ private:
     FileListModel* m_files = nullptr;
     DragRunner m_runDrag;
 };
+
+}  // namespace quorlix

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace quorlix {
+
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
@@ -105,3 +107,5 @@ void FolderList::keyPressEvent(QKeyEvent* event)
         emit keyPressed(event->text().at(0).unicode());
     QListWidget::keyPressEvent(event);
 }
+
+}  // namespace quorlix

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QString>
 
+namespace quorlix {
+
 // The folder list of the explorer: the current folder's ancestors from the root down, the current
 // folder, then its sub-folders, each entry standing for a full path. Double-clicking an entry opens it.
 class FolderList final : public QListWidget {
@@ -35,3 +37,5 @@ protected:
 private:
     QString m_path;
 };
+
+}  // namespace quorlix

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+namespace quorlix {
+
 FolderSearch::FolderSearch(std::function<bool()> isCancelled, Found found, std::chrono::milliseconds eventSlice)
     : m_isCancelled(std::move(isCancelled)), m_found(std::move(found)),
       m_sliceNanoseconds(std::chrono::nanoseconds(eventSlice).count())
@@ -34,3 +36,5 @@ void FolderSearch::searchFolder(const QString& folder)
     if (!contents->files.isEmpty())
         m_found(contents->files);
 }
+
+}  // namespace quorlix

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 
+namespace quorlix {
+
 // The recursive search's walk: depth first, a folder's own BIN files after everything found below
 // it, letting pending events run between folders so that the window stays usable and a cancelling
 // click can arrive. Symbolic links to folders are not followed; a folder or file that cannot be read
@@ -36,3 +38,5 @@ private:
     const qint64 m_sliceNanoseconds;
     QElapsedTimer m_sinceEvents;
 };
+
+}  // namespace quorlix

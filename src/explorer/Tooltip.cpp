@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace quorlix {
+
 // The platform's tooltip window tells the owner of a tool about four moments through notifications,
 // which a hook on the thread's window procedures would catch. Here the shared TooltipWindow watches
 // the tool controls with an event filter and calls the owner's processNotification directly:
@@ -212,3 +214,5 @@ void Tooltip::setBalloonStyle(bool balloon)
 {
     s_sharedWindow->setBalloon(balloon);
 }
+
+}  // namespace quorlix

@@ -12,6 +12,8 @@
 
 class QWidget;
 
+namespace quorlix {
+
 // The system colour codes of the tooltip text and background colours.
 inline constexpr qint32 kTooltipTextColor = qint32(0x80000017u);
 inline constexpr qint32 kTooltipBackColor = qint32(0x80000018u);
@@ -111,3 +113,5 @@ private:
     QList<ToolRecord> m_tools;
     QString m_neededText;
 };
+
+}  // namespace quorlix

@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+namespace quorlix {
+
 namespace {
 
 class TooltipAccessible final : public QAccessibleWidget {
@@ -71,3 +73,5 @@ void announceTipChanged(TooltipWindow* window, const QString& oldName, const QSt
         QAccessible::updateAccessibility(&changed);
     }
 }
+
+}  // namespace quorlix

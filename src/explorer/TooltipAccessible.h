@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace quorlix {
+
 class TooltipWindow;
 
 // What a screen reader sees of the tip window: a tool tip whose name is the tip's title (its text
@@ -18,3 +20,5 @@ void announceTipChanged(TooltipWindow* window, const QString& oldName, const QSt
 // The accessible name and description of the tip it holds now.
 QString tipAccessibleName(const TooltipWindow* window);
 QString tipAccessibleDescription(const TooltipWindow* window);
+
+}  // namespace quorlix

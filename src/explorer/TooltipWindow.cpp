@@ -22,6 +22,8 @@
 #include <cmath>
 #include <utility>
 
+namespace quorlix {
+
 namespace {
 
 constexpr int kMaxTipWidth = 32767;  // lines break only where the text breaks them
@@ -572,3 +574,5 @@ void TooltipWindow::paintEvent(QPaintEvent*)
     painter.setFont(QToolTip::font());
     painter.drawText(m_textRect, textFlagsOf(m_look.draw), withLineBreaks(m_text));
 }
+
+}  // namespace quorlix

@@ -13,6 +13,8 @@
 #include <optional>
 
 class QVariantAnimation;
+
+namespace quorlix {
 class Tooltip;
 
 // What the owner of a tool sets while a tip is being laid out: its size calculation and the
@@ -130,3 +132,5 @@ private:
     qint32 m_animationFlags = 0;
     std::function<void()> m_animationDone;
 };
+
+}  // namespace quorlix

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 
+namespace quorlix {
 
 namespace {
 
@@ -404,3 +405,5 @@ void CommonDialog::showColor()
     else
         m_color = -1;
 }
+
+}  // namespace quorlix

@@ -15,6 +15,8 @@ class QDialog;
 class QFileDialog;
 class QWidget;
 
+namespace quorlix {
+
 // Flag bits of the dialogs, with the values of their system counterparts.
 namespace DialogFlags {
 // File dialogs.
@@ -165,3 +167,5 @@ private:
 
     static ScopedAnswerer* s_answerer;
 };
+
+}  // namespace quorlix

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+namespace quorlix {
+
 namespace DialogHook {
 
 namespace {
@@ -51,3 +53,5 @@ QString trimAtNull(const QString& text)
 }
 
 }  // namespace DialogHook
+
+}  // namespace quorlix

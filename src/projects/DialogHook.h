@@ -4,6 +4,8 @@
 #include <QtGlobal>
 
 class QWidget;
+
+namespace quorlix {
 class CommonDialog;
 
 // The messages a hooked open dialog hands to its hook, with the codes of their system counterparts.
@@ -44,3 +46,5 @@ qint32 hookProcedure(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader
 QString trimAtNull(const QString& text);
 
 }  // namespace DialogHook
+
+}  // namespace quorlix

@@ -1,5 +1,7 @@
 #include "projects/ProjectClock.h"
 
+namespace quorlix {
+
 QDateTime ProjectClock::now()
 {
     const QDateTime* fixed = ScopedTime::current();
@@ -10,3 +12,5 @@ QString lastCompiledNow()
 {
     return generalDateText(ProjectClock::now());
 }
+
+}  // namespace quorlix

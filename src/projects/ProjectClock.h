@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+namespace quorlix {
+
 // The clock a project save stamps its file with; a test can set it.
 class ProjectClock final {
 public:
@@ -19,3 +21,5 @@ public:
 
 // The lastCompiled text of a project saved now.
 QString lastCompiledNow();
+
+}  // namespace quorlix

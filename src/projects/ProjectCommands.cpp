@@ -2,6 +2,8 @@
 
 #include "projects/CommonDialog.h"
 
+namespace quorlix {
+
 namespace {
 
 const QString kProjectDialogTitle = QStringLiteral("Choose A Project File");
@@ -48,3 +50,5 @@ QString chooseDestinationBIN(QWidget* owner, const QString& compilationPath)
     return chooseFile(owner, Run::Open, kDestinationDialogTitle, DialogFlags::PathMustExist, compilationPath,
                       kBINFilter);
 }
+
+}  // namespace quorlix

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace quorlix {
+
 // The file dialogs of the project commands, each owned by mainWindow and run once. Each gives the
 // chosen file's full path, or "" when the user cancelled.
 
@@ -14,3 +16,5 @@ QString chooseProjectToSave(QWidget* mainWindow, const QString& projectPath);
 // Destination browse: an image name in an existing folder, starting in the compilation folder; the
 // file need not exist yet.
 QString chooseDestinationBIN(QWidget* owner, const QString& compilationPath);
+
+}  // namespace quorlix

@@ -14,6 +14,8 @@
 
 #include <pugixml.hpp>
 
+namespace quorlix {
+
 namespace {
 
 // Collects what the XML writer writes.
@@ -163,3 +165,5 @@ ProjectReading readProjectFile(const QString& projectFile, const QString& progra
         reading.status = readFields(document, programFolder, reading.project);
     return reading;
 }
+
+}  // namespace quorlix

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace quorlix {
+
 // The messages of a project load and save.
 inline const QString kProjectNotLoadedMessage = QStringLiteral(
     "The project file could not be loaded properly.  Please verify that the file is in the correct format.");
@@ -61,3 +63,5 @@ struct ProjectReading {
 // elements and whatever else the document holds; the first of two same elements counts. Only the slot
 // paths get "%APP" replaced by programFolder, exactly as written and every occurrence.
 ProjectReading readProjectFile(const QString& projectFile, const QString& programFolder);
+
+}  // namespace quorlix

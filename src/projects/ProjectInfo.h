@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace quorlix {
+
 // The project fields of the main window: empty until a project is loaded or edited.
 struct ProjectInfo {
     qint16 modeId = 0;  // the mode id as read from the file
@@ -19,3 +21,5 @@ inline const QString kNoProjectCaption = QStringLiteral("<no project file loaded
 
 // The caption of the title label: the title on the first line, the time of the last save on the second.
 QString projectTitleCaption(const ProjectInfo& project);
+
+}  // namespace quorlix

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <exception>
 
+namespace quorlix {
+
 namespace {
 
 // The sweep-line list grows in blocks rather than point by point.
@@ -172,3 +174,5 @@ bool GradientPainter::draw(QImage& surface, QWidget* window) const
     window->setUpdatesEnabled(updates);
     return result;
 }
+
+}  // namespace quorlix

@@ -8,6 +8,8 @@ class QImage;
 class QPainter;
 class QWidget;
 
+namespace quorlix {
+
 // One sweep line of a gradient: its two ends in device pixels and its colour value.
 struct GradientLine {
     QPoint from;
@@ -64,3 +66,5 @@ private:
     qint32 m_color2 = 4194304;   // (0, 0, 64)
     float m_angle = 315;
 };
+
+}  // namespace quorlix

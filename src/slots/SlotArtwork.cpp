@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+namespace quorlix {
+
 QPixmap chipPicture()
 {
     QImage image(16, 13, QImage::Format_ARGB32_Premultiplied);
@@ -42,3 +44,5 @@ QPixmap clearPicture()
     painter.end();
     return QPixmap::fromImage(image);
 }
+
+}  // namespace quorlix

@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+namespace quorlix {
+
 namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
@@ -39,3 +41,5 @@ std::optional<QString> slotFileFromDrop(const QMimeData* data)
         return data->text();
     return std::nullopt;
 }
+
+}  // namespace quorlix

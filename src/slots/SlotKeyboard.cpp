@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace quorlix {
+
 namespace {
 
 // A frame in the palette's highlight colour, drawn over the slot's parts; it takes no mouse
@@ -75,3 +77,5 @@ bool SlotKeyboard::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace quorlix

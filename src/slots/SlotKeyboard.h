@@ -2,8 +2,11 @@
 
 #include <QObject>
 
-class SlotWidget;
 class QWidget;
+
+namespace quorlix {
+class SlotWidget;
+
 
 // Makes a slot usable from the keyboard: it takes focus by Tab and by click, shows a focus frame
 // while it has focus, and Delete or Backspace empties it.
@@ -27,3 +30,5 @@ private:
     SlotWidget* const m_slot;
     QWidget* m_focusFrame = nullptr;
 };
+
+}  // namespace quorlix

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quorlix {
+
 qint32 integerPart(double value)
 {
     return qint32(std::trunc(value));
@@ -49,3 +51,5 @@ SlotAreaWidths slotAreaWidths(double windowWidth, double frameLeft, double twips
     widths.panel = std::max(0.0, widths.container - 15);
     return widths;
 }
+
+}  // namespace quorlix

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+namespace quorlix {
+
 // The arithmetic of the slot area, in twips.
 
 inline constexpr qint32 kSlotWidth = 3540;
@@ -37,3 +39,5 @@ struct SlotAreaWidths {
     double panel;      // m_panel
 };
 SlotAreaWidths slotAreaWidths(double windowWidth, double frameLeft, double twipsPerPixelX);
+
+}  // namespace quorlix

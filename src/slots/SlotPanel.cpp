@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace quorlix {
+
 namespace {
 
 constexpr double kContainerHeight = 2790;
@@ -156,3 +158,5 @@ bool SlotPanel::eventFilter(QObject* watched, QEvent* event)
         return QCoreApplication::sendEvent(m_scrollBar, event);
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace quorlix

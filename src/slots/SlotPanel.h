@@ -9,6 +9,8 @@
 class QFrame;
 class QScrollBar;
 class QWidget;
+
+namespace quorlix {
 class SlotWidget;
 
 // The slot area inside the "Selected BINs" frame: the slot controls of the current EPROM mode on a
@@ -68,3 +70,5 @@ private:
     QScrollBar* m_scrollBar = nullptr;
     QList<SlotWidget*> m_slots;
 };
+
+}  // namespace quorlix

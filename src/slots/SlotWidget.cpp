@@ -20,6 +20,8 @@
 
 #include <limits>
 
+namespace quorlix {
+
 namespace {
 
 const QString kNoBinFile = QStringLiteral("<no bin file selected>");
@@ -334,3 +336,5 @@ bool SlotWidget::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     }
 }
+
+}  // namespace quorlix

@@ -12,6 +12,8 @@
 class QFrame;
 class QLabel;
 
+namespace quorlix {
+
 // One switch-position slot of the EPROM image: a strip showing the switch label and the name of the
 // BIN file placed in it, on a grey gradient with a border that shows whether the pointer is away
 // (the normal look), over it (hover) or pressing it (pressed). A file reaches it by a drop of plain text.
@@ -81,3 +83,5 @@ private:
     QLabel* m_fileLabel = nullptr;
     QLabel* m_clearPicture = nullptr;
 };
+
+}  // namespace quorlix

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace quorlix {
+
 namespace {
 
 // Draws the chip on a square of the given side: a dark body with pins on both long sides and a
@@ -72,3 +74,5 @@ QIcon editProjectPicture()
 {
     return QIcon(editPixmap());
 }
+
+}  // namespace quorlix

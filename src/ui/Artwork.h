@@ -2,8 +2,12 @@
 
 #include <QIcon>
 
+namespace quorlix {
+
 // The program's icon: an EPROM with its quartz window.
 QIcon quorlixIcon();
 
 // The 13 x 16 pixel picture of the Edit Project Information button: a page and a pencil.
 QIcon editProjectPicture();
+
+}  // namespace quorlix

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+namespace quorlix {
+
 KeyboardAccess::KeyboardAccess(const Controls& controls) : QObject(controls.window), m_controls(controls)
 {
     for (qsizetype i = 1; i < controls.tabOrder.size(); ++i)
@@ -78,3 +80,5 @@ bool KeyboardAccess::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace quorlix

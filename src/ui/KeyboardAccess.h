@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QPointer>
 
-class FileListView;
 class QAbstractButton;
 class QWidget;
+
+namespace quorlix {
+class FileListView;
+
 class SlotPanel;
 class SlotWidget;
 
@@ -43,3 +46,5 @@ private:
     const Controls m_controls;
     QPointer<SlotWidget> m_chosenSlot;
 };
+
+}  // namespace quorlix

@@ -37,6 +37,8 @@
 
 #include <cstdio>
 
+namespace quorlix {
+
 namespace {
 
 const QString kSettingsNotFound = QStringLiteral(
@@ -487,7 +489,7 @@ void MainWindow::onBrowseClicked()
 
 QString MainWindow::expandPathMappings(const QString& path) const
 {
-    return ::expandPathMappings(path, m_state.pathMappings);
+    return quorlix::expandPathMappings(path, m_state.pathMappings);
 }
 
 double MainWindow::outerWidth() const
@@ -508,3 +510,5 @@ void MainWindow::setOuterSizeTwips(double width, double height)
     if (!isVisible())
         layOutSlotArea();
 }
+
+}  // namespace quorlix

@@ -17,6 +17,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace quorlix {
 class ExplorerPanel;
 class PictureBox;
 class SlotPanel;
@@ -136,3 +138,5 @@ private:
     Tooltip* m_tooltip = nullptr;
     StatusStripAnimation* m_strip = nullptr;  // with its timer timer
 };
+
+}  // namespace quorlix

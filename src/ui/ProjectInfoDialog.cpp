@@ -14,6 +14,7 @@
 
 #include <limits>
 
+namespace quorlix {
 
 namespace {
 
@@ -195,3 +196,5 @@ bool ProjectInfoDialog::editProject(QWidget* mainWindow, ProjectInfo& project, c
     dialog.takeOver(project);
     return true;
 }
+
+}  // namespace quorlix

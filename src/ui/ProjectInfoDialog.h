@@ -13,6 +13,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace quorlix {
+
 // The project information dialog: the project's title, notes and destination image, edited together
 // and taken over with OK. Cancel, Escape and the close button all leave the project as it was.
 class ProjectInfoDialog final : public QDialog {
@@ -61,3 +63,5 @@ private:
     QPushButton* m_cancelButton = nullptr;
 
 };
+
+}  // namespace quorlix

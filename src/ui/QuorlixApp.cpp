@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+namespace quorlix {
+
 int runQuorlix(const QString& programFolder)
 {
     MainWindow window(programFolder);
@@ -38,3 +40,5 @@ int runQuorlix(const QString& programFolder, const StartRequest& request)
         return 1;
     return QApplication::exec();
 }
+
+}  // namespace quorlix

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace quorlix {
+
 class MainWindow;
 struct StartRequest;
 
@@ -15,3 +17,5 @@ int runQuorlix(const QString& programFolder);
 // False when no settings file could be loaded.
 bool startQuorlix(MainWindow& window, const QString& programFolder, const StartRequest& request);
 int runQuorlix(const QString& programFolder, const StartRequest& request);
+
+}  // namespace quorlix

@@ -7,6 +7,8 @@
 #define QUORLIX_VERSION "0"
 #endif
 
+namespace quorlix {
+
 StartRequest parseStartArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
@@ -52,3 +54,5 @@ StartRequest parseStartArguments(const QStringList& arguments)
     request.project = positional.value(0);
     return request;
 }
+
+}  // namespace quorlix

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quorlix {
+
 // What the window program's command line asks for: quorlix [--settings FILE] [PROJECT].
 struct StartRequest {
     enum class Action { Run, ShowHelp, ShowVersion, BadUsage };
@@ -16,3 +18,5 @@ struct StartRequest {
 // that they work on the raw command line, before the window system has taken its own options out.
 // The help text needs a QCoreApplication; the other results do not.
 StartRequest parseStartArguments(const QStringList& arguments);
+
+}  // namespace quorlix

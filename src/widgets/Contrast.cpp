@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace quorlix {
+
 namespace {
 
 double linear(double channel)
@@ -42,3 +44,5 @@ QColor readableTextColor(const QColor& preferred, const QList<QColor>& backgroun
     const QColor white(Qt::white);
     return leastContrast(black, backgrounds) >= leastContrast(white, backgrounds) ? black : white;
 }
+
+}  // namespace quorlix

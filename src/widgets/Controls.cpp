@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QPushButton>
 
+namespace quorlix {
+
 void place(QWidget* control, const TwipsScale& twips, const Place& where)
 {
     control->setGeometry(twips.toPixels(where.left, where.top, where.width, where.height));
@@ -31,3 +33,5 @@ QFont smallFont()
     font.setPointSizeF(6.75);
     return font;
 }
+
+}  // namespace quorlix

@@ -9,6 +9,8 @@ class QFrame;
 class QPushButton;
 class QWidget;
 
+namespace quorlix {
+
 // Where a control stands in its parent, in twips, as the window designs give it.
 struct Place {
     double left, top, width, height;
@@ -25,3 +27,5 @@ QPushButton* button(QWidget* parent, const char* objectName, const QString& capt
 
 // The small font of the "..." browse buttons.
 QFont smallFont();
+
+}  // namespace quorlix

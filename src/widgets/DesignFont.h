@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+namespace quorlix {
+
 // The font the window's buttons, frames and labels are designed in: Verdana 8.25 point, bold unless
 // asked otherwise. Where Verdana is missing, the font system picks its nearest match.
 inline QFont designFont(bool bold = true)
@@ -11,3 +13,5 @@ inline QFont designFont(bool bold = true)
     font.setBold(bold);
     return font;
 }
+
+}  // namespace quorlix

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+namespace quorlix {
+
 namespace {
 
 QMessageBox::Icon toQtIcon(MessageIcon icon)
@@ -39,3 +41,5 @@ MessageAnswer MessageBox::show(QWidget* parent, const QString& text, MessageButt
     box.exec();
     return MessageAnswer::Ok;
 }
+
+}  // namespace quorlix

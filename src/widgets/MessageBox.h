@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace quorlix {
+
 // Every message box of the program goes through here, so that a test can read and answer it.
 class MessageBox final {
 public:
@@ -23,3 +25,5 @@ public:
     // youngest instance answers.
     using ScopedAnswerer = ScopedOverride<MessageBox, Answerer>;
 };
+
+}  // namespace quorlix

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+namespace quorlix {
+
 namespace {
 
 // System colour codes: the top bit set and the colour's index in the low bits.
@@ -180,3 +182,5 @@ void PictureBox::surfaceChanged(const QRect& area)
     ++m_generation;
     update(area.translated(innerRect().topLeft()));
 }
+
+}  // namespace quorlix

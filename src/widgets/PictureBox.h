@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace quorlix {
+
 // A picture box: a drawing surface with a foreground and a background colour, an optional border
 // and a coordinate scale of its own. Filled boxes are drawn onto a surface the box keeps, so what a
 // later drawing does not cover stays as it was.
@@ -69,3 +71,5 @@ private:
     mutable QImage m_surface;
     mutable quint64 m_generation = 0;
 };
+
+}  // namespace quorlix

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace quorlix {
+
 void SizeLimiter::setLimits(const TrackLimits& limits)
 {
     m_limits = limits;
@@ -41,3 +43,5 @@ void SizeLimiter::apply()
     m_window->setMaximumSize(qMax(0, m_limits.maxWidth - frame.width()),
                              qMax(0, m_limits.maxHeight - frame.height()));
 }
+
+}  // namespace quorlix

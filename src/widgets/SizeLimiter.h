@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace quorlix {
+
 // The main window's track limits: outer window sizes in pixels.
 struct TrackLimits {
     qint32 minWidth = 0;
@@ -34,3 +36,5 @@ private:
     TrackLimits m_limits;
     QWidget* m_window = nullptr;
 };
+
+}  // namespace quorlix

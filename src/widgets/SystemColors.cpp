@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace quorlix {
+
 namespace {
 
 struct SystemRole {
@@ -75,3 +77,5 @@ qint32 resolveColorRef(qint32 value)
     const std::optional<int> index = systemColorIndex(value);
     return index ? toColorRef(systemColor(*index)) : value;
 }
+
+}  // namespace quorlix

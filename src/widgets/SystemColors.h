@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace quorlix {
+
 // Colour values as the settings and the components keep them: red in the lowest byte, green in the
 // second, blue in the third. A negative value whose low 31 bits are 0 to 24 names a system colour.
 QColor fromColorRef(qint32 value);
@@ -19,3 +21,5 @@ QColor systemColor(int index);
 
 // A colour value with a system colour code replaced by that colour's current value.
 qint32 resolveColorRef(qint32 value);
+
+}  // namespace quorlix

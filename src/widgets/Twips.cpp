@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace quorlix {
+
 TwipsScale TwipsScale::ofScreen(const QScreen* screen)
 {
     if (!screen)
@@ -28,3 +30,5 @@ QRect TwipsScale::toPixels(double left, double top, double width, double height)
 {
     return {toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height)};
 }
+
+}  // namespace quorlix

@@ -7,6 +7,8 @@
 
 class QScreen;
 
+namespace quorlix {
+
 // Converts between twips (1/1440 inch), in which the window's design is given, and screen pixels.
 class TwipsScale final {
 public:
@@ -34,3 +36,5 @@ private:
 // The window's outer size counts a frame of a fixed nominal size, whatever the window manager draws:
 // the client area is the outer size less this frame.
 inline constexpr QSize kNominalFramePixels{8, 27};
+
+}  // namespace quorlix

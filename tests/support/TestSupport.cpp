@@ -7,6 +7,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+using namespace quorlix;
+
 QString fixturePath(const QString& relative)
 {
     return QDir(QStringLiteral(QUORLIX_FIXTURES)).filePath(relative);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtTest>
 
+using namespace quorlix;
+
 // Path of a file under tests/fixtures.
 QString fixturePath(const QString& relative);
 
