@@ -12,10 +12,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -178,10 +178,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("crc32");
         QTest::addColumn<QString>("sha1");
-        QTest::newRow("empty") << QByteArray() << "00000000" << "da39a3ee5e6b4b0d3255bfef95601890afd80709";
+        QTest::newRow("empty") << QByteArray() << "00000000"
+                               << "da39a3ee5e6b4b0d3255bfef95601890afd80709";
         QTest::newRow("123456789") << QByteArray("123456789") << "CBF43926"
                                    << "f7c3bc1d808e04732adf679965ccc34ca7ae3441";
-        QTest::newRow("abc") << QByteArray("abc") << "352441C2" << "a9993e364706816aba3e25717850c26c9cd0d89d";
+        QTest::newRow("abc") << QByteArray("abc") << "352441C2"
+                             << "a9993e364706816aba3e25717850c26c9cd0d89d";
     }
 
     void checksum_knownValues()
@@ -236,8 +238,8 @@ private slots:
         QTest::addColumn<int>("slotCount");
         QTest::addColumn<qint64>("piece");
         QTest::addColumn<bool>("lent");
-        QTest::newRow("slots over several ring rounds, lent blocks") << qint64(600 * 1024 + 3) << 3
-                                                                     << ChecksumPipeline::kBlockSize << true;
+        QTest::newRow("slots over several ring rounds, lent blocks")
+            << qint64(600 * 1024 + 3) << 3 << ChecksumPipeline::kBlockSize << true;
         QTest::newRow("many slots in one block, lent") << qint64(1000) << 700 << ChecksumPipeline::kBlockSize << true;
         QTest::newRow("pieces larger than a block, copied") << qint64(300000) << 5 << qint64(700001) << false;
         QTest::newRow("odd pieces, copied") << qint64(4096) << 40 << qint64(3001) << false;
@@ -299,7 +301,8 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             const QByteArray slot = patternBytes(slotSize, i);
             expected += slot;
-            request.slotFiles.append({QString::number(i), writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i), slot)});
+            request.slotFiles.append(
+                {QString::number(i), writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i), slot)});
         }
         request.destination = path(QStringLiteral("image.bin"));
         QByteArray image;
@@ -330,15 +333,16 @@ private slots:
         request.binCount = 2;
         request.binFileSize = slotSize;
         for (int i = 0; i < 2; ++i)
-            request.slotFiles.append(
-                {QString::number(i), writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i), patternBytes(slotSize, i))});
+            request.slotFiles.append({QString::number(i), writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i),
+                                                                    patternBytes(slotSize, i))});
         request.destination = path(QStringLiteral("image.bin"));
         QByteArray image("earlier");
         ImageChecksums sums;
         sums.path = QStringLiteral("untouched");
         QuietFeedback feedback;
         const auto openTarget = [&](const QString& target) -> std::unique_ptr<ImageTarget> {
-            return std::make_unique<ChecksumTarget>(std::make_unique<MemoryTarget>(image, 5), target, 2, slotSize, sums);
+            return std::make_unique<ChecksumTarget>(std::make_unique<MemoryTarget>(image, 5), target, 2, slotSize,
+                                                    sums);
         };
         QVERIFY(!CompileEngine(feedback, openTarget).compile(request));
         QCOMPARE(feedback.messages.size(), 1);
@@ -370,10 +374,14 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("message");
         // {dir} stands for the test's program folder.
-        QTest::newRow("found nowhere") << QString() << "No readable settings.xml was found; looked for:\n  {dir}/settings.xml\n  {dir}/config/quorlix/settings.xml\n  {dir}/system/quorlix/settings.xml\n";
-        QTest::newRow("named file missing") << "{dir}/gone.xml" << "'{dir}/gone.xml' could not be loaded";
+        QTest::newRow("found nowhere") << QString()
+                                       << "No readable settings.xml was found; looked for:\n  {dir}/settings.xml\n  "
+                                          "{dir}/config/quorlix/settings.xml\n  {dir}/system/quorlix/settings.xml\n";
+        QTest::newRow("named file missing") << "{dir}/gone.xml"
+                                            << "'{dir}/gone.xml' could not be loaded";
         QTest::newRow("wrong root") << fixturePath(QStringLiteral("settings/wrong-root.xml"))
-                                    << "Error\nThe settings file '" + fixturePath(QStringLiteral("settings/wrong-root.xml"))
+                                    << "Error\nThe settings file '"
+                                           + fixturePath(QStringLiteral("settings/wrong-root.xml"))
                                            + "' stops at a missing element or a bad value.";
     }
 
@@ -405,7 +413,8 @@ private slots:
     {
         writeSlots();
         writeFile(m_dir->path(), QStringLiteral("three.bin"), QByteArray(100, 'x'));  // longer, replaced whole
-        const Run run = cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml"))}));
+        const Run run =
+            cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml"))}));
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(run.err, QString());
         QCOMPARE(readAll(path(QStringLiteral("three.bin"))), kImage);
@@ -421,8 +430,9 @@ private slots:
         QFile fixture(fixturePath(QStringLiteral("cli/settings.xml")));
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         QByteArray settings = fixture.readAll();
-        settings.replace("</epromModes>", "</epromModes><customPaths><customPath Tag=\"%BINS\" Path=\"%APP\\bins\"/>"
-                                          "<customPath Tag=\"%OUT\" Path=\"%APP/out\"/></customPaths>");
+        settings.replace("</epromModes>",
+                         "</epromModes><customPaths><customPath Tag=\"%BINS\" Path=\"%APP\\bins\"/>"
+                         "<customPath Tag=\"%OUT\" Path=\"%APP/out\"/></customPaths>");
         writeFile(m_dir->path(), QStringLiteral("settings.xml"), settings);
         const QString project = writeProject(
             1, {QStringLiteral("%BINS\\a.bin"), QStringLiteral("%BINS/b.bin"), path(QStringLiteral("bins/c.bin"))},
@@ -440,8 +450,9 @@ private slots:
         writeSlots();
         const QString output = path(QStringLiteral("out/x.bin"));
         QDir(m_dir->path()).mkpath(QStringLiteral("out"));
-        const Run run = cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
-                                          QStringLiteral("--output"), output, QStringLiteral("--json")}));
+        const Run run =
+            cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
+                              QStringLiteral("--output"), output, QStringLiteral("--json")}));
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(readAll(output), kImage);
         QVERIFY(!QFile::exists(path(QStringLiteral("three.bin"))));
@@ -467,24 +478,28 @@ private slots:
         QTest::addColumn<QString>("message");
         const QStringList good{QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"),
                                QStringLiteral("%APP/bins/c.bin")};
-        QTest::newRow("wrong-size slot")
-            << "" << 1 << good << QByteArray("12345")
-            << "BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  Please verify that this file is 4 bytes long.\n";
-        QTest::newRow("empty slot") << "" << 1 << QStringList{good[0], QString(), good[2]} << kSlotB
-                                    << "BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n";
+        QTest::newRow("wrong-size slot") << "" << 1 << good << QByteArray("12345")
+                                         << "BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  "
+                                            "Please verify that this file is 4 bytes long.\n";
+        QTest::newRow("empty slot")
+            << "" << 1 << QStringList{good[0], QString(), good[2]} << kSlotB
+            << "BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n";
         QTest::newRow("missing slot file")
             << "" << 1 << QStringList{good[0], good[1], QStringLiteral("%APP/bins/none.bin")} << kSlotB
             << "BIN File Missing: *\nCannot Find: %1/bins/none.bin\nPlease verify that this file exists.\n";
-        QTest::newRow("mode not in settings") << "" << 9 << good << kSlotB
-                                              << "The project's EPROM mode 9 is not a mode of the settings.\n";
-        QTest::newRow("more files than slots") << "" << 1 << (good + good.mid(0, 1)) << kSlotB
-                                               << "Error\nThe project file '%1/project.xml' lists 4 BIN files; no EPROM "
-                                                  "mode of the settings has more than 3 slots.\n";
+        QTest::newRow("mode not in settings")
+            << "" << 9 << good << kSlotB << "The project's EPROM mode 9 is not a mode of the settings.\n";
+        QTest::newRow("more files than slots")
+            << "" << 1 << (good + good.mid(0, 1)) << kSlotB
+            << "Error\nThe project file '%1/project.xml' lists 4 BIN files; no EPROM "
+               "mode of the settings has more than 3 slots.\n";
         QTest::newRow("not well-formed") << "cli/not-well-formed.xml" << 0 << QStringList() << kSlotB
-                                         << kNotLoaded + "\nProject file: '" + fixturePath("cli/not-well-formed.xml") + "'\n";
-        QTest::newRow("bad epromMode") << "cli/bad-mode.xml" << 0 << QStringList() << kSlotB
-                                       << "Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
-                                              + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n";
+                                         << kNotLoaded + "\nProject file: '" + fixturePath("cli/not-well-formed.xml")
+                                                + "'\n";
+        QTest::newRow("bad epromMode")
+            << "cli/bad-mode.xml" << 0 << QStringList() << kSlotB
+            << "Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
+                   + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n";
     }
 
     void compile_refuses()
@@ -497,8 +512,8 @@ private slots:
         writeSlots(slotB);
         const QByteArray old("old image");
         writeFile(m_dir->path(), QStringLiteral("image.bin"), old);
-        const QString file = project.isEmpty() ? writeProject(mode, binFiles, QStringLiteral("%APP/image.bin"))
-                                               : fixturePath(project);
+        const QString file =
+            project.isEmpty() ? writeProject(mode, binFiles, QStringLiteral("%APP/image.bin")) : fixturePath(project);
         const Run run = cli(withSettings({QStringLiteral("compile"), file}));
         QCOMPARE(run.status, CliStatus::Failed);
         QCOMPARE(run.err, message.replace(QStringLiteral("%1"), m_dir->path()));
@@ -518,9 +533,10 @@ private slots:
     {
         QFETCH(bool, createFolders);
         writeSlots();
-        const QString file = writeProject(1, {QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"),
-                                              QStringLiteral("%APP/bins/c.bin")},
-                                          QStringLiteral("%APP\\new\\deeper\\image.bin"));
+        const QString file = writeProject(
+            1,
+            {QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"), QStringLiteral("%APP/bins/c.bin")},
+            QStringLiteral("%APP\\new\\deeper\\image.bin"));
         QStringList arguments = withSettings({QStringLiteral("compile"), file});
         if (createFolders)
             arguments << QStringLiteral("--create-folders");
@@ -532,8 +548,9 @@ private slots:
             QVERIFY(run.out.endsWith(line({}, image, kImage)));
         } else {
             QCOMPARE(run.status, CliStatus::Failed);
-            QCOMPARE(run.err, QStringLiteral("The folder '") + m_dir->path()
-                                  + QStringLiteral("\\new\\deeper' does not exist.  Give --create-folders to create it.\n"));
+            QCOMPARE(run.err,
+                     QStringLiteral("The folder '") + m_dir->path()
+                         + QStringLiteral("\\new\\deeper' does not exist.  Give --create-folders to create it.\n"));
             QVERIFY(!QFileInfo::exists(path(QStringLiteral("new"))));
         }
     }
@@ -544,12 +561,18 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << 1 << 4 << "01" << "01-01.bin";
-        QTest::newRow("separators and blanks") << 3 << 16 << "ON/OFF \\ x" << "03-ON_OFF___x.bin";
-        QTest::newRow("dots stay inside the name") << 0 << 2 << ".." << "00-...bin";
-        QTest::newRow("empty label") << 2 << 3 << "" << "02.bin";
-        QTest::newRow("wide index") << 7 << 128 << "A" << "007-A.bin";
-        QTest::newRow("letters beyond ASCII") << 0 << 2 << "Bank Ä" << "00-Bank_Ä.bin";
+        QTest::newRow("plain") << 1 << 4 << "01"
+                               << "01-01.bin";
+        QTest::newRow("separators and blanks") << 3 << 16 << "ON/OFF \\ x"
+                                               << "03-ON_OFF___x.bin";
+        QTest::newRow("dots stay inside the name") << 0 << 2 << ".."
+                                                   << "00-...bin";
+        QTest::newRow("empty label") << 2 << 3 << ""
+                                     << "02.bin";
+        QTest::newRow("wide index") << 7 << 128 << "A"
+                                    << "007-A.bin";
+        QTest::newRow("letters beyond ASCII") << 0 << 2 << "Bank Ä"
+                                              << "00-Bank_Ä.bin";
     }
 
     void bankFileName()
@@ -594,11 +617,14 @@ private slots:
         QTest::addColumn<QByteArray>("image");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("one byte short") << kImage.left(11) << "1"
-                                        << "The image '%1/image.bin' is 11 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
-        QTest::newRow("empty") << QByteArray() << "1"
-                               << "The image '%1/image.bin' is 0 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
-        QTest::newRow("unknown mode") << kImage << "5" << "There is no EPROM mode 5 in the settings.\n";
+        QTest::newRow("one byte short")
+            << kImage.left(11) << "1"
+            << "The image '%1/image.bin' is 11 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
+        QTest::newRow("empty")
+            << QByteArray() << "1"
+            << "The image '%1/image.bin' is 0 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
+        QTest::newRow("unknown mode") << kImage << "5"
+                                      << "There is no EPROM mode 5 in the settings.\n";
     }
 
     void split_refuses()
@@ -618,11 +644,13 @@ private slots:
     {
         const QString image = writeFile(m_dir->path(), QStringLiteral("image.bin"), kImage);
         const QString kept = writeFile(m_dir->path(), QStringLiteral("01-ON_OFF.bin"), "mine");
-        const QStringList arguments = withSettings({QStringLiteral("split"), image, QStringLiteral("--mode"),
-                                                    QStringLiteral("1"), QStringLiteral("--output-dir"), m_dir->path()});
+        const QStringList arguments =
+            withSettings({QStringLiteral("split"), image, QStringLiteral("--mode"), QStringLiteral("1"),
+                          QStringLiteral("--output-dir"), m_dir->path()});
         const Run refused = cli(arguments);
         QCOMPARE(refused.status, CliStatus::Failed);
-        QVERIFY2(refused.err.contains(QStringLiteral("'") + kept + QStringLiteral("' exists already")), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(QStringLiteral("'") + kept + QStringLiteral("' exists already")),
+                 qPrintable(refused.err));
         QCOMPARE(readAll(kept), QByteArray("mine"));
         QVERIFY(!QFile::exists(path(QStringLiteral("00-ON_OFF.bin"))));  // nothing written at all
 
@@ -631,10 +659,7 @@ private slots:
         QCOMPARE(readAll(kept), kSlotB);
     }
 
-    void compile_refusesDestination_data()
-    {
-        addRefusedDestinationRows();
-    }
+    void compile_refusesDestination_data() { addRefusedDestinationRows(); }
 
     void compile_refusesDestination()
     {
@@ -709,7 +734,8 @@ private slots:
     {
         QProcess process;
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(QStringLiteral(QUORLIX_CLI), {QStringLiteral("checksum"), fixturePath(QStringLiteral("cli/settings.xml"))});
+        process.start(QStringLiteral(QUORLIX_CLI),
+                      {QStringLiteral("checksum"), fixturePath(QStringLiteral("cli/settings.xml"))});
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
@@ -740,8 +766,9 @@ private slots:
     {
         const QByteArray low(9437184, 'l');
         const QByteArray high(9437184, 'h');
-        const QString file = writeProject(2, {writeFile(m_dir->path(), QStringLiteral("low.bin"), low),
-                                              writeFile(m_dir->path(), QStringLiteral("high.bin"), high)},
+        const QString file = writeProject(2,
+                                          {writeFile(m_dir->path(), QStringLiteral("low.bin"), low),
+                                           writeFile(m_dir->path(), QStringLiteral("high.bin"), high)},
                                           QStringLiteral("%APP/big.bin"));
         const Run run = cli(withSettings({QStringLiteral("compile"), file}), true);
         QCOMPARE(run.status, CliStatus::Done);
@@ -761,8 +788,8 @@ private slots:
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "quorlix-cli 0.1.0\n";
         QTest::newRow("checksum") << QStringList{"checksum", fixturePath("cli/settings.xml")} << 0
                                   << fixturePath("cli/settings.xml") + "\t";
-        QTest::newRow("compile") << QStringList{"compile", "{tmp}/project.xml", "--output", "{tmp}/out.bin",
-                                                "--settings", fixturePath("cli/settings.xml")}
+        QTest::newRow("compile") << QStringList{"compile",       "{tmp}/project.xml", "--output",
+                                                "{tmp}/out.bin", "--settings",        fixturePath("cli/settings.xml")}
                                  << 0 << "ON/OFF\t";
         QTest::newRow("missing file") << QStringList{"checksum", "/nonexistent/file"} << 1 << "";
         QTest::newRow("no command") << QStringList() << 2 << "";
@@ -770,8 +797,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"modes", "--fast"} << 2 << "";
         QTest::newRow("option of another command") << QStringList{"compile", "p.xml", "--force"} << 2 << "";
         QTest::newRow("split without --mode") << QStringList{"split", "i.bin", "--output-dir", "d"} << 2 << "";
-        QTest::newRow("split with a bad --mode") << QStringList{"split", "i.bin", "--mode", "x", "--output-dir", "d"}
-                                                 << 2 << "";
+        QTest::newRow("split with a bad --mode")
+            << QStringList{"split", "i.bin", "--mode", "x", "--output-dir", "d"} << 2 << "";
         QTest::newRow("compile of two projects") << QStringList{"compile", "a.xml", "b.xml"} << 2 << "";
     }
 
@@ -781,8 +808,10 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, out);
         writeSlots();
-        writeProject(1, {path(QStringLiteral("bins/a.bin")), path(QStringLiteral("bins/b.bin")),
-                         path(QStringLiteral("bins/c.bin"))}, {});
+        writeProject(1,
+                     {path(QStringLiteral("bins/a.bin")), path(QStringLiteral("bins/b.bin")),
+                      path(QStringLiteral("bins/c.bin"))},
+                     {});
         arguments.replaceInStrings(QStringLiteral("{tmp}"), m_dir->path());
         QProcess process;
         process.setWorkingDirectory(m_dir->path());

@@ -5,16 +5,16 @@
 #include "compile/ProgressPercent.h"
 
 #include <QDir>
-#include <fcntl.h>
-#include <unistd.h>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 using namespace quorlix;
 
@@ -225,7 +225,7 @@ void tst_Compile::compile_data()
 {
     QTest::addColumn<QStringList>("slotFiles");  // relative to the test folder; "" for an empty slot
     QTest::addColumn<int>("binCount");
-    QTest::addColumn<QString>("destination");  // {dir} stands for the test folder
+    QTest::addColumn<QString>("destination");      // {dir} stands for the test folder
     QTest::addColumn<QString>("compilationPath");  // "" keeps {dir}/images
     QTest::addColumn<QList<MessageAnswer>>("answers");
     QTest::addColumn<QStringList>("messages");
@@ -236,49 +236,54 @@ void tst_Compile::compile_data()
     const QList<MessageAnswer> yes{MessageAnswer::Yes};
     const QList<MessageAnswer> no{MessageAnswer::No};
 
-    QTest::newRow("twelve bytes") << abc << 3 << "{dir}/out.bin" << "" << none << QStringList() << "out.bin";
-    QTest::newRow("over a longer old image") << abc << 3 << "{dir}/old.bin" << "" << none << QStringList()
-                                             << "old.bin";
+    QTest::newRow("twelve bytes") << abc << 3 << "{dir}/out.bin"
+                                  << "" << none << QStringList() << "out.bin";
+    QTest::newRow("over a longer old image") << abc << 3 << "{dir}/old.bin"
+                                             << "" << none << QStringList() << "old.bin";
     QTest::newRow("hidden slots are ignored")
-        << QStringList{"a.bin", "b.bin", "c.bin", "", "five.bin"} << 3 << "{dir}/out.bin" << "" << none
-        << QStringList() << "out.bin";
+        << QStringList{"a.bin", "b.bin", "c.bin", "", "five.bin"} << 3 << "{dir}/out.bin"
+        << "" << none << QStringList() << "out.bin";
     QTest::newRow("first failing slot only")
-        << QStringList{"five.bin", ""} << 2 << "{dir}/old.bin" << "" << none
-        << QStringList{sizeMessage("SW0", "{dir}/five.bin", 4)} << "";
-    QTest::newRow("empty slot") << QStringList{"a.bin", ""} << 2 << "{dir}/old.bin" << "" << none
-                                << QStringList{missingMessage("SW1", "")} << "";
-    QTest::newRow("missing file") << QStringList{"a.bin", "b.bin", "gone.bin"} << 3 << "{dir}/out.bin" << "" << none
-                                  << QStringList{missingMessage("SW2", "{dir}/gone.bin")} << "";
-    QTest::newRow("a folder in a slot") << QStringList{"sub"} << 1 << "{dir}/out.bin" << "" << none
-                                        << QStringList{missingMessage("SW0", "{dir}/sub")} << "";
-    QTest::newRow("fewer slots than the mode") << QStringList{"a.bin"} << 2 << "{dir}/out.bin" << "" << none
-                                               << QStringList{missingMessage("", "")} << "";
-    QTest::newRow("no mode selected") << abc << 0 << "{dir}/out.bin" << "" << none
-                                      << QStringList{"Please select an EPROM mode"} << "";
-    QTest::newRow("no destination") << abc << 3 << "" << "" << none << QStringList{"Please enter a BIN file name"}
-                                    << "";
-    QTest::newRow("a name goes to the compilation folder")
-        << abc << 3 << "x.bin" << "" << none << QStringList() << "images/x.bin";
-    QTest::newRow("%APP in the compilation folder")
-        << abc << 3 << "x.bin" << "%APP" << none << QStringList() << "app/x.bin";
-    QTest::newRow("%APP and a name") << abc << 3 << "%APP\\x.bin" << "" << none << QStringList() << "app/x.bin";
-    QTest::newRow("%APP is case-sensitive") << abc << 3 << "{dir}/%app.bin" << "" << none << QStringList()
-                                            << "%app.bin";
-    QTest::newRow("backslashes as typed") << abc << 3 << "{dir}\\sub\\x.bin" << "" << none << QStringList()
-                                          << "sub/x.bin";
-    QTest::newRow("relative path as typed") << abc << 3 << "sub\\x.bin" << "" << none << QStringList() << "sub/x.bin";
-    QTest::newRow("missing folder, answered No")
-        << abc << 3 << "{dir}/new/deeper/x.bin" << "" << no << QStringList{folderQuestion("{dir}/new/deeper")} << "";
+        << QStringList{"five.bin", ""} << 2 << "{dir}/old.bin"
+        << "" << none << QStringList{sizeMessage("SW0", "{dir}/five.bin", 4)} << "";
+    QTest::newRow("empty slot") << QStringList{"a.bin", ""} << 2 << "{dir}/old.bin"
+                                << "" << none << QStringList{missingMessage("SW1", "")} << "";
+    QTest::newRow("missing file") << QStringList{"a.bin", "b.bin", "gone.bin"} << 3 << "{dir}/out.bin"
+                                  << "" << none << QStringList{missingMessage("SW2", "{dir}/gone.bin")} << "";
+    QTest::newRow("a folder in a slot") << QStringList{"sub"} << 1 << "{dir}/out.bin"
+                                        << "" << none << QStringList{missingMessage("SW0", "{dir}/sub")} << "";
+    QTest::newRow("fewer slots than the mode") << QStringList{"a.bin"} << 2 << "{dir}/out.bin"
+                                               << "" << none << QStringList{missingMessage("", "")} << "";
+    QTest::newRow("no mode selected") << abc << 0 << "{dir}/out.bin"
+                                      << "" << none << QStringList{"Please select an EPROM mode"} << "";
+    QTest::newRow("no destination") << abc << 3 << ""
+                                    << "" << none << QStringList{"Please enter a BIN file name"} << "";
+    QTest::newRow("a name goes to the compilation folder") << abc << 3 << "x.bin"
+                                                           << "" << none << QStringList() << "images/x.bin";
+    QTest::newRow("%APP in the compilation folder") << abc << 3 << "x.bin"
+                                                    << "%APP" << none << QStringList() << "app/x.bin";
+    QTest::newRow("%APP and a name") << abc << 3 << "%APP\\x.bin"
+                                     << "" << none << QStringList() << "app/x.bin";
+    QTest::newRow("%APP is case-sensitive") << abc << 3 << "{dir}/%app.bin"
+                                            << "" << none << QStringList() << "%app.bin";
+    QTest::newRow("backslashes as typed") << abc << 3 << "{dir}\\sub\\x.bin"
+                                          << "" << none << QStringList() << "sub/x.bin";
+    QTest::newRow("relative path as typed") << abc << 3 << "sub\\x.bin"
+                                            << "" << none << QStringList() << "sub/x.bin";
+    QTest::newRow("missing folder, answered No") << abc << 3 << "{dir}/new/deeper/x.bin"
+                                                 << "" << no << QStringList{folderQuestion("{dir}/new/deeper")} << "";
     QTest::newRow("missing folder, answered Yes")
-        << abc << 3 << "{dir}\\new\\deeper\\x.bin" << "" << yes << QStringList{folderQuestion("{dir}\\new\\deeper")}
-        << "new/deeper/x.bin";
+        << abc << 3 << "{dir}\\new\\deeper\\x.bin"
+        << "" << yes << QStringList{folderQuestion("{dir}\\new\\deeper")} << "new/deeper/x.bin";
     QTest::newRow("missing compilation folder, answered Yes")
-        << abc << 3 << "x.bin" << "{dir}/made" << yes << QStringList{folderQuestion("{dir}/made")} << "made/x.bin";
+        << abc << 3 << "x.bin"
+        << "{dir}/made" << yes << QStringList{folderQuestion("{dir}/made")} << "made/x.bin";
     QTest::newRow("relative folder that cannot be made")
-        << abc << 3 << "new\\x.bin" << "" << yes << QStringList{folderQuestion("new"), kFolderFailure} << "";
+        << abc << 3 << "new\\x.bin"
+        << "" << yes << QStringList{folderQuestion("new"), kFolderFailure} << "";
     QTest::newRow("a file in the way of the folder")
-        << abc << 3 << "{dir}/a.bin/x.bin" << "" << yes << QStringList{folderQuestion("{dir}/a.bin"), kFolderFailure}
-        << "";
+        << abc << 3 << "{dir}/a.bin/x.bin"
+        << "" << yes << QStringList{folderQuestion("{dir}/a.bin"), kFolderFailure} << "";
 }
 
 void tst_Compile::compile()
@@ -439,10 +444,12 @@ void tst_Compile::imageFailure_keepsTheOldImage_data()
     const QString kept = QStringLiteral("Compile cancelled.  An earlier file of that name is left as it was.");
     QTest::newRow("write fails half way") << "{dir}/old.bin" << qint64(6) << false
                                           << "Cannot write the compiled BIN file: {dir}/old.bin\r\n"
-                                             "No space left on device\r\n" + kept;
+                                             "No space left on device\r\n"
+                                                 + kept;
     QTest::newRow("rename fails") << "{dir}/old.bin" << qint64(1000) << true
                                   << "Cannot replace the compiled BIN file: {dir}/old.bin\r\n"
-                                     "Device or resource busy\r\n" + kept;
+                                     "Device or resource busy\r\n"
+                                         + kept;
     QTest::newRow("destination is a folder") << "{dir}/sub" << qint64(1000) << false
                                              << "Cannot replace the compiled BIN file: {dir}/sub\r\n"
                                                 "{dir}/sub is a folder, not a file.\r\n";
@@ -500,11 +507,16 @@ void tst_Compile::createFolderPath_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("made");  // the deepest folder there afterwards, "" for none
-    QTest::newRow("absolute, two levels") << "{dir}/one/two" << "{dir}/one/two";
-    QTest::newRow("backslashes") << "{dir}\\one\\two" << "{dir}/one/two";
-    QTest::newRow("relative, two levels") << "one\\two" << "{dir}/one/two";
-    QTest::newRow("one part makes nothing") << "one" << "";
-    QTest::newRow("stops at a file in the way") << "{dir}/a.bin/two" << "";
+    QTest::newRow("absolute, two levels") << "{dir}/one/two"
+                                          << "{dir}/one/two";
+    QTest::newRow("backslashes") << "{dir}\\one\\two"
+                                 << "{dir}/one/two";
+    QTest::newRow("relative, two levels") << "one\\two"
+                                          << "{dir}/one/two";
+    QTest::newRow("one part makes nothing") << "one"
+                                            << "";
+    QTest::newRow("stops at a file in the way") << "{dir}/a.bin/two"
+                                                << "";
 }
 
 void tst_Compile::createFolderPath()
@@ -518,16 +530,27 @@ void tst_Compile::createFolderPath()
         QVERIFY(QFileInfo(expand(made)).isDir());
 }
 
-
 // With a padding byte a short slot file is filled up to the slot size; a long one is refused as without.
 void tst_Compile::padByte_data()
 {
     QTest::addColumn<QByteArray>("slot1");
     QTest::addColumn<bool>("written");
     QTest::addColumn<QByteArray>("image");
-    QTest::newRow("short") << QByteArray::fromHex("11") << true << QByteArray::fromHex("00010203" "11EEEEEE" "20212223");
-    QTest::newRow("empty") << QByteArray() << true << QByteArray::fromHex("00010203" "EEEEEEEE" "20212223");
-    QTest::newRow("exact") << QByteArray::fromHex("10111213") << true << QByteArray::fromHex("00010203" "10111213" "20212223");
+    QTest::newRow("short") << QByteArray::fromHex("11") << true
+                           << QByteArray::fromHex(
+                                  "00010203"
+                                  "11EEEEEE"
+                                  "20212223");
+    QTest::newRow("empty") << QByteArray() << true
+                           << QByteArray::fromHex(
+                                  "00010203"
+                                  "EEEEEEEE"
+                                  "20212223");
+    QTest::newRow("exact") << QByteArray::fromHex("10111213") << true
+                           << QByteArray::fromHex(
+                                  "00010203"
+                                  "10111213"
+                                  "20212223");
     QTest::newRow("long") << QByteArray::fromHex("0001020304") << false << QByteArray(100, 'X');
 }
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "slots/SlotPanel.h"
 #include "projects/ProjectFile.h"
+#include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/MainWindow.h"
 
@@ -118,7 +118,8 @@ void tst_CompileCommand::compile_writesImageIntoCompilationFolder()
     QCOMPARE(messages.texts(), QStringList{"The path specified: '" + m_folder->path()
                                            + "/Images' does not exist.  Do you want to create it?"});
     QCOMPARE(readAll(m_folder->filePath(QStringLiteral("Images/image.bin"))), QByteArray::fromHex("0001020310111213"));
-    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("lblAddingFileName"))->text(), QStringLiteral("Adding: b.bin"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("lblAddingFileName"))->text(),
+             QStringLiteral("Adding: b.bin"));
     waitUntilStripHidden();
 }
 
@@ -198,7 +199,8 @@ void tst_CompileCommand::compile_expandsPathMappingTags_keepsThemInSlotsAndProje
     // What the window holds and shows stays as written.
     QCOMPARE(destination->text(), QStringLiteral("%OUT\\game.bin"));
     QCOMPARE(controls[0]->binFile(), QStringLiteral("%ROMS\\a.bin"));
-    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("lblAddingFileName"))->text(), QStringLiteral("Adding: b.bin"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("lblAddingFileName"))->text(),
+             QStringLiteral("Adding: b.bin"));
     waitUntilStripHidden();
 
     // A saved project keeps the tags, so it stays portable.

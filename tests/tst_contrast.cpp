@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
+#include "slots/SlotWidget.h"
 #include "widgets/Contrast.h"
 #include "widgets/Twips.h"
-#include "slots/SlotWidget.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -103,7 +103,8 @@ void tst_Contrast::ratio()
     QFETCH(QColor, first);
     QFETCH(QColor, second);
     QFETCH(double, expected);
-    QVERIFY2(std::abs(contrastRatio(first, second) - expected) < 0.001, qPrintable(QString::number(contrastRatio(first, second))));
+    QVERIFY2(std::abs(contrastRatio(first, second) - expected) < 0.001,
+             qPrintable(QString::number(contrastRatio(first, second))));
 }
 
 void tst_Contrast::readableColour_data()
@@ -116,7 +117,8 @@ void tst_Contrast::readableColour_data()
     QTest::newRow("dark grey stays") << QColor(60, 60, 60) << gradient << QColor(60, 60, 60);
     QTest::newRow("white gives way") << QColor(Qt::white) << gradient << QColor(Qt::black);
     QTest::newRow("mid grey gives way") << QColor(140, 140, 140) << gradient << QColor(Qt::black);
-    QTest::newRow("dark on dark gives white") << QColor(40, 40, 40) << QList<QColor>{QColor(20, 20, 30)} << QColor(Qt::white);
+    QTest::newRow("dark on dark gives white")
+        << QColor(40, 40, 40) << QList<QColor>{QColor(20, 20, 30)} << QColor(Qt::white);
     QTest::newRow("no background") << QColor(Qt::white) << QList<QColor>{} << QColor(Qt::white);
 }
 

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
 #include "core/ComponentError.h"
+#include "projects/CommonDialog.h"
+#include "projects/ProjectCommands.h"
 #include "widgets/SystemColors.h"
 #include "widgets/Twips.h"
-#include "projects/ProjectCommands.h"
-#include "projects/CommonDialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -149,14 +149,21 @@ void tst_Dialog::filter_isReadBackInBarForm_data()
     QTest::addColumn<QString>("read");
     QTest::addColumn<QStringList>("shownTypes");  // the file types the dialog then offers
 
-    QTest::newRow("default form") << "All Files|*.*" << "All Files|*.*" << QStringList{"All Files (*.*)"};
-    QTest::newRow("one trailing bar") << "A|*.a|" << "A|*.a" << QStringList{"A (*.a)"};
-    QTest::newRow("two trailing bars") << "A|*.a||" << "A|*.a" << QStringList{"A (*.a)"};
-    QTest::newRow("three trailing bars") << "A|*.a|||" << "A|*.a|" << QStringList{"A (*.a)"};
-    QTest::newRow("two types, several patterns") << "Text|*.txt;*.asc|All|*.*" << "Text|*.txt;*.asc|All|*.*"
-                                                 << QStringList{"Text (*.txt *.asc)", "All (*.*)"};
-    QTest::newRow("description only") << "Text" << "Text" << QStringList();
-    QTest::newRow("empty") << "" << "" << QStringList();
+    QTest::newRow("default form") << "All Files|*.*"
+                                  << "All Files|*.*" << QStringList{"All Files (*.*)"};
+    QTest::newRow("one trailing bar") << "A|*.a|"
+                                      << "A|*.a" << QStringList{"A (*.a)"};
+    QTest::newRow("two trailing bars") << "A|*.a||"
+                                       << "A|*.a" << QStringList{"A (*.a)"};
+    QTest::newRow("three trailing bars") << "A|*.a|||"
+                                         << "A|*.a|" << QStringList{"A (*.a)"};
+    QTest::newRow("two types, several patterns")
+        << "Text|*.txt;*.asc|All|*.*"
+        << "Text|*.txt;*.asc|All|*.*" << QStringList{"Text (*.txt *.asc)", "All (*.*)"};
+    QTest::newRow("description only") << "Text"
+                                      << "Text" << QStringList();
+    QTest::newRow("empty") << ""
+                           << "" << QStringList();
 }
 
 void tst_Dialog::filter_isReadBackInBarForm()
@@ -185,11 +192,14 @@ void tst_Dialog::trimAtNull_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("trimmed");
 
-    QTest::newRow("no NUL") << "  a b  " << "a b";
+    QTest::newRow("no NUL") << "  a b  "
+                            << "a b";
     QTest::newRow("cut at first NUL") << QStringLiteral(" name") + QChar(u'\0') + QStringLiteral("rest ") << "name";
     QTest::newRow("NUL first") << QString(QChar(u'\0')) + QStringLiteral("x") << "";
-    QTest::newRow("tabs are no blanks") << "\tx\t" << "\tx\t";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("tabs are no blanks") << "\tx\t"
+                                        << "\tx\t";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_Dialog::trimAtNull()
@@ -277,14 +287,19 @@ void tst_Dialog::cancel_leavesPropertiesOrRaises_data()
 
     const QString runtime = QStringLiteral("Run-time error");
     const QString cancel = QStringLiteral("Cancel was selected");
-    QTest::newRow("open") << Show::Open << false << 0 << "" << "";
+    QTest::newRow("open") << Show::Open << false << 0 << ""
+                          << "";
     QTest::newRow("open, CancelError") << Show::Open << true << 1002 << runtime << cancel;
-    QTest::newRow("save") << Show::Save << false << 0 << "" << "";
+    QTest::newRow("save") << Show::Save << false << 0 << ""
+                          << "";
     QTest::newRow("save, CancelError") << Show::Save << true << 1001 << runtime << cancel;
-    QTest::newRow("font") << Show::Font << false << 0 << "" << "";
+    QTest::newRow("font") << Show::Font << false << 0 << ""
+                          << "";
     QTest::newRow("font, CancelError") << Show::Font << true << 1001 << runtime << cancel;
-    QTest::newRow("color") << Show::Color << false << 0 << "" << "";
-    QTest::newRow("color, CancelError") << Show::Color << true << 1004 << "" << "Choose Color Dialog was canceled";
+    QTest::newRow("color") << Show::Color << false << 0 << ""
+                           << "";
+    QTest::newRow("color, CancelError") << Show::Color << true << 1004 << ""
+                                        << "Choose Color Dialog was canceled";
 }
 
 void tst_Dialog::cancel_leavesPropertiesOrRaises()
@@ -335,7 +350,7 @@ void tst_Dialog::mustExistFlags_refuseWithMessage_data()
 {
     QTest::addColumn<Show>("which");
     QTest::addColumn<qint32>("flags");
-    QTest::addColumn<QString>("name");  // in the test folder
+    QTest::addColumn<QString>("name");     // in the test folder
     QTest::addColumn<QString>("refusal");  // "" when the name is taken
 
     const QString noFile = QStringLiteral("new.bin\nFile not found.\nCheck the file name and try again.");
@@ -344,12 +359,16 @@ void tst_Dialog::mustExistFlags_refuseWithMessage_data()
     const qint32 file = DialogFlags::FileMustExist;
     QTest::newRow("open, file must exist") << Show::Open << file << "new.bin" << noFile;
     QTest::newRow("open, file must exist, folder missing") << Show::Open << file << "gone/new.bin" << noPath;
-    QTest::newRow("open, path must exist") << Show::Open << path << "new.bin" << "";
+    QTest::newRow("open, path must exist") << Show::Open << path << "new.bin"
+                                           << "";
     QTest::newRow("open, path must exist, folder missing") << Show::Open << path << "gone/new.bin" << noPath;
-    QTest::newRow("open, no flag, folder missing") << Show::Open << 0 << "gone/new.bin" << "";
-    QTest::newRow("save, path must exist") << Show::Save << path << "new.bin" << "";
+    QTest::newRow("open, no flag, folder missing") << Show::Open << 0 << "gone/new.bin"
+                                                   << "";
+    QTest::newRow("save, path must exist") << Show::Save << path << "new.bin"
+                                           << "";
     QTest::newRow("save, path must exist, folder missing") << Show::Save << path << "gone/new.bin" << noPath;
-    QTest::newRow("save over an existing file") << Show::Save << path << "old.bin" << "";
+    QTest::newRow("save over an existing file") << Show::Save << path << "old.bin"
+                                                << "";
 }
 
 void tst_Dialog::mustExistFlags_refuseWithMessage()
@@ -560,12 +579,12 @@ void tst_Dialog::commands_configureTheirDialogs_data()
     QTest::newRow("load, existing file") << 0 << projectTitle << QFileDialog::AcceptOpen << project << "p.xml" << true;
     QTest::newRow("load, new file") << 0 << projectTitle << QFileDialog::AcceptOpen << project << "new.xml" << false;
     QTest::newRow("save, existing file") << 1 << projectTitle << QFileDialog::AcceptSave << project << "p.xml" << true;
-    QTest::newRow("save, folder missing") << 1 << projectTitle << QFileDialog::AcceptSave << project << "gone/p.xml"
-                                          << false;
-    QTest::newRow("destination, new file") << 2 << "Choose A BIN File" << QFileDialog::AcceptOpen << bin
-                                           << "new.bin" << true;
-    QTest::newRow("destination, folder missing") << 2 << "Choose A BIN File" << QFileDialog::AcceptOpen << bin
-                                                 << "gone/new.bin" << false;
+    QTest::newRow("save, folder missing")
+        << 1 << projectTitle << QFileDialog::AcceptSave << project << "gone/p.xml" << false;
+    QTest::newRow("destination, new file")
+        << 2 << "Choose A BIN File" << QFileDialog::AcceptOpen << bin << "new.bin" << true;
+    QTest::newRow("destination, folder missing")
+        << 2 << "Choose A BIN File" << QFileDialog::AcceptOpen << bin << "gone/new.bin" << false;
 }
 
 void tst_Dialog::commands_configureTheirDialogs()

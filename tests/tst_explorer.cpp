@@ -140,8 +140,7 @@ void tst_Explorer::init()
     m_tt = std::make_unique<Tooltip>();
     m_panel->setTooltip(m_tt.get());
     connect(m_tt.get(), &Tooltip::textNeeded, m_panel, &ExplorerPanel::onTipTextNeeded);
-    m_tt->addTool(m_panel->fileList(),
-                  {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
+    m_tt->addTool(m_panel->fileList(), {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
     m_panel->setUpColumns();
     m_panel->placeAtStart();
     m_panel->setExplorerMode(ExplorerMode::Browse);
@@ -187,16 +186,26 @@ void tst_Explorer::sizeText_data()
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("0") << qint64(0) << "C" << "0k";
-    QTest::newRow("128: 0.125 to even") << qint64(128) << "C" << "0.12k";
-    QTest::newRow("384: 0.375 to even") << qint64(384) << "C" << "0.38k";
-    QTest::newRow("1000") << qint64(1000) << "C" << "0.98k";
-    QTest::newRow("1536") << qint64(1536) << "C" << "1.5k";
-    QTest::newRow("32768") << qint64(32768) << "C" << "32k";
-    QTest::newRow("10: 0.0098 up") << qint64(10) << "C" << "0.01k";
-    QTest::newRow("5: 0.0049 down") << qint64(5) << "C" << "0k";
-    QTest::newRow("no thousands separator") << qint64(4 * 1024 * 1024) << "en_US" << "4096k";
-    QTest::newRow("German decimal comma") << qint64(1536) << "de_DE" << "1,5k";
+    QTest::newRow("0") << qint64(0) << "C"
+                       << "0k";
+    QTest::newRow("128: 0.125 to even") << qint64(128) << "C"
+                                        << "0.12k";
+    QTest::newRow("384: 0.375 to even") << qint64(384) << "C"
+                                        << "0.38k";
+    QTest::newRow("1000") << qint64(1000) << "C"
+                          << "0.98k";
+    QTest::newRow("1536") << qint64(1536) << "C"
+                          << "1.5k";
+    QTest::newRow("32768") << qint64(32768) << "C"
+                           << "32k";
+    QTest::newRow("10: 0.0098 up") << qint64(10) << "C"
+                                   << "0.01k";
+    QTest::newRow("5: 0.0049 down") << qint64(5) << "C"
+                                    << "0k";
+    QTest::newRow("no thousands separator") << qint64(4 * 1024 * 1024) << "en_US"
+                                            << "4096k";
+    QTest::newRow("German decimal comma") << qint64(1536) << "de_DE"
+                                          << "1,5k";
 }
 
 void tst_Explorer::sizeText()
@@ -212,12 +221,18 @@ void tst_Explorer::dateTimeText_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
     const QDate date(2024, 3, 5);
-    QTest::newRow("C") << QDateTime(date, QTime(13, 4, 5)) << "C" << "5 Mar 2024 13:04:05";
-    QTest::newRow("German") << QDateTime(date, QTime(13, 4, 5)) << "de_DE" << "05.03.24 13:04:05";
-    QTest::newRow("US") << QDateTime(date, QTime(13, 4, 5)) << "en_US" << "3/5/24 1:04:05 PM";
-    QTest::newRow("midnight: date only") << QDateTime(date, QTime(0, 0)) << "de_DE" << "05.03.24";
-    QTest::newRow("one second past midnight") << QDateTime(date, QTime(0, 0, 1)) << "de_DE" << "05.03.24 00:00:01";
-    QTest::newRow("fractions of midnight") << QDateTime(date, QTime(0, 0, 0, 400)) << "de_DE" << "05.03.24";
+    QTest::newRow("C") << QDateTime(date, QTime(13, 4, 5)) << "C"
+                       << "5 Mar 2024 13:04:05";
+    QTest::newRow("German") << QDateTime(date, QTime(13, 4, 5)) << "de_DE"
+                            << "05.03.24 13:04:05";
+    QTest::newRow("US") << QDateTime(date, QTime(13, 4, 5)) << "en_US"
+                        << "3/5/24 1:04:05 PM";
+    QTest::newRow("midnight: date only") << QDateTime(date, QTime(0, 0)) << "de_DE"
+                                         << "05.03.24";
+    QTest::newRow("one second past midnight") << QDateTime(date, QTime(0, 0, 1)) << "de_DE"
+                                              << "05.03.24 00:00:01";
+    QTest::newRow("fractions of midnight") << QDateTime(date, QTime(0, 0, 0, 400)) << "de_DE"
+                                           << "05.03.24";
 }
 
 void tst_Explorer::dateTimeText()
@@ -230,8 +245,8 @@ void tst_Explorer::dateTimeText()
 void tst_Explorer::columns_haveHeadersAndWidths()
 {
     const QStringList headers{QStringLiteral("BIN File"), QStringLiteral("Size"),
-                              QStringLiteral("Path"), QStringLiteral("Actual Size"),
-                              QStringLiteral("Created"), QStringLiteral("Last Modified")};
+                              QStringLiteral("Path"),     QStringLiteral("Actual Size"),
+                              QStringLiteral("Created"),  QStringLiteral("Last Modified")};
     const QList<int> widths{96, 47, 696, 47, 47, 47};  // 1440, 700.15, 10446 and 700 twips
     QCOMPARE(m_files->columnCount(), 6);
     for (int column = 0; column < 6; ++column) {
@@ -330,8 +345,10 @@ void tst_Explorer::modes_layOutPanelAndKeepRows_data()
     QTest::addColumn<ExplorerMode>("mode");
     QTest::addColumn<QRect>("folders");
     QTest::addColumn<QRect>("files");
-    QTest::newRow("search picture: search mode") << 0 << ExplorerMode::Search << QRect(7, 38, 194, 66) << QRect(7, 135, 194, 173);
-    QTest::newRow("browse picture: browse mode") << 1 << ExplorerMode::Browse << QRect(7, 38, 194, 81) << QRect(7, 121, 194, 188);
+    QTest::newRow("search picture: search mode")
+        << 0 << ExplorerMode::Search << QRect(7, 38, 194, 66) << QRect(7, 135, 194, 173);
+    QTest::newRow("browse picture: browse mode")
+        << 1 << ExplorerMode::Browse << QRect(7, 38, 194, 81) << QRect(7, 121, 194, 188);
 }
 
 void tst_Explorer::modes_layOutPanelAndKeepRows()
@@ -456,8 +473,10 @@ void tst_Explorer::search_walksDepthFirstFilesLast()
     listFolder(tree.R);
     m_panel->onModePictureClicked(0);
     QStringList captions;
-    connect(m_files, &QAbstractItemModel::rowsInserted, this,
-            [&] { captions.append(m_panel->searchButton()->text() + (m_panel->isSearching() ? QStringLiteral("|searching") : QStringLiteral("|"))); });
+    connect(m_files, &QAbstractItemModel::rowsInserted, this, [&] {
+        captions.append(m_panel->searchButton()->text()
+                        + (m_panel->isSearching() ? QStringLiteral("|searching") : QStringLiteral("|")));
+    });
 
     QTest::mouseClick(m_panel->searchButton(), Qt::LeftButton);
 

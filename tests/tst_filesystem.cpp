@@ -8,8 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace quorlix;
@@ -180,10 +181,12 @@ void tst_FileSystem::contents_matchesSubFoldersAndFiles()
     QVERIFY(QFile::link(path(QStringLiteral("a.bin")), path(QStringLiteral("file-link.bin"))));
     QVERIFY(QFile::link(path(QStringLiteral("gone")), path(QStringLiteral("broken.bin"))));
     const FileSystemService::NameFilter accept =
-        filtered ? FileSystemService::NameFilter([](const QString& name) { return name.endsWith(QLatin1String(".bin")); })
-                 : FileSystemService::NameFilter();
+        filtered
+            ? FileSystemService::NameFilter([](const QString& name) { return name.endsWith(QLatin1String(".bin")); })
+            : FileSystemService::NameFilter();
 
-    const std::optional<FileSystemService::FolderContents> contents = FileSystemService::contents(m_dir->path(), accept);
+    const std::optional<FileSystemService::FolderContents> contents =
+        FileSystemService::contents(m_dir->path(), accept);
     QVERIFY(contents);
     QCOMPARE(contents->subFolders, FileSystemService::subFolders(m_dir->path()).value());
     QCOMPARE(contents->subFolders.size(), 4);
@@ -206,23 +209,27 @@ void tst_FileSystem::pathEncoding_roundTrips_data()
     QTest::newRow("ASCII") << QByteArray("a.bin") << QStringLiteral("a.bin");
     QTest::newRow("valid UTF-8") << QByteArray("caf\xC3\xA9.bin") << QStringLiteral("café.bin");
     QTest::newRow("outside the BMP") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUcs4(U"\U0001F600");
-    QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.bin") << QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".bin");
+    QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.bin")
+                                  << QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".bin");
     QTest::newRow("cut sequence") << QByteArray("x\xC3") << QStringLiteral("x") + QChar(0xDCC3);
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(QChar(0xDCC0)) + QChar(0xDCAF);
-    QTest::newRow("encoded surrogate") << QByteArray("\xED\xB3\xA9") << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCA9);
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xB3\xA9")
+                                       << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCA9);
     QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
                                    << QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) + QChar(0xDC80);
-    QTest::newRow("every high byte") << [] {
-        QByteArray all;
-        for (int b = 0x80; b <= 0xFF; ++b)
-            all.append(char(b));
-        return all;
-    }() << [] {
-        QString all;
-        for (int b = 0x80; b <= 0xFF; ++b)
-            all.append(QChar(char16_t(0xDC00 + b)));
-        return all;
-    }();
+    QTest::newRow("every high byte") <<
+        [] {
+            QByteArray all;
+            for (int b = 0x80; b <= 0xFF; ++b)
+                all.append(char(b));
+            return all;
+        }()
+                                     << [] {
+                                            QString all;
+                                            for (int b = 0x80; b <= 0xFF; ++b)
+                                                all.append(QChar(char16_t(0xDC00 + b)));
+                                            return all;
+                                        }();
 }
 
 void tst_FileSystem::pathEncoding_roundTrips()
@@ -272,17 +279,28 @@ void tst_FileSystem::naturalOrder_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order");  // the sign of naturalCompare(a, b)
-    QTest::newRow("digits as numbers") << "b2" << "b10" << -1;
-    QTest::newRow("longer number later") << "b10.bin" << "b9.bin" << 1;
-    QTest::newRow("case ignored") << "B1" << "b2" << -1;
-    QTest::newRow("case only as tie-break") << "A.bin" << "a.bin" << -1;
-    QTest::newRow("same") << "a.bin" << "a.bin" << 0;
-    QTest::newRow("leading zeros same number, fewer first") << "b02" << "b2" << 1;
-    QTest::newRow("leading zeros do not outweigh the value") << "b010" << "b9" << 1;
-    QTest::newRow("prefix first") << "b" << "b0" << -1;
-    QTest::newRow("digit before letter") << "1a" << "a1" << -1;
-    QTest::newRow("large numbers") << "x123456789012345678901" << "x123456789012345678902" << -1;
-    QTest::newRow("number then text") << "rom2b" << "rom2a" << 1;
+    QTest::newRow("digits as numbers") << "b2"
+                                       << "b10" << -1;
+    QTest::newRow("longer number later") << "b10.bin"
+                                         << "b9.bin" << 1;
+    QTest::newRow("case ignored") << "B1"
+                                  << "b2" << -1;
+    QTest::newRow("case only as tie-break") << "A.bin"
+                                            << "a.bin" << -1;
+    QTest::newRow("same") << "a.bin"
+                          << "a.bin" << 0;
+    QTest::newRow("leading zeros same number, fewer first") << "b02"
+                                                            << "b2" << 1;
+    QTest::newRow("leading zeros do not outweigh the value") << "b010"
+                                                             << "b9" << 1;
+    QTest::newRow("prefix first") << "b"
+                                  << "b0" << -1;
+    QTest::newRow("digit before letter") << "1a"
+                                         << "a1" << -1;
+    QTest::newRow("large numbers") << "x123456789012345678901"
+                                   << "x123456789012345678902" << -1;
+    QTest::newRow("number then text") << "rom2b"
+                                      << "rom2a" << 1;
 }
 
 void tst_FileSystem::naturalOrder()

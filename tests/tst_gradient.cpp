@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "widgets/SystemColors.h"
 #include "slots/GradientPainter.h"
+#include "widgets/SystemColors.h"
 
 #include <QImage>
 #include <QWidget>
@@ -53,8 +53,8 @@ void tst_Gradient::sweep_matchesWorkedCases_data()
                                  << GradientLine{{101, 97}, {101, -47}, c2};
     QTest::newRow("100x50 at 90") << QSize(100, 50) << 90.0f << 104 << 52 << GradientLine{{122, 50}, {-22, 50}, c1}
                                   << GradientLine{{122, -1}, {-22, -1}, c2};
-    QTest::newRow("100x50 at 180") << QSize(100, 50) << 180.0f << 204 << 102
-                                   << GradientLine{{100, -47}, {100, 97}, c1} << GradientLine{{-1, -47}, {-1, 97}, c2};
+    QTest::newRow("100x50 at 180") << QSize(100, 50) << 180.0f << 204 << 102 << GradientLine{{100, -47}, {100, 97}, c1}
+                                   << GradientLine{{-1, -47}, {-1, 97}, c2};
     QTest::newRow("2x2 at 270") << QSize(2, 2) << 270.0f << 8 << 4 << GradientLine{{-1, 0}, {3, 0}, grey(240)}
                                 << GradientLine{{-1, 3}, {3, 3}, grey(210)};
 }

@@ -65,11 +65,10 @@ void tst_Install::initTestCase()
 void tst_Install::installedFiles_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char* file : {"bin/quorlix", "bin/quorlix-cli", "share/quorlix/settings.xml",
-                             "share/applications/org.quorlix.Quorlix.desktop",
-                             "share/icons/hicolor/scalable/apps/org.quorlix.Quorlix.svg",
-                             "share/metainfo/org.quorlix.Quorlix.metainfo.xml",
-                             "share/mime/packages/org.quorlix.Quorlix.xml"})
+    for (const char* file :
+         {"bin/quorlix", "bin/quorlix-cli", "share/quorlix/settings.xml",
+          "share/applications/org.quorlix.Quorlix.desktop", "share/icons/hicolor/scalable/apps/org.quorlix.Quorlix.svg",
+          "share/metainfo/org.quorlix.Quorlix.metainfo.xml", "share/mime/packages/org.quorlix.Quorlix.xml"})
         QTest::newRow(file) << QString::fromLatin1(file);
 }
 
@@ -130,8 +129,9 @@ void tst_Install::desktopEntry_validates()
 
 void tst_Install::metainfo_validates()
 {
-    const Run validation = run(QStringLiteral("appstreamcli"),
-                               {"validate", "--no-net", installed(QStringLiteral("share/metainfo/org.quorlix.Quorlix.metainfo.xml"))});
+    const Run validation =
+        run(QStringLiteral("appstreamcli"),
+            {"validate", "--no-net", installed(QStringLiteral("share/metainfo/org.quorlix.Quorlix.metainfo.xml"))});
     QVERIFY2(validation.exitCode == 0, qPrintable(validation.output));
     QVERIFY2(validation.output.contains(QStringLiteral("Validation was successful")), qPrintable(validation.output));
 }

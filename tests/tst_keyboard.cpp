@@ -2,9 +2,9 @@
 
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
-#include "explorer/Tooltip.h"
 #include "explorer/FileListModel.h"
 #include "explorer/FileListView.h"
+#include "explorer/Tooltip.h"
 #include "projects/CommonDialog.h"
 #include "slots/SlotKeyboard.h"
 #include "slots/SlotPanel.h"
@@ -107,10 +107,9 @@ void tst_Keyboard::tab_followsTheWindowAndTheSlotOrder()
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     // Browse mode: the search button is hidden, so Tab passes it by.
-    const QStringList expected{"drvBIN", "dirBIN", "lstFiles", "cboEPROMType",
-                               "ctlBINFile(0)", "ctlBINFile(1)", "ctlBINFile(2)", "ctlBINFile(3)",
-                               "cmdEditProject", "cmdCompileBIN", "txtCompiledBIN", "cmdBrowse",
-                               "cmdLoadProject", "cmdSaveProject", "cmdExit"};
+    const QStringList expected{"drvBIN",         "dirBIN",        "lstFiles",       "cboEPROMType",   "ctlBINFile(0)",
+                               "ctlBINFile(1)",  "ctlBINFile(2)", "ctlBINFile(3)",  "cmdEditProject", "cmdCompileBIN",
+                               "txtCompiledBIN", "cmdBrowse",     "cmdLoadProject", "cmdSaveProject", "cmdExit"};
     QCOMPARE(visited, expected);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("drvBIN"));  // and round again
 }
@@ -228,9 +227,12 @@ void tst_Keyboard::shortcuts_pressTheirButtons_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("dialog");  // "" for Exit
-    QTest::newRow("Ctrl+O Load Project") << "Ctrl+O" << "open";
-    QTest::newRow("Ctrl+S Save Project") << "Ctrl+S" << "save";
-    QTest::newRow("Ctrl+Q Exit") << "Ctrl+Q" << "";
+    QTest::newRow("Ctrl+O Load Project") << "Ctrl+O"
+                                         << "open";
+    QTest::newRow("Ctrl+S Save Project") << "Ctrl+S"
+                                         << "save";
+    QTest::newRow("Ctrl+Q Exit") << "Ctrl+Q"
+                                 << "";
 }
 
 void tst_Keyboard::shortcuts_pressTheirButtons()

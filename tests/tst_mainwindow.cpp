@@ -6,8 +6,8 @@
 #include "explorer/FolderList.h"
 #include "explorer/Tooltip.h"
 #include "explorer/TooltipWindow.h"
-#include "ui/QuorlixApp.h"
 #include "ui/MainWindow.h"
+#include "ui/QuorlixApp.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -204,27 +204,42 @@ void tst_MainWindow::controls_standAtTheirPlaces_data()
     QTest::addColumn<bool>("captionFont");
 
     const QString window = QStringLiteral("frmMain");
-    QTest::newRow("fmEPROM") << window << QRect(3210, 15, 4170, 750) << "EPROM Mode" << "" << true;
-    QTest::newRow("cboEPROMType") << "fmEPROM" << QRect(120, 285, 3870, 315) << "" << "" << false;
-    QTest::newRow("fmBINS") << window << QRect(3210, 780, 4170, 3090) << "Selected BINs" << "" << true;
-    QTest::newRow("Picture1") << window << QRect(3210, 3885, 3735, 465) << "" << "Project Information" << false;
+    QTest::newRow("fmEPROM") << window << QRect(3210, 15, 4170, 750) << "EPROM Mode"
+                             << "" << true;
+    QTest::newRow("cboEPROMType") << "fmEPROM" << QRect(120, 285, 3870, 315) << ""
+                                  << "" << false;
+    QTest::newRow("fmBINS") << window << QRect(3210, 780, 4170, 3090) << "Selected BINs"
+                            << "" << true;
+    QTest::newRow("Picture1") << window << QRect(3210, 3885, 3735, 465) << ""
+                              << "Project Information" << false;
     QTest::newRow("lblProjectTitle") << "Picture1" << QRect(60, 0, 3615, 495) << "<no project file loaded>"
                                      << "Project Information" << true;
-    QTest::newRow("cmdEditProject") << window << QRect(6975, 3885, 390, 465) << "" << "Edit Project Information" << true;
+    QTest::newRow("cmdEditProject") << window << QRect(6975, 3885, 390, 465) << ""
+                                    << "Edit Project Information" << true;
     QTest::newRow("cmdCompileBIN") << window << QRect(3210, 4380, 1530, 285) << "&Compile BIN"
                                    << "Create a new compilation" << true;
-    QTest::newRow("txtCompiledBIN") << window << QRect(4785, 4395, 2265, 270) << "" << "" << false;
+    QTest::newRow("txtCompiledBIN") << window << QRect(4785, 4395, 2265, 270) << ""
+                                    << "" << false;
     QTest::newRow("cmdBrowse") << window << QRect(7095, 4395, 270, 270) << "..."
                                << "Choose the filename for a new compilation" << false;
-    QTest::newRow("cmdLoadProject") << window << QRect(3210, 4710, 1530, 285) << "&Load Project" << "Load a project" << true;
-    QTest::newRow("cmdSaveProject") << window << QRect(4785, 4710, 1620, 285) << "Sa&ve Project" << "Save project" << true;
-    QTest::newRow("cmdExit") << window << QRect(6450, 4710, 915, 285) << "E&xit" << "Exit the application" << true;
-    QTest::newRow("picStatus") << window << QRect(15, 5040, 7350, 255) << "" << "" << false;
-    QTest::newRow("lblInfo") << "picStatus" << QRect(60, 15, 2235, 210) << "Compilation Progress:" << "" << true;
-    QTest::newRow("picTotalProgress") << "picStatus" << QRect(2325, 30, 810, 165) << "" << "" << false;
-    QTest::newRow("lblAddingFileName") << "picStatus" << QRect(3270, 15, 2535, 210) << "Adding: " << "" << true;
-    QTest::newRow("picFileProgress") << "picStatus" << QRect(5865, 30, 1395, 165) << "" << "" << false;
-    QTest::newRow("fmExplorer") << window << QRect(15, 30, 3105, 4965) << "BIN Explorer" << "" << true;
+    QTest::newRow("cmdLoadProject") << window << QRect(3210, 4710, 1530, 285) << "&Load Project"
+                                    << "Load a project" << true;
+    QTest::newRow("cmdSaveProject") << window << QRect(4785, 4710, 1620, 285) << "Sa&ve Project"
+                                    << "Save project" << true;
+    QTest::newRow("cmdExit") << window << QRect(6450, 4710, 915, 285) << "E&xit"
+                             << "Exit the application" << true;
+    QTest::newRow("picStatus") << window << QRect(15, 5040, 7350, 255) << ""
+                               << "" << false;
+    QTest::newRow("lblInfo") << "picStatus" << QRect(60, 15, 2235, 210) << "Compilation Progress:"
+                             << "" << true;
+    QTest::newRow("picTotalProgress") << "picStatus" << QRect(2325, 30, 810, 165) << ""
+                                      << "" << false;
+    QTest::newRow("lblAddingFileName") << "picStatus" << QRect(3270, 15, 2535, 210) << "Adding: "
+                                       << "" << true;
+    QTest::newRow("picFileProgress") << "picStatus" << QRect(5865, 30, 1395, 165) << ""
+                                     << "" << false;
+    QTest::newRow("fmExplorer") << window << QRect(15, 30, 3105, 4965) << "BIN Explorer"
+                                << "" << true;
 }
 
 void tst_MainWindow::controls_standAtTheirPlaces()
@@ -279,7 +294,8 @@ void tst_MainWindow::expandPathMappings_usesSettingsMappings()
 {
     auto window = startWindow(goodSettings());
     QVERIFY(window);
-    QCOMPARE(window->expandPathMappings(QStringLiteral("%BINS\\a.bin")), m_folder->path() + QStringLiteral("\\Bins\\a.bin"));
+    QCOMPARE(window->expandPathMappings(QStringLiteral("%BINS\\a.bin")),
+             m_folder->path() + QStringLiteral("\\Bins\\a.bin"));
     QCOMPARE(window->expandPathMappings(QStringLiteral("%ROMS/b.bin")), QStringLiteral("/srv/roms/b.bin"));
 }
 

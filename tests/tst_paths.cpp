@@ -42,9 +42,12 @@ void tst_Paths::expandPathMappings_expandsEveryTag_data()
     QTest::addColumn<QString>("expanded");
 
     const QString bin = QStringLiteral("\\game.bin");
-    QTest::newRow("no table") << PathMappingTable() << "%APP\\x.bin" << "%APP\\x.bin";
-    QTest::newRow("no tag") << table() << "C:\\BINS\\x.bin" << "C:\\BINS\\x.bin";
-    QTest::newRow("tag in lower case") << table() << "%app\\x.bin" << "%app\\x.bin";
+    QTest::newRow("no table") << PathMappingTable() << "%APP\\x.bin"
+                              << "%APP\\x.bin";
+    QTest::newRow("no tag") << table() << "C:\\BINS\\x.bin"
+                            << "C:\\BINS\\x.bin";
+    QTest::newRow("tag in lower case") << table() << "%app\\x.bin"
+                                       << "%app\\x.bin";
     QTest::newRow("program folder") << table() << "%APP\\x.bin" << kProgramFolder + "\\x.bin";
     QTest::newRow("tag twice") << table() << "%APP%APP" << kProgramFolder + kProgramFolder;
     QTest::newRow("custom path holding %APP needs a nested pass")
@@ -56,9 +59,10 @@ void tst_Paths::expandPathMappings_expandsEveryTag_data()
     QTest::newRow("custom %APP never takes effect") << table({{"%APP", "/elsewhere"}}) << "%APP" << kProgramFolder;
     QTest::newRow("empty tag stands for nothing") << table({{"", "/zzz"}}) << "%APP/x" << kProgramFolder + "/x";
     // The expansion gives up after 32 nested passes and returns the path as it stands then.
-    QTest::newRow("mapping holding its own tag")
-        << table({{"%L", "%L/x"}}) << "%L" << "%L" + QStringLiteral("/x").repeated(1 + maxNestedExpansions);
-    QTest::newRow("two mappings naming each other") << table({{"%A", "%B"}, {"%B", "%A"}}) << "%A" << "%A";
+    QTest::newRow("mapping holding its own tag") << table({{"%L", "%L/x"}}) << "%L"
+                                                 << "%L" + QStringLiteral("/x").repeated(1 + maxNestedExpansions);
+    QTest::newRow("two mappings naming each other") << table({{"%A", "%B"}, {"%B", "%A"}}) << "%A"
+                                                    << "%A";
 }
 
 void tst_Paths::expandPathMappings_expandsEveryTag()
@@ -125,13 +129,27 @@ void tst_Paths::pathText_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("parentFolder");
-    QTest::newRow("backslashes") << "C:\\BINS\\GAME1.BIN" << "GAME1.BIN" << "C:\\BINS";
-    QTest::newRow("slashes") << "/home/me/bins/game1.bin" << "game1.bin" << "/home/me/bins";
-    QTest::newRow("both, the last one counts") << "%APP\\Bins/x.bin" << "x.bin" << "%APP\\Bins";
-    QTest::newRow("no separator") << "GAME1.BIN" << "GAME1.BIN" << "";
-    QTest::newRow("ends in a separator") << "C:\\BINS\\" << "" << "C:\\BINS";
-    QTest::newRow("root file") << "/x.bin" << "x.bin" << "";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("backslashes") << "C:\\BINS\\GAME1.BIN"
+                                 << "GAME1.BIN"
+                                 << "C:\\BINS";
+    QTest::newRow("slashes") << "/home/me/bins/game1.bin"
+                             << "game1.bin"
+                             << "/home/me/bins";
+    QTest::newRow("both, the last one counts") << "%APP\\Bins/x.bin"
+                                               << "x.bin"
+                                               << "%APP\\Bins";
+    QTest::newRow("no separator") << "GAME1.BIN"
+                                  << "GAME1.BIN"
+                                  << "";
+    QTest::newRow("ends in a separator") << "C:\\BINS\\"
+                                         << ""
+                                         << "C:\\BINS";
+    QTest::newRow("root file") << "/x.bin"
+                               << "x.bin"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void tst_Paths::pathText()

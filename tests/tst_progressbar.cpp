@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "widgets/PictureBox.h"
 #include "compile/ProgressBarPainter.h"
 #include "core/ComponentError.h"
+#include "widgets/PictureBox.h"
 #include "widgets/SystemColors.h"
 
 using namespace quorlix;
@@ -16,9 +16,7 @@ const QColor kMark(0, 200, 0);  // what the bar showed before; stays where neith
 // One row of the surface as runs of colours: "F0-66 M67 B68-199" (F fore, B back, M mark, ? other).
 QString describeRow(const QImage& surface, int y)
 {
-    auto letter = [](const QColor& c) {
-        return c == kFore ? u'F' : c == kBack ? u'B' : c == kMark ? u'M' : u'?';
-    };
+    auto letter = [](const QColor& c) { return c == kFore ? u'F' : c == kBack ? u'B' : c == kMark ? u'M' : u'?'; };
     QStringList runs;
     int start = 0;
     for (int x = 1; x <= surface.width(); ++x) {
@@ -90,8 +88,8 @@ void tst_ProgressBar::refreshBar_paintsTwoBoxesAndLeavesTheStretch_data()
     QTest::newRow("below the minimum") << 0 << 3 << -1 << "B0-199";
     QTest::newRow("empty range is complete") << 0 << 0 << 0 << "F0-199";
     QTest::newRow("range from a minimum") << 10 << 20 << 15 << "F0-100 M101 B102-199";
-    QTest::newRow("whole 32-bit span") << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::max()
-                                       << 0 << "F0-100 M101 B102-199";
+    QTest::newRow("whole 32-bit span") << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::max() << 0
+                                       << "F0-100 M101 B102-199";
 }
 
 void tst_ProgressBar::refreshBar_paintsTwoBoxesAndLeavesTheStretch()

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "projects/ProjectClock.h"
 #include "projects/CommonDialog.h"
+#include "projects/ProjectClock.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/MainWindow.h"
@@ -35,10 +35,11 @@ QByteArray settings(const QString& startupMode)
 
 QByteArray project(int mode, const QStringList& binFiles)
 {
-    QString xml = QStringLiteral("<QuorlixProject><epromMode>%1</epromMode><projectTitle>Field test set</projectTitle>"
-                                 "<destinationBIN>%APP\\Images\\fieldtest.bin</destinationBIN>"
-                                 "<lastCompiled>14.03.2024 09:26:53</lastCompiled>"
-                                 "<projectNotes>line one\nline two</projectNotes><binFiles>")
+    QString xml = QStringLiteral(
+                      "<QuorlixProject><epromMode>%1</epromMode><projectTitle>Field test set</projectTitle>"
+                      "<destinationBIN>%APP\\Images\\fieldtest.bin</destinationBIN>"
+                      "<lastCompiled>14.03.2024 09:26:53</lastCompiled>"
+                      "<projectNotes>line one\nline two</projectNotes><binFiles>")
                       .arg(mode);
     for (const QString& file : binFiles)
         xml += QStringLiteral("<binFile>%1</binFile>").arg(file);
@@ -141,7 +142,8 @@ void tst_ProjectCommands::loadCommand_fillsWindowAndShowsInformation()
 
     QCOMPARE(m_fileDialogs.size(), 1);
     QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("cboEPROMType"))->currentIndex(), 1);
-    QCOMPARE(slotFiles(4), (QStringList{"/bins/monitor.bin", m_folder->path() + "\\Bins\\diag.bin", "", "/bins/spare.bin"}));
+    QCOMPARE(slotFiles(4),
+             (QStringList{"/bins/monitor.bin", m_folder->path() + "\\Bins\\diag.bin", "", "/bins/spare.bin"}));
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(),
              QStringLiteral("%APP\\Images\\fieldtest.bin"));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
@@ -168,8 +170,10 @@ void tst_ProjectCommands::load_notAProject_changesNothing()
     window.slotPanel().slotWidgets()[0]->setBinFile(QStringLiteral("/kept.bin"));
     const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"), "this is no XML");
     window.loadProject(file, true);
-    QCOMPARE(m_messages->texts(),
-             QStringList{"The project file could not be loaded properly.  Please verify that the file is in the correct format."});
+    QCOMPARE(
+        m_messages->texts(),
+        QStringList{
+            "The project file could not be loaded properly.  Please verify that the file is in the correct format."});
     QCOMPARE(slotFiles(1), QStringList{"/kept.bin"});
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
              QStringLiteral("<no project file loaded>"));
@@ -254,9 +258,14 @@ void tst_ProjectCommands::load_failingPartWay_showsWhatTheWindowHolds_data()
     QTest::addColumn<QString>("compiled");
     const QString destination = QStringLiteral("%APP\\Images\\fieldtest.bin");
     const QString compiled = QStringLiteral("14.03.2024 09:26:53");
-    QTest::newRow("no projectTitle") << "<projectTitle>Field test set</projectTitle>" << "" << destination << compiled;
-    QTest::newRow("no epromMode") << "<epromMode>2</epromMode>" << "Field test set" << destination << compiled;
-    QTest::newRow("no destinationBIN") << "<destinationBIN>" + destination + "</destinationBIN>" << "" << "" << "";
+    QTest::newRow("no projectTitle") << "<projectTitle>Field test set</projectTitle>"
+                                     << "" << destination << compiled;
+    QTest::newRow("no epromMode") << "<epromMode>2</epromMode>"
+                                  << "Field test set" << destination << compiled;
+    QTest::newRow("no destinationBIN") << "<destinationBIN>" + destination + "</destinationBIN>"
+                                       << ""
+                                       << ""
+                                       << "";
 }
 
 void tst_ProjectCommands::load_failingPartWay_showsWhatTheWindowHolds()
@@ -298,8 +307,8 @@ void tst_ProjectCommands::load_extraBinFiles_goIntoHiddenSlots()
 {
     // Mode 1 has two slots; the settings' largest mode has four, so four slot controls exist.
     MainWindow& window = startWindow(QStringLiteral("1"));
-    const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"),
-                                   project(1, {"/a.bin", "/b.bin", "/c.bin", "/d.bin"}));
+    const QString file =
+        writeFile(m_folder->path(), QStringLiteral("p.xml"), project(1, {"/a.bin", "/b.bin", "/c.bin", "/d.bin"}));
     window.loadProject(file, false);
 
     QVERIFY(m_messages->shown().isEmpty());
@@ -329,7 +338,8 @@ void tst_ProjectCommands::save_emptiesHiddenSlotsBeyondBinCount()
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    QVERIFY2(bytes.contains("<binFiles><binFile>/a.bin</binFile><binFile>/b.bin</binFile></binFiles>"), bytes.constData());
+    QVERIFY2(bytes.contains("<binFiles><binFile>/a.bin</binFile><binFile>/b.bin</binFile></binFiles>"),
+             bytes.constData());
     QCOMPARE(slotFiles(4), (QStringList{"/a.bin", "/b.bin", "", ""}));
 }
 

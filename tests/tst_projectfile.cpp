@@ -7,8 +7,9 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <sys/resource.h>
+
+#include <csignal>
 
 using namespace quorlix;
 
@@ -44,10 +45,14 @@ struct Elements {
     QString destinationBIN = element(QStringLiteral("destinationBIN"), QStringLiteral("%APP\\out.bin"));
     QString lastCompiled = element(QStringLiteral("lastCompiled"), QStringLiteral("1/2/24 3:04:05 AM"));
     QString projectNotes = element(QStringLiteral("projectNotes"), QStringLiteral("line one\nline two"));
-    QString binFiles = QStringLiteral("<binFiles><binFile>/bins/a.bin</binFile><binFile/>"
-                                      "<binFile>%APP/b.bin</binFile></binFiles>");
+    QString binFiles = QStringLiteral(
+        "<binFiles><binFile>/bins/a.bin</binFile><binFile/>"
+        "<binFile>%APP/b.bin</binFile></binFiles>");
 
-    QString inOrder() const { return epromMode + projectTitle + destinationBIN + lastCompiled + projectNotes + binFiles; }
+    QString inOrder() const
+    {
+        return epromMode + projectTitle + destinationBIN + lastCompiled + projectNotes + binFiles;
+    }
 };
 
 const ProjectInfo kFullyRead{4, QStringLiteral("Bench set"), QStringLiteral("%APP\\out.bin"),
@@ -177,11 +182,20 @@ void tst_ProjectFile::saveThenRead_givesTheProjectBack_data()
     QTest::addColumn<QString>("notes");
     QTest::addColumn<QString>("notesRead");
 
-    QTest::newRow("two lines") << "Set" << "one\ntwo" << "one\ntwo";
-    QTest::newRow("carriage returns become line feeds") << "Set" << "one\r\ntwo\rthree" << "one\ntwo\nthree";
-    QTest::newRow("blanks and empty lines kept") << "  padded  " << "\n  \n\n" << "\n  \n\n";
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("markup and other scripts") << "<a href=\"x\">&amp;</a> 'q'" << "Grüße, 日本語\tend"
+    QTest::newRow("two lines") << "Set"
+                               << "one\ntwo"
+                               << "one\ntwo";
+    QTest::newRow("carriage returns become line feeds") << "Set"
+                                                        << "one\r\ntwo\rthree"
+                                                        << "one\ntwo\nthree";
+    QTest::newRow("blanks and empty lines kept") << "  padded  "
+                                                 << "\n  \n\n"
+                                                 << "\n  \n\n";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("markup and other scripts") << "<a href=\"x\">&amp;</a> 'q'"
+                                              << "Grüße, 日本語\tend"
                                               << "Grüße, 日本語\tend";
 }
 
@@ -223,14 +237,11 @@ void tst_ProjectFile::read_handWrittenFiles_data()
         change(info);
         return info;
     };
-    const ProjectInfo destinationRead =
-        with(kBefore, [](ProjectInfo& i) { i.destination = kFullyRead.destination; });
+    const ProjectInfo destinationRead = with(kBefore, [](ProjectInfo& i) { i.destination = kFullyRead.destination; });
     const ProjectInfo dateRead =
         with(destinationRead, [](ProjectInfo& i) { i.lastCompiled = kFullyRead.lastCompiled; });
-    const ProjectInfo titleRead =
-        with(dateRead, [](ProjectInfo& i) { i.title = kFullyRead.title; });
-    const ProjectInfo notesRead =
-        with(titleRead, [](ProjectInfo& i) { i.notes = kFullyRead.notes; });
+    const ProjectInfo titleRead = with(dateRead, [](ProjectInfo& i) { i.title = kFullyRead.title; });
+    const ProjectInfo notesRead = with(titleRead, [](ProjectInfo& i) { i.notes = kFullyRead.notes; });
     const auto withMode = [&](qint16 mode) { return with(kFullyRead, [mode](ProjectInfo& i) { i.modeId = mode; }); };
     const auto without = [&](QString Elements::*part) {
         Elements changed = e;
@@ -250,42 +261,45 @@ void tst_ProjectFile::read_handWrittenFiles_data()
                    + QStringLiteral("<unknown>x</unknown>") + e.destinationBIN + e.projectTitle + e.epromMode)
         << S::Read << kFullyRead << kFullyReadSlots;
     QTest::newRow("second title ignored")
-        << project(e.inOrder() + element(QStringLiteral("projectTitle"), QStringLiteral("Second")))
-        << S::Read << kFullyRead << kFullyReadSlots;
-    QTest::newRow("empty binFiles")
-        << project(Elements().inOrder().replace(e.binFiles, QStringLiteral("<binFiles/>"))) << S::Read << kFullyRead
-        << noSlots;
+        << project(e.inOrder() + element(QStringLiteral("projectTitle"), QStringLiteral("Second"))) << S::Read
+        << kFullyRead << kFullyReadSlots;
+    QTest::newRow("empty binFiles") << project(Elements().inOrder().replace(e.binFiles, QStringLiteral("<binFiles/>")))
+                                    << S::Read << kFullyRead << noSlots;
     QTest::newRow("no binFiles") << without(&Elements::binFiles) << S::Read << kFullyRead << noSlots;
     QTest::newRow("%APP twice, in lower case, elsewhere unexpanded")
-        << project(Elements().inOrder().replace(e.binFiles,
-                                                QStringLiteral("<binFiles><binFile>%APP/x/%APP.bin</binFile>"
-                                                               "<binFile>%app/y.bin</binFile>"
-                                                               "<binFile>%APPS%APP</binFile></binFiles>")))
+        << project(
+               Elements().inOrder().replace(e.binFiles, QStringLiteral("<binFiles><binFile>%APP/x/%APP.bin</binFile>"
+                                                                       "<binFile>%app/y.bin</binFile>"
+                                                                       "<binFile>%APPS%APP</binFile></binFiles>")))
         << S::Read << kFullyRead
         << QStringList{kProgramFolder + QStringLiteral("/x/") + kProgramFolder + QStringLiteral(".bin"),
                        QStringLiteral("%app/y.bin"), kProgramFolder + QStringLiteral("S") + kProgramFolder};
     QTest::newRow("text with entities, CDATA and CRLF")
-        << project(Elements().inOrder().replace(e.projectNotes,
-                                                QStringLiteral("<projectNotes>a &amp; b\r\n<![CDATA[<c>]]>\r</projectNotes>")))
+        << project(Elements().inOrder().replace(
+               e.projectNotes, QStringLiteral("<projectNotes>a &amp; b\r\n<![CDATA[<c>]]>\r</projectNotes>")))
         << S::Read << with(kFullyRead, [](ProjectInfo& i) { i.notes = QStringLiteral("a & b\n<c>\n"); })
         << kFullyReadSlots;
 
-    QTest::newRow("no destinationBIN") << without(&Elements::destinationBIN) << S::NoDestinationBIN << kBefore << noSlots;
-    QTest::newRow("no lastCompiled") << without(&Elements::lastCompiled) << S::NoLastCompiled << destinationRead << noSlots;
+    QTest::newRow("no destinationBIN") << without(&Elements::destinationBIN) << S::NoDestinationBIN << kBefore
+                                       << noSlots;
+    QTest::newRow("no lastCompiled") << without(&Elements::lastCompiled) << S::NoLastCompiled << destinationRead
+                                     << noSlots;
     QTest::newRow("no projectTitle") << without(&Elements::projectTitle) << S::NoProjectTitle << dateRead << noSlots;
     QTest::newRow("no projectNotes") << without(&Elements::projectNotes) << S::NoProjectNotes << titleRead << noSlots;
     QTest::newRow("no epromMode") << without(&Elements::epromMode) << S::BadEPROMMode << notesRead << noSlots;
     QTest::newRow("epromMode empty") << withModeText("") << S::BadEPROMMode << notesRead << noSlots;
     QTest::newRow("epromMode not a number") << withModeText("two") << S::BadEPROMMode << notesRead << noSlots;
-    QTest::newRow("epromMode a half, rounded to even") << withModeText("2.5") << S::Read << withMode(2) << kFullyReadSlots;
+    QTest::newRow("epromMode a half, rounded to even")
+        << withModeText("2.5") << S::Read << withMode(2) << kFullyReadSlots;
     QTest::newRow("epromMode 3.5, rounded to even") << withModeText("3.5") << S::Read << withMode(4) << kFullyReadSlots;
-    QTest::newRow("epromMode with exponent and blanks") << withModeText(" 4E0 ") << S::Read << withMode(4) << kFullyReadSlots;
+    QTest::newRow("epromMode with exponent and blanks")
+        << withModeText(" 4E0 ") << S::Read << withMode(4) << kFullyReadSlots;
     QTest::newRow("epromMode hexadecimal") << withModeText("0x4") << S::BadEPROMMode << notesRead << noSlots;
     QTest::newRow("epromMode over 16 bits") << withModeText("32768") << S::BadEPROMMode << notesRead << noSlots;
-    QTest::newRow("epromMode smallest, with blanks") << withModeText(" -32768 ") << S::Read << withMode(-32768)
-                                                     << kFullyReadSlots;
-    QTest::newRow("another root element") << project(e.inOrder(), QStringLiteral("Quorlix")) << S::NoDestinationBIN
-                                          << kBefore << noSlots;
+    QTest::newRow("epromMode smallest, with blanks")
+        << withModeText(" -32768 ") << S::Read << withMode(-32768) << kFullyReadSlots;
+    QTest::newRow("another root element")
+        << project(e.inOrder(), QStringLiteral("Quorlix")) << S::NoDestinationBIN << kBefore << noSlots;
 
     QTest::newRow("not XML") << QByteArray("epromMode=4\ntitle=Bench set\n") << S::NotLoaded << kBefore << noSlots;
     QTest::newRow("not well-formed") << project(e.inOrder()).replace("</binFiles>", "") << S::NotLoaded << kBefore
@@ -293,17 +307,16 @@ void tst_ProjectFile::read_handWrittenFiles_data()
     QTest::newRow("empty file") << QByteArray() << S::NotLoaded << kBefore << noSlots;
 
     const QString unicodeTitle = QStringLiteral("Prüfsatz 試験");
-    const QString unicodeProject = QString::fromUtf8(project(Elements().inOrder().replace(
-        QStringLiteral("Bench set"), unicodeTitle)));
+    const QString unicodeProject =
+        QString::fromUtf8(project(Elements().inOrder().replace(QStringLiteral("Bench set"), unicodeTitle)));
     const ProjectInfo unicodeRead = with(kFullyRead, [&](ProjectInfo& i) { i.title = unicodeTitle; });
-    QTest::newRow("UTF-16 LE with byte order mark")
-        << encoded(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + unicodeProject,
-                   QStringConverter::Utf16LE)
-        << S::Read << unicodeRead << kFullyReadSlots;
-    QTest::newRow("UTF-16 BE with byte order mark") << encoded(unicodeProject, QStringConverter::Utf16BE) << S::Read
-                                                    << unicodeRead << kFullyReadSlots;
-    QTest::newRow("UTF-8 with byte order mark") << encoded(unicodeProject, QStringConverter::Utf8) << S::Read
-                                                << unicodeRead << kFullyReadSlots;
+    QTest::newRow("UTF-16 LE with byte order mark") << encoded(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + unicodeProject, QStringConverter::Utf16LE)
+                                                    << S::Read << unicodeRead << kFullyReadSlots;
+    QTest::newRow("UTF-16 BE with byte order mark")
+        << encoded(unicodeProject, QStringConverter::Utf16BE) << S::Read << unicodeRead << kFullyReadSlots;
+    QTest::newRow("UTF-8 with byte order mark")
+        << encoded(unicodeProject, QStringConverter::Utf8) << S::Read << unicodeRead << kFullyReadSlots;
 
     const QString latinTitle = QStringLiteral("Café – à la carte");
     const ProjectInfo latinRead = with(kFullyRead, [&](ProjectInfo& i) { i.title = latinTitle; });
@@ -337,7 +350,8 @@ void tst_ProjectFile::read_handWrittenFiles()
 
 void tst_ProjectFile::read_indentedFileWithDeclaration()
 {
-    const ProjectReading reading = readProjectFile(fixturePath(QStringLiteral("projects/field-test.xml")), kProgramFolder);
+    const ProjectReading reading =
+        readProjectFile(fixturePath(QStringLiteral("projects/field-test.xml")), kProgramFolder);
 
     QCOMPARE(reading.status, ProjectReadStatus::Read);
     ProjectInfo info;
@@ -404,7 +418,8 @@ void tst_ProjectFile::failedSave_keepsOldFileAndNamesIt()
         writeFile(m_dir->path(), target, oldContent);
     if (targetIsFolder)
         QVERIFY(QDir(m_dir->path()).mkdir(target));
-    const QStringList entriesBefore = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList entriesBefore =
+        QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     ProjectFile saved;
     saved.projectNotes = QString(4096, u'n');
 

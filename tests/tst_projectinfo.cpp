@@ -109,17 +109,28 @@ void tst_ProjectInfo::controls_standAtTheirPlaces_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("pixels");
 
-    QTest::newRow("lblInfo(0)") << "lblInfo(0)" << "Project Name: " << QRect(3, 1, 282, 17);
-    QTest::newRow("txtProjectName") << "txtProjectName" << "" << QRect(24, 16, 265, 16);
-    QTest::newRow("lblInfo(1)") << "lblInfo(1)" << "Project Notes: " << QRect(1, 33, 282, 15);
-    QTest::newRow("txtProjectNotes") << "txtProjectNotes" << "" << QRect(24, 48, 265, 104);
-    QTest::newRow("lblInfo(2)") << "lblInfo(2)" << "Destination BIN File: " << QRect(3, 154, 282, 17);
-    QTest::newRow("txtDestBIN") << "txtDestBIN" << "" << QRect(24, 169, 248, 16);
-    QTest::newRow("cmdBrowse") << "cmdBrowse" << "..." << QRect(274, 169, 18, 16);
-    QTest::newRow("lnSep(0)") << "lnSep(0)" << "" << QRect(3, 189, 288, 1);
-    QTest::newRow("lnSep(1)") << "lnSep(1)" << "" << QRect(3, 190, 288, 1);
-    QTest::newRow("cmdOK") << "cmdOK" << "&OK" << QRect(145, 193, 70, 21);
-    QTest::newRow("cmdCancel") << "cmdCancel" << "&Cancel" << QRect(221, 193, 70, 21);
+    QTest::newRow("lblInfo(0)") << "lblInfo(0)"
+                                << "Project Name: " << QRect(3, 1, 282, 17);
+    QTest::newRow("txtProjectName") << "txtProjectName"
+                                    << "" << QRect(24, 16, 265, 16);
+    QTest::newRow("lblInfo(1)") << "lblInfo(1)"
+                                << "Project Notes: " << QRect(1, 33, 282, 15);
+    QTest::newRow("txtProjectNotes") << "txtProjectNotes"
+                                     << "" << QRect(24, 48, 265, 104);
+    QTest::newRow("lblInfo(2)") << "lblInfo(2)"
+                                << "Destination BIN File: " << QRect(3, 154, 282, 17);
+    QTest::newRow("txtDestBIN") << "txtDestBIN"
+                                << "" << QRect(24, 169, 248, 16);
+    QTest::newRow("cmdBrowse") << "cmdBrowse"
+                               << "..." << QRect(274, 169, 18, 16);
+    QTest::newRow("lnSep(0)") << "lnSep(0)"
+                              << "" << QRect(3, 189, 288, 1);
+    QTest::newRow("lnSep(1)") << "lnSep(1)"
+                              << "" << QRect(3, 190, 288, 1);
+    QTest::newRow("cmdOK") << "cmdOK"
+                           << "&OK" << QRect(145, 193, 70, 21);
+    QTest::newRow("cmdCancel") << "cmdCancel"
+                               << "&Cancel" << QRect(221, 193, 70, 21);
 }
 
 void tst_ProjectInfo::controls_standAtTheirPlaces()

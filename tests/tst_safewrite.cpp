@@ -7,10 +7,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <csignal>
-
-#include <sys/stat.h>
 
 using namespace quorlix;
 
@@ -27,9 +27,10 @@ QByteArray readAll(const QString& path)
 
 QString projectXml(const QString& bins)
 {
-    return QStringLiteral("<QuorlixProject><epromMode>1</epromMode><projectTitle/><destinationBIN/><lastCompiled/>"
-                          "<projectNotes/><binFiles><binFile>%1/a.bin</binFile><binFile>%1/b.bin</binFile>"
-                          "<binFile>%1/c.bin</binFile></binFiles></QuorlixProject>")
+    return QStringLiteral(
+               "<QuorlixProject><epromMode>1</epromMode><projectTitle/><destinationBIN/><lastCompiled/>"
+               "<projectNotes/><binFiles><binFile>%1/a.bin</binFile><binFile>%1/b.bin</binFile>"
+               "<binFile>%1/c.bin</binFile></binFiles></QuorlixProject>")
         .arg(bins);
 }
 
@@ -126,8 +127,8 @@ void tst_SafeWrite::injectedFault_neverLosesTheOldFile_data()
     QTest::addColumn<bool>("withOld");
 
     const QList<std::pair<QString, int>> faults = {
-        {"openat", EIO}, {"write", EIO},  {"write", ENOSPC}, {"fdatasync", EIO},
-        {"fsync", EIO},  {"close", EIO},  {"linkat", EIO},   {"rename", EIO},
+        {"openat", EIO}, {"write", EIO}, {"write", ENOSPC}, {"fdatasync", EIO},
+        {"fsync", EIO},  {"close", EIO}, {"linkat", EIO},   {"rename", EIO},
     };
     for (const QString tool : {"compile", "save"}) {
         for (const auto& [call, error] : faults) {
@@ -235,7 +236,8 @@ void tst_SafeWrite::earlyWriteBackFailure_isReported()
     writeFile(inFolder(), QStringLiteral("a.bin"), slot);
     writeFile(inFolder(), QStringLiteral("b.bin"), slot);
     writeFile(inFolder(), QStringLiteral("p.xml"),
-              projectXml(inFolder()).replace(QStringLiteral("<epromMode>1"), QStringLiteral("<epromMode>2"))
+              projectXml(inFolder())
+                  .replace(QStringLiteral("<epromMode>1"), QStringLiteral("<epromMode>2"))
                   .remove(QStringLiteral("<binFile>") + inFolder() + QStringLiteral("/c.bin</binFile>"))
                   .toUtf8());
     QProcessEnvironment faults;
@@ -246,8 +248,9 @@ void tst_SafeWrite::earlyWriteBackFailure_isReported()
 
     QVERIFY(outcome.injected);  // the written range was handed to the disk before the end
     QCOMPARE(outcome.exitCode, 1);
-    QVERIFY2(outcome.err.startsWith("Cannot write the compiled BIN file: " + target.toUtf8() + "\nInput/output error\n"),
-             outcome.err.constData());
+    QVERIFY2(
+        outcome.err.startsWith("Cannot write the compiled BIN file: " + target.toUtf8() + "\nInput/output error\n"),
+        outcome.err.constData());
     QCOMPARE(readAll(target), kOldBytes);
     QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"image.bin"});

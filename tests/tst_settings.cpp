@@ -97,41 +97,65 @@ void tst_Settings::partialRead_keepsWhatCameBefore_data()
     const QString none = QStringLiteral("<none>");
     const QString null;
 
-    QTest::newRow("no compilationPath") << s + "compilationPath" << null << false << "" << "" << "" << 0 << 0 << 0 << none;
-    QTest::newRow("no projectPath") << s + "projectPath" << null << false << comp << "" << "" << 0 << 0 << 0 << none;
+    QTest::newRow("no compilationPath") << s + "compilationPath" << null << false << ""
+                                        << ""
+                                        << "" << 0 << 0 << 0 << none;
+    QTest::newRow("no projectPath") << s + "projectPath" << null << false << comp << ""
+                                    << "" << 0 << 0 << 0 << none;
     QTest::newRow("no startupMode") << s + "startupMode" << null << false << comp << proj << "" << 0 << 0 << 0 << none;
-    QTest::newRow("startupMode not a number") << s + "startupMode" << "seven" << false << comp << proj << "" << 0 << 0 << 0 << none;
-    QTest::newRow("startupMode 2.0") << s + "startupMode" << "2.0" << true << comp << proj << "2" << 3 << 3 << 8
+    QTest::newRow("startupMode not a number") << s + "startupMode"
+                                              << "seven" << false << comp << proj << "" << 0 << 0 << 0 << none;
+    QTest::newRow("startupMode 2.0") << s + "startupMode"
+                                     << "2.0" << true << comp << proj << "2" << 3 << 3 << 8
                                      << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
-    QTest::newRow("startupMode rounds past 16 bits") << s + "startupMode" << "32767.5" << false << comp << proj << "" << 0 << 0 << 0 << none;
-    QTest::newRow("startupMode too big") << s + "startupMode" << "32768" << false << comp << proj << "" << 0 << 0 << 0 << none;
-    QTest::newRow("startupMode smallest") << s + "startupMode" << "-32768" << true << comp << proj << "-32768" << 3 << 3 << 8
-                                          << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("startupMode rounds past 16 bits") << s + "startupMode"
+                                                     << "32767.5" << false << comp << proj << "" << 0 << 0 << 0 << none;
+    QTest::newRow("startupMode too big") << s + "startupMode"
+                                         << "32768" << false << comp << proj << "" << 0 << 0 << 0 << none;
+    QTest::newRow("startupMode smallest")
+        << s + "startupMode"
+        << "-32768" << true << comp << proj << "-32768" << 3 << 3 << 8 << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
     QTest::newRow("no epromModes") << s + "epromModes" << null << false << comp << proj << "7" << 0 << 0 << 0 << none;
     QTest::newRow("mode 2 without id") << mode2 + "@id" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
-    QTest::newRow("mode 2 id not a number") << mode2 + "@id" << "x8" << false << comp << proj << "7" << 1 << 3 << 4 << none;
-    QTest::newRow("mode 2 without description") << mode2 + "description" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
-    QTest::newRow("mode 2 without binCount") << mode2 + "binCount" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
-    QTest::newRow("mode 2 binCount a half, rounded to even") << mode2 + "binCount" << "8.5" << true << comp << proj << "7" << 3 << 3 << 8
-                                                             << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
-    QTest::newRow("mode 2 binCount 9.5, rounded to even") << mode2 + "binCount" << "9.5" << true << comp << proj << "7" << 3 << 3 << 10
-                                                          << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
-    QTest::newRow("mode 2 binCount with exponent") << mode2 + "binCount" << "1e1" << true << comp << proj << "7" << 3 << 3 << 10
-                                                   << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
-    QTest::newRow("mode 2 binCount a fraction without digits") << mode2 + "binCount" << "8." << true << comp << proj << "7" << 3 << 3 << 8
-                                                               << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
-    QTest::newRow("mode 2 binCount a dot only") << mode2 + "binCount" << "." << false << comp << proj << "7" << 1 << 3 << 4 << none;
-    QTest::newRow("mode 2 binCount exponent without digits") << mode2 + "binCount" << "1e" << false << comp << proj << "7" << 1 << 3 << 4 << none;
-    QTest::newRow("mode 2 binFileSize over 32 bits") << mode2 + "binFileSize" << "2147483648" << false << comp << proj << "7" << 1 << 3 << 4 << none;
-    QTest::newRow("mode 2 without switchDisplay") << mode2 + "switchDisplay" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
-    QTest::newRow("mode 1 binCount empty") << s + "epromModes/epromMode[1]/binCount" << "" << false << comp << proj << "7" << 0 << 3 << 0 << none;
-    QTest::newRow("mode 3 binCount with blanks") << s + "epromModes/epromMode[3]/binCount" << " 12 " << true << comp << proj << "7" << 3 << 3 << 12
-                                                 << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
-    QTest::newRow("no customPaths") << s + "customPaths" << null << true << comp << proj << "7" << 3 << 3 << 8 << "%APP=%PROG";
-    QTest::newRow("customPath 1 without Tag") << s + "customPaths/customPath[1]/@Tag" << null << false << comp << proj << "7" << 3 << 3 << 8
-                                              << "%APP=%PROG;=;=";
-    QTest::newRow("customPath 2 without Path") << s + "customPaths/customPath[2]/@Path" << null << false << comp << proj << "7" << 3 << 3 << 8
-                                               << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=";
+    QTest::newRow("mode 2 id not a number") << mode2 + "@id"
+                                            << "x8" << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 without description")
+        << mode2 + "description" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 without binCount")
+        << mode2 + "binCount" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 binCount a half, rounded to even")
+        << mode2 + "binCount"
+        << "8.5" << true << comp << proj << "7" << 3 << 3 << 8 << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("mode 2 binCount 9.5, rounded to even")
+        << mode2 + "binCount"
+        << "9.5" << true << comp << proj << "7" << 3 << 3 << 10 << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("mode 2 binCount with exponent")
+        << mode2 + "binCount"
+        << "1e1" << true << comp << proj << "7" << 3 << 3 << 10 << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("mode 2 binCount a fraction without digits")
+        << mode2 + "binCount"
+        << "8." << true << comp << proj << "7" << 3 << 3 << 8 << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("mode 2 binCount a dot only") << mode2 + "binCount"
+                                                << "." << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 binCount exponent without digits")
+        << mode2 + "binCount"
+        << "1e" << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 binFileSize over 32 bits")
+        << mode2 + "binFileSize"
+        << "2147483648" << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 2 without switchDisplay")
+        << mode2 + "switchDisplay" << null << false << comp << proj << "7" << 1 << 3 << 4 << none;
+    QTest::newRow("mode 1 binCount empty") << s + "epromModes/epromMode[1]/binCount"
+                                           << "" << false << comp << proj << "7" << 0 << 3 << 0 << none;
+    QTest::newRow("mode 3 binCount with blanks")
+        << s + "epromModes/epromMode[3]/binCount"
+        << " 12 " << true << comp << proj << "7" << 3 << 3 << 12 << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=/srv/roms";
+    QTest::newRow("no customPaths") << s + "customPaths" << null << true << comp << proj << "7" << 3 << 3 << 8
+                                    << "%APP=%PROG";
+    QTest::newRow("customPath 1 without Tag") << s + "customPaths/customPath[1]/@Tag" << null << false << comp << proj
+                                              << "7" << 3 << 3 << 8 << "%APP=%PROG;=;=";
+    QTest::newRow("customPath 2 without Path") << s + "customPaths/customPath[2]/@Path" << null << false << comp << proj
+                                               << "7" << 3 << 3 << 8 << "%APP=%PROG;%BINS=%APP\\Bins;%ROMS=";
 }
 
 void tst_Settings::partialRead_keepsWhatCameBefore()

@@ -84,14 +84,15 @@ void tst_SettingsLocation::firstExistingPlaceWins_data()
     QTest::addColumn<QString>("found");  // "" for none
 
     QTest::newRow("all: beside wins") << kPlaceNames.first(5) << false << "beside";
-    QTest::newRow("no beside: user config") << QStringList{"configHome", "configDirA", "installed"} << false << "configHome";
-    QTest::newRow("first system folder") << QStringList{"configDirA", "configDirB", "installed"} << false << "configDirA";
+    QTest::newRow("no beside: user config")
+        << QStringList{"configHome", "configDirA", "installed"} << false << "configHome";
+    QTest::newRow("first system folder") << QStringList{"configDirA", "configDirB", "installed"} << false
+                                         << "configDirA";
     QTest::newRow("second system folder") << QStringList{"configDirB", "installed"} << false << "configDirB";
     QTest::newRow("installed only") << QStringList{"installed"} << false << "installed";
     QTest::newRow("none") << QStringList{} << false << "";
     QTest::newRow("command line overrides all") << kPlaceNames << true << "commandLine";
-    QTest::newRow("missing command-line file: no search")
-        << kPlaceNames.first(5) << true << "";
+    QTest::newRow("missing command-line file: no search") << kPlaceNames.first(5) << true << "";
 }
 
 void tst_SettingsLocation::firstExistingPlaceWins()
@@ -125,8 +126,11 @@ void tst_SettingsLocation::defaultConfigFolders_followTheHome()
 
 void tst_SettingsLocation::relativeConfigEntries_areSkipped()
 {
-    const SettingsSearch relative{QStringLiteral("/opt/q/bin"), {}, QStringLiteral("conf"),
-                                  QStringLiteral("rel::/etc/site/"), QStringLiteral("/home/u")};
+    const SettingsSearch relative{QStringLiteral("/opt/q/bin"),
+                                  {},
+                                  QStringLiteral("conf"),
+                                  QStringLiteral("rel::/etc/site/"),
+                                  QStringLiteral("/home/u")};
     QCOMPARE(settingsCandidates(relative),
              (QStringList{"/opt/q/bin/settings.xml", "/home/u/.config/quorlix/settings.xml",
                           "/etc/site/quorlix/settings.xml", "/opt/q/share/quorlix/settings.xml"}));
@@ -152,20 +156,28 @@ void tst_SettingsLocation::folderOfTheName_isNoSettingsFile()
 void tst_SettingsLocation::triedText_listsEveryPlace()
 {
     const QString text = settingsTriedText({QStringLiteral("/a/settings.xml"), QStringLiteral("/b/settings.xml")});
-    QCOMPARE(text, QStringLiteral("No readable settings.xml was found; looked for:\n  /a/settings.xml\n  /b/settings.xml\n"));
+    QCOMPARE(text,
+             QStringLiteral("No readable settings.xml was found; looked for:\n  /a/settings.xml\n  /b/settings.xml\n"));
 }
 
 void tst_SettingsLocation::homePrefix_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expanded");
-    QTest::newRow("~/ folder") << "~/Quorlix/Images" << "/home/u/Quorlix/Images";
-    QTest::newRow("~ alone") << "~" << "/home/u";
-    QTest::newRow("~\\ folder") << "~\\Images" << "/home/u\\Images";
-    QTest::newRow("another user's ~name stays") << "~bob/x" << "~bob/x";
-    QTest::newRow("~ inside stays") << "/data/~/x" << "/data/~/x";
-    QTest::newRow("plain") << "/srv/images" << "/srv/images";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("~/ folder") << "~/Quorlix/Images"
+                               << "/home/u/Quorlix/Images";
+    QTest::newRow("~ alone") << "~"
+                             << "/home/u";
+    QTest::newRow("~\\ folder") << "~\\Images"
+                                << "/home/u\\Images";
+    QTest::newRow("another user's ~name stays") << "~bob/x"
+                                                << "~bob/x";
+    QTest::newRow("~ inside stays") << "/data/~/x"
+                                    << "/data/~/x";
+    QTest::newRow("plain") << "/srv/images"
+                           << "/srv/images";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_SettingsLocation::homePrefix()

@@ -3,8 +3,8 @@
 #include "slots/SlotWidget.h"
 
 #include <QLabel>
-#include <QToolTip>
 #include <QMimeData>
+#include <QToolTip>
 
 using namespace quorlix;
 
@@ -18,8 +18,7 @@ QColor cornerColour(SlotWidget& slot)
     return slot.grab().toImage().pixelColor(0, 0);
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
-               Qt::MouseButtons held)
+void sendMouse(QWidget* target, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held)
 {
     QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
@@ -85,11 +84,21 @@ void tst_SlotControl::binFile_setsLabelAndTooltip_data()
     QTest::addColumn<QString>("tooltip");
     const QString none = QStringLiteral("<no bin file selected>");
     QTest::newRow("empty") << "" << none << none;
-    QTest::newRow("backslashes") << "C:\\BINS\\GAME1.BIN" << "GAME1.BIN" << "C:\\BINS\\GAME1.BIN";
-    QTest::newRow("slashes") << "/home/me/bins/game1.bin" << "game1.bin" << "/home/me/bins/game1.bin";
-    QTest::newRow("no folder") << "GAME1.BIN" << "GAME1.BIN" << "GAME1.BIN";
-    QTest::newRow("ends in a separator") << "C:\\BINS\\" << "" << "C:\\BINS\\";
-    QTest::newRow("blanks kept") << " /bins/a b.bin " << "a b.bin " << " /bins/a b.bin ";
+    QTest::newRow("backslashes") << "C:\\BINS\\GAME1.BIN"
+                                 << "GAME1.BIN"
+                                 << "C:\\BINS\\GAME1.BIN";
+    QTest::newRow("slashes") << "/home/me/bins/game1.bin"
+                             << "game1.bin"
+                             << "/home/me/bins/game1.bin";
+    QTest::newRow("no folder") << "GAME1.BIN"
+                               << "GAME1.BIN"
+                               << "GAME1.BIN";
+    QTest::newRow("ends in a separator") << "C:\\BINS\\"
+                                         << ""
+                                         << "C:\\BINS\\";
+    QTest::newRow("blanks kept") << " /bins/a b.bin "
+                                 << "a b.bin "
+                                 << " /bins/a b.bin ";
 }
 
 void tst_SlotControl::binFile_setsLabelAndTooltip()
@@ -146,11 +155,11 @@ void tst_SlotControl::parts_at12TwipsPerPixel_data()
 {
     // 120 DPI: 12 twips per pixel, where several design values fall on a half pixel (halves to even).
     QTest::addColumn<QRect>("pixels");
-    QTest::newRow("imgBIN") << QRect(6, 6, 20, 16);              // 75, 75, 240 x 195 twips
-    QTest::newRow("lblSwitchPos") << QRect(32, 4, 25, 19);       // left 390 = 32.5 px
-    QTest::newRow("lnSeperator") << QRect(60, 0, 1, 26);         // 315 twips high = 26.25 px
-    QTest::newRow("lblBINFileName") << QRect(68, 4, 202, 20);    // left 810 = 67.5 px; 295 - 68 - 25 wide
-    QTest::newRow("imgClear") << QRect(276, 5, 14, 18);          // 165 x 210 = 13.75 x 17.5 px; left 3312 twips
+    QTest::newRow("imgBIN") << QRect(6, 6, 20, 16);            // 75, 75, 240 x 195 twips
+    QTest::newRow("lblSwitchPos") << QRect(32, 4, 25, 19);     // left 390 = 32.5 px
+    QTest::newRow("lnSeperator") << QRect(60, 0, 1, 26);       // 315 twips high = 26.25 px
+    QTest::newRow("lblBINFileName") << QRect(68, 4, 202, 20);  // left 810 = 67.5 px; 295 - 68 - 25 wide
+    QTest::newRow("imgClear") << QRect(276, 5, 14, 18);        // 165 x 210 = 13.75 x 17.5 px; left 3312 twips
 }
 
 void tst_SlotControl::parts_at12TwipsPerPixel()
@@ -248,8 +257,10 @@ void tst_SlotControl::toolTipRequest_reachesEachPart_data()
 {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("file name") << "lblBINFileName" << "/roms/set one/game.bin";
-    QTest::newRow("clear picture") << "imgClear" << "Clear";
+    QTest::newRow("file name") << "lblBINFileName"
+                               << "/roms/set one/game.bin";
+    QTest::newRow("clear picture") << "imgClear"
+                                   << "Clear";
 }
 
 void tst_SlotControl::toolTipRequest_reachesEachPart()
@@ -341,9 +352,8 @@ void tst_SlotControl::click_raisesEventsInOrder()
     connect(m_slot, &SlotWidget::mouseDown, this, [&](qint16 b, qint16, float x, float y) {
         events << QStringLiteral("down %1 %2 %3").arg(b).arg(x).arg(y);
     });
-    connect(m_slot, &SlotWidget::mouseUp, this, [&](qint16 b, qint16, float, float) {
-        events << QStringLiteral("up %1").arg(b);
-    });
+    connect(m_slot, &SlotWidget::mouseUp, this,
+            [&](qint16 b, qint16, float, float) { events << QStringLiteral("up %1").arg(b); });
     connect(m_slot, &SlotWidget::clicked, this, [&] { events << QStringLiteral("click"); });
     QTest::mouseClick(m_slot, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
     QCOMPARE(events, (QStringList{"down 1 1500 150", "up 1", "click"}));

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "widgets/Twips.h"
 #include "slots/SlotDrop.h"
 #include "slots/SlotWidget.h"
+#include "widgets/Twips.h"
 
 #include <QMimeData>
 
@@ -47,10 +47,12 @@ void tst_SlotDrop::dropData_data()
 
     const QString diag = QStringLiteral("file:///home/user/roms/diag.bin");
     QTest::newRow("explorer: plain text") << QStringList{} << "/bins/a.bin" << true << true << "/bins/a.bin";
-    QTest::newRow("explorer: a tag stays as written") << QStringList{} << "%BINS/a.bin" << true << true << "%BINS/a.bin";
+    QTest::newRow("explorer: a tag stays as written")
+        << QStringList{} << "%BINS/a.bin" << true << true << "%BINS/a.bin";
     QTest::newRow("explorer: empty text") << QStringList{} << "" << true << true << "";
     QTest::newRow("file manager: one URL") << QStringList{diag} << "" << false << true << "/home/user/roms/diag.bin";
-    QTest::newRow("file manager: URL and its text") << QStringList{diag} << diag << true << true << "/home/user/roms/diag.bin";
+    QTest::newRow("file manager: URL and its text")
+        << QStringList{diag} << diag << true << true << "/home/user/roms/diag.bin";
     QTest::newRow("percent-encoded name") << QStringList{"file:///home/user/my%20roms/d%C3%A9mo.bin"} << "" << false
                                           << true << QString::fromUtf8("/home/user/my roms/d\xC3\xA9mo.bin");
     // caf\xE9.bin, whose name is no UTF-8: the byte is kept as the path decoder keeps it.

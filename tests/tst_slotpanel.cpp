@@ -55,17 +55,19 @@ QRect slotTwips(const SlotWidget* slot)
 
 QByteArray settingsWithModes(const QString& modes)
 {
-    return QStringLiteral("<Quorlix><settings><compilationPath>%APP</compilationPath>"
-                          "<projectPath>%APP</projectPath><startupMode>1</startupMode><epromModes>%1"
-                          "</epromModes></settings></Quorlix>")
+    return QStringLiteral(
+               "<Quorlix><settings><compilationPath>%APP</compilationPath>"
+               "<projectPath>%APP</projectPath><startupMode>1</startupMode><epromModes>%1"
+               "</epromModes></settings></Quorlix>")
         .arg(modes)
         .toUtf8();
 }
 
 QString modeXml(int id, int binCount, const QString& labels)
 {
-    return QStringLiteral("<epromMode id=\"%1\"><description>mode %1</description><binCount>%2</binCount>"
-                          "<binFileSize>16</binFileSize><switchDisplay>%3</switchDisplay></epromMode>")
+    return QStringLiteral(
+               "<epromMode id=\"%1\"><description>mode %1</description><binCount>%2</binCount>"
+               "<binFileSize>16</binFileSize><switchDisplay>%3</switchDisplay></epromMode>")
         .arg(id)
         .arg(binCount)
         .arg(labels);
@@ -341,8 +343,8 @@ void tst_SlotPanel::window_scrollBarMovesPanel()
     QCOMPARE(panel->y(), 0);
 
     // The wheel over the slot area scrolls it too; a width change that keeps the count keeps the place.
-    QWheelEvent wheel(QPointF(20, 20), container->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(20, 20), container->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(container, &wheel);
     QVERIFY(bar->value() > 0);
     const int scrolled = bar->value();

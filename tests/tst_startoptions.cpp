@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "ui/QuorlixApp.h"
-#include "ui/StartOptions.h"
 #include "ui/MainWindow.h"
 #include "ui/ProjectInfoDialog.h"
+#include "ui/QuorlixApp.h"
+#include "ui/StartOptions.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,22 +42,35 @@ void tst_StartOptions::commandLine_data()
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("project");
 
-    QTest::newRow("nothing") << QStringList{"quorlix"} << Action::Run << "" << "";
-    QTest::newRow("project") << QStringList{"quorlix", "a.xml"} << Action::Run << "" << "a.xml";
+    QTest::newRow("nothing") << QStringList{"quorlix"} << Action::Run << ""
+                             << "";
+    QTest::newRow("project") << QStringList{"quorlix", "a.xml"} << Action::Run << ""
+                             << "a.xml";
     QTest::newRow("settings and project")
-        << QStringList{"quorlix", "--settings", "s.xml", "p.xml"} << Action::Run << "s.xml" << "p.xml";
-    QTest::newRow("settings=") << QStringList{"quorlix", "--settings=s.xml"} << Action::Run << "s.xml" << "";
-    QTest::newRow("--version") << QStringList{"quorlix", "--version"} << Action::ShowVersion << "" << "";
-    QTest::newRow("-v") << QStringList{"quorlix", "-v"} << Action::ShowVersion << "" << "";
-    QTest::newRow("--help") << QStringList{"quorlix", "--help"} << Action::ShowHelp << "" << "";
-    QTest::newRow("-h") << QStringList{"quorlix", "-h"} << Action::ShowHelp << "" << "";
+        << QStringList{"quorlix", "--settings", "s.xml", "p.xml"} << Action::Run << "s.xml"
+        << "p.xml";
+    QTest::newRow("settings=") << QStringList{"quorlix", "--settings=s.xml"} << Action::Run << "s.xml"
+                               << "";
+    QTest::newRow("--version") << QStringList{"quorlix", "--version"} << Action::ShowVersion << ""
+                               << "";
+    QTest::newRow("-v") << QStringList{"quorlix", "-v"} << Action::ShowVersion << ""
+                        << "";
+    QTest::newRow("--help") << QStringList{"quorlix", "--help"} << Action::ShowHelp << ""
+                            << "";
+    QTest::newRow("-h") << QStringList{"quorlix", "-h"} << Action::ShowHelp << ""
+                        << "";
     // On the raw command line the window system's options are still there; -reverse holds no -v.
     QTest::newRow("raw: -style with --version")
-        << QStringList{"quorlix", "-style", "Fusion", "--version"} << Action::ShowVersion << "" << "";
-    QTest::newRow("raw: -reverse is not -v") << QStringList{"quorlix", "-reverse"} << Action::BadUsage << "" << "";
-    QTest::newRow("unknown option") << QStringList{"quorlix", "--frobnicate"} << Action::BadUsage << "" << "";
-    QTest::newRow("settings without file") << QStringList{"quorlix", "--settings"} << Action::BadUsage << "" << "";
-    QTest::newRow("two projects") << QStringList{"quorlix", "a.xml", "b.xml"} << Action::BadUsage << "" << "";
+        << QStringList{"quorlix", "-style", "Fusion", "--version"} << Action::ShowVersion << ""
+        << "";
+    QTest::newRow("raw: -reverse is not -v") << QStringList{"quorlix", "-reverse"} << Action::BadUsage << ""
+                                             << "";
+    QTest::newRow("unknown option") << QStringList{"quorlix", "--frobnicate"} << Action::BadUsage << ""
+                                    << "";
+    QTest::newRow("settings without file") << QStringList{"quorlix", "--settings"} << Action::BadUsage << ""
+                                           << "";
+    QTest::newRow("two projects") << QStringList{"quorlix", "a.xml", "b.xml"} << Action::BadUsage << ""
+                                  << "";
 }
 
 void tst_StartOptions::commandLine()
@@ -94,8 +107,10 @@ void tst_StartOptions::infoOptions_workWithoutADisplay_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("--version") << "--version" << "quorlix " QUORLIX_VERSION "\n";
-    QTest::newRow("--help") << "--help" << "--settings <FILE>";
+    QTest::newRow("--version") << "--version"
+                               << "quorlix " QUORLIX_VERSION "\n";
+    QTest::newRow("--help") << "--help"
+                            << "--settings <FILE>";
 }
 
 void tst_StartOptions::infoOptions_workWithoutADisplay()

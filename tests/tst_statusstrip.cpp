@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
 #include "compile/CompileEngine.h"
-#include "widgets/PictureBox.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
+#include "widgets/PictureBox.h"
 #include "widgets/SizeLimiter.h"
 #include "widgets/SystemColors.h"
 

@@ -41,9 +41,9 @@ void tst_TipAccessible::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_tt = std::make_unique<Tooltip>();
-    QVERIFY(m_tt->addTool(m_control, {.text = QStringLiteral("monitor.bin\n256 KB"),
-                                      .title = QStringLiteral("File Information"),
-                                      .icon = 1}));
+    QVERIFY(m_tt->addTool(
+        m_control,
+        {.text = QStringLiteral("monitor.bin\n256 KB"), .title = QStringLiteral("File Information"), .icon = 1}));
 }
 
 void tst_TipAccessible::cleanup()
@@ -76,9 +76,12 @@ void tst_TipAccessible::updatedTip_isReadFresh_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("text") << "File Information" << "diag.bin\n128 KB";
-    QTest::newRow("title") << "Other" << "monitor.bin\n256 KB";
-    QTest::newRow("both") << "Other" << "diag.bin";
+    QTest::newRow("text") << "File Information"
+                          << "diag.bin\n128 KB";
+    QTest::newRow("title") << "Other"
+                           << "monitor.bin\n256 KB";
+    QTest::newRow("both") << "Other"
+                          << "diag.bin";
 }
 
 void tst_TipAccessible::updatedTip_isReadFresh()

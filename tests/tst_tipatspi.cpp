@@ -51,9 +51,9 @@ void tst_TipAtSpi::initTestCase()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_tt = std::make_unique<Tooltip>();
-    QVERIFY(m_tt->addTool(m_explorer->fileList(), {.text = QStringLiteral("monitor.bin"),
-                                                   .title = QStringLiteral("File Information"),
-                                                   .icon = 1}));
+    QVERIFY(
+        m_tt->addTool(m_explorer->fileList(),
+                      {.text = QStringLiteral("monitor.bin"), .title = QStringLiteral("File Information"), .icon = 1}));
 
     connect(&m_probe, &QProcess::readyReadStandardOutput, this, [this] {
         m_pending += m_probe.readAllStandardOutput();
@@ -62,8 +62,7 @@ void tst_TipAtSpi::initTestCase()
             const QByteArray line = m_pending.left(end);
             m_pending.remove(0, end + 1);
             const QJsonDocument document = QJsonDocument::fromJson(line);
-            m_reports.append(document.isObject() ? document.object()
-                                                 : QJsonObject{{"line", QString::fromUtf8(line)}});
+            m_reports.append(document.isObject() ? document.object() : QJsonObject{{"line", QString::fromUtf8(line)}});
         }
     });
     m_probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -106,7 +105,8 @@ void tst_TipAtSpi::fileList_isNamed()
     const std::optional<QJsonObject> answer = report([](const QJsonObject& line) { return line.contains("find"); });
     QVERIFY(answer);
     QVERIFY2(answer->value("found").toBool(), qPrintable(QJsonDocument(*answer).toJson()));
-    QVERIFY2(answer->value("role").toString().contains(QStringLiteral("tree")) || answer->value("role").toString().contains(QStringLiteral("table")),
+    QVERIFY2(answer->value("role").toString().contains(QStringLiteral("tree"))
+                 || answer->value("role").toString().contains(QStringLiteral("table")),
              qPrintable(answer->value("role").toString()));
 }
 
@@ -116,7 +116,7 @@ void tst_TipAtSpi::shownTip_isAnnouncedAsToolTip()
     QTRY_VERIFY(Tooltip::window()->isVisible());
     const std::optional<QJsonObject> shown = report([](const QJsonObject& line) {
         return line.value("event").toString().startsWith(QStringLiteral("object:state-changed:showing"))
-            && line.value("detail").toInt() == 1 && line.value("role") == QStringLiteral("tool tip");
+               && line.value("detail").toInt() == 1 && line.value("role") == QStringLiteral("tool tip");
     });
     QVERIFY2(shown, "no showing event of a tool tip");
     QCOMPARE(shown->value("name").toString(), QStringLiteral("File Information"));
@@ -132,9 +132,10 @@ void tst_TipAtSpi::updatedTip_announcesItsNewText()
     m_tt->updateTool(m_explorer->fileList(), {.text = QStringLiteral("diag.bin\n128 KB")});
     // The change that the showing sent may still be on its way: the one wanted reads the new text.
     const std::optional<QJsonObject> changed = report([](const QJsonObject& line) {
-        return line.value("event").toString().startsWith(QStringLiteral("object:property-change:accessible-description"))
-            && line.value("role") == QStringLiteral("tool tip")
-            && line.value("description") == QStringLiteral("diag.bin\n128 KB");
+        return line.value("event").toString().startsWith(
+                   QStringLiteral("object:property-change:accessible-description"))
+               && line.value("role") == QStringLiteral("tool tip")
+               && line.value("description") == QStringLiteral("diag.bin\n128 KB");
     });
     QVERIFY2(changed, "no description change of the tool tip to its new text");
     QCOMPARE(changed->value("name").toString(), QStringLiteral("File Information"));

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "widgets/SystemColors.h"
 #include "explorer/Tooltip.h"
 #include "explorer/TooltipWindow.h"
+#include "widgets/SystemColors.h"
 
 #include <QHelpEvent>
 #include <QLabel>
@@ -115,8 +115,8 @@ void tst_Tooltip::addTool_fillsRecord_data()
                                      << QString(80, u' ') << qint32(0x0000FF) << qint32(0x00FF00);
     QTest::newRow("system codes translated")
         << "" << QVariant(kTooltipBackColor) << QVariant(kTooltipTextColor) << QString(80, u' ') << tipBack << tipText;
-    QTest::newRow("90 characters cut to 80") << QString(90, u'T') << QVariant() << QVariant() << QString(80, u'T')
-                                             << tipText << tipBack;
+    QTest::newRow("90 characters cut to 80")
+        << QString(90, u'T') << QVariant() << QVariant() << QString(80, u'T') << tipText << tipBack;
 }
 
 void tst_Tooltip::addTool_fillsRecord()
@@ -156,8 +156,9 @@ void tst_Tooltip::toColorRef_translatesValues_data()
     QTest::addColumn<qint32>("value");
     QTest::addColumn<qint32>("expected");
     QTest::newRow("RGB") << qint32(0x123456) << qint32(0x123456);
-    QTest::newRow("tooltip background")
-        << kTooltipBackColor << toColorRef(QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase));
+    QTest::newRow("tooltip background") << kTooltipBackColor
+                                        << toColorRef(
+                                               QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase));
     QTest::newRow("no system colour of that index") << qint32(0x80000040u) << qint32(0);
 }
 
@@ -191,16 +192,16 @@ void tst_Tooltip::emptyText_data()
     QTest::addColumn<QVariant>("updated");  // invalid: no UpdateTool
     QTest::addColumn<QString>("answer");    // what the textNeeded handler leaves
     QTest::addColumn<int>("asked");
-    QTest::addColumn<QString>("shown");     // "" for no tip
+    QTest::addColumn<QString>("shown");  // "" for no tip
 
     QTest::newRow("AddTool \"\": a fixed empty text") << QVariant(QString()) << QVariant() << "never" << 0 << "";
     QTest::newRow("AddTool omitted: asks") << QVariant() << QVariant() << "asked" << 1 << "asked";
-    QTest::newRow("UpdateTool \"\": asks, empty answer") << QVariant(QStringLiteral("fixed"))
-                                                        << QVariant(QString()) << "" << 1 << "";
-    QTest::newRow("UpdateTool \"\": asks, answer shown") << QVariant(QStringLiteral("fixed"))
-                                                        << QVariant(QString()) << "answer" << 1 << "answer";
-    QTest::newRow("UpdateTool text: fixed again") << QVariant() << QVariant(QStringLiteral("given")) << "unused"
-                                                  << 0 << "given";
+    QTest::newRow("UpdateTool \"\": asks, empty answer")
+        << QVariant(QStringLiteral("fixed")) << QVariant(QString()) << "" << 1 << "";
+    QTest::newRow("UpdateTool \"\": asks, answer shown")
+        << QVariant(QStringLiteral("fixed")) << QVariant(QString()) << "answer" << 1 << "answer";
+    QTest::newRow("UpdateTool text: fixed again")
+        << QVariant() << QVariant(QStringLiteral("given")) << "unused" << 0 << "given";
 }
 
 void tst_Tooltip::emptyText()
@@ -236,8 +237,13 @@ void tst_Tooltip::emptyText()
 
 void tst_Tooltip::updateTool_changesOnlyGivenParts()
 {
-    m_tt->addTool(m_first, {.text = QStringLiteral("text"), .foreColor = 0x000080, .backColor = 0x00FFFF,
-                            .title = QStringLiteral("Kept"), .icon = 1, .margin = 4, .width = 120});
+    m_tt->addTool(m_first, {.text = QStringLiteral("text"),
+                            .foreColor = 0x000080,
+                            .backColor = 0x00FFFF,
+                            .title = QStringLiteral("Kept"),
+                            .icon = 1,
+                            .margin = 4,
+                            .width = 120});
     m_tt->updateTool(m_first, {.backColor = 0xFF0000, .margin = 8});
 
     const ToolRecord& record = m_tt->tools().first();
@@ -264,10 +270,11 @@ void tst_Tooltip::title_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shownTitle");
     QTest::addColumn<int>("shownIcon");
-    QTest::newRow("90 characters show the first 80") << QString(80, u'a') + QString(10, u'b') << QString(80, u'a')
-                                                     << 2;
-    QTest::newRow("spaces only: no title, no icon") << "     " << "" << 0;
-    QTest::newRow("outer spaces removed") << "  File Information  " << "File Information" << 2;
+    QTest::newRow("90 characters show the first 80") << QString(80, u'a') + QString(10, u'b') << QString(80, u'a') << 2;
+    QTest::newRow("spaces only: no title, no icon") << "     "
+                                                    << "" << 0;
+    QTest::newRow("outer spaces removed") << "  File Information  "
+                                          << "File Information" << 2;
 }
 
 void tst_Tooltip::title()
@@ -321,8 +328,9 @@ void tst_Tooltip::look_coloursAndFrame_data()
 void tst_Tooltip::look_coloursAndFrame()
 {
     QFETCH(bool, balloon);
-    m_tt->addTool(m_first, {.text = QStringLiteral("x"), .foreColor = 0x0000FF, .backColor = 0x00FF00,
-                            .balloon = balloon, .margin = 10});
+    m_tt->addTool(
+        m_first,
+        {.text = QStringLiteral("x"), .foreColor = 0x0000FF, .backColor = 0x00FF00, .balloon = balloon, .margin = 10});
     requestTip(m_first);
 
     TooltipWindow* window = Tooltip::window();
@@ -399,8 +407,11 @@ void tst_Tooltip::alignment()
     QFETCH(int, alignment);
     QFETCH(int, qtAlignment);
     // A long title makes the text area wider than the short line, so the alignment shows.
-    m_tt->addTool(m_first, {.text = QStringLiteral("ab"), .foreColor = 0x000000, .backColor = 0xFFFFFF,
-                            .title = QStringLiteral("A rather long title line"), .alignment = alignment});
+    m_tt->addTool(m_first, {.text = QStringLiteral("ab"),
+                            .foreColor = 0x000000,
+                            .backColor = 0xFFFFFF,
+                            .title = QStringLiteral("A rather long title line"),
+                            .alignment = alignment});
     requestTip(m_first);
     TooltipWindow* window = Tooltip::window();
     QCOMPARE(window->look().draw.textFlags, alignment);
@@ -615,8 +626,12 @@ void tst_Tooltip::centeredTooltip_standsCentredBelowTool()
     const QRect tool(m_first->mapToGlobal(QPoint(0, 0)), m_first->size());
     const QRect tip = Tooltip::window()->geometry();
     QVERIFY2(qAbs(tip.center().x() - tool.center().x()) <= 1,
-             qPrintable(QStringLiteral("tip %1 centre %2, tool centre %3").arg(tip.x()).arg(tip.center().x()).arg(tool.center().x())));
-    QVERIFY2(tip.top() >= tool.bottom(), qPrintable(QStringLiteral("tip top %1, tool bottom %2").arg(tip.top()).arg(tool.bottom())));
+             qPrintable(QStringLiteral("tip %1 centre %2, tool centre %3")
+                            .arg(tip.x())
+                            .arg(tip.center().x())
+                            .arg(tool.center().x())));
+    QVERIFY2(tip.top() >= tool.bottom(),
+             qPrintable(QStringLiteral("tip top %1, tool bottom %2").arg(tip.top()).arg(tool.bottom())));
 
     // Without the flag the tip stands at the pointer.
     m_tt->updateTool(m_first, {.centered = false});

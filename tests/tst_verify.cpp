@@ -192,7 +192,8 @@ private slots:
             << image().left(3 * kBankSize)
             << "The dump '{dump}' is 48 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (16 bytes too short).\n";
         QTest::newRow("one byte long")
-            << image() + "x" << "The dump '{dump}' is 65 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (1 byte too long).\n";
+            << image() + "x"
+            << "The dump '{dump}' is 65 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (1 byte too long).\n";
         QTest::newRow("the size of another mode")
             << image().left(2 * kBankSize)
             << "The dump '{dump}' is 32 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (32 bytes too short).\n"
@@ -244,8 +245,9 @@ private slots:
         QTest::newRow("three files") << 3 << false << 1 << "EPROM mode 4 has 4 slots, but 3 files were given.\n";
         QTest::newRow("five files") << 5 << false << 1 << "EPROM mode 4 has 4 slots, but 5 files were given.\n";
         QTest::newRow("one file") << 1 << false << 1 << "EPROM mode 4 has 4 slots, but 1 file was given.\n";
-        QTest::newRow("a missing file") << 4 << true << 1 << "BIN File Missing: 2\nCannot Find: {missing}\n"
-                                                            "Please verify that this file exists.\n";
+        QTest::newRow("a missing file") << 4 << true << 1
+                                        << "BIN File Missing: 2\nCannot Find: {missing}\n"
+                                           "Please verify that this file exists.\n";
     }
 
     void compile_withoutProject()
@@ -328,8 +330,10 @@ private slots:
         const Run run = cli(arguments + files);
         QCOMPARE(int(run.status), status);
         if (status != 0) {
-            QCOMPARE(run.err, QStringLiteral("BIN File : 1\n") + files[1]
-                                  + QStringLiteral("\nThe file is not the correct size.  Please verify that this file is 16 bytes long.\n"));
+            QCOMPARE(run.err,
+                     QStringLiteral("BIN File : 1\n") + files[1]
+                         + QStringLiteral(
+                             "\nThe file is not the correct size.  Please verify that this file is 16 bytes long.\n"));
             QVERIFY(!QFile::exists(path(QStringLiteral("out.bin"))));
             return;
         }
@@ -354,7 +358,8 @@ private slots:
     void compile_badPad()
     {
         QFETCH(QString, pad);
-        const Run run = cli(QStringList{"compile", "--mode", "4", "--output", path("out.bin"), "--pad", pad} + writeBanks());
+        const Run run =
+            cli(QStringList{"compile", "--mode", "4", "--output", path("out.bin"), "--pad", pad} + writeBanks());
         QCOMPARE(run.status, CliStatus::BadUsage);
         QVERIFY2(run.err.contains(QStringLiteral("--pad needs a byte")), qPrintable(run.err));
     }
@@ -367,17 +372,21 @@ private slots:
         const QString matches = QStringLiteral("matches game `pacman`, rom `pacman.6e`");
         QTest::newRow("size and CRC") << R"(<rom name="pacman.6e" size="16" crc="{crc}"/>)" << matches;
         QTest::newRow("CRC in lower case") << R"(<rom name="pacman.6e" size="16" crc="{lcrc}"/>)" << matches;
-        QTest::newRow("size, CRC and SHA-1") << R"(<rom name="pacman.6e" size="16" crc="{crc}" sha1="{SHA1}"/>)"
-                                             << matches;
+        QTest::newRow("size, CRC and SHA-1")
+            << R"(<rom name="pacman.6e" size="16" crc="{crc}" sha1="{SHA1}"/>)" << matches;
         QTest::newRow("SHA-1 differs")
             << R"(<rom name="pacman.6e" size="16" crc="{crc}" sha1="0000000000000000000000000000000000000000"/>)"
             << "SHA-1 differs from game `pacman`, rom `pacman.6e`";
-        QTest::newRow("a machine, not a game") << R"(</game><machine name="pacman"><rom name="pacman.6e" size="16" crc="{crc}"/></machine><game name="x">)"
-                                               << matches;
+        QTest::newRow("a machine, not a game")
+            << R"(</game><machine name="pacman"><rom name="pacman.6e" size="16" crc="{crc}"/></machine><game name="x">)"
+            << matches;
         QTest::newRow("nodump rom without crc beside")
-            << R"(<rom name="pacman.6f" size="16" status="nodump"/><rom name="pacman.6e" size="16" crc="{crc}"/>)" << matches;
-        QTest::newRow("size differs") << R"(<rom name="pacman.6e" size="17" crc="{crc}"/>)" << "unknown to the DAT";
-        QTest::newRow("CRC differs") << R"(<rom name="pacman.6e" size="16" crc="12345678"/>)" << "unknown to the DAT";
+            << R"(<rom name="pacman.6f" size="16" status="nodump"/><rom name="pacman.6e" size="16" crc="{crc}"/>)"
+            << matches;
+        QTest::newRow("size differs") << R"(<rom name="pacman.6e" size="17" crc="{crc}"/>)"
+                                      << "unknown to the DAT";
+        QTest::newRow("CRC differs") << R"(<rom name="pacman.6e" size="16" crc="12345678"/>)"
+                                     << "unknown to the DAT";
     }
 
     void dat_checksum()
@@ -387,12 +396,13 @@ private slots:
         rom.replace(QStringLiteral("{crc}"), crcText(bank(0)))
             .replace(QStringLiteral("{lcrc}"), crcText(bank(0)).toLower())
             .replace(QStringLiteral("{SHA1}"), sha1Text(bank(0)).toUpper());
-        const QString dat = writeFile(m_dir->path(), QStringLiteral("list.dat"),
-                                      (QStringLiteral("<?xml version=\"1.0\"?><datafile><header><name>t</name></header>"
-                                                      "<game name=\"other\"><rom name=\"x\" size=\"16\" crc=\"0\"/></game>"
-                                                      "<game name=\"pacman\">")
-                                       + rom + QStringLiteral("</game></datafile>"))
-                                          .toUtf8());
+        const QString dat =
+            writeFile(m_dir->path(), QStringLiteral("list.dat"),
+                      (QStringLiteral("<?xml version=\"1.0\"?><datafile><header><name>t</name></header>"
+                                      "<game name=\"other\"><rom name=\"x\" size=\"16\" crc=\"0\"/></game>"
+                                      "<game name=\"pacman\">")
+                       + rom + QStringLiteral("</game></datafile>"))
+                          .toUtf8());
         const QString file = writeFile(m_dir->path(), QStringLiteral("f.bin"), bank(0));
         const Run run = cli({"checksum", file, "--dat", dat});
         QCOMPARE(run.status, CliStatus::Done);
@@ -407,15 +417,20 @@ private slots:
         QTest::newRow("not XML") << QByteArray("crc=1234 pacman.6e") << "is not well-formed XML";
         QTest::newRow("cut short") << QByteArray("<datafile><game name=\"g\">") << "is not well-formed XML";
         QTest::newRow("no datafile") << QByteArray("<softwarelist/>") << "has no datafile element";
-        QTest::newRow("rom without crc") << QByteArray(R"(<datafile><game name="g"><rom name="r" size="16"/></game></datafile>)")
+        QTest::newRow("rom without crc") << QByteArray(
+            R"(<datafile><game name="g"><rom name="r" size="16"/></game></datafile>)")
                                          << "rom 'r' of game 'g' has no crc attribute.";
-        QTest::newRow("rom without size") << QByteArray(R"(<datafile><game name="g"><rom name="r" crc="00"/></game></datafile>)")
-                                          << "rom 'r' of game 'g' has no size attribute.";
-        QTest::newRow("rom without name") << QByteArray(R"(<datafile><game name="g"><rom size="1" crc="00"/></game></datafile>)")
-                                          << "has no name attribute.";
-        QTest::newRow("crc not hex") << QByteArray(R"(<datafile><game name="g"><rom name="r" size="1" crc="xyz"/></game></datafile>)")
+        QTest::newRow("rom without size")
+            << QByteArray(R"(<datafile><game name="g"><rom name="r" crc="00"/></game></datafile>)")
+            << "rom 'r' of game 'g' has no size attribute.";
+        QTest::newRow("rom without name")
+            << QByteArray(R"(<datafile><game name="g"><rom size="1" crc="00"/></game></datafile>)")
+            << "has no name attribute.";
+        QTest::newRow("crc not hex") << QByteArray(
+            R"(<datafile><game name="g"><rom name="r" size="1" crc="xyz"/></game></datafile>)")
                                      << "has a crc that is not eight hex digits.";
-        QTest::newRow("short sha1") << QByteArray(R"(<datafile><game name="g"><rom name="r" size="1" crc="0" sha1="abc"/></game></datafile>)")
+        QTest::newRow("short sha1") << QByteArray(
+            R"(<datafile><game name="g"><rom name="r" size="1" crc="0" sha1="abc"/></game></datafile>)")
                                     << "has a sha1 that is not forty hex digits.";
     }
 
@@ -428,7 +443,8 @@ private slots:
         for (const QStringList& arguments :
              {QStringList{"checksum", files[0]},
               QStringList{"compile", "--mode", "4", "--output", path(QStringLiteral("out.bin"))} + files,
-              QStringList{"verify", writeFile(m_dir->path(), QStringLiteral("dump.bin"), image()), "--mode", "4"} + files}) {
+              QStringList{"verify", writeFile(m_dir->path(), QStringLiteral("dump.bin"), image()), "--mode", "4"}
+                  + files}) {
             const Run run = cli(arguments + QStringList{"--dat", list});
             QCOMPARE(run.status, CliStatus::Failed);
             QCOMPARE(run.out, QString());
@@ -442,9 +458,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "missing" << "no such file.";
-        QTest::newRow("folder") << "folder" << "it is not a regular file.";
-        QTest::newRow("pipe") << "pipe" << "it is not a regular file.";
+        QTest::newRow("missing") << "missing"
+                                 << "no such file.";
+        QTest::newRow("folder") << "folder"
+                                << "it is not a regular file.";
+        QTest::newRow("pipe") << "pipe"
+                              << "it is not a regular file.";
     }
 
     void notRegularFiles()
@@ -475,20 +494,22 @@ private slots:
                            "<rom name=\"all\" size=\"64\" crc=\"%3\"/></game></datafile>")
                 .arg(crcText(bank(1)), sha1Text(bank(1)), crcText(image()))
                 .toUtf8());
-        const Run verified = cli(QStringList{"verify", writeFile(m_dir->path(), "dump.bin", image()), "--mode", "4",
-                                             "--dat", dat} + files);
+        const Run verified = cli(
+            QStringList{"verify", writeFile(m_dir->path(), "dump.bin", image()), "--mode", "4", "--dat", dat} + files);
         QCOMPARE(verified.status, CliStatus::Done);
         const QStringList lines = verified.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines[1].section(u'\t', 9), QStringLiteral("matches game `set`, rom `b1`"));
         QCOMPARE(lines[0].section(u'\t', 9), QStringLiteral("unknown to the DAT"));
 
-        const Run compiled = cli(QStringList{"compile", "--mode", "4", "--output", path("out.bin"), "--dat", dat} + files);
+        const Run compiled =
+            cli(QStringList{"compile", "--mode", "4", "--output", path("out.bin"), "--dat", dat} + files);
         QCOMPARE(compiled.status, CliStatus::Done);
         const QStringList compiledLines = compiled.out.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(compiledLines[1].endsWith(QStringLiteral("\tmatches game `set`, rom `b1`")));
         QVERIFY(compiledLines[4].endsWith(QStringLiteral("\tmatches game `set`, rom `all`")));
 
-        const Run split = cli({"split", path("out.bin"), "--mode", "4", "--output-dir", path("banks"), "--dat", dat, "--json"});
+        const Run split =
+            cli({"split", path("out.bin"), "--mode", "4", "--output-dir", path("banks"), "--dat", dat, "--json"});
         QCOMPARE(split.status, CliStatus::Done);
         const QJsonObject object = QJsonDocument::fromJson(split.out.toUtf8()).object();
         QCOMPARE(object.value("banks").toArray().at(1).toObject().value("dat").toObject().value("rom").toString(),
@@ -505,10 +526,18 @@ private slots:
         QTest::addColumn<QString>("srecCatFormat");
         QTest::addColumn<QString>("expectedRecord");  // a record the file must hold
         QTest::addColumn<bool>("big");                // 2 x 9 MiB instead of 4 x 16 bytes
-        QTest::newRow("ihex") << "ihex" << "-intel" << ":020000040000FA\n:10000000" << false;
-        QTest::newRow("srec, S1") << "srec" << "-motorola" << "\nS11300" << false;
-        QTest::newRow("ihex, 18 MiB, after a small one") << "ihex" << "-intel" << ":020000040100F9" << true;
-        QTest::newRow("srec, 18 MiB: S3") << "srec" << "-motorola" << "\nS325" << true;
+        QTest::newRow("ihex") << "ihex"
+                              << "-intel"
+                              << ":020000040000FA\n:10000000" << false;
+        QTest::newRow("srec, S1") << "srec"
+                                  << "-motorola"
+                                  << "\nS11300" << false;
+        QTest::newRow("ihex, 18 MiB, after a small one") << "ihex"
+                                                         << "-intel"
+                                                         << ":020000040100F9" << true;
+        QTest::newRow("srec, 18 MiB: S3") << "srec"
+                                          << "-motorola"
+                                          << "\nS325" << true;
     }
 
     void format_roundTrip()
@@ -539,14 +568,16 @@ private slots:
             QStringList({load, QString::number(whole.size()), crcText(whole), sha1Text(whole)}).join(u'\t') + u'\n'));
         QVERIFY(readAll(load).contains(expectedRecord.toLatin1()));
 
-        const auto [code, out, err] = program(srecCat, {load, srecCatFormat, "-o", path("back.bin"), "-binary"}, m_dir->path());
+        const auto [code, out, err] =
+            program(srecCat, {load, srecCatFormat, "-o", path("back.bin"), "-binary"}, m_dir->path());
         QCOMPARE(code, 0);
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(readAll(path("back.bin")) == whole);
 
         const Run verified = cli(QStringList{"verify", load, "--format", format, "--mode", mode} + files);
         QCOMPARE(verified.status, CliStatus::Done);
-        QVERIFY(verified.out.endsWith(load + QStringLiteral("\t%1\t%2 of %2 banks match\n").arg(whole.size()).arg(files.size())));
+        QVERIFY(verified.out.endsWith(
+            load + QStringLiteral("\t%1\t%2 of %2 banks match\n").arg(whole.size()).arg(files.size())));
         const Run split = cli({"split", load, "--format", format, "--mode", mode, "--output-dir", path("banks")});
         QCOMPARE(split.status, CliStatus::Done);
         QVERIFY(readAll(path(big ? "banks/01-high.bin" : "banks/03-3.bin")) == readAll(files.last()));
@@ -560,14 +591,17 @@ private slots:
         const QStringList files = writeBanks();
         writeFile(m_dir->path(), "image.bin", image());
         // The second half first, then the first half: addresses need not ascend.
-        QCOMPARE(std::get<0>(program(srecCat, {"image.bin", "-binary", "-crop", "32", "64", "image.bin", "-binary",
-                                               "-crop", "0", "32", "-o", "swapped.hex", "-intel"},
+        QCOMPARE(std::get<0>(program(srecCat,
+                                     {"image.bin", "-binary", "-crop", "32", "64", "image.bin", "-binary", "-crop", "0",
+                                      "32", "-o", "swapped.hex", "-intel"},
                                      m_dir->path())),
                  0);
         const Run verified = cli(QStringList{"verify", path("swapped.hex"), "--format", "ihex", "--mode", "4"} + files);
         QCOMPARE(verified.status, CliStatus::Done);
 
-        QCOMPARE(std::get<0>(program(srecCat, {"image.bin", "-binary", "-exclude", "20", "24", "-o", "gap.s19"}, m_dir->path())), 0);
+        QCOMPARE(std::get<0>(program(srecCat, {"image.bin", "-binary", "-exclude", "20", "24", "-o", "gap.s19"},
+                                     m_dir->path())),
+                 0);
         const Run gap = cli(QStringList{"verify", path("gap.s19"), "--format", "srec", "--mode", "4"} + files);
         QCOMPARE(gap.status, CliStatus::Failed);
         QVERIFY2(gap.err.contains(QStringLiteral("has no data from 0x14 to 0x17")), qPrintable(gap.err));
@@ -575,7 +609,8 @@ private slots:
 
     void format_bad()
     {
-        const Run run = cli(QStringList{"compile", "--mode", "4", "--output", path("o"), "--format", "hex"} + writeBanks());
+        const Run run =
+            cli(QStringList{"compile", "--mode", "4", "--output", path("o"), "--format", "hex"} + writeBanks());
         QCOMPARE(run.status, CliStatus::BadUsage);
         QVERIFY(run.err.contains(QStringLiteral("--format needs binary, ihex or srec")));
         QVERIFY(!QFile::exists(path("o")));
@@ -589,17 +624,19 @@ private slots:
         bad[5] = 0;
         const QString settings = fixturePath(QStringLiteral("verify/settings.xml"));
         const QStringList tail = QStringList{"--mode", "4", "--settings", settings} + files;
-        auto [code, out, err] = program(QStringLiteral(QUORLIX_CLI),
-                                        QStringList{"verify", writeFile(m_dir->path(), "d.bin", image())} + tail, m_dir->path());
+        auto [code, out, err] =
+            program(QStringLiteral(QUORLIX_CLI),
+                    QStringList{"verify", writeFile(m_dir->path(), "d.bin", image())} + tail, m_dir->path());
         QCOMPARE(code, 0);
         QVERIFY(out.endsWith(QStringLiteral("4 of 4 banks match\n")));
-        std::tie(code, out, err) = program(QStringLiteral(QUORLIX_CLI),
-                                           QStringList{"verify", writeFile(m_dir->path(), "d.bin", bad)} + tail, m_dir->path());
+        std::tie(code, out, err) =
+            program(QStringLiteral(QUORLIX_CLI), QStringList{"verify", writeFile(m_dir->path(), "d.bin", bad)} + tail,
+                    m_dir->path());
         QCOMPARE(code, 1);
         QVERIFY(out.endsWith(QStringLiteral("3 of 4 banks match\n")));
         writeFile(m_dir->path(), "broken.hex", ":04000000zz\n");
-        std::tie(code, out, err) = program(QStringLiteral(QUORLIX_CLI),
-                                           QStringList{"verify", "broken.hex", "--format", "ihex"} + tail, m_dir->path());
+        std::tie(code, out, err) = program(
+            QStringLiteral(QUORLIX_CLI), QStringList{"verify", "broken.hex", "--format", "ihex"} + tail, m_dir->path());
         QCOMPARE(code, 1);
         QVERIFY(out.isEmpty());
         QVERIFY2(err.startsWith(QStringLiteral("quorlix-cli: broken.hex: 1:")), qPrintable(err));

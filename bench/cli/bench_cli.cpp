@@ -9,6 +9,7 @@
 // temporary folder; it should be a disk, not a tmpfs. It is removed at the end.
 // Run: build/bench/cli/bench_cli
 #include "Rounds.h"
+
 #include "cli/Checksum.h"
 #include "cli/ChecksumPipeline.h"
 #include "projects/ProjectFile.h"
@@ -22,10 +23,10 @@
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <array>
 #include <cstring>
+#include <zlib.h>
 
 using namespace quorlix;
 
@@ -39,10 +40,10 @@ constexpr int kSmallSlots = 256;
 
 QTemporaryDir& workFolder()
 {
-    static QTemporaryDir folder(
-        QDir(qEnvironmentVariableIsEmpty("QUORLIX_BENCH_DIR") ? QDir::tempPath()
-                                                               : qEnvironmentVariable("QUORLIX_BENCH_DIR"))
-            .filePath(QStringLiteral("quorlix-bench-XXXXXX")));
+    static QTemporaryDir folder(QDir(qEnvironmentVariableIsEmpty("QUORLIX_BENCH_DIR")
+                                         ? QDir::tempPath()
+                                         : qEnvironmentVariable("QUORLIX_BENCH_DIR"))
+                                    .filePath(QStringLiteral("quorlix-bench-XXXXXX")));
     if (!folder.isValid())
         qFatal("cannot make the benchmark folder");
     return folder;
@@ -73,8 +74,8 @@ struct Case {
     qint32 size;
 };
 // The modes of the settings: the timed cases and the memory cases.
-constexpr std::array<Case, 4> kCases{{{64, kLargeSlot}, {kSmallSlots, kSmallSlot}, {4, kLargeSlot},
-                                      {kLargeSlots, kLargeSlot}}};
+constexpr std::array<Case, 4> kCases{
+    {{64, kLargeSlot}, {kSmallSlots, kSmallSlot}, {4, kLargeSlot}, {kLargeSlots, kLargeSlot}}};
 
 // The slot files, a settings file with one mode per case and one project per mode; every slot file
 // is read once so that the runs find them in the page cache.
@@ -102,8 +103,9 @@ void prepareFiles()
             labels.append(QString::number(i));
             files.append(slotPath(size, i));
         }
-        modes += QStringLiteral("<epromMode id=\"%1\"><description>%2 x %3</description><binCount>%2</binCount>"
-                                "<binFileSize>%3</binFileSize><switchDisplay>%4</switchDisplay></epromMode>")
+        modes += QStringLiteral(
+                     "<epromMode id=\"%1\"><description>%2 x %3</description><binCount>%2</binCount>"
+                     "<binFileSize>%3</binFileSize><switchDisplay>%4</switchDisplay></epromMode>")
                      .arg(id + 1)
                      .arg(count)
                      .arg(size)
@@ -161,9 +163,10 @@ void BM_CompileVsCatSync(benchmark::State& state)
     const std::string ours = compileLine(count, size);
     const std::string out = quoted(workPath(QStringLiteral("cat.bin")));
     const std::string theirs = "cat " + slotList(count, size) + "> " + out + " && sync -d " + out;
-    rounds::compare(state, "cli compile " + std::to_string(count) + " x " + std::to_string(size / 1024) + " KiB",
-                    "cat > out && sync -d out", 1.2, kRounds, [&] { return rounds::timeShell(ours); },
-                    [&] { return rounds::timeShell(theirs); });
+    rounds::compare(
+        state, "cli compile " + std::to_string(count) + " x " + std::to_string(size / 1024) + " KiB",
+        "cat > out && sync -d out", 1.2, kRounds, [&] { return rounds::timeShell(ours); },
+        [&] { return rounds::timeShell(theirs); });
 }
 
 // The compile against cat followed by sha1sum of its output.
@@ -175,15 +178,24 @@ void BM_CompileVsCatSha1sum(benchmark::State& state)
     const std::string ours = compileLine(count, size);
     const std::string out = quoted(workPath(QStringLiteral("cat.bin")));
     const std::string theirs = "cat " + slotList(count, size) + "> " + out + " && sha1sum " + out + " > /dev/null";
-    rounds::compare(state, "cli compile " + std::to_string(count) + " x " + std::to_string(size / 1024) + " KiB",
-                    "cat > out && sha1sum out", 0.7, kRounds, [&] { return rounds::timeShell(ours); },
-                    [&] { return rounds::timeShell(theirs); });
+    rounds::compare(
+        state, "cli compile " + std::to_string(count) + " x " + std::to_string(size / 1024) + " KiB",
+        "cat > out && sha1sum out", 0.7, kRounds, [&] { return rounds::timeShell(ours); },
+        [&] { return rounds::timeShell(theirs); });
 }
 
-BENCHMARK(BM_CompileVsCatSync)->Args({64, kLargeSlot})->Args({kSmallSlots, kSmallSlot})->Iterations(1)
-    ->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompileVsCatSha1sum)->Args({64, kLargeSlot})->Args({kSmallSlots, kSmallSlot})->Iterations(1)
-    ->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileVsCatSync)
+    ->Args({64, kLargeSlot})
+    ->Args({kSmallSlots, kSmallSlot})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileVsCatSha1sum)
+    ->Args({64, kLargeSlot})
+    ->Args({kSmallSlots, kSmallSlot})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The compile's peak resident memory in KiB, as GNU time (the Debian package "time") reports it for
 // its child. A process spawned from this one would carry this one's peak past its exec; GNU time's
@@ -220,8 +232,13 @@ void BM_CompilePeakMemory(benchmark::State& state)
     peaks().emplace_back(std::to_string(qint64(count) * size / (1024 * 1024)) + " MiB image", double(peak) / 1024.0);
     QFile::remove(imagePath(count, size));
 }
-BENCHMARK(BM_CompilePeakMemory)->Args({4, kLargeSlot})->Args({64, kLargeSlot})->Args({kLargeSlots, kLargeSlot})
-    ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompilePeakMemory)
+    ->Args({4, kLargeSlot})
+    ->Args({64, kLargeSlot})
+    ->Args({kLargeSlots, kLargeSlot})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The candidates for the checksum code.
 

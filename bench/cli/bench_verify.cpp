@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
@@ -103,8 +103,9 @@ void BM_VerifyAgainstCmp(benchmark::State& state)
     for (int i = 0; i < kBanks; ++i)
         banks.append(bankPath(i));
     const QString dump = workPath(QStringLiteral("dump.bin"));
-    const QString verify = QStringLiteral("exec '%1' verify '%2' --mode 64 %3 --settings '%4' > /dev/null")
-                               .arg(QStringLiteral(QUORLIX_CLI), dump, banks.join(u' '), workPath(QStringLiteral("settings.xml")));
+    const QString verify =
+        QStringLiteral("exec '%1' verify '%2' --mode 64 %3 --settings '%4' > /dev/null")
+            .arg(QStringLiteral(QUORLIX_CLI), dump, banks.join(u' '), workPath(QStringLiteral("settings.xml")));
     const QString cmp = QStringLiteral("cat %1 | cmp '%2' -").arg(banks.join(u' '), dump);
     const int rounds = qMax(7, qEnvironmentVariableIntValue("QUORLIX_BENCH_ROUNDS") ?: 9);
     // One round of each first warms the page cache and the program's libraries.

@@ -5,18 +5,17 @@
 // comparison keeps every round's times; the table printed at the end gives the medians and the
 // ratio ours / reference of each round as min, median and max.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <spawn.h>
 #include <string>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 extern char** environ;
 

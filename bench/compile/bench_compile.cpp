@@ -13,19 +13,20 @@
 // disk, not a tmpfs) and is removed at the end.
 // Run: build/bench/compile/bench_compile (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "Rounds.h"
+
 #include "cli/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
-#include "widgets/PictureBox.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
 #include "widgets/MessageBox.h"
+#include "widgets/PictureBox.h"
 #include "widgets/SizeLimiter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -34,8 +35,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <unistd.h>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 using namespace quorlix;
@@ -66,10 +67,10 @@ struct SlotSet {
 
 QTemporaryDir& benchFolder()
 {
-    static QTemporaryDir folder(
-        QDir(qEnvironmentVariableIsEmpty("QUORLIX_BENCH_DIR") ? QDir::tempPath()
-                                                               : qEnvironmentVariable("QUORLIX_BENCH_DIR"))
-            .filePath(QStringLiteral("quorlix-bench-XXXXXX")));
+    static QTemporaryDir folder(QDir(qEnvironmentVariableIsEmpty("QUORLIX_BENCH_DIR")
+                                         ? QDir::tempPath()
+                                         : qEnvironmentVariable("QUORLIX_BENCH_DIR"))
+                                    .filePath(QStringLiteral("quorlix-bench-XXXXXX")));
     if (!folder.isValid())
         qFatal("cannot make the benchmark folder");
     return folder;
@@ -213,8 +214,8 @@ void BM_WindowCompileVsCatSync(benchmark::State& state)
         commits.push_back(commitSeconds);
         return written ? seconds : -1.0;
     };
-    rounds::compare(state, caseName("window compile", set), "cat > out && sync -d out (less start)", 1.1, kRounds,
-                    ours, catThenSync(set));
+    rounds::compare(state, caseName("window compile", set), "cat > out && sync -d out (less start)", 1.1, kRounds, ours,
+                    catThenSync(set));
     state.counters["commit_ms"] = rounds::median(commits) * 1e3;
     commitTimes().emplace_back(rounds::comparisons().empty() ? std::string() : rounds::comparisons().back().name,
                                rounds::median(commits) * 1e3);
@@ -324,18 +325,30 @@ void BM_ChecksumCompileVsCatSync(benchmark::State& state)
         commits.push_back(commitSeconds);
         return written && sums.slotSums.size() == set.files.size() ? seconds : -1.0;
     };
-    rounds::compare(state, caseName("engine + checksums", set), "cat > out && sync -d out (less start)", 0,
-                    kRounds, ours, catThenSync(set));
+    rounds::compare(state, caseName("engine + checksums", set), "cat > out && sync -d out (less start)", 0, kRounds,
+                    ours, catThenSync(set));
     state.counters["commit_ms"] = rounds::median(commits) * 1e3;
     commitTimes().emplace_back(rounds::comparisons().empty() ? std::string() : rounds::comparisons().back().name,
                                rounds::median(commits) * 1e3);
 }
 
-BENCHMARK(BM_ChecksumCompileVsCatSync)->Args({64, 4096})->Args({256, 64})->Iterations(1)->UseRealTime()
+BENCHMARK(BM_ChecksumCompileVsCatSync)
+    ->Args({64, 4096})
+    ->Args({256, 64})
+    ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowCompileVsCatSync)->Args({64, 4096})->Args({256, 64})->Iterations(1)->UseRealTime()
+BENCHMARK(BM_WindowCompileVsCatSync)
+    ->Args({64, 4096})
+    ->Args({256, 64})
+    ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SilentCompileVsCatSync)->Args({64, 4096})->Args({256, 64})->Iterations(1)->UseRealTime()
+BENCHMARK(BM_SilentCompileVsCatSync)
+    ->Args({64, 4096})
+    ->Args({256, 64})
+    ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileThroughTheStrip)->Args({16, 1024})->Unit(benchmark::kMillisecond)->Iterations(10);
 

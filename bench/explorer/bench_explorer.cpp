@@ -6,6 +6,7 @@
 // folder, run in the same round. Prints the ratios and the longest time the window waited for its
 // events during a search. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/explorer/bench_explorer
 #include "Rounds.h"
+
 #include "explorer/ExplorerPanel.h"
 #include "explorer/FileListModel.h"
 #include "explorer/FileListView.h"
@@ -135,7 +136,7 @@ struct Explorer {
     {
         panel.setTooltip(&m_tooltip);
         m_tooltip.addTool(panel.fileList(),
-                   {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
+                          {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
         panel.setUpColumns();
         panel.placeAtStart();
         panel.setExplorerMode(ExplorerMode::Browse);
@@ -220,10 +221,11 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks();
     rounds::printTable();
     if (!g_longestWaits.empty())
-        std::printf("longest wait of the window for its events during a search, per round: min %.1f, median %.1f, "
-                    "max %.1f ms (target at most 20)\n",
-                    *std::min_element(g_longestWaits.begin(), g_longestWaits.end()), rounds::median(g_longestWaits),
-                    *std::max_element(g_longestWaits.begin(), g_longestWaits.end()));
+        std::printf(
+            "longest wait of the window for its events during a search, per round: min %.1f, median %.1f, "
+            "max %.1f ms (target at most 20)\n",
+            *std::min_element(g_longestWaits.begin(), g_longestWaits.end()), rounds::median(g_longestWaits),
+            *std::max_element(g_longestWaits.begin(), g_longestWaits.end()));
     benchmark::Shutdown();
     return 0;
 }

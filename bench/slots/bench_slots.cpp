@@ -85,7 +85,8 @@ void BM_SwitchBetween256And4Slots(benchmark::State& state)
         pick(selector, 0);
         switches += 2;
     }
-    state.counters["switch_ms"] = benchmark::Counter(double(switches), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["switch_ms"] =
+        benchmark::Counter(double(switches), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["repaints_per_switch"] = double(backgroundPaints(window) - paintsBefore) / double(switches);
 }
 BENCHMARK(BM_SwitchBetween256And4Slots)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 // started as processes, in interleaved rounds, and timed from the spawn to the end of the wait.
 // Prints min / median / max of each side and of the per-round ratio.
 // Run: build/bench/startup/bench_startup [rounds]
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 

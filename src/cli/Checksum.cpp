@@ -6,10 +6,10 @@
 #include <QFileInfo>
 
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <dlfcn.h>
 #include <vector>
+#include <zlib.h>
 
 namespace quorlix {
 
@@ -124,7 +124,9 @@ ChecksumResult Checksum::takeResult()
     return result;
 }
 
-BackgroundSha1::BackgroundSha1() : m_thread([this] { run(); }) {}
+BackgroundSha1::BackgroundSha1() : m_thread([this] { run(); })
+{
+}
 
 BackgroundSha1::~BackgroundSha1()
 {
@@ -181,8 +183,10 @@ FileChecksum checksumFile(const QString& path)
 {
     const QString platformPath = FileSystemService::platformPath(path);
     if (!QFileInfo(platformPath).isFile())
-        return {false, {}, QFileInfo::exists(platformPath) ? QStringLiteral("Not a regular file")
-                                                            : QStringLiteral("No such file")};
+        return {
+            false,
+            {},
+            QFileInfo::exists(platformPath) ? QStringLiteral("Not a regular file") : QStringLiteral("No such file")};
     QFile file(platformPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {false, {}, file.errorString()};

@@ -1,9 +1,8 @@
 #include "cli/ChecksumPipeline.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 namespace quorlix {
 

@@ -8,9 +8,9 @@
 #include "cli/SplitImage.h"
 #include "cli/TerminalFeedback.h"
 #include "cli/VerifyCommand.h"
-#include "compile/FileHelpers.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompilePaths.h"
+#include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
 #include "core/PathText.h"
@@ -44,10 +44,10 @@ const QList<OptionSpec> kOptions = {
      QStringLiteral("Settings to read instead of searching for settings.xml.")},
     {QStringLiteral("output"), QStringLiteral("IMAGE"),
      QStringLiteral("compile: the image to write, not the project's destination.")},
-    {QStringLiteral("create-folders"), {},
-     QStringLiteral("compile: create a missing destination folder.")},
+    {QStringLiteral("create-folders"), {}, QStringLiteral("compile: create a missing destination folder.")},
     {QStringLiteral("mode"), QStringLiteral("ID"),
-     QStringLiteral("split: the image's EPROM mode; compile, verify: the mode of the FILEs given instead of a project.")},
+     QStringLiteral(
+         "split: the image's EPROM mode; compile, verify: the mode of the FILEs given instead of a project.")},
     {QStringLiteral("pad"), QStringLiteral("BYTE"),
      QStringLiteral("compile: fill a file shorter than the slot size up with BYTE (0xFF, 255).")},
     {QStringLiteral("format"), QStringLiteral("FORMAT"),
@@ -113,7 +113,8 @@ void printJson(const Invocation& run, const QJsonObject& object)
 // Where the settings are: --settings, else the first of the usual places that holds the file.
 SettingsLocation settingsLocationOf(const Invocation& run)
 {
-    const QString commandLineFile = run.isSet(QStringLiteral("settings")) ? run.value(QStringLiteral("settings")) : QString();
+    const QString commandLineFile =
+        run.isSet(QStringLiteral("settings")) ? run.value(QStringLiteral("settings")) : QString();
     return locateSettings(SettingsSearch::fromEnvironment(run.environment.programFolder, commandLineFile));
 }
 
@@ -141,7 +142,8 @@ std::optional<Settings> loadSettings(const Invocation& run)
             failed(run, settingsTriedText(location.tried).trimmed());
         else
             failed(run, QStringLiteral("The settings file ") + quoted(file)
-                            + QStringLiteral(" could not be loaded.  Please make sure this file exists and is well-formed XML."));
+                            + QStringLiteral(
+                                " could not be loaded.  Please make sure this file exists and is well-formed XML."));
         return std::nullopt;
     case Settings::Outcome::ReadError:
         failed(run, QStringLiteral("Error\nThe settings file ") + quoted(file)
@@ -172,12 +174,12 @@ CliStatus runModes(const Invocation& run)
     for (qsizetype i = 0; i < settings->listedModes; ++i) {
         const EPROMMode& mode = settings->modes[i];
         if (run.isSet(QStringLiteral("json"))) {
-            modes.append(QJsonObject{{QStringLiteral("id"), mode.id},
-                                     {QStringLiteral("description"), mode.description},
-                                     {QStringLiteral("binCount"), mode.binCount},
-                                     {QStringLiteral("binFileSize"), mode.binFileSize},
-                                     {QStringLiteral("switchLabels"),
-                                      QJsonArray::fromStringList(switchLabels(mode.switchDisplay))}});
+            modes.append(QJsonObject{
+                {QStringLiteral("id"), mode.id},
+                {QStringLiteral("description"), mode.description},
+                {QStringLiteral("binCount"), mode.binCount},
+                {QStringLiteral("binFileSize"), mode.binFileSize},
+                {QStringLiteral("switchLabels"), QJsonArray::fromStringList(switchLabels(mode.switchDisplay))}});
         } else {
             run.out() << mode.id << u'\t' << mode.description << u'\t' << mode.binCount << u'\t' << mode.binFileSize
                       << u'\t' << mode.switchDisplay << Qt::endl;
@@ -303,7 +305,8 @@ std::optional<SlotSource> slotSource(const Invocation& run, const Settings& sett
     if (run.isSet(QStringLiteral("mode"))) {
         source.mode = findMode(settings, *toInt16(run.value(QStringLiteral("mode"))));
         if (!source.mode) {
-            failed(run, QStringLiteral("There is no EPROM mode %1 in the settings.").arg(run.value(QStringLiteral("mode"))));
+            failed(run,
+                   QStringLiteral("There is no EPROM mode %1 in the settings.").arg(run.value(QStringLiteral("mode"))));
             return std::nullopt;
         }
         if (arguments.size() != source.mode->binCount) {
@@ -334,7 +337,8 @@ std::optional<SlotSource> slotSource(const Invocation& run, const Settings& sett
     const ProjectFile& project = reading.project;
     source.mode = findMode(settings, qint16(project.epromMode));
     if (!source.mode) {
-        failed(run, QStringLiteral("The project's EPROM mode %1 is not a mode of the settings.").arg(project.epromMode));
+        failed(run,
+               QStringLiteral("The project's EPROM mode %1 is not a mode of the settings.").arg(project.epromMode));
         return std::nullopt;
     }
     if (project.binFiles.size() > settings.maxBinCount) {
@@ -356,9 +360,10 @@ std::optional<SlotSource> slotSource(const Invocation& run, const Settings& sett
 std::optional<quint8> padByteOption(const QString& text)
 {
     bool ok = false;
-    const uint value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
-                                                                                 : text.toUInt(&ok, 10);
-    if (!ok || value > 255 || text.mid(text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? 2 : 0).startsWith(u'+'))
+    const uint value =
+        text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
+    if (!ok || value > 255
+        || text.mid(text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? 2 : 0).startsWith(u'+'))
         return std::nullopt;
     return quint8(value);
 }
@@ -371,8 +376,10 @@ CliStatus runCompile(const Invocation& run)
     if (run.isSet(QStringLiteral("mode")) && !run.isSet(QStringLiteral("output")))
         return usageError(run.environment, QStringLiteral("compile --mode needs --output"));
     if (!run.isSet(QStringLiteral("mode")) && run.arguments.size() != 1)
-        return usageError(run.environment, QStringLiteral("usage: ") + kProgramName
-                                               + QStringLiteral(" compile PROJECT [OPTIONS], or compile --mode ID FILE... --output IMAGE"));
+        return usageError(
+            run.environment,
+            QStringLiteral("usage: ") + kProgramName
+                + QStringLiteral(" compile PROJECT [OPTIONS], or compile --mode ID FILE... --output IMAGE"));
     const std::optional<LoadFormat> format = formatOption(run);
     if (!format)
         return badFormat(run);
@@ -415,7 +422,9 @@ CliStatus runCompile(const Invocation& run)
     TerminalFeedback feedback(run.err(), run.isSet(QStringLiteral("create-folders")), progress);
     ImageChecksums sums;
     if (*format != LoadFormat::Binary && imageSize > kMaxLoadFileImage)
-        return failed(run, QStringLiteral("An image of %1 bytes does not fit the 32-bit addresses of a load file.").arg(imageSize));
+        return failed(
+            run,
+            QStringLiteral("An image of %1 bytes does not fit the 32-bit addresses of a load file.").arg(imageSize));
     // How much of each slot the padding fills, as the files are now; the compile checks them again.
     QList<qint64> padding;
     for (const CompileSlot& slot : request.slotFiles) {
@@ -444,10 +453,12 @@ CliStatus runCompile(const Invocation& run)
     QList<ChecksumRecord> slotRecords;
     QList<ExtraFields> slotExtras;
     for (qsizetype i = 0; i < request.binCount; ++i) {
-        slotRecords.append({i, request.slotFiles[i].switchPosition, request.slotFiles[i].binFile, sums.slotSums.value(i)});
+        slotRecords.append(
+            {i, request.slotFiles[i].switchPosition, request.slotFiles[i].binFile, sums.slotSums.value(i)});
         ExtraFields extras;
         if (padByte)
-            extras.add(QStringLiteral("padded %1 bytes").arg(padding.value(i)), QStringLiteral("padded"), padding.value(i));
+            extras.add(QStringLiteral("padded %1 bytes").arg(padding.value(i)), QStringLiteral("padded"),
+                       padding.value(i));
         addDatMatch(extras, dat, sums.slotSums.value(i));
         slotExtras.append(extras);
     }
@@ -487,13 +498,14 @@ CliStatus runSplit(const Invocation& run)
             return failed(run, loaded.message);
         const qint64 expected = qint64(mode->binCount) * mode->binFileSize;
         if (loaded.size != expected)
-            return failed(run, QStringLiteral("The image %1 holds %2 bytes, but EPROM mode %3 needs %4 x %5 = %6 bytes.")
-                                   .arg(quoted(imagePath))
-                                   .arg(loaded.size)
-                                   .arg(mode->id)
-                                   .arg(mode->binCount)
-                                   .arg(mode->binFileSize)
-                                   .arg(expected));
+            return failed(run,
+                          QStringLiteral("The image %1 holds %2 bytes, but EPROM mode %3 needs %4 x %5 = %6 bytes.")
+                              .arg(quoted(imagePath))
+                              .arg(loaded.size)
+                              .arg(mode->id)
+                              .arg(mode->binCount)
+                              .arg(mode->binFileSize)
+                              .arg(expected));
     }
     const QString bytesPath = *format == LoadFormat::Binary ? imagePath : loaded.file.path();
     const qint64 imageSize = QFileInfo(FileSystemService::platformPath(bytesPath)).size();
@@ -564,8 +576,9 @@ CliStatus runVerify(const Invocation& run)
     if (!modeOptionValid(run))
         return badMode(run);
     if (!run.isSet(QStringLiteral("mode")) && run.arguments.size() != 2)
-        return usageError(run.environment, QStringLiteral("usage: ") + kProgramName
-                                               + QStringLiteral(" verify DUMP PROJECT [OPTIONS], or verify DUMP --mode ID FILE..."));
+        return usageError(run.environment,
+                          QStringLiteral("usage: ") + kProgramName
+                              + QStringLiteral(" verify DUMP PROJECT [OPTIONS], or verify DUMP --mode ID FILE..."));
     const std::optional<LoadFormat> format = formatOption(run);
     if (!format)
         return badFormat(run);
@@ -614,10 +627,14 @@ CliStatus runVerify(const Invocation& run)
 const QList<CommandEntry>& commands()
 {
     static const QList<CommandEntry> all = {
-        {QStringLiteral("modes"), QStringLiteral("modes [--settings FILE] [--json]"),
+        {QStringLiteral("modes"),
+         QStringLiteral("modes [--settings FILE] [--json]"),
          QStringLiteral("List the EPROM modes: id, description, slot count, slot size and\n"
                         "switch labels."),
-         {QStringLiteral("settings"), QStringLiteral("json")}, 0, 0, runModes},
+         {QStringLiteral("settings"), QStringLiteral("json")},
+         0,
+         0,
+         runModes},
         {QStringLiteral("compile"),
          QStringLiteral("compile PROJECT [--output IMAGE] [--create-folders] [--pad BYTE] [--format FORMAT]\n"
                         "          [--dat FILE] [--settings FILE] [--json]\n"
@@ -627,9 +644,12 @@ const QList<CommandEntry>& commands()
                         "size, CRC32 and SHA-1 of the image. --pad adds \"padded N bytes\" to every\n"
                         "slot line; --format ihex or srec writes a load file, the checksums stay\n"
                         "those of the plain image."),
-         {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("create-folders"), QStringLiteral("mode"),
-          QStringLiteral("pad"), QStringLiteral("format"), QStringLiteral("dat"), QStringLiteral("json")},
-         1, -1, runCompile},
+         {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("create-folders"),
+          QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"), QStringLiteral("dat"),
+          QStringLiteral("json")},
+         1,
+         -1,
+         runCompile},
         {QStringLiteral("split"),
          QStringLiteral("split IMAGE --mode ID --output-dir DIR [--force] [--format FORMAT] [--dat FILE]\n"
                         "          [--settings FILE] [--json]"),
@@ -637,7 +657,9 @@ const QList<CommandEntry>& commands()
                         "print the same lines as compile."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("output-dir"), QStringLiteral("force"),
           QStringLiteral("format"), QStringLiteral("dat"), QStringLiteral("json")},
-         1, 1, runSplit},
+         1,
+         1,
+         runSplit},
         {QStringLiteral("verify"),
          QStringLiteral("verify DUMP PROJECT [--format FORMAT] [--dat FILE] [--settings FILE] [--json]\n"
                         "  quorlix-cli verify DUMP --mode ID FILE... [same options]"),
@@ -649,10 +671,16 @@ const QList<CommandEntry>& commands()
                         "match\". Exit status 1 when a bank differs."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("format"), QStringLiteral("dat"),
           QStringLiteral("json")},
-         2, -1, runVerify},
-        {QStringLiteral("checksum"), QStringLiteral("checksum FILE... [--dat FILE] [--json]"),
-         QStringLiteral("Print path, size, CRC32 and SHA-1 of every file."), {QStringLiteral("dat"), QStringLiteral("json")},
-         1, -1, runChecksum},
+         2,
+         -1,
+         runVerify},
+        {QStringLiteral("checksum"),
+         QStringLiteral("checksum FILE... [--dat FILE] [--json]"),
+         QStringLiteral("Print path, size, CRC32 and SHA-1 of every file."),
+         {QStringLiteral("dat"), QStringLiteral("json")},
+         1,
+         -1,
+         runChecksum},
     };
     return all;
 }
@@ -660,9 +688,10 @@ const QList<CommandEntry>& commands()
 QString helpText()
 {
     QString text = QStringLiteral("Usage: ") + kProgramName + QStringLiteral(" COMMAND [ARGUMENTS] [OPTIONS]\n\n")
-                   + QStringLiteral("Builds EPROM images from Quorlix projects, splits images into their banks,\n"
-                                    "verifies a chip's dump bank by bank and prints checksums (CRC32 and SHA-1).\n"
-                                    "Output fields are separated by tabs.\n\n")
+                   + QStringLiteral(
+                       "Builds EPROM images from Quorlix projects, splits images into their banks,\n"
+                       "verifies a chip's dump bank by bank and prints checksums (CRC32 and SHA-1).\n"
+                       "Output fields are separated by tabs.\n\n")
                    + QStringLiteral("Commands:\n");
     for (const CommandEntry& command : commands()) {
         text += QStringLiteral("  ") + kProgramName + u' ' + command.synopsis + u'\n';
@@ -671,22 +700,25 @@ QString helpText()
     }
     text += QStringLiteral("\nOptions:\n");
     for (const OptionSpec& option : kOptions) {
-        const QString names = QStringLiteral("--") + option.name
-                              + (option.valueName.isEmpty() ? QString() : u' ' + option.valueName);
+        const QString names =
+            QStringLiteral("--") + option.name + (option.valueName.isEmpty() ? QString() : u' ' + option.valueName);
         text += QStringLiteral("  ") + names.leftJustified(20) + u' ' + option.description + u'\n';
     }
-    text += QStringLiteral("\n--dat adds a field to every file, slot, bank and image line: \"matches game\n"
-                           "`NAME`, rom `NAME`\" (same size and CRC32, and SHA-1 where the DAT has one),\n"
-                           "\"SHA-1 differs from game ...\" or \"unknown to the DAT\".\n");
-    text += QStringLiteral("\nExamples:\n"
-                           "  quorlix-cli verify dump.bin field.xml\n"
-                           "  quorlix-cli verify dump.hex --format ihex --mode 2 a.bin b.bin c.bin d.bin\n"
-                           "  quorlix-cli compile --mode 2 a.bin b.bin c.bin d.bin --output rom.bin\n"
-                           "  quorlix-cli compile field.xml --pad 0xFF --output rom.bin\n"
-                           "  quorlix-cli compile field.xml --format srec --output rom.s28\n"
-                           "  quorlix-cli checksum banks/*.bin --dat pacman.dat\n");
-    text += QStringLiteral("\nExit status: 0 done, 1 a check or I/O failure (message on standard error),\n"
-                           "2 bad usage.\n");
+    text += QStringLiteral(
+        "\n--dat adds a field to every file, slot, bank and image line: \"matches game\n"
+        "`NAME`, rom `NAME`\" (same size and CRC32, and SHA-1 where the DAT has one),\n"
+        "\"SHA-1 differs from game ...\" or \"unknown to the DAT\".\n");
+    text += QStringLiteral(
+        "\nExamples:\n"
+        "  quorlix-cli verify dump.bin field.xml\n"
+        "  quorlix-cli verify dump.hex --format ihex --mode 2 a.bin b.bin c.bin d.bin\n"
+        "  quorlix-cli compile --mode 2 a.bin b.bin c.bin d.bin --output rom.bin\n"
+        "  quorlix-cli compile field.xml --pad 0xFF --output rom.bin\n"
+        "  quorlix-cli compile field.xml --format srec --output rom.s28\n"
+        "  quorlix-cli checksum banks/*.bin --dat pacman.dat\n");
+    text += QStringLiteral(
+        "\nExit status: 0 done, 1 a check or I/O failure (message on standard error),\n"
+        "2 bad usage.\n");
     return text;
 }
 
@@ -696,9 +728,8 @@ CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment
 {
     QCommandLineParser parser;
     for (const OptionSpec& option : kOptions) {
-        const QStringList names = option.name == QLatin1String("help")
-                                      ? QStringList{QStringLiteral("h"), option.name}
-                                      : QStringList{option.name};
+        const QStringList names = option.name == QLatin1String("help") ? QStringList{QStringLiteral("h"), option.name}
+                                                                       : QStringList{option.name};
         parser.addOption(QCommandLineOption(names, option.description, option.valueName));
     }
     if (!parser.parse(arguments))
@@ -724,8 +755,8 @@ CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment
 
     for (const OptionSpec& option : kOptions) {
         if (parser.isSet(option.name) && !command->options.contains(option.name))
-            return usageError(environment, QStringLiteral("--") + option.name
-                                               + QStringLiteral(" does not apply to ") + command->name);
+            return usageError(environment, QStringLiteral("--") + option.name + QStringLiteral(" does not apply to ")
+                                               + command->name);
     }
     if (command->name == QLatin1String("split")) {
         for (const QString& required : {QStringLiteral("mode"), QStringLiteral("output-dir")}) {

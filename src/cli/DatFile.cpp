@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <pugixml.hpp>
 #include <string_view>
 
 namespace quorlix {
@@ -91,8 +90,9 @@ std::optional<DatFile> DatFile::load(const QString& path, QString& error)
         DatRom record;
         bool present = false;
         record.game = attribute(rom.parent(), "name", present);
-        const QString where = QStringLiteral("The DAT file %1: rom %2 of game %3 ")
-                                  .arg(name, quoted(QString::fromUtf8(rom.attribute("name").value())), quoted(record.game));
+        const QString where =
+            QStringLiteral("The DAT file %1: rom %2 of game %3 ")
+                .arg(name, quoted(QString::fromUtf8(rom.attribute("name").value())), quoted(record.game));
         if (!present) {
             error = where + QStringLiteral("belongs to a game without a name attribute.");
             return std::nullopt;
@@ -105,22 +105,25 @@ std::optional<DatFile> DatFile::load(const QString& path, QString& error)
         bool ok = false;
         record.size = attribute(rom, "size", present).toLongLong(&ok);
         if (!present || !ok || record.size < 0) {
-            error = where + (present ? QStringLiteral("has a size that is not a byte count.")
-                                     : QStringLiteral("has no size attribute."));
+            error = where
+                    + (present ? QStringLiteral("has a size that is not a byte count.")
+                               : QStringLiteral("has no size attribute."));
             return std::nullopt;
         }
         const QString crc = attribute(rom, "crc", present);
         record.crc32 = crc.toUInt(&ok, 16);
         if (!present || !ok || crc.size() > 8 || crc.startsWith(u'+') || crc.startsWith(u'-')) {
-            error = where + (present ? QStringLiteral("has a crc that is not eight hex digits.")
-                                     : QStringLiteral("has no crc attribute."));
+            error = where
+                    + (present ? QStringLiteral("has a crc that is not eight hex digits.")
+                               : QStringLiteral("has no crc attribute."));
             return std::nullopt;
         }
         const QString sha1 = attribute(rom, "sha1", present);
         if (present && !sha1.isEmpty()) {
             record.sha1 = QByteArray::fromHex(sha1.toLatin1());
-            if (sha1.size() != 40 || record.sha1.size() != 20
-                || !std::all_of(sha1.begin(), sha1.end(), [](QChar c) { return isxdigit(c.unicode()) && c.unicode() < 128; })) {
+            if (sha1.size() != 40 || record.sha1.size() != 20 || !std::all_of(sha1.begin(), sha1.end(), [](QChar c) {
+                    return isxdigit(c.unicode()) && c.unicode() < 128;
+                })) {
                 error = where + QStringLiteral("has a sha1 that is not forty hex digits.");
                 return std::nullopt;
             }

@@ -1,19 +1,19 @@
 #include "cli/LoadFormat.h"
 
-#include "core/PathEncoding.h"
-
 #include "cli/SRecordLibrary.h"
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/mman.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -85,9 +85,9 @@ public:
         // 1 MiB, and after a file of plain 16-bit addresses the library leaves the end-of-file record
         // out of the next linear one.
         m_output->address_length_set(m_format == LoadFormat::IntelHex ? 4
-                                     : m_imageSize <= 0x10000        ? 2
-                                     : m_imageSize <= 0x1000000      ? 3
-                                                                     : 4);
+                                     : m_imageSize <= 0x10000         ? 2
+                                     : m_imageSize <= 0x1000000       ? 3
+                                                                      : 4);
         m_output->notify_upper_bound((unsigned long)m_imageSize);
         // S-record readers expect a header record; Intel HEX has none.
         static const srecord::record::data_t kHeader[] = {'Q', 'u', 'o', 'r', 'l', 'i', 'x'};
@@ -206,7 +206,8 @@ LoadedImage readLoadFile(const QString& path, LoadFormat format)
 {
     LoadedImage image;
     if (!fileExists(path)) {
-        image.message = QStringLiteral("Cannot read ") + quoted(path) + QStringLiteral(": it is missing or not a readable file.");
+        image.message =
+            QStringLiteral("Cannot read ") + quoted(path) + QStringLiteral(": it is missing or not a readable file.");
         return image;
     }
     if (!image.file.create()) {
@@ -235,7 +236,8 @@ LoadedImage readLoadFile(const QString& path, LoadFormat format)
         const qint64 start = data ? qint64(record.get_address()) : 0;
         const bool follows = data && start == pendingStart + pending.size() && pending.size() < kBlockSize;
         if ((!more || (data && !follows)) && !pending.isEmpty() && !flush()) {
-            image.message = QStringLiteral("Cannot hold the data of ") + quoted(path) + QStringLiteral(": ") + systemError();
+            image.message =
+                QStringLiteral("Cannot hold the data of ") + quoted(path) + QStringLiteral(": ") + systemError();
             return image;
         }
         if (!more)
@@ -274,10 +276,12 @@ LoadedImage readLoadFile(const QString& path, LoadFormat format)
     if (first->first != 0 || covered.size() > 1) {
         const qint64 gapStart = first->first != 0 ? 0 : first->second;
         const qint64 gapEnd = first->first != 0 ? first->first : std::next(first)->first;
-        image.message = QStringLiteral("The load file %1 has no data from 0x%2 to 0x%3: an image needs every byte from address 0 on.")
-                            .arg(quoted(path))
-                            .arg(gapStart, 0, 16)
-                            .arg(gapEnd - 1, 0, 16);
+        image.message =
+            QStringLiteral(
+                "The load file %1 has no data from 0x%2 to 0x%3: an image needs every byte from address 0 on.")
+                .arg(quoted(path))
+                .arg(gapStart, 0, 16)
+                .arg(gapEnd - 1, 0, 16);
         return image;
     }
     image.size = first->second;
@@ -285,8 +289,7 @@ LoadedImage readLoadFile(const QString& path, LoadFormat format)
     return image;
 }
 
-std::unique_ptr<ImageTarget> makeLoadFileTarget(std::unique_ptr<ImageTarget> inner, LoadFormat format,
-                                                qint64 imageSize)
+std::unique_ptr<ImageTarget> makeLoadFileTarget(std::unique_ptr<ImageTarget> inner, LoadFormat format, qint64 imageSize)
 {
     return std::make_unique<LoadFileTarget>(std::move(inner), format, imageSize);
 }

@@ -15,7 +15,9 @@ bool ProgressLine::wanted(bool errIsTerminal, qint64 total)
     return errIsTerminal && total > kProgressThreshold;
 }
 
-ProgressLine::ProgressLine(QTextStream& err, qint64 total, bool shown) : m_err(err), m_total(total), m_shown(shown) {}
+ProgressLine::ProgressLine(QTextStream& err, qint64 total, bool shown) : m_err(err), m_total(total), m_shown(shown)
+{
+}
 
 ProgressLine::~ProgressLine()
 {

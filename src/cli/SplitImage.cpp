@@ -55,7 +55,8 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
     if (mode.binCount <= 0 || mode.binFileSize < 0)
         return failure(QStringLiteral("EPROM mode %1 has no banks to split into.").arg(mode.id));
     if (!fileExists(imagePath))
-        return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": it is missing or not a readable file."));
+        return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath)
+                       + QStringLiteral(": it is missing or not a readable file."));
 
     QFile image(FileSystemService::platformPath(imagePath));
     if (!image.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -94,7 +95,8 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
         outcome.banks.append({label, path, {}});
     }
     if (!existing.isEmpty())
-        return failure(existing.join(u'\n') + QStringLiteral("\nNothing was written.  Give --force to replace existing files."));
+        return failure(existing.join(u'\n')
+                       + QStringLiteral("\nNothing was written.  Give --force to replace existing files."));
 
     Checksum bankSum;
     BackgroundSha1 imageSha1;
@@ -103,8 +105,9 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
     qsizetype committed = 0;
     // A failure part-way leaves the banks written before it; the message says so.
     const auto stopped = [&committed](const QString& message) {
-        return failure(committed == 0 ? message
-                                      : message + QStringLiteral("\nThe first %1 bank files were written.").arg(committed));
+        return failure(committed == 0
+                           ? message
+                           : message + QStringLiteral("\nThe first %1 bank files were written.").arg(committed));
     };
     for (SplitBank& bank : outcome.banks) {
         SafeFileWriter out(bank.path);
@@ -115,8 +118,9 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
         for (qint64 left = bankSize; left > 0;) {
             const qint64 read = image.read(block.data(), qMin(qint64(block.size()), left));
             if (read <= 0)
-                return stopped(QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": ")
-                               + (read < 0 ? image.errorString() : QStringLiteral("it became shorter while it was read.")));
+                return stopped(
+                    QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": ")
+                    + (read < 0 ? image.errorString() : QStringLiteral("it became shorter while it was read.")));
             // The image's SHA-1 runs beside the bank's write and checksums.
             imageSha1.start(block.data(), read);
             const bool written = out.write(block.data(), read);

@@ -41,8 +41,12 @@ void TerminalFeedback::setFileBarValue(qint32 value)
     m_progress.update(m_slot * m_fileSize + qMin<qint64>(value, m_fileSize), m_caption);
 }
 
-void TerminalFeedback::setTotalBarValue(qint32) {}
+void TerminalFeedback::setTotalBarValue(qint32)
+{
+}
 
-void TerminalFeedback::processEvents() {}
+void TerminalFeedback::processEvents()
+{
+}
 
 }  // namespace quorlix

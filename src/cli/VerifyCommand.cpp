@@ -2,15 +2,14 @@
 
 #include "cli/DatFile.h"
 #include "compile/FileHelpers.h"
-#include "core/PathText.h"
 #include "core/FileSystemService.h"
+#include "core/PathText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 
 #include <algorithm>
-
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -173,8 +172,8 @@ bool bankEquals(const QString& dumpPath, qint64 bankOffset, qint64 bankSize, con
 {
     QFile dump(FileSystemService::platformPath(dumpPath));
     QFile other(FileSystemService::platformPath(file));
-    if (!dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !other.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
-        || !dump.seek(bankOffset))
+    if (!dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || !other.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !dump.seek(bankOffset))
         return false;
     std::vector<char> a(static_cast<std::size_t>(kBlockSize));
     std::vector<char> b(static_cast<std::size_t>(kBlockSize));
@@ -240,9 +239,9 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
     QFile dump(FileSystemService::platformPath(request.dumpPath));
     if (!QFileInfo(dump).isFile() || !dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         outcome.message = QStringLiteral("Cannot read the dump ") + quoted(request.dumpName) + QStringLiteral(": ")
-                          + (QFileInfo(dump).isFile() ? dump.errorString()
+                          + (QFileInfo(dump).isFile()             ? dump.errorString()
                              : QFileInfo::exists(dump.fileName()) ? QStringLiteral("it is not a regular file.")
-                                                                   : QStringLiteral("no such file."));
+                                                                  : QStringLiteral("no such file."));
         return outcome;
     }
     const qint64 bankSize = mode.binFileSize;
@@ -250,16 +249,17 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
     outcome.dumpSize = dump.size();
     if (outcome.dumpSize != expected) {
         const qint64 off = outcome.dumpSize - expected;
-        outcome.message = QStringLiteral("The dump %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes (%7 too %8).")
-                              .arg(quoted(request.dumpName))
-                              .arg(outcome.dumpSize)
-                              .arg(mode.id)
-                              .arg(mode.binCount)
-                              .arg(bankSize)
-                              .arg(expected)
-                              .arg(qAbs(off) == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(qAbs(off)))
-                              .arg(off < 0 ? QStringLiteral("short") : QStringLiteral("long"))
-                          + modeFitHint(request, outcome.dumpSize);
+        outcome.message =
+            QStringLiteral("The dump %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes (%7 too %8).")
+                .arg(quoted(request.dumpName))
+                .arg(outcome.dumpSize)
+                .arg(mode.id)
+                .arg(mode.binCount)
+                .arg(bankSize)
+                .arg(expected)
+                .arg(qAbs(off) == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(qAbs(off)))
+                .arg(off < 0 ? QStringLiteral("short") : QStringLiteral("long"))
+            + modeFitHint(request, outcome.dumpSize);
         return outcome;
     }
     for (const VerifySlot& slot : request.bankFiles) {
@@ -288,7 +288,8 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
         const VerifySlot& slot = request.bankFiles[i];
         QFile file(FileSystemService::platformPath(slot.file));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            outcome.message = QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ") + file.errorString();
+            outcome.message =
+                QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ") + file.errorString();
             return outcome;
         }
         BankVerdict verdict;
@@ -301,13 +302,15 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
             const qint64 fromDump = readFully(dump, bank, n);
             const qint64 fromFile = readFully(file, fileBlock.data(), n);
             if (fromDump != n) {
-                outcome.message = QStringLiteral("Cannot read the dump ") + quoted(request.dumpName) + QStringLiteral(": ")
-                                  + (fromDump < 0 ? dump.errorString() : QStringLiteral("it became shorter while it was read."));
+                outcome.message =
+                    QStringLiteral("Cannot read the dump ") + quoted(request.dumpName) + QStringLiteral(": ")
+                    + (fromDump < 0 ? dump.errorString() : QStringLiteral("it became shorter while it was read."));
                 return outcome;
             }
             if (fromFile != n) {
-                outcome.message = QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ")
-                                  + (fromFile < 0 ? file.errorString() : QStringLiteral("it became shorter while it was read."));
+                outcome.message =
+                    QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ")
+                    + (fromFile < 0 ? file.errorString() : QStringLiteral("it became shorter while it was read."));
                 return outcome;
             }
             const bool differs = std::memcmp(bank, fileBlock.data(), std::size_t(n)) != 0;

@@ -22,7 +22,7 @@ struct VerifyRequest {
     EPROMMode mode;
     QList<VerifySlot> bankFiles;  // slot 0 first, exactly binCount of them
     QList<EPROMMode> otherModes;  // to name the mode a wrongly sized dump fits
-    bool withSha1 = false;  // SHA-1 of every bank and file as well (for a hash list)
+    bool withSha1 = false;        // SHA-1 of every bank and file as well (for a hash list)
 };
 
 struct BankVerdict {
@@ -32,7 +32,7 @@ struct BankVerdict {
     ChecksumResult bankSum;  // CRC32 always; SHA-1 only with withSha1
     ChecksumResult fileSum;
     qsizetype holdsSlot = -1;  // a differing bank that is byte for byte another slot's file
-    bool empty = false;  // a differing bank that is all 0xFF
+    bool empty = false;        // a differing bank that is all 0xFF
 };
 
 struct VerifyOutcome {

@@ -34,8 +34,8 @@ int main(int argc, char* argv[])
     const bool outputLost = streamFailed || std::fflush(stdout) != 0 || std::ferror(stdout);
     if (outputLost) {
         const QString reason = streamFailed && out.device() ? out.device()->errorString()
-                               : errno != 0               ? QString::fromLocal8Bit(std::strerror(errno))
-                                                          : QString();
+                               : errno != 0                 ? QString::fromLocal8Bit(std::strerror(errno))
+                                                            : QString();
         err << QStringLiteral("quorlix-cli: cannot write the results to standard output")
             << (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason) << Qt::endl;
         status = CliStatus::Failed;

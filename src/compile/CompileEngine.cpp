@@ -97,8 +97,7 @@ bool CompileEngine::compile(const CompileRequest& request)
     }
     if (!checkSlots(request))
         return false;
-    const QString destination =
-        destinationPath(request.destination, request.compilationPath, request.programFolder);
+    const QString destination = destinationPath(request.destination, request.compilationPath, request.programFolder);
     if (destination.isEmpty()) {
         m_feedback.showMessage(QStringLiteral("Please enter a BIN file name"), MessageButtons::Ok, MessageIcon::None);
         return false;

@@ -50,7 +50,7 @@ struct CompileRequest {
     QList<CompileSlot> slotFiles;  // slot 0 first; entries from binCount on are not compiled
     QString destination;           // as typed: a path, or a file name for the compilation folder
     QString compilationPath;
-    QString programFolder;         // what "%APP" stands for
+    QString programFolder;  // what "%APP" stands for
     // Further files the image must never replace besides the slot files: the settings file, the
     // project being compiled.
     QStringList protectedInputs;

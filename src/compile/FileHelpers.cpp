@@ -5,8 +5,9 @@
 
 #include <QFile>
 
-#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace quorlix {

@@ -1,8 +1,8 @@
 #include "compile/ProgressBarPainter.h"
 
-#include "widgets/PictureBox.h"
 #include "compile/ProgressPercent.h"
 #include "core/ComponentError.h"
+#include "widgets/PictureBox.h"
 
 #include <limits>
 

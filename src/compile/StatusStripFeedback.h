@@ -11,14 +11,12 @@ class QWidget;
 namespace quorlix {
 class PictureBox;
 
-
 // The compile's feedback in the main window: messages over the window, the caption of
 // m_addingFileLabel and the two bars of the status strip, each painted by a ProgressBarPainter that
 // lives as long as this object, that is, for one compile.
 class StatusStripFeedback final : public CompileFeedback {
 public:
-    StatusStripFeedback(QWidget* window, QLabel* caption, PictureBox* fileBox,
-                        PictureBox* totalBox);
+    StatusStripFeedback(QWidget* window, QLabel* caption, PictureBox* fileBox, PictureBox* totalBox);
 
     MessageAnswer showMessage(const QString& text, MessageButtons buttons, MessageIcon icon) override;
     void prepareBars(qint32 fileBarMax, qint32 totalBarMax) override;

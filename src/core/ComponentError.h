@@ -13,7 +13,9 @@ namespace quorlix {
 class ComponentError final : public std::exception {
 public:
     ComponentError(qint32 number, QString source, QString description)
-        : m_number(number), m_source(std::move(source)), m_description(std::move(description)),
+        : m_number(number),
+          m_source(std::move(source)),
+          m_description(std::move(description)),
           m_what(m_description.toUtf8())
     {
     }

@@ -3,15 +3,14 @@
 #include "core/NaturalOrder.h"
 #include "core/PathEncoding.h"
 
-
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace quorlix {
 

@@ -24,7 +24,7 @@ QString longTimeFormatWithoutZone(const QLocale& locale)
 QString generalDateText(const QDateTime& moment, const QLocale& locale)
 {
     return locale.toString(moment.date(), QLocale::ShortFormat) + u' '
-        + locale.toString(moment.time(), longTimeFormatWithoutZone(locale));
+           + locale.toString(moment.time(), longTimeFormatWithoutZone(locale));
 }
 
 }  // namespace quorlix

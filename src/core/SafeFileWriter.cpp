@@ -1,11 +1,12 @@
 #include "core/SafeFileWriter.h"
 
-#include "core/PathEncoding.h"
-
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cerrno>
@@ -13,9 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorlix {

@@ -63,7 +63,7 @@ private:
     QByteArray m_name;
     int m_folderFd = -1;
     int m_fd = -1;
-    bool m_unnamed = false;  // the temporary file has no name yet
+    bool m_unnamed = false;      // the temporary file has no name yet
     QByteArray m_temporaryName;  // in the folder, while it has one
     QByteArray m_backupName;     // a second name of the old file while it is being replaced
     bool m_keepMode = false;

@@ -46,7 +46,8 @@ QStringList settingsCandidates(const SettingsSearch& search)
         return {search.commandLineFile};
 
     QStringList candidates{joined(search.programFolder, kSettingsFile)};
-    const QString configHome = usable(search.configHome) ? search.configHome : joined(search.home, QStringLiteral(".config"));
+    const QString configHome =
+        usable(search.configHome) ? search.configHome : joined(search.home, QStringLiteral(".config"));
     candidates.append(joined(joined(configHome, kSubfolder), kSettingsFile));
 
     QStringList configDirs;

@@ -9,18 +9,17 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <optional>
+#include <pugixml.hpp>
 
 namespace quorlix {
 
 namespace {
 
 template <typename Int>
-bool readInteger(const pugi::xpath_node& context, const char* path,
-                 std::optional<Int> (*convert)(QStringView), Int& into)
+bool readInteger(const pugi::xpath_node& context, const char* path, std::optional<Int> (*convert)(QStringView),
+                 Int& into)
 {
     const std::optional<QString> text = xmlTextAt(context, path);
     const std::optional<Int> value = text ? convert(*text) : std::nullopt;
@@ -33,10 +32,10 @@ bool readInteger(const pugi::xpath_node& context, const char* path,
 bool readMode(const pugi::xpath_node& element, EPROMMode& mode)
 {
     return readInteger<qint16>(element, "@id", numberToInt16, mode.id)
-        && readXmlText(element, "description", mode.description)
-        && readInteger<qint16>(element, "binCount", numberToInt16, mode.binCount)
-        && readInteger<qint32>(element, "binFileSize", numberToInt32, mode.binFileSize)
-        && readXmlText(element, "switchDisplay", mode.switchDisplay);
+           && readXmlText(element, "description", mode.description)
+           && readInteger<qint16>(element, "binCount", numberToInt16, mode.binCount)
+           && readInteger<qint32>(element, "binFileSize", numberToInt32, mode.binFileSize)
+           && readXmlText(element, "switchDisplay", mode.switchDisplay);
 }
 
 // Reads the values in file order and stops at the first one missing or bad.
@@ -101,8 +100,8 @@ Settings readSettings(const QString& settingsFile, const QString& programFolder)
     pugi::xml_document document;
     if (file.error() != QFileDevice::NoError || !document.load_buffer(bytes.constData(), size_t(bytes.size())))
         return settings;
-    settings.outcome = readValues(document, programFolder, settings) ? Settings::Outcome::Read
-                                                                     : Settings::Outcome::ReadError;
+    settings.outcome =
+        readValues(document, programFolder, settings) ? Settings::Outcome::Read : Settings::Outcome::ReadError;
     return settings;
 }
 

@@ -2,9 +2,8 @@
 
 #include <QString>
 
-#include <pugixml.hpp>
-
 #include <optional>
+#include <pugixml.hpp>
 
 namespace quorlix {
 

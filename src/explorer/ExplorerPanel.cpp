@@ -1,8 +1,5 @@
 #include "explorer/ExplorerPanel.h"
 
-#include "widgets/Controls.h"
-
-#include "widgets/DesignFont.h"
 #include "core/FileSystemService.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerArtwork.h"
@@ -12,6 +9,8 @@
 #include "explorer/FolderList.h"
 #include "explorer/FolderSearch.h"
 #include "explorer/Tooltip.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignFont.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -35,8 +34,8 @@ struct ColumnSetUp {
     double width;  // twips
 };
 constexpr ColumnSetUp kColumns[] = {
-    {"BIN File", 1440},   {"Size", 700.15},   {"Path", 10446},
-    {"Actual Size", 700}, {"Created", 700},   {"Last Modified", 700},
+    {"BIN File", 1440},   {"Size", 700.15}, {"Path", 10446},
+    {"Actual Size", 700}, {"Created", 700}, {"Last Modified", 700},
 };
 
 // Where the controls stand in each mode, in twips inside the frame.
@@ -128,7 +127,7 @@ void ExplorerPanel::setExplorerMode(ExplorerMode mode)
     if (mode == ExplorerMode::Browse) {
         m_searchButton->hide();
         m_driveList->setGeometry(m_twips.toPixelsX(kDrives.left), m_twips.toPixelsY(kDrives.top),
-                              m_twips.toPixelsX(kDrives.width), m_driveList->height());
+                                 m_twips.toPixelsX(kDrives.width), m_driveList->height());
         place(m_folderList, m_twips, kFoldersBrowsing);
         place(m_fileList, m_twips, kFilesBrowsing);
     } else {

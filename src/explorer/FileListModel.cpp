@@ -6,7 +6,9 @@
 
 namespace quorlix {
 
-FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 void FileListModel::setHeaders(const QStringList& headers)
 {

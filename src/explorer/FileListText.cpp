@@ -46,12 +46,11 @@ QString dateTimeText(const QDateTime& time, const QLocale& locale)
     return date + u' ' + locale.toString(clock, longTimeFormatWithoutZone(locale));
 }
 
-QString fileInformationText(const QString& name, const QString& bytes, const QString& created,
-                            const QString& modified)
+QString fileInformationText(const QString& name, const QString& bytes, const QString& created, const QString& modified)
 {
     const QString lineBreak = QStringLiteral("\r\n");
-    return QStringLiteral("Name: ") + name + lineBreak + QStringLiteral("Size: ") + bytes + QStringLiteral(" bytes") +
-           lineBreak + QStringLiteral("Created: ") + created + lineBreak + QStringLiteral("Modified: ") + modified;
+    return QStringLiteral("Name: ") + name + lineBreak + QStringLiteral("Size: ") + bytes + QStringLiteral(" bytes")
+           + lineBreak + QStringLiteral("Created: ") + created + lineBreak + QStringLiteral("Modified: ") + modified;
 }
 
 }  // namespace quorlix

@@ -24,7 +24,6 @@ QString sizeText(qint64 bytes, const QLocale& locale = QLocale());
 QString dateTimeText(const QDateTime& time, const QLocale& locale = QLocale());
 
 // The file information of one row, four lines joined by CR LF.
-QString fileInformationText(const QString& name, const QString& bytes, const QString& created,
-                            const QString& modified);
+QString fileInformationText(const QString& name, const QString& bytes, const QString& created, const QString& modified);
 
 }  // namespace quorlix

@@ -23,7 +23,8 @@ FileListView::FileListView(QWidget* parent)
     setDragEnabled(false);  // the drag starts on the first move, see mouseMoveEvent
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { emit itemClicked(index.row()); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { emit itemClicked(index.row()); });
 }
 
 int FileListView::selectedRow() const

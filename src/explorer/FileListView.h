@@ -10,7 +10,6 @@ class QMimeData;
 namespace quorlix {
 class FileListModel;
 
-
 // The explorer's list of BIN files in report view. A mouse move with exactly the left button held
 // drags the selected row's full path as plain text.
 class FileListView final : public QTreeView {

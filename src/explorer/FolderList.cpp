@@ -36,7 +36,7 @@ protected:
 QStringList foldersFromRoot(const QString& folder)
 {
     QStringList chain;
-    for (QDir dir(folder);; ) {
+    for (QDir dir(folder);;) {
         chain.prepend(dir.absolutePath());
         if (dir.isRoot() || !dir.cdUp())
             break;
@@ -65,9 +65,8 @@ bool FolderList::setPath(const QString& path)
 
     // Hidden folders stay out of the list, as a file manager keeps them out of sight.
     subFolders->removeIf([](const QString& sub) { return fileNameOf(sub).startsWith(u'.'); });
-    std::sort(subFolders->begin(), subFolders->end(), [](const QString& a, const QString& b) {
-        return naturalLess(fileNameOf(a), fileNameOf(b));
-    });
+    std::sort(subFolders->begin(), subFolders->end(),
+              [](const QString& a, const QString& b) { return naturalLess(fileNameOf(a), fileNameOf(b)); });
 
     clear();
     const QStringList chain = foldersFromRoot(folder);

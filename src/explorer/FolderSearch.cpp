@@ -7,7 +7,8 @@
 namespace quorlix {
 
 FolderSearch::FolderSearch(std::function<bool()> isCancelled, Found found, std::chrono::milliseconds eventSlice)
-    : m_isCancelled(std::move(isCancelled)), m_found(std::move(found)),
+    : m_isCancelled(std::move(isCancelled)),
+      m_found(std::move(found)),
       m_sliceNanoseconds(std::chrono::nanoseconds(eventSlice).count())
 {
 }

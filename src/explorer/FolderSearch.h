@@ -26,7 +26,8 @@ public:
     // that has any. With an event slice
     // of 0 pending events run at every folder and before every sub-folder; with a longer one they
     // run at those places only once that much time has passed since they last ran.
-    FolderSearch(std::function<bool()> isCancelled, Found found, std::chrono::milliseconds eventSlice = kDefaultEventSlice);
+    FolderSearch(std::function<bool()> isCancelled, Found found,
+                 std::chrono::milliseconds eventSlice = kDefaultEventSlice);
 
     void searchFolder(const QString& folder);
 

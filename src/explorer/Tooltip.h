@@ -20,9 +20,9 @@ inline constexpr qint32 kTooltipBackColor = qint32(0x80000018u);
 
 // The arguments of AddTool after the control, in their order there.
 struct AddToolArgs {
-    std::optional<QString> text{};  // omitted: the owner is asked through textNeeded; "" is a fixed empty text
-    std::optional<qint32> foreColor{};     // omitted: the system's tooltip text colour
-    std::optional<qint32> backColor{};     // omitted: the system's tooltip background colour
+    std::optional<QString> text{};      // omitted: the owner is asked through textNeeded; "" is a fixed empty text
+    std::optional<qint32> foreColor{};  // omitted: the system's tooltip text colour
+    std::optional<qint32> backColor{};  // omitted: the system's tooltip background colour
     bool balloon = false;
     QString title{};
     qint32 icon = 0;
@@ -55,12 +55,12 @@ struct ToolRecord {
     qint32 backColor = 0;    // RGB, red in the lowest byte
     qint32 foreColor = 0;
     bool balloon = false;
-    QString title;           // always 80 characters: padded with spaces or cut
-    qint32 icon = 0;         // 0 none, 1 information, 2 warning, 3 error
-    qint32 showMode = 0;     // window-animation flags for a tip coming up; 0 none
-    qint32 margin = 0;       // pixels
-    qint32 alignment = 0;    // text drawing flags added to the tip's text
-    qint32 width = 0;        // fixed text width in pixels; 0 or less: none
+    QString title;         // always 80 characters: padded with spaces or cut
+    qint32 icon = 0;       // 0 none, 1 information, 2 warning, 3 error
+    qint32 showMode = 0;   // window-animation flags for a tip coming up; 0 none
+    qint32 margin = 0;     // pixels
+    qint32 alignment = 0;  // text drawing flags added to the tip's text
+    qint32 width = 0;      // fixed text width in pixels; 0 or less: none
 };
 
 // Registers controls as tools of the shared tip window, each with its own text and look. The first

@@ -1,9 +1,8 @@
 #include "explorer/TooltipWindow.h"
 
-#include "explorer/TooltipAccessible.h"
-
-#include "widgets/SystemColors.h"
 #include "explorer/Tooltip.h"
+#include "explorer/TooltipAccessible.h"
+#include "widgets/SystemColors.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,14 +27,14 @@ namespace {
 
 constexpr int kMaxTipWidth = 32767;  // lines break only where the text breaks them
 constexpr int kBorder = 1;
-constexpr int kPadding = 2;          // between the frame and the margin
-constexpr int kBalloonPadding = 4;   // a balloon's rounded frame needs a little more room
+constexpr int kPadding = 2;         // between the frame and the margin
+constexpr int kBalloonPadding = 4;  // a balloon's rounded frame needs a little more room
 constexpr qreal kBalloonRadius = 6;
 constexpr int kStemHeight = 12;
 constexpr int kStemWidth = 12;
-constexpr int kStemOffset = 16;      // from the balloon's left edge when the stem points at the pointer
+constexpr int kStemOffset = 16;  // from the balloon's left edge when the stem points at the pointer
 constexpr int kIconSize = 16;
-constexpr int kGap = 4;              // between icon and title, and between title and text
+constexpr int kGap = 4;                  // between icon and title, and between title and text
 constexpr QPoint kPointerOffset(2, 16);  // a rectangle comes up right of and below the pointer
 constexpr int kFrameColourIndex = 6;     // the system's window frame colour
 constexpr int kQtReshowDelay = 20;       // Qt asks this soon after an accepted request
@@ -47,8 +46,8 @@ constexpr qint32 kAnimateVerticalPositive = 0x4;
 constexpr qint32 kAnimateVerticalNegative = 0x8;
 constexpr qint32 kAnimateCenter = 0x10;
 constexpr qint32 kAnimateBlend = 0x80000;
-constexpr qint32 kAnimateDirections = kAnimateHorizontalPositive | kAnimateHorizontalNegative |
-                                      kAnimateVerticalPositive | kAnimateVerticalNegative | kAnimateCenter;
+constexpr qint32 kAnimateDirections = kAnimateHorizontalPositive | kAnimateHorizontalNegative | kAnimateVerticalPositive
+                                      | kAnimateVerticalNegative | kAnimateCenter;
 
 // Text drawing flags that mean something for a tip's text.
 constexpr int kDrawCenter = 0x1;
@@ -198,8 +197,8 @@ TooltipWindow::Tool* TooltipWindow::findTool(const QWidget* control)
 {
     if (!control)
         return nullptr;
-    const auto found = std::find_if(m_tools.begin(), m_tools.end(),
-                                    [control](const Tool& tool) { return tool.control == control; });
+    const auto found =
+        std::find_if(m_tools.begin(), m_tools.end(), [control](const Tool& tool) { return tool.control == control; });
     return found == m_tools.end() ? nullptr : &*found;
 }
 
@@ -460,10 +459,10 @@ void TooltipWindow::layOut()
     const QFontMetrics textMetrics(QToolTip::font());
     const QFontMetrics titleMetrics(titleFont());
     const int wrap = m_look.draw.wrapWidth;
-    const QSize textSize =
-        textMetrics.boundingRect(QRect(0, 0, wrap > 0 ? wrap : kMaxTipWidth, kMaxTipWidth), textFlagsOf(m_look.draw),
-                                 withLineBreaks(m_text))
-            .size();
+    const QSize textSize = textMetrics
+                               .boundingRect(QRect(0, 0, wrap > 0 ? wrap : kMaxTipWidth, kMaxTipWidth),
+                                             textFlagsOf(m_look.draw), withLineBreaks(m_text))
+                               .size();
 
     QSize titleSize;
     int iconWidth = 0;

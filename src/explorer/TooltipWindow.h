@@ -29,9 +29,9 @@ struct TipLook {
     QColor background;
     QColor text;
     bool balloon = false;
-    int icon = 0;   // beside the title: 0 none, 1 information, 2 warning, 3 error
-    QString title;  // no title, and no icon, when empty
-    int margin = 0; // pixels between the frame and the text, on all four sides
+    int icon = 0;    // beside the title: 0 none, 1 information, 2 warning, 3 error
+    QString title;   // no title, and no icon, when empty
+    int margin = 0;  // pixels between the frame and the text, on all four sides
     TipDraw draw;
 };
 
@@ -47,8 +47,8 @@ public:
     struct Tool {
         QPointer<QWidget> control;
         Tooltip* owner = nullptr;
-        bool centered = false;     // the tip is centred below the control, not at the pointer
-        bool transparent = false;  // pointer events over the tip reach what lies below it
+        bool centered = false;        // the tip is centred below the control, not at the pointer
+        bool transparent = false;     // pointer events over the tip reach what lies below it
         std::optional<QString> text;  // nothing: the owner is asked every time
     };
 
@@ -119,14 +119,14 @@ private:
     QPointer<QWidget> m_pendingControl;
     QPoint m_pendingPointer;
     QObject* m_moveWatcher = nullptr;  // while the show delay is shorter than Qt's wake-up delay
-    QElapsedTimer m_lastRequest;  // Qt answers requests soon after an accepted one with little delay
+    QElapsedTimer m_lastRequest;       // Qt answers requests soon after an accepted one with little delay
 
     QRect m_titleRect;
     QRect m_iconRect;
     QRect m_textRect;
-    int m_stemX = 0;         // where a balloon's stem meets its top edge
-    QRect m_fullGeometry;    // where the whole tip stands on screen
-    QPoint m_paintOffset;    // the part of the tip an animation has not revealed yet lies above and left of it
+    int m_stemX = 0;       // where a balloon's stem meets its top edge
+    QRect m_fullGeometry;  // where the whole tip stands on screen
+    QPoint m_paintOffset;  // the part of the tip an animation has not revealed yet lies above and left of it
 
     QVariantAnimation* m_animation = nullptr;
     qint32 m_animationFlags = 0;

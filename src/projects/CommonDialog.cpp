@@ -166,8 +166,7 @@ void connectHook(QFileDialog& dialog)
 
 }  // namespace
 
-CommonDialog::CommonDialog(QObject* parent)
-    : QObject(parent), m_initDir(QCoreApplication::applicationDirPath())
+CommonDialog::CommonDialog(QObject* parent) : QObject(parent), m_initDir(QCoreApplication::applicationDirPath())
 {
     setFilter(QStringLiteral("All Files|*.*"));
     initCustomColors();
@@ -236,7 +235,7 @@ void CommonDialog::centerDialog(QWidget* dialogWindow, const QWidget* centreOn)
     QRect target;
     if (centreOn) {
         target = centreOn->isWindow() ? centreOn->frameGeometry()
-                                       : QRect(centreOn->mapToGlobal(QPoint(0, 0)), centreOn->size());
+                                      : QRect(centreOn->mapToGlobal(QPoint(0, 0)), centreOn->size());
     } else if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
         target = screen->availableGeometry();
     }

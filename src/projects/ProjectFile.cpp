@@ -105,8 +105,7 @@ bool loadDocument(const QString& path, pugi::xml_document& document)
     return bool(document.load_buffer(bytes.constData(), size_t(bytes.size()), options, encoding));
 }
 
-ProjectReadStatus readFields(const pugi::xml_document& document, const QString& programFolder,
-                             ProjectFile& project)
+ProjectReadStatus readFields(const pugi::xml_document& document, const QString& programFolder, ProjectFile& project)
 {
     const pugi::xpath_node root(document);
     if (!readXmlText(root, "QuorlixProject/destinationBIN", project.destinationBIN))

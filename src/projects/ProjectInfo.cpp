@@ -5,8 +5,7 @@ namespace quorlix {
 QString projectTitleCaption(const ProjectInfo& project)
 {
     // A line feed is the label's line break on this platform; a carriage return would show as a glyph.
-    return QStringLiteral("Project: ") + project.title + QStringLiteral("\nCompiled: ")
-        + project.lastCompiled;
+    return QStringLiteral("Project: ") + project.title + QStringLiteral("\nCompiled: ") + project.lastCompiled;
 }
 
 }  // namespace quorlix

@@ -9,8 +9,8 @@ namespace quorlix {
 struct ProjectInfo {
     qint16 modeId = 0;  // the mode id as read from the file
     QString title;
-    QString destination;  // as stored: "%APP" stays unexpanded
-    QString lastCompiled;    // the file's text, only shown
+    QString destination;   // as stored: "%APP" stays unexpanded
+    QString lastCompiled;  // the file's text, only shown
     QString notes;
 
     friend bool operator==(const ProjectInfo&, const ProjectInfo&) = default;

@@ -104,22 +104,45 @@ GradientSweep GradientPainter::sweep(qint32 W, qint32 H) const
     float shiftX = 0, shiftY = 0;
     QPoint step;
     if (m_angle <= 90) {
-        if (steep) { shiftX = -std::max(P0.x, P1.x); step = {1, 0}; }
-        else { shiftY = H - std::min(P0.y, P1.y); step = {0, -1}; }
+        if (steep) {
+            shiftX = -std::max(P0.x, P1.x);
+            step = {1, 0};
+        } else {
+            shiftY = H - std::min(P0.y, P1.y);
+            step = {0, -1};
+        }
     } else if (m_angle <= 180) {
-        if (steep) { shiftX = W - std::min(P0.x, P1.x); step = {-1, 0}; }
-        else { shiftY = H - std::min(P0.y, P1.y); step = {0, -1}; }
+        if (steep) {
+            shiftX = W - std::min(P0.x, P1.x);
+            step = {-1, 0};
+        } else {
+            shiftY = H - std::min(P0.y, P1.y);
+            step = {0, -1};
+        }
     } else if (m_angle <= 270) {
-        if (steep) { shiftX = W - std::min(P0.x, P1.x); step = {-1, 0}; }
-        else { shiftY = -std::max(P0.y, P1.y); step = {0, 1}; }
+        if (steep) {
+            shiftX = W - std::min(P0.x, P1.x);
+            step = {-1, 0};
+        } else {
+            shiftY = -std::max(P0.y, P1.y);
+            step = {0, 1};
+        }
     } else {
-        if (steep) { shiftX = -std::max(P0.x, P1.x); step = {1, 0}; }
-        else { shiftY = -std::max(P0.y, P1.y); step = {0, 1}; }
+        if (steep) {
+            shiftX = -std::max(P0.x, P1.x);
+            step = {1, 0};
+        } else {
+            shiftY = -std::max(P0.y, P1.y);
+            step = {0, 1};
+        }
     }
     const auto beyondFarEdge = [&](const QPoint& p) {
-        if (step.x() > 0) return p.x() > W;
-        if (step.x() < 0) return p.x() < 0;
-        if (step.y() > 0) return p.y() > H;
+        if (step.x() > 0)
+            return p.x() > W;
+        if (step.x() < 0)
+            return p.x() < 0;
+        if (step.y() > 0)
+            return p.y() > H;
         return p.y() < 0;
     };
 

@@ -16,7 +16,7 @@ const QString kPlainText = QStringLiteral("text/plain");
 bool isLocalFileUrl(const QUrl& url)
 {
     return url.isValid() && url.isLocalFile()
-        && (url.host().isEmpty() || url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0);
+           && (url.host().isEmpty() || url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0);
 }
 
 }  // namespace

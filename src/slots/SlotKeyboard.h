@@ -7,7 +7,6 @@ class QWidget;
 namespace quorlix {
 class SlotWidget;
 
-
 // Makes a slot usable from the keyboard: it takes focus by Tab and by click, shows a focus frame
 // while it has focus, and Delete or Backspace empties it.
 class SlotKeyboard final : public QObject {

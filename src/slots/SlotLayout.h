@@ -33,7 +33,7 @@ qint32 scrollMaximum(qint32 panelHeight, qint32 containerHeight);
 
 // The widths of the slot area for a window of the given outer width.
 struct SlotAreaWidths {
-    double frame;      // m_slotFrame and m_modeFrame
+    double frame;  // m_slotFrame and m_modeFrame
     double scrollBarLeft;
     double container;  // m_container
     double panel;      // m_panel

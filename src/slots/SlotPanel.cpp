@@ -5,9 +5,9 @@
 #include "slots/SlotWidget.h"
 #include "widgets/Controls.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
-#include <QCoreApplication>
 #include <QScrollBar>
 
 #include <algorithm>

@@ -17,7 +17,6 @@
 #include <QPainter>
 
 #include <algorithm>
-
 #include <limits>
 
 namespace quorlix {
@@ -43,8 +42,8 @@ qint16 shiftCode(Qt::KeyboardModifiers modifiers)
 qint16 roundedCoordinate(float value)
 {
     const double rounded = roundHalfEven(value);
-    return qint16(std::clamp(rounded, double(std::numeric_limits<qint16>::min()),
-                             double(std::numeric_limits<qint16>::max())));
+    return qint16(
+        std::clamp(rounded, double(std::numeric_limits<qint16>::min()), double(std::numeric_limits<qint16>::max())));
 }
 
 QLabel* part(QWidget* parent, const char* name)
@@ -60,8 +59,8 @@ QLabel* part(QWidget* parent, const char* name)
 // Where the parts stand in the slot, in twips.
 constexpr Place kChipPicture{75, 75, 240, 195};
 constexpr Place kSwitchLabel{390, 45, 300, 225};
-constexpr Place kFileLabel{810, 45, 0, 240};       // as wide as the slot leaves it
-constexpr Place kClearPicture{0, 60, 165, 210};    // at the right edge of the slot
+constexpr Place kFileLabel{810, 45, 0, 240};     // as wide as the slot leaves it
+constexpr Place kClearPicture{0, 60, 165, 210};  // at the right edge of the slot
 
 }  // namespace
 
@@ -156,7 +155,8 @@ void SlotWidget::resizeEvent(QResizeEvent*)
     drawBorder(SlotLook::Normal, true);  // the gradient has just painted over the old border
 
     const double width = m_twips.toTwipsX(this->width());
-    m_clearPicture->move(m_twips.toPixelsX(width - m_twips.toTwipsX(m_clearPicture->width()) - 60), m_clearPicture->y());
+    m_clearPicture->move(m_twips.toPixelsX(width - m_twips.toTwipsX(m_clearPicture->width()) - 60),
+                         m_clearPicture->y());
     m_fileLabel->resize(std::max(0, this->width() - m_fileLabel->x() - 25), m_fileLabel->height());
 }
 
@@ -200,7 +200,7 @@ bool SlotWidget::isPointOnPart(const QWidget* piece, qint16 x, qint16 y) const
     const double left = m_twips.toTwipsX(piece->x());
     const double top = m_twips.toTwipsY(piece->y());
     return x >= left && x <= left + m_twips.toTwipsX(piece->width()) && y >= top
-        && y <= top + m_twips.toTwipsY(piece->height());
+           && y <= top + m_twips.toTwipsY(piece->height());
 }
 
 void SlotWidget::onPartPressed(qint16 button, qint16 shift, float x, float y)
@@ -291,8 +291,8 @@ bool SlotWidget::eventFilter(QObject* watched, QEvent* event)
         // A press on a part ends on that part; it ends the slot's press as a release on the slot would.
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPointF at = static_cast<QWidget*>(watched)->mapTo(this, mouse->position());
-        QMouseEvent release(QEvent::MouseButtonRelease, at, mouse->globalPosition(), mouse->button(),
-                            mouse->buttons(), mouse->modifiers());
+        QMouseEvent release(QEvent::MouseButtonRelease, at, mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                            mouse->modifiers());
         mouseReleaseEvent(&release);
         return true;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/Twips.h"
 #include "slots/GradientPainter.h"
+#include "widgets/Twips.h"
 
 #include <QImage>
 #include <QString>

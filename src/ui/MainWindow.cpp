@@ -2,14 +2,10 @@
 
 #include "compile/CompileEngine.h"
 #include "compile/CompilePaths.h"
-#include "widgets/PictureBox.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
-#include "widgets/Controls.h"
-#include "widgets/DesignFont.h"
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
-#include "widgets/MessageBox.h"
 #include "core/SettingsReader.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
@@ -25,14 +21,18 @@
 #include "ui/Artwork.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
+#include "widgets/Controls.h"
+#include "widgets/DesignFont.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureBox.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <cstdio>
@@ -60,9 +60,9 @@ constexpr Place kLoadProject{3210, 4710, 1530, 285};
 constexpr Place kSaveProject{4785, 4710, 1620, 285};
 constexpr Place kExit{6450, 4710, 915, 285};
 constexpr Place kStatusStrip{15, 5040, 7350, 255};
-constexpr Place kInfo{60, 15, 2235, 210};  // in the status strip
+constexpr Place kInfo{60, 15, 2235, 210};            // in the status strip
 constexpr Place kTotalProgress{2325, 30, 810, 165};  // in the status strip
-constexpr Place kAddingFile{3270, 15, 2535, 210};  // in the status strip
+constexpr Place kAddingFile{3270, 15, 2535, 210};    // in the status strip
 constexpr Place kFileProgress{5865, 30, 1395, 165};  // in the status strip
 constexpr Place kExplorerFrame{7560, 75, 5940, 4965};
 
@@ -158,22 +158,24 @@ void MainWindow::createControls()
     connect(m_editProjectButton, &QPushButton::clicked, this, &MainWindow::showProjectInfo);
 
     m_compileButton = commandButton(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"),
-                           QStringLiteral("Create a new compilation"));
+                                    QStringLiteral("Create a new compilation"));
     place(m_compileButton, m_twips, kCompile);
     connect(m_compileButton, &QPushButton::clicked, this, &MainWindow::onCompileClicked);
     m_destinationEdit = new QLineEdit(this);
     m_destinationEdit->setObjectName(QStringLiteral("txtCompiledBIN"));
     place(m_destinationEdit, m_twips, kDestination);
     m_browseButton = commandButton(this, "cmdBrowse", QStringLiteral("..."),
-                       QStringLiteral("Choose the filename for a new compilation"));
+                                   QStringLiteral("Choose the filename for a new compilation"));
     m_browseButton->setFont(smallFont());
     place(m_browseButton, m_twips, kBrowse);
     connect(m_browseButton, &QPushButton::clicked, this, &MainWindow::onBrowseClicked);
 
-    m_loadProjectButton = commandButton(this, "cmdLoadProject", QStringLiteral("&Load Project"), QStringLiteral("Load a project"));
+    m_loadProjectButton =
+        commandButton(this, "cmdLoadProject", QStringLiteral("&Load Project"), QStringLiteral("Load a project"));
     place(m_loadProjectButton, m_twips, kLoadProject);
     connect(m_loadProjectButton, &QPushButton::clicked, this, &MainWindow::onLoadProjectClicked);
-    m_saveProjectButton = commandButton(this, "cmdSaveProject", QStringLiteral("Sa&ve Project"), QStringLiteral("Save project"));
+    m_saveProjectButton =
+        commandButton(this, "cmdSaveProject", QStringLiteral("Sa&ve Project"), QStringLiteral("Save project"));
     place(m_saveProjectButton, m_twips, kSaveProject);
     connect(m_saveProjectButton, &QPushButton::clicked, this, &MainWindow::onSaveProjectClicked);
     m_exitButton = commandButton(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Exit the application"));
@@ -270,10 +272,11 @@ void MainWindow::initialize()
     m_tooltip = new Tooltip(this);
     m_explorer->setTooltip(m_tooltip);
     connect(m_tooltip, &Tooltip::textNeeded, m_explorer, &ExplorerPanel::onTipTextNeeded);
-    m_tooltip->addTool(m_explorer->fileList(), {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
-    m_tooltip->addTool(m_destinationEdit, {.text = m_state.pathMappingText,
-                                 .title = QStringLiteral("Available Path Mappings..."),
-                                 .icon = 1});
+    m_tooltip->addTool(m_explorer->fileList(),
+                       {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
+    m_tooltip->addTool(
+        m_destinationEdit,
+        {.text = m_state.pathMappingText, .title = QStringLiteral("Available Path Mappings..."), .icon = 1});
 
     TrackLimits limits;
     limits.minWidth = m_twips.toPixelsX(kMainWindowStartWidth);
@@ -298,7 +301,8 @@ void MainWindow::initialize()
                              m_explorer->fileList(), m_modeSelector};
     for (SlotWidget* slot : m_slots->slotWidgets())
         tabOrder.append(slot);
-    tabOrder.append({m_editProjectButton, m_compileButton, m_destinationEdit, m_browseButton, m_loadProjectButton, m_saveProjectButton, m_exitButton});
+    tabOrder.append({m_editProjectButton, m_compileButton, m_destinationEdit, m_browseButton, m_loadProjectButton,
+                     m_saveProjectButton, m_exitButton});
     new KeyboardAccess({.window = this,
                         .tabOrder = tabOrder,
                         .fileList = m_explorer->fileList(),
@@ -321,7 +325,8 @@ void MainWindow::resizeEvent(QResizeEvent*)
 
 void MainWindow::layOutSlotArea()
 {
-    const SlotAreaWidths widths = slotAreaWidths(outerWidth(), m_twips.toTwipsX(m_slotFrame->x()), m_twips.twipsPerPixelX());
+    const SlotAreaWidths widths =
+        slotAreaWidths(outerWidth(), m_twips.toTwipsX(m_slotFrame->x()), m_twips.twipsPerPixelX());
     m_slotFrame->resize(m_twips.toPixelsX(widths.frame), m_slotFrame->height());
     m_modeFrame->resize(m_slotFrame->width(), m_modeFrame->height());
     m_slots->fitToFrameWidth(widths.scrollBarLeft, widths.container, widths.panel);

@@ -3,9 +3,9 @@
 #include "core/EPROMMode.h"
 #include "core/PathMappings.h"
 #include "core/SettingsLocation.h"
+#include "projects/ProjectInfo.h"
 #include "widgets/SizeLimiter.h"
 #include "widgets/Twips.h"
-#include "projects/ProjectInfo.h"
 
 #include <QList>
 #include <QString>

@@ -60,7 +60,8 @@ QPushButton* dialogButton(QWidget* parent, const char* name, const QString& capt
 ProjectInfoDialog::ProjectInfoDialog(QWidget* mainWindow, const QString& compilationPath)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                               | Qt::MSWindowsFixedSizeDialogHint),
-      m_twips(TwipsScale::ofScreen()), m_compilationPath(compilationPath)
+      m_twips(TwipsScale::ofScreen()),
+      m_compilationPath(compilationPath)
 {
     setObjectName(QStringLiteral("frmProjectInfo"));
     setWindowTitle(QStringLiteral("Project Information"));
@@ -166,9 +167,9 @@ void ProjectInfoDialog::takeOver(ProjectInfo& project) const
     // The raw text keeps every character as typed (a no-break space too); its lines come back
     // separated by single line feeds, also a line broken with Shift+Enter.
     project.notes = m_notesEdit->document()
-                                    ->toRawText()
-                                    .replace(QChar::ParagraphSeparator, u'\n')
-                                    .replace(QChar::LineSeparator, u'\n');
+                        ->toRawText()
+                        .replace(QChar::ParagraphSeparator, u'\n')
+                        .replace(QChar::LineSeparator, u'\n');
     project.destination = m_destinationEdit->text();
 }
 

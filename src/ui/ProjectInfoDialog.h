@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ScopedOverride.h"
-#include "widgets/Twips.h"
 #include "projects/ProjectInfo.h"
+#include "widgets/Twips.h"
 
 #include <QDialog>
 #include <QString>
@@ -61,7 +61,6 @@ private:
     QPushButton* m_browseButton = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-
 };
 
 }  // namespace quorlix

@@ -1,8 +1,8 @@
 #include "ui/QuorlixApp.h"
 
 #include "core/SettingsLocation.h"
-#include "ui/StartOptions.h"
 #include "ui/MainWindow.h"
+#include "ui/StartOptions.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -47,7 +47,8 @@ StartRequest parseStartArguments(const QStringList& arguments)
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         request.action = StartRequest::Action::BadUsage;
-        request.text = QStringLiteral("Only one project can be loaded; given: ") + positional.join(QStringLiteral(", "));
+        request.text =
+            QStringLiteral("Only one project can be loaded; given: ") + positional.join(QStringLiteral(", "));
         return request;
     }
     request.settingsFile = parser.value(settings);

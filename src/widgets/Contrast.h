@@ -13,7 +13,6 @@ inline constexpr double kReadableContrast = 4.5;
 
 // The preferred text colour when it stands out from every background by at least the minimum;
 // otherwise black or white, whichever stands out more from the background it stands out least from.
-QColor readableTextColor(const QColor& preferred, const QList<QColor>& backgrounds,
-                         double minimum = kReadableContrast);
+QColor readableTextColor(const QColor& preferred, const QList<QColor>& backgrounds, double minimum = kReadableContrast);
 
 }  // namespace quorlix

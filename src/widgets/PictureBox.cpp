@@ -35,8 +35,7 @@ int toPixel(double position)
 
 }  // namespace
 
-PictureBox::PictureBox(QWidget* parent)
-    : QWidget(parent), m_foreColor(kButtonText), m_backColor(kButtonFace)
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), m_foreColor(kButtonText), m_backColor(kButtonFace)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     fitSurface();

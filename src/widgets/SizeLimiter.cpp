@@ -38,10 +38,8 @@ void SizeLimiter::apply()
     if (!m_window)
         return;
     const QSize frame = kNominalFramePixels;
-    m_window->setMinimumSize(qMax(0, m_limits.minWidth - frame.width()),
-                             qMax(0, m_limits.minHeight - frame.height()));
-    m_window->setMaximumSize(qMax(0, m_limits.maxWidth - frame.width()),
-                             qMax(0, m_limits.maxHeight - frame.height()));
+    m_window->setMinimumSize(qMax(0, m_limits.minWidth - frame.width()), qMax(0, m_limits.minHeight - frame.height()));
+    m_window->setMaximumSize(qMax(0, m_limits.maxWidth - frame.width()), qMax(0, m_limits.maxHeight - frame.height()));
 }
 
 }  // namespace quorlix

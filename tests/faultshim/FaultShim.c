@@ -12,6 +12,8 @@
 //   QUORLIX_FAULT_NO_TMPFILE  when "1", unnamed temporary files (O_TMPFILE) are refused in the
 //                         folder with EOPNOTSUPP, as on a file system without them (not counted)
 #define _GNU_SOURCE
+#include <sys/types.h>
+
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -20,7 +22,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 #define MAX_FDS 65536
@@ -124,13 +125,13 @@ static int openCommon(const char* symbol, int dirfd, const char* path, int flags
     return fd;
 }
 
-#define MODE_ARG(flags)                                               \
-    mode_t mode = 0;                                                  \
-    if ((flags) & O_CREAT || ((flags) & O_TMPFILE) == O_TMPFILE) {   \
-        va_list args;                                                 \
-        va_start(args, flags);                                        \
-        mode = (mode_t)va_arg(args, int);                             \
-        va_end(args);                                                 \
+#define MODE_ARG(flags)                                        \
+    mode_t mode = 0;                                           \
+    if ((flags)&O_CREAT || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+        va_list args;                                          \
+        va_start(args, flags);                                 \
+        mode = (mode_t)va_arg(args, int);                      \
+        va_end(args);                                          \
     }
 
 int open(const char* path, int flags, ...)

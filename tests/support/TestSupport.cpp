@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+
 #include <unistd.h>
 
 using namespace quorlix;
@@ -23,7 +24,9 @@ QString writeFile(const QString& dir, const QString& name, const QByteArray& byt
     return path;
 }
 
-MessageRecorder::MessageRecorder() : m_scope([this](const MessageRequest& request) { return answer(request); }) {}
+MessageRecorder::MessageRecorder() : m_scope([this](const MessageRequest& request) { return answer(request); })
+{
+}
 
 QStringList MessageRecorder::texts() const
 {
@@ -76,7 +79,7 @@ RefusedDestination makeRefusedDestination(const QString& kind, const QString& di
 void addRefusedDestinationRows()
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind : {"pipe", "device", "folder", "symlink to a slot file", "hard link to a slot file", "project",
-                             "settings"})
+    for (const char* kind :
+         {"pipe", "device", "folder", "symlink to a slot file", "hard link to a slot file", "project", "settings"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }

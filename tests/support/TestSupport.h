@@ -44,14 +44,14 @@ private:
 };
 
 // A test main for widget tests: 96 DPI (15 twips per pixel) and the message guard.
-#define QUORLIX_TEST_MAIN(TestObject)                   \
-    int main(int argc, char* argv[])                    \
-    {                                                   \
-        QApplication::setAttribute(Qt::AA_Use96Dpi);    \
-        QApplication app(argc, argv);                   \
-        const UnexpectedMessageGuard guard;             \
-        TestObject test;                                \
-        return QTest::qExec(&test, argc, argv);         \
+#define QUORLIX_TEST_MAIN(TestObject)                \
+    int main(int argc, char* argv[])                 \
+    {                                                \
+        QApplication::setAttribute(Qt::AA_Use96Dpi); \
+        QApplication app(argc, argv);                \
+        const UnexpectedMessageGuard guard;          \
+        TestObject test;                             \
+        return QTest::qExec(&test, argc, argv);      \
     }
 
 // A destination that a compile must refuse, made in dir: kind is "pipe", "device", "folder",
