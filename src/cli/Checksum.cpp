@@ -124,11 +124,11 @@ ChecksumResult Checksum::takeResult()
     return result;
 }
 
-BackgroundSha1::BackgroundSha1() : m_thread([this] { run(); })
+BlockWorker::BlockWorker(Work work) : m_work(std::move(work)), m_thread([this] { run(); })
 {
 }
 
-BackgroundSha1::~BackgroundSha1()
+BlockWorker::~BlockWorker()
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -138,7 +138,7 @@ BackgroundSha1::~BackgroundSha1()
     m_thread.join();
 }
 
-void BackgroundSha1::start(const char* data, qint64 size)
+void BlockWorker::start(const char* data, qint64 size)
 {
     wait();
     {
@@ -150,19 +150,13 @@ void BackgroundSha1::start(const char* data, qint64 size)
     m_changed.notify_all();
 }
 
-void BackgroundSha1::wait()
+void BlockWorker::wait()
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_pending; });
 }
 
-QByteArray BackgroundSha1::takeResult()
-{
-    wait();
-    return m_sha1.takeResult();
-}
-
-void BackgroundSha1::run()
+void BlockWorker::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -172,11 +166,17 @@ void BackgroundSha1::run()
         const char* data = m_data;
         const qint64 size = m_size;
         lock.unlock();
-        m_sha1.add(data, size);
+        m_work(data, size);
         lock.lock();
         m_pending = false;
         m_changed.notify_all();
     }
+}
+
+QByteArray BackgroundSha1::takeResult()
+{
+    m_worker.wait();
+    return m_sha1.takeResult();
 }
 
 FileChecksum checksumFile(const QString& path)

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,25 +54,23 @@ private:
     Sha1 m_sha1;
 };
 
-// A SHA-1 computed on a thread of its own, one block at a time: start() hands a block over and
-// returns at once, wait() returns once the block has been hashed, so the caller can reuse it. The
-// caller hashes or writes the same block meanwhile, which keeps two hashes of one stream from
-// costing twice the time.
-class BackgroundSha1 final {
+// Runs work on one block at a time on a thread of its own: start() hands a block over and returns at
+// once, wait() returns once the block is done, so the caller can reuse it. The caller hashes or writes
+// the same block meanwhile, which keeps two passes over one stream from costing twice the time.
+class BlockWorker final {
 public:
-    BackgroundSha1();
-    ~BackgroundSha1();
-    Q_DISABLE_COPY_MOVE(BackgroundSha1)
+    using Work = std::function<void(const char* data, qint64 size)>;
+    explicit BlockWorker(Work work);
+    ~BlockWorker();
+    Q_DISABLE_COPY_MOVE(BlockWorker)
 
     void start(const char* data, qint64 size);
     void wait();
-    // The digest of every block hashed so far; waits for the last one first.
-    QByteArray takeResult();
 
 private:
     void run();
 
-    Sha1 m_sha1;
+    const Work m_work;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     const char* m_data = nullptr;
@@ -79,6 +78,19 @@ private:
     bool m_pending = false;
     bool m_stop = false;
     std::thread m_thread;
+};
+
+// A SHA-1 computed on a block worker of its own.
+class BackgroundSha1 final {
+public:
+    void start(const char* data, qint64 size) { m_worker.start(data, size); }
+    void wait() { m_worker.wait(); }
+    // The digest of every block hashed so far; waits for the last one first.
+    QByteArray takeResult();
+
+private:
+    Sha1 m_sha1;
+    BlockWorker m_worker{[this](const char* data, qint64 size) { m_sha1.add(data, size); }};
 };
 
 // The checksums of a whole file, read once in blocks. Nothing and a reason when it cannot be read.

@@ -10,9 +10,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -32,36 +30,10 @@ QString quoted(const QString& text)
 // blocks are read and compared. CRC32 only unless SHA-1 is wanted as well.
 class BackgroundChecksum final {
 public:
-    explicit BackgroundChecksum(bool withSha1) : m_withSha1(withSha1), m_thread([this] { run(); }) {}
+    explicit BackgroundChecksum(bool withSha1) : m_withSha1(withSha1) {}
 
-    ~BackgroundChecksum()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    Q_DISABLE_COPY_MOVE(BackgroundChecksum)
-
-    void start(const char* data, qint64 size)
-    {
-        wait();
-        {
-            const std::lock_guard lock(m_mutex);
-            m_data = data;
-            m_size = size;
-            m_pending = true;
-        }
-        m_changed.notify_all();
-    }
-
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_pending; });
-    }
+    void start(const char* data, qint64 size) { m_worker.start(data, size); }
+    void wait() { m_worker.wait(); }
 
     // The CRC32 of everything so far; waits for the last block first.
     quint32 crc32()
@@ -80,37 +52,19 @@ public:
     }
 
 private:
-    void run()
+    void add(const char* data, qint64 size)
     {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_pending || m_stop; });
-            if (m_stop)
-                return;
-            const char* data = m_data;
-            const qint64 size = m_size;
-            lock.unlock();
-            if (m_withSha1)
-                m_sum.add(data, size);
-            m_crc32 = addToCrc32(m_crc32, data, size);
-            m_totalSize += size;
-            lock.lock();
-            m_pending = false;
-            m_changed.notify_all();
-        }
+        if (m_withSha1)
+            m_sum.add(data, size);
+        m_crc32 = addToCrc32(m_crc32, data, size);
+        m_totalSize += size;
     }
 
     const bool m_withSha1;
     Checksum m_sum;
     quint32 m_crc32 = 0;
     qint64 m_totalSize = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    const char* m_data = nullptr;
-    qint64 m_size = 0;
-    bool m_pending = false;
-    bool m_stop = false;
-    std::thread m_thread;
+    BlockWorker m_worker{[this](const char* data, qint64 size) { add(data, size); }};
 };
 
 // Reads exactly size bytes unless the file ends first; the count read, or -1 on an error.
