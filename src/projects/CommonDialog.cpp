@@ -194,7 +194,7 @@ bool CommonDialog::run(QDialog& dialog)
     return dialog.result() == QDialog::Accepted;
 }
 
-qint32 CommonDialog::DialogHook(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header)
+qint32 CommonDialog::handleHookMessage(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header)
 {
     switch (msg) {
     case DialogMessage::Destroy:

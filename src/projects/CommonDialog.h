@@ -47,7 +47,7 @@ public:
     explicit CommonDialog(QObject* parent = nullptr);
 
     // Handles one message of the hooked open dialog (DialogMessage, DialogNotification); always 0.
-    qint32 DialogHook(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header);
+    qint32 handleHookMessage(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header);
     // Centres the window of dialogWindow on centreOn, or on the screen's work area when there is none.
     static void centerDialog(QWidget* dialogWindow, const QWidget* centreOn);
 

@@ -36,7 +36,7 @@ void clearHookTarget()
 qint32 hookProcedure(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header)
 {
     CommonDialog* target = getHookTarget();
-    return target ? target->DialogHook(dialogWindow, msg, header) : 0;
+    return target ? target->handleHookMessage(dialogWindow, msg, header) : 0;
 }
 
 QString trimAtNull(const QString& text)
