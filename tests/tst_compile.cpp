@@ -4,6 +4,7 @@
 #include "compile/FileCopier.h"
 #include "compile/FileHelpers.h"
 #include "compile/ProgressPercent.h"
+#include "compile/SlotFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -210,6 +211,8 @@ private slots:
     void copiedSlots();
     void fileExists_data();
     void fileExists();
+    void slotFile_opensOnlyRegularFiles_data();
+    void slotFile_opensOnlyRegularFiles();
     void createFolderPath_data();
     void createFolderPath();
     void padByte_data();
@@ -579,6 +582,33 @@ void tst_Compile::fileExists()
     QVERIFY(QFile::link(expand(QStringLiteral("{dir}/gone.bin")), expand(QStringLiteral("{dir}/broken.bin"))));
     QCOMPARE(::mkfifo(QFile::encodeName(expand(QStringLiteral("{dir}/pipe.bin"))).constData(), 0600), 0);
     QCOMPARE(::fileExists(expand(file)), exists);
+}
+
+void tst_Compile::slotFile_opensOnlyRegularFiles_data()
+{
+    fileExists_data();
+}
+
+void tst_Compile::slotFile_opensOnlyRegularFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, exists);
+    QVERIFY(QFile::link(expand(QStringLiteral("{dir}/a.bin")), expand(QStringLiteral("{dir}/link.bin"))));
+    QVERIFY(QFile::link(expand(QStringLiteral("{dir}/gone.bin")), expand(QStringLiteral("{dir}/broken.bin"))));
+    // Opening the pipe would wait for a writer: the test would hang if it were opened.
+    QCOMPARE(::mkfifo(QFile::encodeName(expand(QStringLiteral("{dir}/pipe.bin"))).constData(), 0600), 0);
+    SlotFile slot(expand(file));
+    QCOMPARE(slot.isOpen(), exists);
+    if (!exists) {
+        QCOMPARE(slot.size(), -1);
+        return;
+    }
+    QCOMPARE(slot.size(), 4);
+    char bytes[8];
+    QCOMPARE(slot.read(bytes, 3), 3);
+    QCOMPARE(slot.read(bytes + 3, 5), 1);  // only what is left
+    QCOMPARE(QByteArray(bytes, 4), QByteArray::fromHex("00010203"));
+    QCOMPARE(slot.read(bytes, 5), 0);
 }
 
 void tst_Compile::createFolderPath_data()

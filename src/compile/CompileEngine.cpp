@@ -4,6 +4,7 @@
 #include "compile/FileCopier.h"
 #include "compile/FileHelpers.h"
 #include "compile/ProgressPercent.h"
+#include "compile/SlotFile.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
 #include "core/PathMappings.h"
@@ -11,7 +12,6 @@
 #include "core/SafeFileWriter.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <limits>
@@ -138,17 +138,14 @@ bool CompileEngine::checkSlots(const CompileRequest& request)
 {
     for (qsizetype i = 0; i < request.binCount; ++i) {
         const CompileSlot slot = slotOf(request, i);
-        if (!fileExists(slot.path)) {
+        const SlotFile file(slot.path);
+        if (!file.isOpen()) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
-        QFile file;
-        if (!openForReading(file, slot.path)) {
-            m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
-            return false;
-        }
-        const bool padded = request.padByte && file.size() < request.binFileSize;
-        if (file.size() != request.binFileSize && !padded) {
+        const qint64 size = file.size();
+        const bool padded = request.padByte && size < request.binFileSize;
+        if (size != request.binFileSize && !padded) {
             m_feedback.showMessage(wrongSizeMessage(slot, request.binFileSize), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
@@ -220,8 +217,8 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
 
     // A file that cannot be read now, or whose length is no longer the one checked, ends the
     // compile as the checks would have.
-    QFile source;
-    if (!fileExists(slot.path) || !openForReading(source, slot.path, QIODevice::Unbuffered)) {
+    SlotFile source(slot.path);
+    if (!source.isOpen()) {
         m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
         return false;
     }
