@@ -23,8 +23,9 @@ namespace quorlix {
 namespace {
 
 // Early write-back: every this many bytes the written range is handed to the disk, so that the final
-// sync has little left to do and a large image does not pile up in memory first.
-constexpr qint64 kWriteBackInterval = 8 * 1024 * 1024;
+// sync has little left to do and a large image does not pile up in memory first. Small enough that
+// the disk starts at once on a small image too, while the checksums are still being summed.
+constexpr qint64 kWriteBackInterval = 2 * 1024 * 1024;
 // The old file's name is shortened to this in temporary names, which stay within the name limit.
 constexpr qsizetype kMaxNameInTemporary = 200;
 constexpr int kNameAttempts = 100;
