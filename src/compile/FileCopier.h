@@ -12,7 +12,7 @@ public:
     enum : qint64 { ReadFailed = -1, WriteFailed = -2 };
 
     // Appends up to size bytes of sourceFd from its current position; gives the bytes appended
-    // (fewer only at the source's end), ReadFailed or WriteFailed (the target's errorString says why).
+    // (0 only at the source's end), ReadFailed or WriteFailed (the target's errorString says why).
     virtual qint64 copyFrom(int sourceFd, qint64 size) = 0;
     // False when this target takes no copies after all (it passes the bytes to one that takes none).
     virtual bool copies() const { return true; }

@@ -320,6 +320,9 @@ qint64 SafeFileWriter::copyFrom(int sourceFd, qint64 size)
                 m_written += part;
                 if (!writeBack())
                     return -2;
+                // A short copy is mostly the source's end: the caller's next copy finds out.
+                if (part < piece)
+                    break;
                 continue;
             }
             if (part < 0 && errno == EINTR)

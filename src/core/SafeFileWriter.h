@@ -41,7 +41,8 @@ public:
     bool write(const char* data, qint64 size);
     // Appends up to size bytes read from sourceFd at its current position, in the kernel where the
     // system can (no pass through this process), else read and written here. Gives the bytes
-    // appended, fewer than size only at the source's end. On failure nothing is put in place: -1
+    // appended, fewer than size where the source ends or the kernel copied less, 0 only at the
+    // source's end. On failure nothing is put in place: -1
     // when the source could not be read, -2 when the file could not be written (the writer is
     // dropped then, and errorString says why).
     qint64 copyFrom(int sourceFd, qint64 size);
