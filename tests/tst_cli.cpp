@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <unistd.h>
 
@@ -231,19 +232,24 @@ private slots:
     }
 
     // However the stream is handed over (in lent blocks, in foreign pieces smaller or larger than a
-    // block), each slot's sums and the image's SHA-1 are those of the bytes themselves.
+    // block, as bytes of a file that the workers map, or a mix), each slot's sums and the image's
+    // SHA-1 are those of the bytes themselves.
     void checksumPipeline_matchesSeparateSums_data()
     {
         QTest::addColumn<qint64>("slotSize");
         QTest::addColumn<int>("slotCount");
         QTest::addColumn<qint64>("piece");
-        QTest::addColumn<bool>("lent");
+        QTest::addColumn<QString>("how");  // lent, copied, mapped, or mixed (copied and mapped in turn)
         QTest::newRow("slots over several ring rounds, lent blocks")
-            << qint64(600 * 1024 + 3) << 3 << ChecksumPipeline::kBlockSize << true;
-        QTest::newRow("many slots in one block, lent") << qint64(1000) << 700 << ChecksumPipeline::kBlockSize << true;
-        QTest::newRow("pieces larger than a block, copied") << qint64(300000) << 5 << qint64(700001) << false;
-        QTest::newRow("odd pieces, copied") << qint64(4096) << 40 << qint64(3001) << false;
-        QTest::newRow("one byte slots") << qint64(1) << 9 << qint64(2) << false;
+            << qint64(600 * 1024 + 3) << 3 << ChecksumPipeline::kBlockSize << "lent";
+        QTest::newRow("many slots in one block, lent") << qint64(1000) << 700 << ChecksumPipeline::kBlockSize << "lent";
+        QTest::newRow("pieces larger than a block, copied") << qint64(300000) << 5 << qint64(700001) << "copied";
+        QTest::newRow("odd pieces, copied") << qint64(4096) << 40 << qint64(3001) << "copied";
+        QTest::newRow("one byte slots") << qint64(1) << 9 << qint64(2) << "copied";
+        QTest::newRow("mapped, over several windows")
+            << qint64(3 * 1024 * 1024 + 11) << 4 << ChecksumPipeline::kBlockSize + 1 << "mapped";
+        QTest::newRow("mapped, many small slots") << qint64(65536) << 300 << qint64(65537) << "mapped";
+        QTest::newRow("mapped and copied in turn") << qint64(1000003) << 12 << qint64(250001) << "mixed";
     }
 
     void checksumPipeline_matchesSeparateSums()
@@ -251,18 +257,27 @@ private slots:
         QFETCH(qint64, slotSize);
         QFETCH(int, slotCount);
         QFETCH(qint64, piece);
-        QFETCH(bool, lent);
+        QFETCH(QString, how);
         const QByteArray bytes = patternBytes(slotSize * slotCount, slotCount);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(file.flush());
         ChecksumPipeline pipeline(slotSize);
+        bool mapped = how == QLatin1String("mapped");
         for (qsizetype at = 0; at < bytes.size(); at += piece) {
             const qint64 size = qMin(piece, bytes.size() - at);
-            if (lent) {
+            if (how == QLatin1String("lent")) {
                 char* block = pipeline.nextBlock();
                 std::memcpy(block, bytes.constData() + at, std::size_t(size));
                 pipeline.add(block, size);
+            } else if (mapped) {
+                pipeline.addMapped(file.handle(), at, size);
             } else {
                 pipeline.add(bytes.constData() + at, size);
             }
+            if (how == QLatin1String("mixed"))
+                mapped = !mapped;
         }
         const ChecksumPipeline::Sums sums = pipeline.finish(slotCount);
         QCOMPARE(sums.slotSums.size(), slotCount);

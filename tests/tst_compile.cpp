@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include "compile/CompileEngine.h"
+#include "compile/FileCopier.h"
 #include "compile/FileHelpers.h"
 #include "compile/ProgressPercent.h"
+#include "compile/SlotFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -141,6 +143,45 @@ std::map<QString, QByteArray> snapshot(const QString& root)
     return files;
 }
 
+// A target that takes the slot files as copies, as the image writer does, and fails the copy with
+// the given outcome once failAfter bytes are in; it counts the copies that went through.
+class FailingCopier final : public ImageTarget, public FileCopier {
+public:
+    FailingCopier(const QString& path, qint64 failAfter, qint64 failure)
+        : m_real(makeSaveFileTarget(path)), m_failAfter(failAfter), m_failure(failure)
+    {
+    }
+    bool open() override { return m_real->open(); }
+    bool write(const char*, qint64) override
+    {
+        m_error = QStringLiteral("write instead of a copy");
+        return false;
+    }
+    qint64 copyFrom(int sourceFd, qint64 size) override
+    {
+        if (m_copied + size > m_failAfter) {
+            m_error = QStringLiteral("No space left on device");
+            return m_failure;
+        }
+        const qint64 copied = dynamic_cast<FileCopier&>(*m_real).copyFrom(sourceFd, size);
+        m_copied += qMax<qint64>(copied, 0);
+        ++copies;
+        return copied;
+    }
+    int imageHandle() const override { return dynamic_cast<const FileCopier&>(*m_real).imageHandle(); }
+    bool commit() override { return m_real->commit(); }
+    QString errorString() const override { return m_error.isEmpty() ? m_real->errorString() : m_error; }
+
+    static inline int copies = 0;
+
+private:
+    std::unique_ptr<ImageTarget> m_real;
+    qint64 m_failAfter;
+    qint64 m_failure;
+    qint64 m_copied = 0;
+    QString m_error;
+};
+
 QByteArray pattern(int size, int seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -166,8 +207,12 @@ private slots:
     void slotChangedBeforeItsCopy_writesNothing();
     void imageFailure_keepsTheOldImage_data();
     void imageFailure_keepsTheOldImage();
+    void copiedSlots_data();
+    void copiedSlots();
     void fileExists_data();
     void fileExists();
+    void slotFile_opensOnlyRegularFiles_data();
+    void slotFile_opensOnlyRegularFiles();
     void createFolderPath_data();
     void createFolderPath();
     void padByte_data();
@@ -478,6 +523,42 @@ void tst_Compile::imageFailure_keepsTheOldImage()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), int(before.size()));
 }
 
+void tst_Compile::copiedSlots_data()
+{
+    QTest::addColumn<qint64>("failAfter");
+    QTest::addColumn<qint64>("failure");
+    QTest::addColumn<QString>("message");  // "" for a compile that succeeds
+
+    QTest::newRow("all copied") << qint64(1000) << qint64(FileCopier::WriteFailed) << "";
+    QTest::newRow("image not written") << qint64(6) << qint64(FileCopier::WriteFailed)
+                                       << "Cannot write the compiled BIN file: {dir}/old.bin\r\n"
+                                          "No space left on device\r\n"
+                                          "Compile cancelled.  An earlier file of that name is left as it was.";
+    QTest::newRow("slot not read") << qint64(6) << qint64(FileCopier::ReadFailed)
+                                   << missingMessage("SW1", "{dir}/b.bin");
+}
+
+void tst_Compile::copiedSlots()
+{
+    QFETCH(qint64, failAfter);
+    QFETCH(qint64, failure);
+    QFETCH(QString, message);
+
+    RecordingFeedback feedback;
+    FailingCopier::copies = 0;
+    CompileEngine engine(
+        feedback, [&](const QString& target) { return std::make_unique<FailingCopier>(target, failAfter, failure); });
+    const bool written = engine.compile(request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin")));
+
+    QCOMPARE(written, message.isEmpty());
+    QCOMPARE(feedback.texts(), message.isEmpty() ? QStringList{} : QStringList{expand(message)});
+    QVERIFY(FailingCopier::copies > 0);
+    QCOMPARE(snapshot(m_dir->path())["old.bin"],
+             message.isEmpty() ? QByteArray::fromHex("000102031011121320212223") : QByteArray(100, 'X'));
+    const QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(left.filter(QStringLiteral("old")), QStringList{"old.bin"});  // no temporary file stays
+}
+
 void tst_Compile::fileExists_data()
 {
     QTest::addColumn<QString>("file");
@@ -501,6 +582,33 @@ void tst_Compile::fileExists()
     QVERIFY(QFile::link(expand(QStringLiteral("{dir}/gone.bin")), expand(QStringLiteral("{dir}/broken.bin"))));
     QCOMPARE(::mkfifo(QFile::encodeName(expand(QStringLiteral("{dir}/pipe.bin"))).constData(), 0600), 0);
     QCOMPARE(::fileExists(expand(file)), exists);
+}
+
+void tst_Compile::slotFile_opensOnlyRegularFiles_data()
+{
+    fileExists_data();
+}
+
+void tst_Compile::slotFile_opensOnlyRegularFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, exists);
+    QVERIFY(QFile::link(expand(QStringLiteral("{dir}/a.bin")), expand(QStringLiteral("{dir}/link.bin"))));
+    QVERIFY(QFile::link(expand(QStringLiteral("{dir}/gone.bin")), expand(QStringLiteral("{dir}/broken.bin"))));
+    // Opening the pipe would wait for a writer: the test would hang if it were opened.
+    QCOMPARE(::mkfifo(QFile::encodeName(expand(QStringLiteral("{dir}/pipe.bin"))).constData(), 0600), 0);
+    SlotFile slot(expand(file));
+    QCOMPARE(slot.isOpen(), exists);
+    if (!exists) {
+        QCOMPARE(slot.size(), -1);
+        return;
+    }
+    QCOMPARE(slot.size(), 4);
+    char bytes[8];
+    QCOMPARE(slot.read(bytes, 3), 3);
+    QCOMPARE(slot.read(bytes + 3, 5), 1);  // only what is left
+    QCOMPARE(QByteArray(bytes, 4), QByteArray::fromHex("00010203"));
+    QCOMPARE(slot.read(bytes, 5), 0);
 }
 
 void tst_Compile::createFolderPath_data()

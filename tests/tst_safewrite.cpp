@@ -11,6 +11,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace quorlix;
 
@@ -58,6 +61,8 @@ private slots:
     void symbolicLink_replacesItsTarget();
     void notAFile_isRefusedAndNamed();
     void largeFile_isWrittenWhole();
+    void copyFrom_appendsTheSourceBytes_data();
+    void copyFrom_appendsTheSourceBytes();
 
 private:
     // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
@@ -323,6 +328,73 @@ void tst_SafeWrite::largeFile_isWrittenWhole()
         QVERIFY(writer.write(piece.constData(), piece.size()));
     QVERIFY(writer.commit());
     QCOMPARE(readAll(path), piece.repeated(6));
+}
+
+void tst_SafeWrite::copyFrom_appendsTheSourceBytes_data()
+{
+    QTest::addColumn<bool>("fromPipe");   // a pipe the kernel cannot copy from: the bytes pass through
+    QTest::addColumn<qint64>("skipped");  // read from the source before the copy
+    QTest::addColumn<qint64>("asked");
+    QTest::addColumn<qint64>("copied");
+
+    // More than one early write-back interval, so that the copy goes to the disk in pieces.
+    constexpr qint64 kSize = 9 * 1024 * 1024 + 5;
+    QTest::newRow("whole file") << false << qint64(0) << kSize << kSize;
+    QTest::newRow("less than the file") << false << qint64(0) << qint64(1000) << qint64(1000);
+    QTest::newRow("past the end") << false << qint64(0) << kSize + 1 << kSize;
+    QTest::newRow("from the read position") << false << qint64(3) << kSize << kSize - 3;
+    QTest::newRow("pipe, whole") << true << qint64(0) << kSize + 1 << kSize;
+    QTest::newRow("pipe, less than it") << true << qint64(0) << qint64(70000) << qint64(70000);
+}
+
+void tst_SafeWrite::copyFrom_appendsTheSourceBytes()
+{
+    QFETCH(bool, fromPipe);
+    QFETCH(qint64, skipped);
+    QFETCH(qint64, asked);
+    QFETCH(qint64, copied);
+
+    QByteArray bytes(9 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 131 + i / 4093);
+    const QString source = writeFile(m_dir->path(), QStringLiteral("source.bin"), bytes);
+    int fd = -1;
+    std::thread feeder;  // writes the bytes into the pipe while the copy reads it
+    if (fromPipe) {
+        int ends[2];
+        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+        fd = ends[0];
+        feeder = std::thread([&bytes, in = ends[1]] {
+            for (qsizetype at = 0; at < bytes.size();) {
+                const ssize_t part = ::write(in, bytes.constData() + at, std::size_t(bytes.size() - at));
+                if (part <= 0)
+                    break;
+                at += part;
+            }
+            ::close(in);
+        });
+    } else {
+        fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    }
+    QVERIFY(fd >= 0);
+    char skip[16];
+    QCOMPARE(::read(fd, skip, std::size_t(skipped)), ssize_t(skipped));
+
+    const QString path = writeFile(m_dir->path(), QStringLiteral("image.bin"), kOldBytes);
+    SafeFileWriter writer(path);
+    QVERIFY(writer.open());
+    QVERIFY(writer.write(kImage.constData(), kImage.size()));
+    QCOMPARE(writer.copyFrom(fd, asked), copied);
+    QVERIFY(writer.write(kImage.constData(), kImage.size()));
+    QVERIFY2(writer.commit(), qPrintable(writer.errorString()));
+    if (fromPipe) {
+        char rest[65536];
+        while (::read(fd, rest, sizeof rest) > 0) {
+        }
+        feeder.join();
+    }
+    ::close(fd);
+    QCOMPARE(readAll(path), kImage + bytes.mid(skipped, copied) + kImage);
 }
 
 QTEST_GUILESS_MAIN(tst_SafeWrite)

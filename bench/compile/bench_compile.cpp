@@ -16,6 +16,7 @@
 
 #include "cli/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
+#include "compile/FileCopier.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
 #include "widgets/MessageBox.h"
@@ -123,8 +124,9 @@ std::vector<std::pair<std::string, double>>& commitTimes()
     return all;
 }
 
-// Gives the time of the target's commits, and passes everything on to the target.
-class TimedCommitTarget final : public ImageTarget {
+// Gives the time of the target's commits, and passes everything on to the target, also the copies
+// straight from the slot files when the target takes them.
+class TimedCommitTarget final : public ImageTarget, public FileCopier {
 public:
     TimedCommitTarget(std::unique_ptr<ImageTarget> inner, double& commitSeconds)
         : m_inner(std::move(inner)), m_commitSeconds(commitSeconds)
@@ -132,6 +134,11 @@ public:
     }
     bool open() override { return m_inner->open(); }
     bool write(const char* data, qint64 size) override { return m_inner->write(data, size); }
+    qint64 copyFrom(int sourceFd, qint64 size) override
+    {
+        return dynamic_cast<FileCopier&>(*m_inner).copyFrom(sourceFd, size);
+    }
+    int imageHandle() const override { return dynamic_cast<const FileCopier&>(*m_inner).imageHandle(); }
     bool commit() override
     {
         const auto start = std::chrono::steady_clock::now();

@@ -1,7 +1,11 @@
 #include "cli/ChecksumPipeline.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace quorlix {
@@ -21,6 +25,8 @@ ChecksumPipeline::~ChecksumPipeline()
     m_work.notify_all();
     for (Worker& worker : m_workers)
         worker.thread.join();
+    for (const Window& window : m_windows)
+        ::munmap(window.base, std::size_t(kWindowSize));
 }
 
 qint64 ChecksumPipeline::slowestDone() const
@@ -64,34 +70,108 @@ void ChecksumPipeline::add(const char* data, qint64 size)
         const qint64 part = std::min(size, kBlockSize);
         if (m_reserved < 0 || data != at(m_reserved) || part > m_reservedSize)
             std::memmove(reserve(part), data, std::size_t(part));
-        // The entry is the caller's until it is published: no worker reads it before.
-        Entry& entry = m_entries[std::size_t(m_published % kEntryCount)];
-        entry.start = m_reserved;
-        entry.size = part;
-        entry.slotEnds.clear();
-        if (m_slotSize > 0) {
-            for (qint64 offset = 0; offset < part;) {
-                const qint64 step = std::min(part - offset, m_slotSize - m_slotFill);
-                offset += step;
-                m_slotFill += step;
-                if (m_slotFill == m_slotSize) {
-                    entry.slotEnds.push_back(offset);
-                    m_slotFill = 0;
-                }
-            }
-        }
+        const qint64 start = m_reserved;
         m_end = m_reserved + part;
         m_reserved = -1;
-
-        bool wake = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            ++m_published;
-            wake = m_idleWorkers > 0;
-        }
-        if (wake)
-            m_work.notify_all();
+        publish(start, nullptr, part);
         data += part;
+        size -= part;
+    }
+}
+
+void ChecksumPipeline::publish(qint64 start, const char* data, qint64 size)
+{
+    // The entry is the caller's until it is published: no worker reads it before.
+    Entry& entry = m_entries[std::size_t(m_published % kEntryCount)];
+    entry.start = start;
+    entry.size = size;
+    entry.data = data;
+    entry.slotEnds.clear();
+    if (m_slotSize > 0) {
+        for (qint64 offset = 0; offset < size;) {
+            const qint64 step = std::min(size - offset, m_slotSize - m_slotFill);
+            offset += step;
+            m_slotFill += step;
+            if (m_slotFill == m_slotSize) {
+                entry.slotEnds.push_back(offset);
+                m_slotFill = 0;
+            }
+        }
+    }
+    bool wake = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_published;
+        wake = m_idleWorkers > 0;
+    }
+    if (wake)
+        m_work.notify_all();
+}
+
+const char* ChecksumPipeline::window(int fd, qint64 index)
+{
+    if (!m_windows.empty() && m_windows.back().fd == fd && m_windows.back().index == index)
+        return m_windows.back().base;
+    releaseWindows(m_windows.size() >= kWindowCount);
+    void* base = ::mmap(nullptr, std::size_t(kWindowSize), PROT_READ, MAP_SHARED, fd, index * kWindowSize);
+    if (base == MAP_FAILED)
+        return nullptr;
+    m_windows.push_back({fd, index, static_cast<char*>(base), m_published});
+    return m_windows.back().base;
+}
+
+void ChecksumPipeline::releaseWindows(bool wait)
+{
+    // A window goes once every worker is done with its blocks; with wait, the oldest one goes in any case.
+    std::unique_lock lock(m_mutex);
+    if (wait && !m_windows.empty()) {
+        const qint64 last = m_windows.front().lastEntry;
+        m_callerWaiting = true;
+        m_free.wait(lock, [&] { return slowestDone() >= last; });
+        m_callerWaiting = false;
+    }
+    while (!m_windows.empty() && slowestDone() >= m_windows.front().lastEntry) {
+        ::munmap(m_windows.front().base, std::size_t(kWindowSize));
+        m_windows.pop_front();
+    }
+}
+
+void ChecksumPipeline::addMapped(int fd, qint64 offset, qint64 size)
+{
+    while (size > 0) {
+        const qint64 index = offset / kWindowSize;
+        const qint64 part = std::min({size, kBlockSize, (index + 1) * kWindowSize - offset});
+        const char* base = window(fd, index);
+        if (!base) {
+            // No mapping to be had: the bytes are read into the ring instead.
+            char* into = reserve(part);
+            qint64 got = 0;
+            while (got < part) {
+                const ssize_t n = ::pread(fd, into + got, std::size_t(part - got), offset + got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            std::memset(into + got, 0, std::size_t(part - got));  // only for a file that lost bytes
+            add(into, part);
+        } else {
+            {
+                // The entry slot must be free: at most kEntryCount entries are on their way.
+                std::unique_lock lock(m_mutex);
+                const auto roomy = [&] { return m_published - slowestDone() < kEntryCount; };
+                if (!roomy()) {
+                    m_callerWaiting = true;
+                    m_free.wait(lock, roomy);
+                    m_callerWaiting = false;
+                }
+            }
+            // Ring room is not used: the entry starts where the ring's next block would.
+            publish(m_end, base + (offset - index * kWindowSize), part);
+            m_windows.back().lastEntry = m_published;
+        }
+        offset += part;
         size -= part;
     }
 }
@@ -112,7 +192,7 @@ void ChecksumPipeline::run(Job job)
         // A published entry is summed without the lock; its room is given back as soon as it is done.
         const Entry& entry = m_entries[std::size_t(worker.done % kEntryCount)];
         lock.unlock();
-        process(job, at(entry.start), entry);
+        process(job, entry.data ? entry.data : at(entry.start), entry);
         lock.lock();
         ++worker.done;
         if (m_callerWaiting)
@@ -166,6 +246,7 @@ ChecksumPipeline::Sums ChecksumPipeline::finish(qsizetype slotCount)
         m_free.wait(lock, [this] { return slowestDone() == m_published; });
         m_callerWaiting = false;
     }
+    releaseWindows(false);
     // The workers are idle until the next add: their sums can be read here.
     Worker& crc = m_workers[SlotCrc32];
     Worker& sha1 = m_workers[SlotSha1];

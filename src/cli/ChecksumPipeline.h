@@ -7,6 +7,7 @@
 
 #include <array>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     // Hands bytes over. Bytes in the room nextBlock gave are taken where they are; others are
     // copied into the ring first, so the caller may reuse them at once.
     void add(const char* data, qint64 size);
+    // Hands over the size bytes at offset of the file fd (open for reading), which the workers read
+    // from the system's pages of the file through a mapping, without a copy into the ring. The bytes
+    // must have been written already and must stay as they are (the file is ours alone).
+    void addMapped(int fd, qint64 offset, qint64 size);
 
     struct Sums {
         QList<ChecksumResult> slotSums;  // slot order
@@ -46,10 +51,15 @@ public:
 private:
     enum Job { ImageSha1, SlotCrc32, SlotSha1, JobCount };
     static constexpr qint64 kEntryCount = 64;  // blocks handed over and not yet done by every worker
+    // A mapped file is seen through windows of this size, at most kWindowCount at once, so that the
+    // memory stays flat whatever the length of the file.
+    static constexpr qint64 kWindowSize = 2 * 1024 * 1024;
+    static constexpr qsizetype kWindowCount = 2;
 
     struct Entry {
         qint64 start = 0;  // place in the stream; the ring holds it at start % kRingSize
         qint64 size = 0;
+        const char* data = nullptr;    // the bytes outside the ring (in a window), nullptr for the ring's
         std::vector<qint64> slotEnds;  // offsets in the block at which a slot is complete
     };
 
@@ -69,6 +79,9 @@ private:
     void process(Job job, const char* data, const Entry& entry);
     void closeSlot(Job job);
     char* reserve(qint64 size);
+    void publish(qint64 start, const char* data, qint64 size);
+    const char* window(int fd, qint64 index);
+    void releaseWindows(bool wait);
     qint64 slowestDone() const;
     char* at(qint64 start) { return m_ring.data() + start % kRingSize; }
 
@@ -87,6 +100,14 @@ private:
     qint64 m_reserved = -1;  // where the room nextBlock gave starts, -1 for none
     qint64 m_reservedSize = 0;
     bool m_stop = false;
+
+    struct Window {
+        int fd = -1;
+        qint64 index = 0;  // the window's offset in the file, in windows
+        char* base = nullptr;
+        qint64 lastEntry = 0;  // entries published once its last block was
+    };
+    std::deque<Window> m_windows;
 };
 
 }  // namespace quorlix

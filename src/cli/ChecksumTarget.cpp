@@ -6,6 +6,31 @@ ChecksumTarget::ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString
                                qint64 slotSize, ImageChecksums& sink)
     : m_inner(std::move(inner)), m_path(path), m_slotCount(slotCount), m_sink(sink), m_sums(slotSize)
 {
+    m_copier = dynamic_cast<FileCopier*>(m_inner.get());
+    if (m_copier && !m_copier->copies())
+        m_copier = nullptr;
+}
+
+bool ChecksumTarget::copies() const
+{
+    return m_copier != nullptr;
+}
+
+int ChecksumTarget::imageHandle() const
+{
+    return m_copier ? m_copier->imageHandle() : -1;
+}
+
+qint64 ChecksumTarget::copyFrom(int sourceFd, qint64 size)
+{
+    // The kernel copies the bytes into the image; the workers sum them from the image's pages, so
+    // the sums are those of the bytes written, and nothing the workers read is written again.
+    const qint64 copied = m_copier->copyFrom(sourceFd, size);
+    if (copied > 0) {
+        m_sums.addMapped(m_copier->imageHandle(), m_offset, copied);
+        m_offset += copied;
+    }
+    return copied;
 }
 
 bool ChecksumTarget::open()
@@ -25,6 +50,7 @@ bool ChecksumTarget::write(const char* data, qint64 size)
     if (!m_inner->write(data, size))
         return false;
     m_sums.add(data, size);
+    m_offset += size;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/Checksum.h"
 #include "cli/ChecksumPipeline.h"
 #include "compile/BlockLender.h"
+#include "compile/FileCopier.h"
 #include "compile/ImageTarget.h"
 
 #include <QList>
@@ -21,8 +22,10 @@ struct ImageChecksums {
 // Passes an image through to another target and computes, on the way, the checksums of each of
 // its slotCount slots (slotSize bytes of the stream each, in order) and of the whole image, so the slot files are
 // read only once. The results reach the sink when the image has been committed. The sums run on
-// worker threads beside the reads and writes; the target lends the engine the blocks they use.
-class ChecksumTarget final : public ImageTarget, public BlockLender {
+// worker threads beside the reads and writes; the target lends the engine the blocks they use. Where
+// the target below takes copies straight from the slot files, so does this one, and the sums read
+// the copied bytes from the image's own pages.
+class ChecksumTarget final : public ImageTarget, public BlockLender, public FileCopier {
 public:
     ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,
                    ImageChecksums& sink);
@@ -32,6 +35,9 @@ public:
     bool commit() override;
     QString errorString() const override;
     char* lendBlock(qint64 size) override;
+    qint64 copyFrom(int sourceFd, qint64 size) override;
+    bool copies() const override;
+    int imageHandle() const override;
 
 private:
     std::unique_ptr<ImageTarget> m_inner;
@@ -39,6 +45,8 @@ private:
     qsizetype m_slotCount;
     ImageChecksums& m_sink;
     ChecksumPipeline m_sums;
+    FileCopier* m_copier = nullptr;  // the target below, when it takes copies
+    qint64 m_offset = 0;             // bytes of the image so far
 };
 
 }  // namespace quorlix

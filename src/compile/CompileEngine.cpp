@@ -1,8 +1,10 @@
 #include "compile/CompileEngine.h"
 
 #include "compile/BlockLender.h"
+#include "compile/FileCopier.h"
 #include "compile/FileHelpers.h"
 #include "compile/ProgressPercent.h"
+#include "compile/SlotFile.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
 #include "core/PathMappings.h"
@@ -10,7 +12,6 @@
 #include "core/SafeFileWriter.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <limits>
@@ -137,17 +138,14 @@ bool CompileEngine::checkSlots(const CompileRequest& request)
 {
     for (qsizetype i = 0; i < request.binCount; ++i) {
         const CompileSlot slot = slotOf(request, i);
-        if (!fileExists(slot.path)) {
+        const SlotFile file(slot.path);
+        if (!file.isOpen()) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
-        QFile file;
-        if (!openForReading(file, slot.path)) {
-            m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
-            return false;
-        }
-        const bool padded = request.padByte && file.size() < request.binFileSize;
-        if (file.size() != request.binFileSize && !padded) {
+        const qint64 size = file.size();
+        const bool padded = request.padByte && size < request.binFileSize;
+        if (size != request.binFileSize && !padded) {
             m_feedback.showMessage(wrongSizeMessage(slot, request.binFileSize), MessageButtons::Ok, MessageIcon::None);
             return false;
         }
@@ -219,19 +217,40 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
 
     // A file that cannot be read now, or whose length is no longer the one checked, ends the
     // compile as the checks would have.
-    QFile source;
-    if (!fileExists(slot.path) || !openForReading(source, slot.path, QIODevice::Unbuffered)) {
+    SlotFile source(slot.path);
+    if (!source.isOpen()) {
         m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
         return false;
     }
     qint64 copied = 0;
-    // A target that works on written blocks after write returns lends the blocks to read into.
+    // A target that works on written blocks after write returns lends the blocks to read into; one
+    // that can take the bytes straight from the file gets them copied by the kernel.
     BlockLender* const lender = dynamic_cast<BlockLender*>(&target);
+    FileCopier* copier = dynamic_cast<FileCopier*>(&target);
+    if (copier && !copier->copies())
+        copier = nullptr;
     for (;;) {
-        char* const lent = lender ? lender->lendBlock(qint64(block.size())) : nullptr;
-        char* const buffer = lent ? lent : block.data();
-        // Reading at most one byte past the expected end tells a longer file without reading it all.
-        const qint64 read = source.read(buffer, qMin(qint64(block.size()), expected + 1 - copied));
+        // At most one byte past the expected end tells a longer file without reading it all; that
+        // byte reaches only the image that the refusal below drops.
+        const qint64 wanted = qMin(qint64(block.size()), expected + 1 - copied);
+        qint64 read = 0;
+        if (copier) {
+            read = copier->copyFrom(source.handle(), wanted);
+            if (read == FileCopier::WriteFailed) {
+                reportImageFailure(QStringLiteral("Cannot write the compiled BIN file: "), destination,
+                                   target.errorString());
+                return false;
+            }
+        } else {
+            char* const lent = lender ? lender->lendBlock(qint64(block.size())) : nullptr;
+            char* const buffer = lent ? lent : block.data();
+            read = source.read(buffer, wanted);
+            if (read > 0 && copied + read <= expected && !target.write(buffer, read)) {
+                reportImageFailure(QStringLiteral("Cannot write the compiled BIN file: "), destination,
+                                   target.errorString());
+                return false;
+            }
+        }
         if (read < 0) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
             return false;
@@ -241,11 +260,6 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
         copied += read;
         if (copied > expected)
             break;
-        if (!target.write(buffer, read)) {
-            reportImageFailure(QStringLiteral("Cannot write the compiled BIN file: "), destination,
-                               target.errorString());
-            return false;
-        }
         if (fileBar.changes(qint32(copied)))
             m_feedback.setFileBarValue(qint32(copied));
         if (sinceEvents.elapsed() >= kEventInterval) {

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -22,11 +23,14 @@ namespace quorlix {
 namespace {
 
 // Early write-back: every this many bytes the written range is handed to the disk, so that the final
-// sync has little left to do and a large image does not pile up in memory first.
-constexpr qint64 kWriteBackInterval = 8 * 1024 * 1024;
+// sync has little left to do and a large image does not pile up in memory first. Small enough that
+// the disk starts at once on a small image too, while the checksums are still being summed.
+constexpr qint64 kWriteBackInterval = 2 * 1024 * 1024;
 // The old file's name is shortened to this in temporary names, which stay within the name limit.
 constexpr qsizetype kMaxNameInTemporary = 200;
 constexpr int kNameAttempts = 100;
+// The piece a copy that passes through this process reads at a time.
+constexpr qint64 kCopyBufferSize = 64 * 1024;
 
 // Paths are converted to the system's bytes as every other open of the program does.
 QByteArray encoded(const QString& path)
@@ -211,6 +215,7 @@ bool SafeFileWriter::open()
     m_error.clear();
     m_written = 0;
     m_writtenBack = 0;
+    m_copyInKernel = true;
     m_committed = false;
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
         return fail(EISDIR);
@@ -238,7 +243,7 @@ bool SafeFileWriter::open()
 
 bool SafeFileWriter::createTemporary()
 {
-    m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (m_fd >= 0) {
         m_unnamed = true;
         return true;
@@ -251,7 +256,7 @@ bool SafeFileWriter::createTemporary()
         const QByteArray name = '.' + m_name.left(kMaxNameInTemporary) + '.'
                                 + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         registerForSignal(TemporarySlot, joined(m_folder, name));
-        m_fd = ::openat(m_folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::openat(m_folderFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             m_temporaryName = name;
             return true;
@@ -280,6 +285,11 @@ bool SafeFileWriter::write(const char* data, qint64 size)
         size -= part;
         m_written += part;
     }
+    return writeBack();
+}
+
+bool SafeFileWriter::writeBack()
+{
     if (m_written - m_writtenBack >= kWriteBackInterval) {
         if (::sync_file_range(m_fd, m_writtenBack, m_written - m_writtenBack, SYNC_FILE_RANGE_WRITE) != 0
             && (errno == EIO || errno == ENOSPC))
@@ -288,6 +298,63 @@ bool SafeFileWriter::write(const char* data, qint64 size)
         m_writtenBack = m_written;
     }
     return true;
+}
+
+qint64 SafeFileWriter::copyFrom(int sourceFd, qint64 size)
+{
+    if (m_fd < 0) {
+        fail(EBADF);
+        return -2;
+    }
+    qint64 copied = 0;
+    while (copied < size) {
+        // Pieces of at most the write-back interval, so that the written range goes to the disk as
+        // it grows.
+        const qint64 piece = std::min(size - copied, kWriteBackInterval);
+        if (m_copyInKernel) {
+            const ssize_t part = ::copy_file_range(sourceFd, nullptr, m_fd, nullptr, std::size_t(piece), 0);
+            // Nothing copied is the source's end, which the plain read below confirms: some file
+            // systems report nothing for files they cannot copy.
+            if (part > 0) {
+                copied += part;
+                m_written += part;
+                if (!writeBack())
+                    return -2;
+                // A short copy is mostly the source's end: the caller's next copy finds out.
+                if (part < piece)
+                    break;
+                continue;
+            }
+            if (part < 0 && errno == EINTR)
+                continue;
+            const int error = part < 0 ? errno : 0;
+            // Files the kernel cannot copy between (another file system, a pipe, an older system)
+            // pass through here from now on.
+            if (isUnsupported(error) || error == EXDEV || error == EBADF || error == ESPIPE) {
+                m_copyInKernel = false;
+            } else if (error != 0) {
+                // A failure of either side: a source that can still be read leaves it to the image.
+                char probe[1];
+                if (::read(sourceFd, probe, 1) < 0)
+                    return -1;
+                fail(error);
+                return -2;
+            }
+        }
+        char buffer[kCopyBufferSize];
+        ssize_t part = 0;
+        do
+            part = ::read(sourceFd, buffer, std::size_t(std::min(piece, kCopyBufferSize)));
+        while (part < 0 && errno == EINTR);
+        if (part < 0)
+            return -1;
+        if (part == 0)
+            break;
+        if (!write(buffer, part))
+            return -2;
+        copied += part;
+    }
+    return copied;
 }
 
 bool SafeFileWriter::linkTemporary()

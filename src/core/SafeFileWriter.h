@@ -39,10 +39,20 @@ public:
     bool open();
     // All size bytes, continued over short writes and interruptions.
     bool write(const char* data, qint64 size);
+    // Appends up to size bytes read from sourceFd at its current position, in the kernel where the
+    // system can (no pass through this process), else read and written here. Gives the bytes
+    // appended, fewer than size where the source ends or the kernel copied less, 0 only at the
+    // source's end. On failure nothing is put in place: -1
+    // when the source could not be read, -2 when the file could not be written (the writer is
+    // dropped then, and errorString says why).
+    qint64 copyFrom(int sourceFd, qint64 size);
     // Puts the complete file in place of the old one.
     bool commit();
     // Drops the temporary file; the old file stays.
     void discard();
+
+    // The temporary file, open for reading too (to map what was written), until commit; -1 when none.
+    int handle() const { return m_fd; }
 
     // Why the last open, write or commit failed, in the system's words.
     QString errorString() const { return m_error; }
@@ -55,6 +65,7 @@ private:
     bool fail(int error);  // keeps the reason, drops the temporary file
     bool createTemporary();
     bool linkTemporary();
+    bool writeBack();
     void removeNamed(QByteArray& name);
 
     QString m_path;
@@ -69,7 +80,8 @@ private:
     bool m_keepMode = false;
     unsigned m_mode = 0;
     qint64 m_written = 0;
-    qint64 m_writtenBack = 0;  // bytes handed to early write-back so far
+    qint64 m_writtenBack = 0;    // bytes handed to early write-back so far
+    bool m_copyInKernel = true;  // copyFrom has not met files the kernel cannot copy between
     bool m_committed = false;
     QString m_error;
 };

@@ -3,7 +3,8 @@
 // in it), so that a run is deterministic whatever else the program does.
 //
 //   QUORLIX_FAULT_DIR     the folder (absolute, no trailing "/")
-//   QUORLIX_FAULT_CALL    openat (open, open64, openat, ...), write, fdatasync, fsync, close, linkat,
+//   QUORLIX_FAULT_CALL    openat (open, open64, openat, ...), write (write, copy_file_range into a
+//                         descriptor of the folder), fdatasync, fsync, close, linkat,
 //                         rename (rename, renameat, renameat2) or sync_file_range
 //   QUORLIX_FAULT_N       the counted call that fails, from 1
 //   QUORLIX_FAULT_ERRNO   the error it fails with (a number)
@@ -174,6 +175,14 @@ ssize_t write(int fd, const void* data, size_t size)
         return -1;
     ssize_t (*real)(int, const void*, size_t) = dlsym(RTLD_NEXT, "write");
     return real(fd, data, size);
+}
+
+ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t size, unsigned int flags)
+{
+    if (fdInFolder(out) && injectHere("write"))
+        return -1;
+    ssize_t (*real)(int, off64_t*, int, off64_t*, size_t, unsigned int) = dlsym(RTLD_NEXT, "copy_file_range");
+    return real(in, inOffset, out, outOffset, size, flags);
 }
 
 int fdatasync(int fd)
