@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <unistd.h>
 
 using namespace quorlix;
@@ -272,7 +273,7 @@ private slots:
                 std::memcpy(block, bytes.constData() + at, std::size_t(size));
                 pipeline.add(block, size);
             } else if (mapped) {
-                pipeline.addMapped(file.handle(), at, size);
+                QVERIFY(pipeline.addMapped(file.handle(), at, size));
             } else {
                 pipeline.add(bytes.constData() + at, size);
             }
@@ -288,6 +289,21 @@ private slots:
             QCOMPARE(sums.slotSums[i].sha1, QCryptographicHash::hash(slot, QCryptographicHash::Sha1));
         }
         QCOMPARE(sums.imageSha1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+    }
+
+    // Bytes that can be neither mapped nor read back (here: a file open for writing only) are refused,
+    // never summed as if they were something else.
+    void checksumPipeline_unreadableBytes_refused()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        QCOMPARE(file.write(QByteArray(4096, 'x')), 4096);
+        QVERIFY(file.flush());
+        QFile writeOnly(file.fileName());
+        QVERIFY(writeOnly.open(QIODevice::WriteOnly | QIODevice::Append));
+        ChecksumPipeline pipeline(4096);
+        QVERIFY(!pipeline.addMapped(writeOnly.handle(), 0, 4096));
+        QCOMPARE(errno, EBADF);
     }
 
     // Slots of no bytes still have their sums, those of nothing.

@@ -136,7 +136,7 @@ void ChecksumPipeline::releaseWindows(bool wait)
     }
 }
 
-void ChecksumPipeline::addMapped(int fd, qint64 offset, qint64 size)
+bool ChecksumPipeline::addMapped(int fd, qint64 offset, qint64 size)
 {
     while (size > 0) {
         const qint64 index = offset / kWindowSize;
@@ -150,11 +150,12 @@ void ChecksumPipeline::addMapped(int fd, qint64 offset, qint64 size)
                 const ssize_t n = ::pread(fd, into + got, std::size_t(part - got), offset + got);
                 if (n < 0 && errno == EINTR)
                     continue;
+                if (n == 0)
+                    errno = EIO;  // the image is shorter than what was written to it
                 if (n <= 0)
-                    break;
+                    return false;
                 got += n;
             }
-            std::memset(into + got, 0, std::size_t(part - got));  // only for a file that lost bytes
             add(into, part);
         } else {
             {
@@ -174,6 +175,7 @@ void ChecksumPipeline::addMapped(int fd, qint64 offset, qint64 size)
         offset += part;
         size -= part;
     }
+    return true;
 }
 
 void ChecksumPipeline::run(Job job)

@@ -37,8 +37,9 @@ public:
     void add(const char* data, qint64 size);
     // Hands over the size bytes at offset of the file fd (open for reading), which the workers read
     // from the system's pages of the file through a mapping, without a copy into the ring. The bytes
-    // must have been written already and must stay as they are (the file is ours alone).
-    void addMapped(int fd, qint64 offset, qint64 size);
+    // must have been written already and must stay as they are (the file is ours alone). False,
+    // with errno set, when the bytes could be neither mapped nor read back: no sum of them is made.
+    bool addMapped(int fd, qint64 offset, qint64 size);
 
     struct Sums {
         QList<ChecksumResult> slotSums;  // slot order

@@ -1,5 +1,8 @@
 #include "cli/ChecksumTarget.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace quorlix {
 
 ChecksumTarget::ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount,
@@ -27,7 +30,12 @@ qint64 ChecksumTarget::copyFrom(int sourceFd, qint64 size)
     // the sums are those of the bytes written, and nothing the workers read is written again.
     const qint64 copied = m_copier->copyFrom(sourceFd, size);
     if (copied > 0) {
-        m_sums.addMapped(m_copier->imageHandle(), m_offset, copied);
+        if (!m_sums.addMapped(m_copier->imageHandle(), m_offset, copied)) {
+            // Sums of bytes that were never read would be wrong without a word: the write fails.
+            m_error = QStringLiteral("The written image could not be read back for its checksums: ")
+                      + QString::fromLocal8Bit(std::strerror(errno));
+            return FileCopier::WriteFailed;
+        }
         m_offset += copied;
     }
     return copied;
@@ -72,7 +80,7 @@ bool ChecksumTarget::commit()
 
 QString ChecksumTarget::errorString() const
 {
-    return m_inner->errorString();
+    return m_error.isEmpty() ? m_inner->errorString() : m_error;
 }
 
 }  // namespace quorlix

@@ -46,6 +46,7 @@ private:
     ImageChecksums& m_sink;
     ChecksumPipeline m_sums;
     FileCopier* m_copier = nullptr;  // the target below, when it takes copies
+    QString m_error;                 // why copyFrom failed when the image could not be read back
     qint64 m_offset = 0;             // bytes of the image so far
 };
 
