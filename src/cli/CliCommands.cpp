@@ -273,8 +273,9 @@ void printChecksums(const Invocation& run, const QString& listKey, const QList<C
         printJson(run, QJsonObject{{listKey, list}, {QStringLiteral("image"), imageExtras.addTo(checksumJson(image))}});
         return;
     }
+    // The report is written at once, in one go rather than a write per line.
     for (qsizetype i = 0; i < slotRecords.size(); ++i)
-        run.out() << slotExtras.value(i).addTo(checksumLine(slotRecords[i])) << Qt::endl;
+        run.out() << slotExtras.value(i).addTo(checksumLine(slotRecords[i])) << u'\n';
     run.out() << imageExtras.addTo(checksumLine(image)) << Qt::endl;
 }
 
@@ -619,8 +620,7 @@ CliStatus runVerify(const Invocation& run)
     if (run.isSet(QStringLiteral("json")))
         printJson(run, verifyReportJson(request, outcome, list));
     else
-        for (const QString& line : verifyReportLines(request, outcome, list))
-            run.out() << line << Qt::endl;
+        run.out() << verifyReportLines(request, outcome, list).join(u'\n') << Qt::endl;
     return outcome.matching() == outcome.banks.size() ? CliStatus::Done : CliStatus::Failed;
 }
 
