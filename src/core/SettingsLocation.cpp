@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 
 #ifndef QUORLIX_SETTINGS_FROM_BIN
 #define QUORLIX_SETTINGS_FROM_BIN "../share/quorlix"
@@ -30,9 +29,8 @@ QString joined(const QString& folder, const QString& name)
 
 SettingsSearch SettingsSearch::fromEnvironment(const QString& programFolder, const QString& commandLineFile)
 {
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    return {programFolder, commandLineFile, environment.value(QStringLiteral("XDG_CONFIG_HOME")),
-            environment.value(QStringLiteral("XDG_CONFIG_DIRS")), QDir::homePath()};
+    return {programFolder, commandLineFile, qEnvironmentVariable("XDG_CONFIG_HOME"),
+            qEnvironmentVariable("XDG_CONFIG_DIRS"), QDir::homePath()};
 }
 
 QString installedSettingsFolder()
