@@ -97,7 +97,9 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
 {
     const QString log = m_dir->filePath(QStringLiteral("fault.log"));
     QFile::remove(log);
-    QProcessEnvironment environment = faults;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : faults.keys())
+        environment.insert(name, faults.value(name));
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORLIX_FAULT_SHIM));
     environment.insert(QStringLiteral("QUORLIX_FAULT_DIR"), outFolder());
     environment.insert(QStringLiteral("QUORLIX_FAULT_LOG"), log);
