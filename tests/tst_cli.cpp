@@ -760,6 +760,31 @@ private slots:
         QVERIFY(!QFile::exists(path(QStringLiteral("00-ON_OFF.bin"))));  // nothing written at all
     }
 
+    // A load file is split from its bytes read into a file of their own; a bank that leads to the load
+    // file itself is refused all the same.
+    void split_bankIsTheLoadFile_refused()
+    {
+        const QString image = writeFile(m_dir->path(), QStringLiteral("image.bin"), kImage);
+        const QString hex = path(QStringLiteral("image.hex"));
+        QProcess convert;
+        convert.start(QStringLiteral("srec_cat"),
+                      {image, QStringLiteral("-binary"), QStringLiteral("-o"), hex, QStringLiteral("-intel")});
+        QVERIFY(convert.waitForFinished(30000) && convert.exitCode() == 0);
+        const QByteArray hexBytes = readAll(hex);
+        const QString bank = path(QStringLiteral("01-ON_OFF.bin"));
+        QVERIFY(QFile::link(hex, bank));
+
+        const Run run = cli(withSettings({QStringLiteral("split"), hex, QStringLiteral("--mode"), QStringLiteral("1"),
+                                          QStringLiteral("--format"), QStringLiteral("ihex"),
+                                          QStringLiteral("--output-dir"), m_dir->path(), QStringLiteral("--force")}));
+        QCOMPARE(run.status, CliStatus::Failed);
+        QVERIFY2(run.err.contains(QStringLiteral("The bank file '") + bank
+                                  + QStringLiteral("' would replace the image it is split from: '") + hex + u'\''),
+                 qPrintable(run.err));
+        QCOMPARE(readAll(hex), hexBytes);
+        QVERIFY(!QFile::exists(path(QStringLiteral("00-ON_OFF.bin"))));
+    }
+
     // Results that cannot be written are a failure, not a silent success.
     void program_fullStandardOutput_fails()
     {

@@ -512,7 +512,7 @@ CliStatus runSplit(const Invocation& run)
     const qint64 imageSize = QFileInfo(FileSystemService::platformPath(bytesPath)).size();
     ProgressLine progress(run.err(), imageSize, ProgressLine::wanted(run.environment.errIsTerminal, imageSize));
     const SplitOutcome outcome = splitImage(bytesPath, *mode, run.value(QStringLiteral("output-dir")),
-                                            run.isSet(QStringLiteral("force")), progress);
+                                            run.isSet(QStringLiteral("force")), progress, imagePath);
     progress.finish();
     if (!outcome.ok)
         return failed(run, outcome.message);

@@ -50,8 +50,9 @@ QString bankFileName(qsizetype index, qsizetype count, const QString& label)
 }
 
 SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
-                        ProgressLine& progress)
+                        ProgressLine& progress, const QString& sourcePath)
 {
+    const QString& source = sourcePath.isEmpty() ? imagePath : sourcePath;
     if (mode.binCount <= 0 || mode.binFileSize < 0)
         return failure(QStringLiteral("EPROM mode %1 has no banks to split into.").arg(mode.id));
     if (!fileExists(imagePath))
@@ -84,9 +85,9 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
         const QString label = labels.value(i);
         const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
         // A bank never replaces the image it comes from, nor anything that is not a file.
-        if (isSameFile(path, imagePath))
+        if (isSameFile(path, imagePath) || isSameFile(path, source))
             return failure(QStringLiteral("The bank file ") + quoted(path)
-                           + QStringLiteral(" would replace the image it is split from: ") + quoted(imagePath)
+                           + QStringLiteral(" would replace the image it is split from: ") + quoted(source)
                            + QStringLiteral(".\nNothing was written."));
         if (const std::optional<QString> reason = notAFileReason(path))
             return failure(*reason + QStringLiteral("\nNothing was written."));

@@ -34,7 +34,9 @@ struct SplitOutcome {
 // size is not binCount x binFileSize, and, unless force, any bank file that exists already, before
 // writing anything; a bank that would be the image itself (a second name, a link) or that is not a
 // regular file is refused even with force. The image is read once; the checksums are computed on the way.
+// sourcePath is the file the user named when imagePath holds its bytes read from a load file: no bank
+// replaces it either, and messages name it.
 SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
-                        ProgressLine& progress);
+                        ProgressLine& progress, const QString& sourcePath = {});
 
 }  // namespace quorlix
