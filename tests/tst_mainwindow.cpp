@@ -8,6 +8,7 @@
 #include "explorer/TooltipWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QuorlixApp.h"
+#include "ui/StartOptions.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -379,7 +380,9 @@ void tst_MainWindow::unloadableSettings_endWithMessageAndNoWindow()
     if (writeSettings)
         writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings);
 
-    QCOMPARE(runQuorlix(m_folder->path()), 1);
+    StartRequest request;
+    request.settingsFile = m_folder->filePath(QStringLiteral("settings.xml"));
+    QCOMPARE(runQuorlix(m_folder->path(), request), 1);
 
     QCOMPARE(m_messages->shown().size(), 1);
     const MessageRequest& message = m_messages->shown().first();

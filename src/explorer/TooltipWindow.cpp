@@ -402,8 +402,6 @@ void TooltipWindow::popUp(QWidget* control, const QPoint& anchor, bool tracking)
     const QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
     m_anchor = m_centered && !tracking ? QPoint(area.center().x(), area.bottom()) : anchor;
     layOut();
-    setAccessibleName(m_look.title.isEmpty() ? m_text : m_look.title);
-    setAccessibleDescription(m_text);
     show();
     announceTipShown(this);
     qApp->installEventFilter(this);

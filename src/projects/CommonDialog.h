@@ -165,7 +165,6 @@ private:
     QFont m_font;
     bool m_hook = false;
 
-    static ScopedAnswerer* s_answerer;
 };
 
 }  // namespace quorlix

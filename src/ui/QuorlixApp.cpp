@@ -10,15 +10,6 @@
 
 namespace quorlix {
 
-int runQuorlix(const QString& programFolder)
-{
-    MainWindow window(programFolder);
-    if (!window.start())
-        return 1;
-    window.show();
-    return QApplication::exec();
-}
-
 bool startQuorlix(MainWindow& window, const QString& programFolder, const StartRequest& request)
 {
     window.useSettingsLocation(locateSettings(SettingsSearch::fromEnvironment(programFolder, request.settingsFile)));

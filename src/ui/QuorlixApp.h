@@ -7,15 +7,12 @@ namespace quorlix {
 class MainWindow;
 struct StartRequest;
 
-// Starts the main window with the settings of programFolder and runs it until it closes.
-// Returns the program's exit status: 1 when the settings file could not be loaded (no window is
-// shown then), otherwise the event loop's.
-int runQuorlix(const QString& programFolder);
-
 // The start of the installed program: the settings are searched for (or taken from --settings),
 // the window shown, and a project given on the command line loaded as "Load Project" does.
 // False when no settings file could be loaded.
 bool startQuorlix(MainWindow& window, const QString& programFolder, const StartRequest& request);
+// Starts the window so and runs it until it closes. Returns the program's exit status: 1 when the
+// settings file could not be loaded (no window is shown then), otherwise the event loop's.
 int runQuorlix(const QString& programFolder, const StartRequest& request);
 
 }  // namespace quorlix
