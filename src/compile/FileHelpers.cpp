@@ -1,33 +1,15 @@
 #include "compile/FileHelpers.h"
 
-#include "core/PathEncoding.h"
+#include "compile/SlotFile.h"
 #include "core/PathText.h"
-
-#include <QFile>
-
-#include <sys/stat.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quorlix {
 
 bool fileExists(const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    const QByteArray name = systemPath(path);
-    // Only a regular file (or a link to one) counts: a folder is none, and opening a pipe or a
-    // device could wait for ever or never end. The compile asks this twice per slot, so it goes to
-    // the system directly.
-    struct stat details;
-    if (::stat(name.constData(), &details) != 0 || !S_ISREG(details.st_mode))
-        return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    // Only a regular file (or a link to one) that can be opened counts; a folder is none, and a pipe
+    // or a device is never opened.
+    return SlotFile(path).isOpen();
 }
 
 void createFolderPath(const QString& path)
