@@ -13,13 +13,11 @@ using namespace quorlix;
 int main(int argc, char* argv[])
 {
     // --help and --version are answered before any window system is opened, so they work without a display.
-    QStringList rawArguments;
-    for (int i = 0; i < argc; ++i)
-        rawArguments.append(decodePathBytes(argv[i]));
+    const QStringList rawArguments = decodeArguments(argc, argv);
     const StartRequest early = parseStartArguments(rawArguments);
     if (early.action == StartRequest::Action::ShowHelp || early.action == StartRequest::Action::ShowVersion) {
         const QCoreApplication info(argc, argv);
-        const StartRequest request = parseStartArguments(QCoreApplication::arguments());
+        const StartRequest request = parseStartArguments(rawArguments);  // the help text needs the application
         std::fputs(request.text.toLocal8Bit().constData(), stdout);
         return 0;
     }
@@ -31,10 +29,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quorlix.Quorlix"), quorlixIcon()));
     // The window system has taken its own options (-style, -platform, ...) out of argv by now. The
     // rest are bytes: a project whose name is not valid UTF-8 keeps them.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(decodePathBytes(argv[i]));
-    const StartRequest request = parseStartArguments(arguments);
+    const StartRequest request = parseStartArguments(decodeArguments(argc, argv));
     if (request.action != StartRequest::Action::Run) {
         std::fprintf(stderr, "quorlix: %s\nTry 'quorlix --help' for more information.\n",
                      request.text.toLocal8Bit().constData());

@@ -23,10 +23,7 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     const CliEnvironment environment{QCoreApplication::applicationDirPath(), out, err, isatty(STDERR_FILENO) == 1};
     // Arguments are bytes: a file name that is not valid UTF-8 keeps them.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(decodePathBytes(argv[i]));
-    CliStatus status = runCli(arguments, environment);
+    CliStatus status = runCli(decodeArguments(argc, argv), environment);
     // A script that reads the results must learn when they did not reach it (a full disk, a closed pipe).
     out.flush();
     const bool streamFailed = out.status() != QTextStream::Ok;

@@ -94,6 +94,14 @@ QString decodePathBytes(QByteArrayView bytes)
     return text;
 }
 
+QStringList decodeArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(decodePathBytes(argv[i]));
+    return arguments;
+}
+
 QByteArray encodePath(const QString& path)
 {
     QByteArray out;

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -14,6 +15,8 @@ namespace quorlix {
 // unit U+DC80 + byte, which the encoder turns back into that byte. Every open, stat and listing of a
 // path goes through encodePath, so a listed, dragged, loaded or saved path still names its file.
 QString decodePathBytes(QByteArrayView bytes);
+// A program's command line as text, each argument decoded as a path is: file names keep their bytes.
+QStringList decodeArguments(int argc, char** argv);
 QByteArray encodePath(const QString& path);
 
 // The bytes the system opens for a path as the user, the settings and the projects write it ("\" is a
