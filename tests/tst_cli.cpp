@@ -7,6 +7,7 @@
 #include "cli/ProgressLine.h"
 #include "cli/SplitImage.h"
 #include "compile/CompileEngine.h"
+#include "core/PathEncoding.h"
 #include "projects/ProjectFile.h"
 
 #include <QCryptographicHash>
@@ -21,6 +22,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace quorlix;
@@ -203,6 +205,20 @@ private slots:
         const Run run = cli({QStringLiteral("checksum"), writeFile(m_dir->path(), QStringLiteral("f"), bytes)});
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(run.out, line({}, path(QStringLiteral("f")), bytes));
+    }
+
+    // A file whose name is not UTF-8 is read under that very name.
+    void nonUtf8Name_isReadByItsBytes()
+    {
+        const QByteArray name = QFile::encodeName(m_dir->path()) + "/caf\xE9.bin";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "123456789", 9), ssize_t(9));
+        ::close(fd);
+        const QString file = decodePathBytes(name);
+        const Run run = cli({QStringLiteral("checksum"), file});
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, line({}, file, QByteArray("123456789")));
     }
 
     // Blocks of any size give the checksums of the whole, the background SHA-1 as well, and the

@@ -1,9 +1,9 @@
 #include "cli/Checksum.h"
 
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <openssl/evp.h>
 
@@ -181,15 +181,12 @@ QByteArray BackgroundSha1::takeResult()
 
 FileChecksum checksumFile(const QString& path)
 {
-    const QString platformPath = FileSystemService::platformPath(path);
-    if (!QFileInfo(platformPath).isFile())
-        return {
-            false,
-            {},
-            QFileInfo::exists(platformPath) ? QStringLiteral("Not a regular file") : QStringLiteral("No such file")};
-    QFile file(platformPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {false, {}, file.errorString()};
+    if (!isRegularFile(path))
+        return {false, {}, pathExists(path) ? QStringLiteral("Not a regular file") : QStringLiteral("No such file")};
+    QFile file;
+    QString reason;
+    if (!openForReading(file, path, QIODevice::Unbuffered, &reason))
+        return {false, {}, reason};
     Checksum sum;
     std::vector<char> block(static_cast<std::size_t>(kFileBlockSize));
     for (;;) {

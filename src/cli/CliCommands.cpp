@@ -13,6 +13,7 @@
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
+#include "core/PathEncoding.h"
 #include "core/PathText.h"
 #include "core/SettingsLocation.h"
 #include "core/SettingsReader.h"
@@ -429,7 +430,7 @@ CliStatus runCompile(const Invocation& run)
     // How much of each slot the padding fills, as the files are now; the compile checks them again.
     QList<qint64> padding;
     for (const CompileSlot& slot : request.slotFiles) {
-        const qint64 size = QFileInfo(FileSystemService::platformPath(slot.binFile)).size();
+        const qint64 size = fileSize(slot.path);
         padding.append(padByte && fileExists(slot.binFile) && size < mode->binFileSize ? mode->binFileSize - size : 0);
     }
     const auto openTarget = [&](const QString& path) -> std::unique_ptr<ImageTarget> {
@@ -509,7 +510,7 @@ CliStatus runSplit(const Invocation& run)
                               .arg(expected));
     }
     const QString bytesPath = *format == LoadFormat::Binary ? imagePath : loaded.file.path();
-    const qint64 imageSize = QFileInfo(FileSystemService::platformPath(bytesPath)).size();
+    const qint64 imageSize = fileSize(bytesPath);
     ProgressLine progress(run.err(), imageSize, ProgressLine::wanted(run.environment.errIsTerminal, imageSize));
     const SplitOutcome outcome = splitImage(bytesPath, *mode, run.value(QStringLiteral("output-dir")),
                                             run.isSet(QStringLiteral("force")), progress, imagePath);

@@ -1,9 +1,9 @@
 #include "cli/DatFile.h"
 
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <pugixml.hpp>
@@ -53,16 +53,17 @@ QJsonObject DatMatch::json() const
 std::optional<DatFile> DatFile::load(const QString& path, QString& error)
 {
     const QString name = quoted(path);
-    QFile file(FileSystemService::platformPath(path));
     // Only a regular file is opened: opening a pipe would wait for a writer.
-    if (!QFileInfo(file).isFile()) {
-        error = QStringLiteral("Cannot read the DAT file ") + name
-                + (QFileInfo::exists(file.fileName()) ? QStringLiteral(": it is not a regular file.")
-                                                      : QStringLiteral(": no such file."));
+    if (!isRegularFile(path)) {
+        error =
+            QStringLiteral("Cannot read the DAT file ") + name
+            + (pathExists(path) ? QStringLiteral(": it is not a regular file.") : QStringLiteral(": no such file."));
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read the DAT file ") + name + QStringLiteral(": ") + file.errorString();
+    QFile file;
+    QString reason;
+    if (!openForReading(file, path, {}, &reason)) {
+        error = QStringLiteral("Cannot read the DAT file ") + name + QStringLiteral(": ") + reason;
         return std::nullopt;
     }
     const QByteArray text = file.readAll();

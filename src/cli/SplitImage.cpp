@@ -2,6 +2,7 @@
 
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
 #include "core/SafeFileWriter.h"
 #include "slots/SlotLayout.h"
 
@@ -59,10 +60,10 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
         return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath)
                        + QStringLiteral(": it is missing or not a readable file."));
 
-    QFile image(FileSystemService::platformPath(imagePath));
-    if (!image.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": ")
-                       + image.errorString());
+    QFile image;
+    QString reason;
+    if (!openForReading(image, imagePath, QIODevice::Unbuffered, &reason))
+        return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": ") + reason);
     const qint64 bankSize = mode.binFileSize;
     const qint64 expected = qint64(mode.binCount) * bankSize;
     if (image.size() != expected)

@@ -3,10 +3,10 @@
 #include "cli/DatFile.h"
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
 #include "core/PathText.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -124,10 +124,10 @@ QString modeFitHint(const VerifyRequest& request, qint64 size)
 // True when bank index of the dump equals the file byte for byte.
 bool bankEquals(const QString& dumpPath, qint64 bankOffset, qint64 bankSize, const QString& file)
 {
-    QFile dump(FileSystemService::platformPath(dumpPath));
-    QFile other(FileSystemService::platformPath(file));
-    if (!dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
-        || !other.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !dump.seek(bankOffset))
+    QFile dump;
+    QFile other;
+    if (!openForReading(dump, dumpPath, QIODevice::Unbuffered) || !openForReading(other, file, QIODevice::Unbuffered)
+        || !dump.seek(bankOffset))
         return false;
     std::vector<char> a(static_cast<std::size_t>(kBlockSize));
     std::vector<char> b(static_cast<std::size_t>(kBlockSize));
@@ -143,8 +143,8 @@ bool bankEquals(const QString& dumpPath, qint64 bankOffset, qint64 bankSize, con
 
 bool bankIsErased(const QString& dumpPath, qint64 bankOffset, qint64 bankSize)
 {
-    QFile dump(FileSystemService::platformPath(dumpPath));
-    if (!dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !dump.seek(bankOffset))
+    QFile dump;
+    if (!openForReading(dump, dumpPath, QIODevice::Unbuffered) || !dump.seek(bankOffset))
         return false;
     std::vector<char> block(static_cast<std::size_t>(kBlockSize));
     for (qint64 left = bankSize; left > 0;) {
@@ -190,12 +190,14 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
         return outcome;
     }
     // Only a regular file is opened: opening a pipe would wait for a writer.
-    QFile dump(FileSystemService::platformPath(request.dumpPath));
-    if (!QFileInfo(dump).isFile() || !dump.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile dump;
+    QString reason;
+    const bool regular = isRegularFile(request.dumpPath);
+    if (!regular || !openForReading(dump, request.dumpPath, QIODevice::Unbuffered, &reason)) {
         outcome.message = QStringLiteral("Cannot read the dump ") + quoted(request.dumpName) + QStringLiteral(": ")
-                          + (QFileInfo(dump).isFile()             ? dump.errorString()
-                             : QFileInfo::exists(dump.fileName()) ? QStringLiteral("it is not a regular file.")
-                                                                  : QStringLiteral("no such file."));
+                          + (regular                        ? reason
+                             : pathExists(request.dumpPath) ? QStringLiteral("it is not a regular file.")
+                                                            : QStringLiteral("no such file."));
         return outcome;
     }
     const qint64 bankSize = mode.binFileSize;
@@ -222,7 +224,7 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
                               + slot.file + QStringLiteral("\nPlease verify that this file exists.");
             return outcome;
         }
-        const qint64 size = QFileInfo(FileSystemService::platformPath(slot.file)).size();
+        const qint64 size = fileSize(slot.file);
         if (size != bankSize) {
             outcome.message = QStringLiteral("BIN File : ") + slot.label + u'\n' + slot.file
                               + QStringLiteral("\nThe file is not the correct size.  Please verify that this file is ")
@@ -240,10 +242,10 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
     int current = 0;
     for (qsizetype i = 0; i < mode.binCount; ++i) {
         const VerifySlot& slot = request.bankFiles[i];
-        QFile file(FileSystemService::platformPath(slot.file));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            outcome.message =
-                QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ") + file.errorString();
+        QFile file;
+        QString reason;
+        if (!openForReading(file, slot.file, QIODevice::Unbuffered, &reason)) {
+            outcome.message = QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ") + reason;
             return outcome;
         }
         BankVerdict verdict;

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -128,6 +130,18 @@ QByteArray systemPath(const QString& path)
     return encodePath(converted.replace(u'\\', u'/'));
 }
 
+bool pathExists(const QString& path)
+{
+    struct stat details;
+    return statPath(path, details);
+}
+
+qint64 fileSize(const QString& path)
+{
+    struct stat details;
+    return statPath(path, details) ? qint64(details.st_size) : -1;
+}
+
 bool isRegularFile(const QString& path)
 {
     struct stat details;
@@ -140,12 +154,18 @@ bool isFolder(const QString& path)
     return statPath(path, details) && S_ISDIR(details.st_mode);
 }
 
-bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra)
+bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra, QString* reason)
 {
+    errno = ENOENT;
     const int fd = path.isEmpty() ? -1 : ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
     if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
+        if (reason)
+            *reason = file.errorString();
         ::close(fd);
         return false;
     }

@@ -23,12 +23,14 @@ QByteArray encodePath(const QString& path);
 // separator too).
 QByteArray systemPath(const QString& path);
 
-// What the system says of a path (links followed).
+// What the system says of a path (links followed); the size is -1 when it cannot be asked.
+bool pathExists(const QString& path);
 bool isRegularFile(const QString& path);
 bool isFolder(const QString& path);
+qint64 fileSize(const QString& path);
 
 // Opens an existing file of the path for reading, for any name the system can hold; false when it
-// cannot be opened.
-bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {});
+// cannot be opened, with the system's reason in reason when one is given.
+bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {}, QString* reason = nullptr);
 
 }  // namespace quorlix

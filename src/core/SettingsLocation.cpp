@@ -1,7 +1,8 @@
 #include "core/SettingsLocation.h"
 
+#include "core/PathEncoding.h"
+
 #include <QDir>
-#include <QFileInfo>
 
 #ifndef QUORLIX_SETTINGS_FROM_BIN
 #define QUORLIX_SETTINGS_FROM_BIN "../share/quorlix"
@@ -68,7 +69,7 @@ SettingsLocation locateSettings(const SettingsSearch& search)
 {
     SettingsLocation location{QString(), settingsCandidates(search)};
     for (const QString& candidate : location.tried) {
-        if (QFileInfo(candidate).isFile()) {
+        if (isRegularFile(candidate)) {
             location.file = candidate;
             break;
         }

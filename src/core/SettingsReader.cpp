@@ -2,12 +2,12 @@
 
 #include "core/IntegerText.h"
 #include "core/NumberText.h"
+#include "core/PathEncoding.h"
 #include "core/SettingsLocation.h"
 #include "core/XmlText.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -93,8 +93,8 @@ Settings readSettings(const QString& settingsFile, const QString& programFolder)
 {
     Settings settings;
     // Only a regular file is read: a folder or a pipe of that name is no settings file.
-    QFile file(settingsFile);
-    if (!QFileInfo(settingsFile).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!isRegularFile(settingsFile) || !openForReading(file, settingsFile))
         return settings;
     const QByteArray bytes = file.readAll();
     pugi::xml_document document;

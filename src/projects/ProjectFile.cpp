@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -81,8 +80,8 @@ QString declaredEncoding(const QByteArray& bytes)
 bool loadDocument(const QString& path, pugi::xml_document& document)
 {
     // Only a regular file is read: a folder or a pipe of that name is no project.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!isRegularFile(path) || !openForReading(file, path))
         return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
