@@ -66,6 +66,26 @@ void forgetForSignal(SignalSlot slot)
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
+// Holds SIGINT and SIGTERM back while a name is made and registered, so that a signal removes the
+// file only once it is ours, and never a file of that name that was somebody else's.
+class SignalsHeld final {
+public:
+    SignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
 extern "C" void removeOnSignal(int signalNumber)
 {
     const int savedErrno = errno;
@@ -255,13 +275,13 @@ bool SafeFileWriter::createTemporary()
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QByteArray name = '.' + m_name.left(kMaxNameInTemporary) + '.'
                                 + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        registerForSignal(TemporarySlot, joined(m_folder, name));
+        const SignalsHeld held;
         m_fd = ::openat(m_folderFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
+            registerForSignal(TemporarySlot, joined(m_folder, name));
             m_temporaryName = name;
             return true;
         }
-        forgetForSignal(TemporarySlot);
         if (errno != EEXIST)
             return fail(errno);
     }
@@ -363,16 +383,16 @@ bool SafeFileWriter::linkTemporary()
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QByteArray name = '.' + m_name.left(kMaxNameInTemporary) + '.'
                                 + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        registerForSignal(TemporarySlot, joined(m_folder, name));
+        const SignalsHeld held;
         int result = ::linkat(AT_FDCWD, procPath.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW);
         if (result != 0 && errno == ENOENT)  // no /proc: the descriptor itself, where allowed
             result = ::linkat(m_fd, "", m_folderFd, name.constData(), AT_EMPTY_PATH);
         if (result == 0) {
+            registerForSignal(TemporarySlot, joined(m_folder, name));
             m_temporaryName = name;
             m_unnamed = false;
             return true;
         }
-        forgetForSignal(TemporarySlot);
         if (errno != EEXIST)
             return fail(errno);
     }
@@ -400,12 +420,12 @@ bool SafeFileWriter::commit()
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             const QByteArray name = '.' + m_name.left(kMaxNameInTemporary) + '.'
                                     + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".old";
-            registerForSignal(BackupSlot, joined(m_folder, name));
+            const SignalsHeld held;
             if (::linkat(m_folderFd, m_name.constData(), m_folderFd, name.constData(), 0) == 0) {
+                registerForSignal(BackupSlot, joined(m_folder, name));
                 m_backupName = name;
                 break;
             }
-            forgetForSignal(BackupSlot);
             // A file system without hard links: the replace goes ahead without a way back.
             if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS)
                 break;
