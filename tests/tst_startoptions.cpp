@@ -162,7 +162,9 @@ void tst_StartOptions::projectArgument_isLoadedWithItsInformation()
     MainWindow window(folder.path());
     QVERIFY(startQuorlix(window, folder.path(), request));
     QTRY_VERIFY(!shownTitle.isEmpty());
-    QCOMPARE(window.project().title, shownTitle);
+    // The fixture's title, in the dialog and in the window.
+    QCOMPARE(shownTitle, QStringLiteral("Field test set"));
+    QCOMPARE(window.project().title, QStringLiteral("Field test set"));
     QVERIFY(messages.shown().isEmpty());
 }
 
