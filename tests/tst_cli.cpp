@@ -36,12 +36,6 @@ const QByteArray kImage = kSlotA + kSlotB + kSlotC;
 const QString kNotLoaded = QStringLiteral(
     "The project file could not be loaded properly.  Please verify that the file is in the correct format.");
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A bit-at-a-time CRC32, independent of the table-driven one under test.
 quint32 referenceCrc32(const QByteArray& bytes)
 {

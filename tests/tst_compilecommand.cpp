@@ -29,12 +29,6 @@ QByteArray settings()
         "<customPath Tag=\"%OUT\" Path=\"%ROMS\\out\"/></customPaths></settings></Quorlix>");
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class tst_CompileCommand final : public QObject {

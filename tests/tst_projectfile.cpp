@@ -21,12 +21,6 @@ const QString kProgramFolder = QStringLiteral("/opt/quorlix");
 const ProjectInfo kBefore{99, QStringLiteral("old title"), QStringLiteral("old destination"),
                           QStringLiteral("old date"), QStringLiteral("old notes")};
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A project document with the given elements inside the root, in UTF-8.
 QByteArray project(const QString& inner, const QString& root = QStringLiteral("QuorlixProject"))
 {

@@ -22,12 +22,6 @@ namespace {
 const QByteArray kOldBytes = QByteArrayLiteral("OLD IMAGE, KEEP");
 const QByteArray kImage = QByteArray::fromHex("000102031011121320212223");
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString projectXml(const QString& bins)
 {
     return QStringLiteral(

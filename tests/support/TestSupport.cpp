@@ -24,6 +24,12 @@ QString writeFile(const QString& dir, const QString& name, const QByteArray& byt
     return path;
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 MessageRecorder::MessageRecorder() : m_scope([this](const MessageRequest& request) { return answer(request); })
 {
 }

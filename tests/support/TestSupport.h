@@ -16,6 +16,9 @@ QString fixturePath(const QString& relative);
 // Writes bytes to dir/name and returns the full path.
 QString writeFile(const QString& dir, const QString& name, const QByteArray& bytes);
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray readAll(const QString& path);
+
 // Takes every message box shown while it lives, records it and answers it: OK for a message, and
 // the queued answers, or else No, for a question.
 class MessageRecorder final {
