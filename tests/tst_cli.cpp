@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "TestSupport.h"
 
 #include "cli/Checksum.h"
@@ -108,12 +109,6 @@ public:
     QStringList messages;
 };
 
-struct Run {
-    CliStatus status;
-    QString out;
-    QString err;
-};
-
 }  // namespace
 
 class tst_Cli final : public QObject {
@@ -123,17 +118,9 @@ private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
 
     // Runs the command logic in-process with the temporary folder as program folder.
-    Run cli(QStringList arguments, bool errIsTerminal = false) const
+    CliRun cli(const QStringList& arguments, bool errIsTerminal = false) const
     {
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        arguments.prepend(QStringLiteral("quorlix-cli"));
-        const CliStatus status = runCli(arguments, {m_dir->path(), outStream, errStream, errIsTerminal});
-        outStream.flush();
-        errStream.flush();
-        return {status, out, err};
+        return runCliInProcess(arguments, m_dir->path(), errIsTerminal);
     }
 
     // The three slot files of the good project under <program folder>/bins.
@@ -196,7 +183,7 @@ private slots:
         QCOMPARE(result.crc32Hex(), crc32);
         QCOMPARE(result.sha1Hex(), sha1);
 
-        const Run run = cli({QStringLiteral("checksum"), writeFile(m_dir->path(), QStringLiteral("f"), bytes)});
+        const CliRun run = cli({QStringLiteral("checksum"), writeFile(m_dir->path(), QStringLiteral("f"), bytes)});
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(run.out, line({}, path(QStringLiteral("f")), bytes));
     }
@@ -210,7 +197,7 @@ private slots:
         QCOMPARE(::write(fd, "123456789", 9), ssize_t(9));
         ::close(fd);
         const QString file = decodePathBytes(name);
-        const Run run = cli({QStringLiteral("checksum"), file});
+        const CliRun run = cli({QStringLiteral("checksum"), file});
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(run.out, line({}, file, QByteArray("123456789")));
     }
@@ -397,7 +384,7 @@ private slots:
 
     void modes_listsSettings()
     {
-        const Run run = cli(withSettings({QStringLiteral("modes")}));
+        const CliRun run = cli(withSettings({QStringLiteral("modes")}));
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(run.out, QStringLiteral("1\tTest: 3 x 4 bytes\t3\t4\tON/OFF,ON/OFF,*\n"
                                          "2\tTest: 2 x 9 MiB\t2\t9437184\tlow,high\n"));
@@ -444,7 +431,7 @@ private slots:
         QStringList arguments{QStringLiteral("modes")};
         if (!settings.isEmpty())
             arguments << QStringLiteral("--settings") << settings;
-        const Run run = cli(arguments);
+        const CliRun run = cli(arguments);
         QCOMPARE(run.status, CliStatus::Failed);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
@@ -454,7 +441,7 @@ private slots:
     {
         writeSlots();
         writeFile(m_dir->path(), QStringLiteral("three.bin"), QByteArray(100, 'x'));  // longer, replaced whole
-        const Run run =
+        const CliRun run =
             cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml"))}));
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(run.err, QString());
@@ -479,7 +466,7 @@ private slots:
             1, {QStringLiteral("%BINS\\a.bin"), QStringLiteral("%BINS/b.bin"), path(QStringLiteral("bins/c.bin"))},
             QStringLiteral("%OUT/image.bin"));
 
-        const Run run = cli({QStringLiteral("compile"), project, QStringLiteral("--create-folders")});
+        const CliRun run = cli({QStringLiteral("compile"), project, QStringLiteral("--create-folders")});
 
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(readAll(path(QStringLiteral("out/image.bin"))), kImage);
@@ -491,7 +478,7 @@ private slots:
         writeSlots();
         const QString output = path(QStringLiteral("out/x.bin"));
         QDir(m_dir->path()).mkpath(QStringLiteral("out"));
-        const Run run =
+        const CliRun run =
             cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
                               QStringLiteral("--output"), output, QStringLiteral("--json")}));
         QCOMPARE(run.status, CliStatus::Done);
@@ -555,7 +542,7 @@ private slots:
         writeFile(m_dir->path(), QStringLiteral("image.bin"), old);
         const QString file =
             project.isEmpty() ? writeProject(mode, binFiles, QStringLiteral("%APP/image.bin")) : fixturePath(project);
-        const Run run = cli(withSettings({QStringLiteral("compile"), file}));
+        const CliRun run = cli(withSettings({QStringLiteral("compile"), file}));
         QCOMPARE(run.status, CliStatus::Failed);
         QCOMPARE(run.err, message.replace(QStringLiteral("%1"), m_dir->path()));
         QVERIFY(run.out.isEmpty());
@@ -581,7 +568,7 @@ private slots:
         QStringList arguments = withSettings({QStringLiteral("compile"), file});
         if (createFolders)
             arguments << QStringLiteral("--create-folders");
-        const Run run = cli(arguments);
+        const CliRun run = cli(arguments);
         const QString image = path(QStringLiteral("new/deeper/image.bin"));
         if (createFolders) {
             QCOMPARE(run.status, CliStatus::Done);
@@ -630,8 +617,9 @@ private slots:
     void split_thenCompile_roundTrip()
     {
         const QString image = writeFile(m_dir->path(), QStringLiteral("image.bin"), kImage);
-        const Run run = cli(withSettings({QStringLiteral("split"), image, QStringLiteral("--mode"), QStringLiteral("1"),
-                                          QStringLiteral("--output-dir"), path(QStringLiteral("banks"))}));
+        const CliRun run =
+            cli(withSettings({QStringLiteral("split"), image, QStringLiteral("--mode"), QStringLiteral("1"),
+                              QStringLiteral("--output-dir"), path(QStringLiteral("banks"))}));
         QCOMPARE(run.status, CliStatus::Done);
         const QStringList names{QStringLiteral("00-ON_OFF.bin"), QStringLiteral("01-ON_OFF.bin"),
                                 QStringLiteral("02-_.bin")};
@@ -647,8 +635,9 @@ private slots:
         }
         QCOMPARE(run.out, expected + line({}, image, kImage));
 
-        const Run again = cli(withSettings({QStringLiteral("compile"), writeProject(1, bankPaths, QStringLiteral("/x")),
-                                            QStringLiteral("--output"), path(QStringLiteral("again.bin"))}));
+        const CliRun again =
+            cli(withSettings({QStringLiteral("compile"), writeProject(1, bankPaths, QStringLiteral("/x")),
+                              QStringLiteral("--output"), path(QStringLiteral("again.bin"))}));
         QCOMPARE(again.status, CliStatus::Done);
         QCOMPARE(readAll(path(QStringLiteral("again.bin"))), kImage);
     }
@@ -674,8 +663,8 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, message);
         const QString file = writeFile(m_dir->path(), QStringLiteral("image.bin"), image);
-        const Run run = cli(withSettings({QStringLiteral("split"), file, QStringLiteral("--mode"), mode,
-                                          QStringLiteral("--output-dir"), path(QStringLiteral("banks"))}));
+        const CliRun run = cli(withSettings({QStringLiteral("split"), file, QStringLiteral("--mode"), mode,
+                                             QStringLiteral("--output-dir"), path(QStringLiteral("banks"))}));
         QCOMPARE(run.status, CliStatus::Failed);
         QCOMPARE(run.err, message.replace(QStringLiteral("%1"), m_dir->path()));
         QVERIFY(QDir(path(QStringLiteral("banks"))).isEmpty());
@@ -688,14 +677,14 @@ private slots:
         const QStringList arguments =
             withSettings({QStringLiteral("split"), image, QStringLiteral("--mode"), QStringLiteral("1"),
                           QStringLiteral("--output-dir"), m_dir->path()});
-        const Run refused = cli(arguments);
+        const CliRun refused = cli(arguments);
         QCOMPARE(refused.status, CliStatus::Failed);
         QVERIFY2(refused.err.contains(QStringLiteral("'") + kept + QStringLiteral("' exists already")),
                  qPrintable(refused.err));
         QCOMPARE(readAll(kept), QByteArray("mine"));
         QVERIFY(!QFile::exists(path(QStringLiteral("00-ON_OFF.bin"))));  // nothing written at all
 
-        const Run forced = cli(QStringList(arguments) << QStringLiteral("--force"));
+        const CliRun forced = cli(QStringList(arguments) << QStringLiteral("--force"));
         QCOMPARE(forced.status, CliStatus::Done);
         QCOMPARE(readAll(kept), kSlotB);
     }
@@ -719,8 +708,8 @@ private slots:
         const QByteArray settingsBytes = readAll(settingsPath);
         const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
-        const Run run = cli({QStringLiteral("compile"), project, QStringLiteral("--output"), destination.path,
-                             QStringLiteral("--settings"), settingsPath});
+        const CliRun run = cli({QStringLiteral("compile"), project, QStringLiteral("--output"), destination.path,
+                                QStringLiteral("--settings"), settingsPath});
 
         QCOMPARE(run.status, CliStatus::Failed);
         QVERIFY2(run.err.contains(destination.line + u'\n'), qPrintable(run.err));
@@ -760,7 +749,7 @@ private slots:
                                               QStringLiteral("1"), QStringLiteral("--output-dir"), m_dir->path()});
         if (force)
             arguments << QStringLiteral("--force");
-        const Run run = cli(arguments);
+        const CliRun run = cli(arguments);
         QCOMPARE(run.status, CliStatus::Failed);
         QVERIFY2(run.err.contains(QStringLiteral("The bank file '") + bank
                                   + QStringLiteral("' would replace the image it is split from: '") + image + u'\''),
@@ -784,9 +773,9 @@ private slots:
         const QString bank = path(QStringLiteral("01-ON_OFF.bin"));
         QVERIFY(QFile::link(hex, bank));
 
-        const Run run = cli(withSettings({QStringLiteral("split"), hex, QStringLiteral("--mode"), QStringLiteral("1"),
-                                          QStringLiteral("--format"), QStringLiteral("ihex"),
-                                          QStringLiteral("--output-dir"), m_dir->path(), QStringLiteral("--force")}));
+        const CliRun run = cli(withSettings(
+            {QStringLiteral("split"), hex, QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--format"),
+             QStringLiteral("ihex"), QStringLiteral("--output-dir"), m_dir->path(), QStringLiteral("--force")}));
         QCOMPARE(run.status, CliStatus::Failed);
         QVERIFY2(run.err.contains(QStringLiteral("The bank file '") + bank
                                   + QStringLiteral("' would replace the image it is split from: '") + hex + u'\''),
@@ -836,7 +825,7 @@ private slots:
                                           {writeFile(m_dir->path(), QStringLiteral("low.bin"), low),
                                            writeFile(m_dir->path(), QStringLiteral("high.bin"), high)},
                                           QStringLiteral("%APP/big.bin"));
-        const Run run = cli(withSettings({QStringLiteral("compile"), file}), true);
+        const CliRun run = cli(withSettings({QStringLiteral("compile"), file}), true);
         QCOMPARE(run.status, CliStatus::Done);
         QVERIFY2(run.err.contains(QStringLiteral("Adding: high.bin  100%")), qPrintable(run.err));
         QVERIFY(run.err.endsWith(QStringLiteral("\r\x1b[K")));

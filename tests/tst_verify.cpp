@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "TestSupport.h"
 
 #include "cli/CliCommands.h"
@@ -57,12 +58,6 @@ QString sha1Text(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
-struct Run {
-    CliStatus status;
-    QString out;
-    QString err;
-};
-
 }  // namespace
 
 class tst_Verify final : public QObject {
@@ -71,19 +66,12 @@ class tst_Verify final : public QObject {
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
 
-    Run cli(QStringList arguments) const
+    // The commands other than checksum read the test settings.
+    CliRun cli(QStringList arguments) const
     {
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        arguments.prepend(QStringLiteral("quorlix-cli"));
-        if (arguments[1] != QLatin1String("checksum"))
+        if (arguments.first() != QLatin1String("checksum"))
             arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("verify/settings.xml"));
-        const CliStatus status = runCli(arguments, {m_dir->path(), outStream, errStream, false});
-        outStream.flush();
-        errStream.flush();
-        return {status, out, err};
+        return runCliInProcess(arguments, m_dir->path());
     }
 
     // The four bank files, g0.bin to g3.bin, as arguments for --mode 4.
@@ -155,7 +143,7 @@ private slots:
         QFETCH(QStringList, notes);
         const QStringList files = writeBanks();
         const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
-        const Run run = cli(QStringList{"verify", dumpPath, "--mode", "4"} + files);
+        const CliRun run = cli(QStringList{"verify", dumpPath, "--mode", "4"} + files);
         const bool allMatch = verdicts.count(QStringLiteral("match")) == 4;
         QCOMPARE(run.status, allMatch ? CliStatus::Done : CliStatus::Failed);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
@@ -199,7 +187,7 @@ private slots:
         QFETCH(QByteArray, dump);
         QFETCH(QString, message);
         const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
-        const Run run = cli(QStringList{"verify", dumpPath, "--mode", "4"} + writeBanks());
+        const CliRun run = cli(QStringList{"verify", dumpPath, "--mode", "4"} + writeBanks());
         QCOMPARE(run.status, CliStatus::Failed);
         QCOMPARE(run.out, QString());
         QCOMPARE(run.err, message.replace(QStringLiteral("{dump}"), dumpPath));
@@ -216,7 +204,7 @@ private slots:
         QByteArray dump = image();
         dump[2 * kBankSize + 5] = char(0);
         const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
-        const Run run = cli({"verify", dumpPath, path(QStringLiteral("p.xml")), "--json"});
+        const CliRun run = cli({"verify", dumpPath, path(QStringLiteral("p.xml")), "--json"});
         QCOMPARE(run.status, CliStatus::Failed);
         const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(object.value("matching").toInt(), 3);
@@ -258,7 +246,8 @@ private slots:
             message.replace(QStringLiteral("{missing}"), files[2]);
         }
         writeFile(m_dir->path(), QStringLiteral("out.bin"), "old image");
-        const Run run = cli(QStringList{"compile", "--mode", "4", "--output", path(QStringLiteral("out.bin"))} + files);
+        const CliRun run =
+            cli(QStringList{"compile", "--mode", "4", "--output", path(QStringLiteral("out.bin"))} + files);
         QCOMPARE(int(run.status), status);
         QCOMPARE(run.err, message);
         QCOMPARE(readAll(path(QStringLiteral("out.bin"))), status == 0 ? image() : QByteArray("old image"));
@@ -279,7 +268,7 @@ private slots:
     void verify_badUsage()
     {
         QFETCH(QStringList, arguments);
-        const Run run = cli(arguments);
+        const CliRun run = cli(arguments);
         QCOMPARE(run.status, CliStatus::BadUsage);
         QCOMPARE(run.out, QString());
         QVERIFY(!run.err.isEmpty());
@@ -287,7 +276,7 @@ private slots:
 
     void compile_withoutProject_needsOutput()
     {
-        const Run run = cli(QStringList{"compile", "--mode", "4"} + writeBanks());
+        const CliRun run = cli(QStringList{"compile", "--mode", "4"} + writeBanks());
         QCOMPARE(run.status, CliStatus::BadUsage);
         QVERIFY(run.err.contains(QStringLiteral("compile --mode needs --output")));
     }
@@ -321,7 +310,7 @@ private slots:
         QStringList arguments{"compile", "--mode", "4", "--output", path(QStringLiteral("out.bin"))};
         if (!pad.isEmpty())
             arguments << "--pad" << pad;
-        const Run run = cli(arguments + files);
+        const CliRun run = cli(arguments + files);
         QCOMPARE(int(run.status), status);
         if (status != 0) {
             QCOMPARE(run.err,
@@ -352,7 +341,7 @@ private slots:
     void compile_badPad()
     {
         QFETCH(QString, pad);
-        const Run run =
+        const CliRun run =
             cli(QStringList{"compile", "--mode", "4", "--output", path("out.bin"), "--pad", pad} + writeBanks());
         QCOMPARE(run.status, CliStatus::BadUsage);
         QVERIFY2(run.err.contains(QStringLiteral("--pad needs a byte")), qPrintable(run.err));
@@ -398,7 +387,7 @@ private slots:
                        + rom + QStringLiteral("</game></datafile>"))
                           .toUtf8());
         const QString file = writeFile(m_dir->path(), QStringLiteral("f.bin"), bank(0));
-        const Run run = cli({"checksum", file, "--dat", dat});
+        const CliRun run = cli({"checksum", file, "--dat", dat});
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(run.out, QStringList({file, "16", crcText(bank(0)), sha1Text(bank(0)), field}).join(u'\t') + u'\n');
     }
@@ -439,7 +428,7 @@ private slots:
               QStringList{"compile", "--mode", "4", "--output", path(QStringLiteral("out.bin"))} + files,
               QStringList{"verify", writeFile(m_dir->path(), QStringLiteral("dump.bin"), image()), "--mode", "4"}
                   + files}) {
-            const Run run = cli(arguments + QStringList{"--dat", list});
+            const CliRun run = cli(arguments + QStringList{"--dat", list});
             QCOMPARE(run.status, CliStatus::Failed);
             QCOMPARE(run.out, QString());
             QVERIFY2(run.err.contains(message) && run.err.contains(list), qPrintable(run.err));
@@ -470,10 +459,10 @@ private slots:
         if (kind == QLatin1String("pipe"))
             QCOMPARE(mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
         const QStringList files = writeBanks();
-        const Run dump = cli(QStringList{"verify", odd, "--mode", "4"} + files);
+        const CliRun dump = cli(QStringList{"verify", odd, "--mode", "4"} + files);
         QCOMPARE(dump.status, CliStatus::Failed);
         QCOMPARE(dump.err, QStringLiteral("Cannot read the dump '%1': %2\n").arg(odd, message));
-        const Run dat = cli({"checksum", files[0], "--dat", odd});
+        const CliRun dat = cli({"checksum", files[0], "--dat", odd});
         QCOMPARE(dat.status, CliStatus::Failed);
         QCOMPARE(dat.err, QStringLiteral("Cannot read the DAT file '%1': %2\n").arg(odd, message));
     }
@@ -488,21 +477,21 @@ private slots:
                            "<rom name=\"all\" size=\"64\" crc=\"%3\"/></game></datafile>")
                 .arg(crcText(bank(1)), sha1Text(bank(1)), crcText(image()))
                 .toUtf8());
-        const Run verified = cli(
+        const CliRun verified = cli(
             QStringList{"verify", writeFile(m_dir->path(), "dump.bin", image()), "--mode", "4", "--dat", dat} + files);
         QCOMPARE(verified.status, CliStatus::Done);
         const QStringList lines = verified.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines[1].section(u'\t', 9), QStringLiteral("matches game `set`, rom `b1`"));
         QCOMPARE(lines[0].section(u'\t', 9), QStringLiteral("unknown to the DAT"));
 
-        const Run compiled =
+        const CliRun compiled =
             cli(QStringList{"compile", "--mode", "4", "--output", path("out.bin"), "--dat", dat} + files);
         QCOMPARE(compiled.status, CliStatus::Done);
         const QStringList compiledLines = compiled.out.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(compiledLines[1].endsWith(QStringLiteral("\tmatches game `set`, rom `b1`")));
         QVERIFY(compiledLines[4].endsWith(QStringLiteral("\tmatches game `set`, rom `all`")));
 
-        const Run split =
+        const CliRun split =
             cli({"split", path("out.bin"), "--mode", "4", "--output-dir", path("banks"), "--dat", dat, "--json"});
         QCOMPARE(split.status, CliStatus::Done);
         const QJsonObject object = QJsonDocument::fromJson(split.out.toUtf8()).object();
@@ -555,7 +544,8 @@ private slots:
             mode = QStringLiteral("18");
         }
         const QString load = path(QStringLiteral("out.") + format);
-        const Run compiled = cli(QStringList{"compile", "--mode", mode, "--output", load, "--format", format} + files);
+        const CliRun compiled =
+            cli(QStringList{"compile", "--mode", mode, "--output", load, "--format", format} + files);
         QCOMPARE(compiled.status, CliStatus::Done);
         // The checksums are those of the binary image.
         QVERIFY(compiled.out.endsWith(
@@ -568,11 +558,11 @@ private slots:
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(readAll(path("back.bin")) == whole);
 
-        const Run verified = cli(QStringList{"verify", load, "--format", format, "--mode", mode} + files);
+        const CliRun verified = cli(QStringList{"verify", load, "--format", format, "--mode", mode} + files);
         QCOMPARE(verified.status, CliStatus::Done);
         QVERIFY(verified.out.endsWith(
             load + QStringLiteral("\t%1\t%2 of %2 banks match\n").arg(whole.size()).arg(files.size())));
-        const Run split = cli({"split", load, "--format", format, "--mode", mode, "--output-dir", path("banks")});
+        const CliRun split = cli({"split", load, "--format", format, "--mode", mode, "--output-dir", path("banks")});
         QCOMPARE(split.status, CliStatus::Done);
         QVERIFY(readAll(path(big ? "banks/01-high.bin" : "banks/03-3.bin")) == readAll(files.last()));
     }
@@ -590,20 +580,21 @@ private slots:
                                       "32", "-o", "swapped.hex", "-intel"},
                                      m_dir->path())),
                  0);
-        const Run verified = cli(QStringList{"verify", path("swapped.hex"), "--format", "ihex", "--mode", "4"} + files);
+        const CliRun verified =
+            cli(QStringList{"verify", path("swapped.hex"), "--format", "ihex", "--mode", "4"} + files);
         QCOMPARE(verified.status, CliStatus::Done);
 
         QCOMPARE(std::get<0>(program(srecCat, {"image.bin", "-binary", "-exclude", "20", "24", "-o", "gap.s19"},
                                      m_dir->path())),
                  0);
-        const Run gap = cli(QStringList{"verify", path("gap.s19"), "--format", "srec", "--mode", "4"} + files);
+        const CliRun gap = cli(QStringList{"verify", path("gap.s19"), "--format", "srec", "--mode", "4"} + files);
         QCOMPARE(gap.status, CliStatus::Failed);
         QVERIFY2(gap.err.contains(QStringLiteral("has no data from 0x14 to 0x17")), qPrintable(gap.err));
     }
 
     void format_bad()
     {
-        const Run run =
+        const CliRun run =
             cli(QStringList{"compile", "--mode", "4", "--output", path("o"), "--format", "hex"} + writeBanks());
         QCOMPARE(run.status, CliStatus::BadUsage);
         QVERIFY(run.err.contains(QStringLiteral("--format needs binary, ihex or srec")));

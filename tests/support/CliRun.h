@@ -1,0 +1,19 @@
+#pragma once
+
+#include "cli/CliCommands.h"
+
+#include <QString>
+#include <QStringList>
+
+using namespace quorlix;
+
+// What a command of quorlix-cli gave when run in-process.
+struct CliRun {
+    CliStatus status;
+    QString out;
+    QString err;
+};
+
+// Runs the command logic of quorlix-cli in-process with programFolder as the program's folder;
+// arguments without the program name.
+CliRun runCliInProcess(QStringList arguments, const QString& programFolder, bool errIsTerminal = false);
