@@ -48,7 +48,9 @@ SlotWidget* SlotPanel::addSlot(double left, double top)
     auto* slot = new SlotWidget(m_twips, m_panel);
     slot->setObjectName(QStringLiteral("ctlBINFile(%1)").arg(m_slots.size()));
     slot->move(pixelsX(left), pixelsY(top));
-    connect(new SlotKeyboard(slot), &SlotKeyboard::focused, this, &SlotPanel::scrollToSlot);
+    auto* keyboard = new SlotKeyboard(slot);
+    connect(keyboard, &SlotKeyboard::focused, this, &SlotPanel::scrollToSlot);
+    connect(keyboard, &SlotKeyboard::focused, this, &SlotPanel::slotFocused);
     m_slots.append(slot);
     return slot;
 }

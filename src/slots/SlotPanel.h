@@ -49,6 +49,10 @@ public:
     const EPROMMode& mode() const { return m_mode; }
     const QList<SlotWidget*>& slotWidgets() const { return m_slots; }
 
+signals:
+    // A slot took the keyboard focus.
+    void slotFocused(SlotWidget* slot);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,7 +3,6 @@
 #include "core/EPROMMode.h"
 #include "explorer/FileListModel.h"
 #include "explorer/FileListView.h"
-#include "slots/SlotKeyboard.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 
@@ -32,10 +31,7 @@ KeyboardAccess::KeyboardAccess(const Controls& controls) : QObject(controls.wind
     shortcut("Ctrl+S", controls.saveProject);
     shortcut("Ctrl+Q", controls.exit);
 
-    for (SlotWidget* slot : controls.slotPanel->slotWidgets()) {
-        if (auto* keyboard = slot->findChild<SlotKeyboard*>(QString(), Qt::FindDirectChildrenOnly))
-            connect(keyboard, &SlotKeyboard::focused, this, [this](SlotWidget* focused) { m_chosenSlot = focused; });
-    }
+    connect(controls.slotPanel, &SlotPanel::slotFocused, this, [this](SlotWidget* focused) { m_chosenSlot = focused; });
     controls.fileList->installEventFilter(this);
 }
 
