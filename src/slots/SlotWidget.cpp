@@ -62,6 +62,10 @@ constexpr Place kSwitchLabel{390, 45, 300, 225};
 constexpr Place kFileLabel{810, 45, 0, 240};     // as wide as the slot leaves it
 constexpr Place kClearPicture{0, 60, 165, 210};  // at the right edge of the slot
 
+// The two greys of the slot's gradient, from top to bottom, in every palette.
+constexpr QColor kGradientTop(240, 240, 240);
+constexpr QColor kGradientBottom(210, 210, 210);
+
 }  // namespace
 
 SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(parent), m_twips(twips)
@@ -79,7 +83,7 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
     m_switchLabel->setFont(designFont());
     // The slot's gradient (its two colours below) is light in every palette, so a palette's light
     // text colour gives way to a dark one there.
-    const QList<QColor> gradient{QColor(240, 240, 240), QColor(210, 210, 210)};
+    const QList<QColor> gradient{kGradientTop, kGradientBottom};
     QPalette switchText = m_switchLabel->palette();
     switchText.setColor(QPalette::WindowText, readableTextColor(switchText.color(QPalette::WindowText), gradient));
     m_switchLabel->setPalette(switchText);
@@ -146,10 +150,10 @@ void SlotWidget::resizeEvent(QResizeEvent*)
         return;
     }
     m_surface = QImage(size(), QImage::Format_RGB32);
-    m_surface.fill(QColor(240, 240, 240));
+    m_surface.fill(kGradientTop);
     m_gradient.setAngle(270);
-    m_gradient.setColor1(toColorRef(QColor(240, 240, 240)));
-    m_gradient.setColor2(toColorRef(QColor(210, 210, 210)));
+    m_gradient.setColor1(toColorRef(kGradientTop));
+    m_gradient.setColor2(toColorRef(kGradientBottom));
     m_gradient.draw(m_surface, this);
     ++m_backgroundPaints;
     drawBorder(SlotLook::Normal, true);  // the gradient has just painted over the old border
