@@ -99,11 +99,6 @@ CliStatus failed(const Invocation& run, const QString& message)
     return CliStatus::Failed;
 }
 
-QString quoted(const QString& text)
-{
-    return u'\'' + text + u'\'';
-}
-
 void printJson(const Invocation& run, const QJsonObject& object)
 {
     run.out() << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << Qt::endl;

@@ -1,5 +1,6 @@
 #include "cli/DatFile.h"
 
+#include "cli/Report.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
 
@@ -12,11 +13,6 @@
 namespace quorlix {
 
 namespace {
-
-QString quoted(const QString& text)
-{
-    return u'\'' + text + u'\'';
-}
 
 QString attribute(const pugi::xml_node& node, const char* name, bool& present)
 {

@@ -1,5 +1,6 @@
 #include "cli/LoadFormat.h"
 
+#include "cli/Report.h"
 #include "cli/SRecordLibrary.h"
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
@@ -26,11 +27,6 @@ constexpr qint64 kBlockSize = 256 * 1024;
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-QString quoted(const QString& text)
-{
-    return u'\'' + text + u'\'';
 }
 
 // The library's messages name the program as a user sees it.

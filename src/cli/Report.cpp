@@ -2,6 +2,11 @@
 
 namespace quorlix {
 
+QString quoted(const QString& text)
+{
+    return u'\'' + text + u'\'';
+}
+
 QString checksumLine(const ChecksumRecord& record)
 {
     QString line;

@@ -7,6 +7,9 @@
 
 namespace quorlix {
 
+// A name or text as the messages quote it, in single quotes.
+QString quoted(const QString& text);
+
 // One line of checksum output: a slot or bank (with its index and switch label), an image or a file.
 struct ChecksumRecord {
     qsizetype index = -1;  // slot index; -1 for an image or a plain file, which have no label

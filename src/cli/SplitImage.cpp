@@ -1,5 +1,6 @@
 #include "cli/SplitImage.h"
 
+#include "cli/Report.h"
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
@@ -33,11 +34,6 @@ SplitOutcome failure(const QString& message)
     SplitOutcome outcome;
     outcome.message = message;
     return outcome;
-}
-
-QString quoted(const QString& path)
-{
-    return u'\'' + path + u'\'';
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cli/VerifyCommand.h"
 
 #include "cli/DatFile.h"
+#include "cli/Report.h"
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
@@ -20,11 +21,6 @@ namespace quorlix {
 namespace {
 
 constexpr qint64 kBlockSize = 1024 * 1024;
-
-QString quoted(const QString& text)
-{
-    return u'\'' + text + u'\'';
-}
 
 // The checksums of a bank, computed on a thread of their own one block at a time while the next
 // blocks are read and compared. CRC32 only unless SHA-1 is wanted as well.

@@ -81,7 +81,7 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
     m_switchLabel = part(this, "lblSwitchPos");
     setSwitchPosition(QStringLiteral("16"));
     m_switchLabel->setFont(designFont());
-    // The slot's gradient (its two colours below) is light in every palette, so a palette's light
+    // The slot's gradient is light in every palette, so a palette's light
     // text colour gives way to a dark one there.
     const QList<QColor> gradient{kGradientTop, kGradientBottom};
     QPalette switchText = m_switchLabel->palette();
