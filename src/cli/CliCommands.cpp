@@ -120,16 +120,14 @@ QString settingsFileOf(const SettingsLocation& location)
     return location.file.isEmpty() ? location.tried.constFirst() : location.file;
 }
 
-QString settingsFileOf(const Invocation& run)
-{
-    return settingsFileOf(settingsLocationOf(run));
-}
-
-std::optional<Settings> loadSettings(const Invocation& run)
+// The settings of the command; readFile, when given, gets the file they were read from.
+std::optional<Settings> loadSettings(const Invocation& run, QString* readFile = nullptr)
 {
     const QString& programFolder = run.environment.programFolder;
     const SettingsLocation location = settingsLocationOf(run);
     const QString file = settingsFileOf(location);
+    if (readFile)
+        *readFile = file;
     Settings settings = readSettings(file, programFolder);
     switch (settings.outcome) {
     case Settings::Outcome::FileNotLoaded:
@@ -387,7 +385,8 @@ CliStatus runCompile(const Invocation& run)
             return usageError(run.environment, QStringLiteral("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, not ")
                                                    + quoted(run.value(QStringLiteral("pad"))));
     }
-    const std::optional<Settings> settings = loadSettings(run);
+    QString settingsFile;
+    const std::optional<Settings> settings = loadSettings(run, &settingsFile);
     if (!settings)
         return CliStatus::Failed;
     std::optional<DatFile> dat;
@@ -409,7 +408,7 @@ CliStatus runCompile(const Invocation& run)
                                                               : source->destinationBIN;
     request.compilationPath = settings->compilationPath;
     request.programFolder = programFolder;
-    request.protectedInputs = {settingsFileOf(run)};
+    request.protectedInputs = {settingsFile};
     if (!source->projectFile.isEmpty())
         request.protectedInputs.append(source->projectFile);
     request = withPathMappingsExpanded(request, settings->pathMappings);
