@@ -2,6 +2,7 @@
 
 #include "cli/DatFile.h"
 #include "cli/Report.h"
+#include "compile/CompileEngine.h"
 #include "compile/FileHelpers.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
@@ -216,15 +217,12 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
     }
     for (const VerifySlot& slot : request.bankFiles) {
         if (!fileExists(slot.file)) {
-            outcome.message = QStringLiteral("BIN File Missing: ") + slot.label + QStringLiteral("\nCannot Find: ")
-                              + slot.file + QStringLiteral("\nPlease verify that this file exists.");
+            outcome.message = missingFileMessage(CompileSlot(slot.label, slot.file));
             return outcome;
         }
         const qint64 size = fileSize(slot.file);
         if (size != bankSize) {
-            outcome.message = QStringLiteral("BIN File : ") + slot.label + u'\n' + slot.file
-                              + QStringLiteral("\nThe file is not the correct size.  Please verify that this file is ")
-                              + QString::number(bankSize) + QStringLiteral(" bytes long.");
+            outcome.message = wrongSizeMessage(CompileSlot(slot.label, slot.file), qint32(bankSize));
             return outcome;
         }
     }

@@ -29,19 +29,6 @@ constexpr qint64 kBlockSize = 256 * 1024;
 // bars move and the window stays responsive.
 constexpr qint64 kEventInterval = 25;
 
-QString missingFileMessage(const CompileSlot& slot)
-{
-    return QStringLiteral("BIN File Missing: ") + slot.switchPosition + kCrLf + QStringLiteral("Cannot Find: ")
-           + slot.binFile + kCrLf + QStringLiteral("Please verify that this file exists.");
-}
-
-QString wrongSizeMessage(const CompileSlot& slot, qint32 binFileSize)
-{
-    return QStringLiteral("BIN File : ") + slot.switchPosition + kCrLf + slot.binFile + kCrLf
-           + QStringLiteral("The file is not the correct size.  Please verify that this file is ")
-           + QString::number(binFileSize) + QStringLiteral(" bytes long.");
-}
-
 CompileSlot slotOf(const CompileRequest& request, qsizetype index)
 {
     return index < request.slotFiles.size() ? request.slotFiles[index] : CompileSlot{};
@@ -83,6 +70,19 @@ QString CompileEngine::destinationPath(const QString& text, const QString& compi
     if (text.isEmpty())
         return {};
     return replaceAppTag(compilationPath + u'/' + text, programFolder);
+}
+
+QString missingFileMessage(const CompileSlot& slot)
+{
+    return QStringLiteral("BIN File Missing: ") + slot.switchPosition + kCrLf + QStringLiteral("Cannot Find: ")
+           + slot.binFile + kCrLf + QStringLiteral("Please verify that this file exists.");
+}
+
+QString wrongSizeMessage(const CompileSlot& slot, qint32 binFileSize)
+{
+    return QStringLiteral("BIN File : ") + slot.switchPosition + kCrLf + slot.binFile + kCrLf
+           + QStringLiteral("The file is not the correct size.  Please verify that this file is ")
+           + QString::number(binFileSize) + QStringLiteral(" bytes long.");
 }
 
 CompileSlot::CompileSlot(const QString& switchPosition, const QString& binFile)

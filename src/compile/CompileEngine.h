@@ -43,6 +43,11 @@ struct CompileSlot {
     QString path;     // binFile as the file system takes it
 };
 
+// The messages of a slot file that is missing or unreadable, or not binFileSize bytes long, as the
+// compile shows them.
+QString missingFileMessage(const CompileSlot& slot);
+QString wrongSizeMessage(const CompileSlot& slot, qint32 binFileSize);
+
 // Everything a compile reads, taken once at its start.
 struct CompileRequest {
     qint16 binCount = 0;
