@@ -27,6 +27,8 @@ private slots:
     void updatedTip_announcesItsNewText();
 
 private:
+    // The reports not taken yet, for a failure's message.
+    QString reportsSeen() const;
     // The probe's next report that satisfies the condition, waiting a bounded time for it.
     std::optional<QJsonObject> report(const std::function<bool(const QJsonObject&)>& wanted);
 
@@ -80,6 +82,14 @@ void tst_TipAtSpi::cleanupTestCase()
     m_tt.reset();
     m_explorer.reset();
     m_window.reset();
+}
+
+QString tst_TipAtSpi::reportsSeen() const
+{
+    QStringList lines;
+    for (const QJsonObject& line : m_reports)
+        lines.append(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+    return lines.join(u'\n');
 }
 
 std::optional<QJsonObject> tst_TipAtSpi::report(const std::function<bool(const QJsonObject&)>& wanted)
@@ -137,7 +147,8 @@ void tst_TipAtSpi::updatedTip_announcesItsNewText()
                && line.value("role") == QStringLiteral("tool tip")
                && line.value("description") == QStringLiteral("diag.bin\n128 KB");
     });
-    QVERIFY2(changed, "no description change of the tool tip to its new text");
+    QVERIFY2(changed, qPrintable(QStringLiteral("no description change of the tool tip to its new text; seen: ")
+                                 + reportsSeen()));
     QCOMPARE(changed->value("name").toString(), QStringLiteral("File Information"));
 }
 

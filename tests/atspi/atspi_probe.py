@@ -38,6 +38,11 @@ def on_event(event):
         return
     record = {"event": event.type, "detail": event.detail1}
     record.update(describe(event.source))
+    # A change carries the new value, as a screen reader reads it: the object asked afterwards may
+    # still answer from the listener's cache of the old one.
+    changed = event.type.rpartition(":accessible-")[2]
+    if event.type.startswith("object:property-change:") and isinstance(event.any_data, str):
+        record[changed] = event.any_data
     say(record)
 
 
