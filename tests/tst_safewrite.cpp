@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/BackgroundDataSync.h"
 #include "core/SafeFileWriter.h"
 
 #include <QDir>
@@ -49,7 +50,10 @@ private slots:
     void injectedFault_neverLosesTheOldFile();
     void signalDuringWrite_leavesNoTemporaryFile_data();
     void signalDuringWrite_leavesNoTemporaryFile();
+    void earlyWriteBackFailure_isReported_data();
     void earlyWriteBackFailure_isReported();
+    void backgroundDataSync_keepsItsFailure_data();
+    void backgroundDataSync_keepsItsFailure();
     void replace_keepsPermissionBits();
     void newFile_getsDefaultPermissions();
     void symbolicLink_replacesItsTarget();
@@ -228,8 +232,22 @@ void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile()
              QStringList{"image.bin"});
 }
 
+void tst_SafeWrite::earlyWriteBackFailure_isReported_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("message");
+    // The write-back started on the way fails a write; the data sync run beside the writes fails
+    // the commit, although the system would not tell the final sync again.
+    QTest::newRow("write-back") << "sync_file_range"
+                                << "Cannot write the compiled BIN file: ";
+    QTest::newRow("data sync beside the writes") << "fdatasync"
+                                                 << "Cannot replace the compiled BIN file: ";
+}
+
 void tst_SafeWrite::earlyWriteBackFailure_isReported()
 {
+    QFETCH(QString, call);
+    QFETCH(QString, message);
     // Mode 2 of the test settings: two slots of 9 MiB, so the image passes the write-back interval.
     const QString target = outFolder() + QStringLiteral("/image.bin");
     prepare(target, true);
@@ -242,19 +260,59 @@ void tst_SafeWrite::earlyWriteBackFailure_isReported()
                   .remove(QStringLiteral("<binFile>") + inFolder() + QStringLiteral("/c.bin</binFile>"))
                   .toUtf8());
     QProcessEnvironment faults;
-    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("sync_file_range"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
     faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
     faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
     const Outcome outcome = run(QStringLiteral("compile"), target, faults);
 
     QVERIFY(outcome.injected);  // the written range was handed to the disk before the end
     QCOMPARE(outcome.exitCode, 1);
-    QVERIFY2(
-        outcome.err.startsWith("Cannot write the compiled BIN file: " + target.toUtf8() + "\nInput/output error\n"),
-        outcome.err.constData());
+    QVERIFY2(outcome.err.startsWith(message.toUtf8() + target.toUtf8() + "\nInput/output error\n"),
+             outcome.err.constData());
     QCOMPARE(readAll(target), kOldBytes);
     QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"image.bin"});
+}
+
+void tst_SafeWrite::backgroundDataSync_keepsItsFailure_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<qint64>("written");
+    QTest::addColumn<int>("error");
+    constexpr qint64 kStep = BackgroundDataSync::kStep;
+    QTest::newRow("file, synced on the way") << false << 3 * kStep << 0;
+    // A pipe cannot be synced: a failure the writer would not hear of from its own final sync.
+    QTest::newRow("pipe, synced on the way") << true << 3 * kStep << EINVAL;
+    QTest::newRow("pipe, too little for a sync") << true << kStep - 1 << 0;
+}
+
+void tst_SafeWrite::backgroundDataSync_keepsItsFailure()
+{
+    QFETCH(bool, pipe);
+    QFETCH(qint64, written);
+    QFETCH(int, error);
+    int fds[2] = {-1, -1};
+    const QTemporaryDir folder;
+    if (pipe) {
+        QCOMPARE(::pipe(fds), 0);
+    } else {
+        fds[0] = ::open(qPrintable(folder.path()), O_TMPFILE | O_RDWR, 0600);
+        QVERIFY(fds[0] >= 0);
+        QCOMPARE(::ftruncate(fds[0], written), 0);
+    }
+    {
+        BackgroundDataSync sync(fds[0]);
+        for (qint64 total = 0; total < written;) {
+            total = qMin(written, total + 64 * 1024);
+            sync.written(total);
+        }
+        QCOMPARE(sync.finish(), error);
+        QCOMPARE(sync.finish(), error);  // and it stays told
+    }
+    for (const int fd : fds) {
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 void tst_SafeWrite::replace_keepsPermissionBits()

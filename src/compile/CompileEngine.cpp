@@ -113,8 +113,10 @@ std::optional<QString> CompileEngine::destinationRefusal(const QString& destinat
     if (const std::optional<QString> reason = notAFileReason(destination))
         return QStringLiteral("Cannot replace the compiled BIN file: ") + destination + kCrLf + *reason + kCrLf
                + QStringLiteral("Compile cancelled.  Nothing was written.");
+    // A destination that does not exist yet replaces nothing; one that does is compared once.
+    const std::optional<FileIdentity> replaced = fileIdentityOf(destination);
     for (const QString& input : inputs) {
-        if (isSameFile(destination, input))
+        if (replaced && fileIdentityOf(input) == replaced)
             return QStringLiteral("The compiled BIN file would replace its own input: ") + input + kCrLf
                    + QStringLiteral("Compile cancelled.  Nothing was written.");
     }
@@ -266,6 +268,9 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
             m_feedback.processEvents();
             sinceEvents.restart();
         }
+        // Less than asked for is mostly the file's end: its length tells, without another read.
+        if (read < wanted && source.size() == copied)
+            break;
     }
     if (copied < expected && request.padByte) {
         // The rest of the bank is the padding byte.

@@ -1,7 +1,9 @@
 #include "core/SafeFileWriter.h"
 
+#include "core/BackgroundDataSync.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
+#include "core/SignalsHeld.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -66,26 +68,6 @@ void forgetForSignal(SignalSlot slot)
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-// Holds SIGINT and SIGTERM back while a name is made and registered, so that a signal removes the
-// file only once it is ours, and never a file of that name that was somebody else's.
-class SignalsHeld final {
-public:
-    SignalsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &held, &m_previous);
-    }
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t m_previous;
-};
-
 extern "C" void removeOnSignal(int signalNumber)
 {
     const int savedErrno = errno;
@@ -148,14 +130,18 @@ std::optional<QString> notAFileReason(const QString& path)
     return path + QStringLiteral(" is not a regular file.");
 }
 
+std::optional<FileIdentity> fileIdentityOf(const QString& path)
+{
+    struct stat details;
+    if (path.isEmpty() || ::stat(encoded(path).constData(), &details) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
+}
+
 bool isSameFile(const QString& first, const QString& second)
 {
-    struct stat a;
-    struct stat b;
-    if (first.isEmpty() || second.isEmpty() || ::stat(encoded(first).constData(), &a) != 0
-        || ::stat(encoded(second).constData(), &b) != 0)
-        return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    const std::optional<FileIdentity> identity = fileIdentityOf(first);
+    return identity && identity == fileIdentityOf(second);
 }
 
 void SafeFileWriter::removeTemporaryFilesOnSignal()
@@ -214,6 +200,7 @@ void SafeFileWriter::discard()
 {
     if (m_committed)
         return;
+    m_dataSync.reset();  // it syncs through the descriptor closed here
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -310,6 +297,9 @@ bool SafeFileWriter::write(const char* data, qint64 size)
 
 bool SafeFileWriter::writeBack()
 {
+    if (!m_dataSync)
+        m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
+    m_dataSync->written(m_written);
     if (m_written - m_writtenBack >= kWriteBackInterval) {
         if (::sync_file_range(m_fd, m_writtenBack, m_written - m_writtenBack, SYNC_FILE_RANGE_WRITE) != 0
             && (errno == EIO || errno == ENOSPC))
@@ -405,6 +395,11 @@ bool SafeFileWriter::commit()
         return fail(EBADF);
     if (m_keepMode && ::fchmod(m_fd, m_mode) != 0)
         return fail(errno);
+    // A write-back that failed in the background counts as the final sync's failure: the system
+    // tells it only once.
+    if (const int error = m_dataSync ? m_dataSync->finish() : 0; error != 0)
+        return fail(error);
+    m_dataSync.reset();
     if (::fdatasync(m_fd) != 0)
         return fail(errno);
     if (m_unnamed && !linkTemporary())

@@ -4,9 +4,12 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 namespace quorlix {
+
+class BackgroundDataSync;
 
 // What kind of thing a path names, links followed.
 enum class FileKind { Missing, Regular, Folder, Pipe, Socket, Device, Other };
@@ -17,6 +20,16 @@ FileKind fileKindOf(const QString& path);
 // "<path> is a folder, not a file." and the like for anything but a regular file; nothing for a
 // regular file or a missing one, which can both be written.
 std::optional<QString> notAFileReason(const QString& path);
+
+// What tells one existing file from every other: its device and inode, links followed.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at path; nothing when there is none or it cannot be asked.
+std::optional<FileIdentity> fileIdentityOf(const QString& path);
 
 // True when both paths name one existing file: the same device and inode once links are followed,
 // so a second name, a hard link or a symbolic link is caught.
@@ -80,8 +93,9 @@ private:
     bool m_keepMode = false;
     unsigned m_mode = 0;
     qint64 m_written = 0;
-    qint64 m_writtenBack = 0;    // bytes handed to early write-back so far
-    bool m_copyInKernel = true;  // copyFrom has not met files the kernel cannot copy between
+    qint64 m_writtenBack = 0;                        // bytes handed to early write-back so far
+    std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
+    bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between
     bool m_committed = false;
     QString m_error;
 };
