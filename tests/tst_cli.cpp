@@ -230,24 +230,24 @@ private slots:
     }
 
     // However the stream is handed over (in lent blocks, in foreign pieces smaller or larger than a
-    // block, as bytes of a file that the workers map, or a mix), each slot's sums and the image's
-    // SHA-1 are those of the bytes themselves.
+    // block, as bytes of a file that the workers read back, or a mix), each slot's sums and the
+    // image's SHA-1 are those of the bytes themselves.
     void checksumPipeline_matchesSeparateSums_data()
     {
         QTest::addColumn<qint64>("slotSize");
         QTest::addColumn<int>("slotCount");
         QTest::addColumn<qint64>("piece");
-        QTest::addColumn<QString>("how");  // lent, copied, mapped, or mixed (copied and mapped in turn)
+        QTest::addColumn<QString>("how");  // lent, copied, written, or mixed (copied and written in turn)
         QTest::newRow("slots over several ring rounds, lent blocks")
             << qint64(600 * 1024 + 3) << 3 << ChecksumPipeline::kBlockSize << "lent";
         QTest::newRow("many slots in one block, lent") << qint64(1000) << 700 << ChecksumPipeline::kBlockSize << "lent";
         QTest::newRow("pieces larger than a block, copied") << qint64(300000) << 5 << qint64(700001) << "copied";
         QTest::newRow("odd pieces, copied") << qint64(4096) << 40 << qint64(3001) << "copied";
         QTest::newRow("one byte slots") << qint64(1) << 9 << qint64(2) << "copied";
-        QTest::newRow("mapped, over several windows")
-            << qint64(3 * 1024 * 1024 + 11) << 4 << ChecksumPipeline::kBlockSize + 1 << "mapped";
-        QTest::newRow("mapped, many small slots") << qint64(65536) << 300 << qint64(65537) << "mapped";
-        QTest::newRow("mapped and copied in turn") << qint64(1000003) << 12 << qint64(250001) << "mixed";
+        QTest::newRow("read back, pieces larger than a block")
+            << qint64(3 * 1024 * 1024 + 11) << 4 << ChecksumPipeline::kBlockSize + 1 << "written";
+        QTest::newRow("read back, many small slots") << qint64(65536) << 300 << qint64(65537) << "written";
+        QTest::newRow("read back and copied in turn") << qint64(1000003) << 12 << qint64(250001) << "mixed";
     }
 
     void checksumPipeline_matchesSeparateSums()
@@ -262,22 +262,23 @@ private slots:
         QCOMPARE(file.write(bytes), bytes.size());
         QVERIFY(file.flush());
         ChecksumPipeline pipeline(slotSize);
-        bool mapped = how == QLatin1String("mapped");
+        bool written = how == QLatin1String("written");
         for (qsizetype at = 0; at < bytes.size(); at += piece) {
             const qint64 size = qMin(piece, bytes.size() - at);
             if (how == QLatin1String("lent")) {
                 char* block = pipeline.nextBlock();
                 std::memcpy(block, bytes.constData() + at, std::size_t(size));
                 pipeline.add(block, size);
-            } else if (mapped) {
-                QVERIFY(pipeline.addMapped(file.handle(), at, size));
+            } else if (written) {
+                pipeline.addWritten(file.handle(), at, size);
             } else {
                 pipeline.add(bytes.constData() + at, size);
             }
             if (how == QLatin1String("mixed"))
-                mapped = !mapped;
+                written = !written;
         }
         const ChecksumPipeline::Sums sums = pipeline.finish(slotCount);
+        QCOMPARE(sums.readError, 0);
         QCOMPARE(sums.slotSums.size(), slotCount);
         for (int i = 0; i < slotCount; ++i) {
             const QByteArray slot = bytes.mid(i * slotSize, slotSize);
@@ -288,19 +289,31 @@ private slots:
         QCOMPARE(sums.imageSha1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
     }
 
-    // Bytes that can be neither mapped nor read back (here: a file open for writing only) are refused,
-    // never summed as if they were something else.
+    // Bytes that cannot be read back (here: from a file open for writing only) are never summed as
+    // if they were something else: the sums say so, and the next stream starts from nothing.
     void checksumPipeline_unreadableBytes_refused()
     {
         QTemporaryFile file;
         QVERIFY(file.open());
-        QCOMPARE(file.write(QByteArray(4096, 'x')), 4096);
+        const QByteArray bytes = patternBytes(3 * 4096, 3);
+        QCOMPARE(file.write(bytes), bytes.size());
         QVERIFY(file.flush());
         QFile writeOnly(file.fileName());
         QVERIFY(writeOnly.open(QIODevice::WriteOnly | QIODevice::Append));
         ChecksumPipeline pipeline(4096);
-        QVERIFY(!pipeline.addMapped(writeOnly.handle(), 0, 4096));
-        QCOMPARE(errno, EBADF);
+        pipeline.addWritten(file.handle(), 0, 4096);
+        pipeline.addWritten(writeOnly.handle(), 4096, 4096);
+        pipeline.addWritten(file.handle(), 8192, 4096);
+        const ChecksumPipeline::Sums failed = pipeline.finish(3);
+        QCOMPARE(failed.readError, EBADF);
+        QVERIFY(failed.slotSums.isEmpty());
+
+        pipeline.addWritten(file.handle(), 0, bytes.size());
+        const ChecksumPipeline::Sums again = pipeline.finish(3);
+        QCOMPARE(again.readError, 0);
+        QCOMPARE(again.slotSums.size(), 3);
+        QCOMPARE(again.slotSums[2].sha1, QCryptographicHash::hash(bytes.mid(8192), QCryptographicHash::Sha1));
+        QCOMPARE(again.imageSha1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
     }
 
     // Slots of no bytes still have their sums, those of nothing.

@@ -2,6 +2,7 @@
 
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
+#include "core/SignalsHeld.h"
 
 #include <QFile>
 
@@ -109,6 +110,15 @@ QByteArray Sha1::takeResult()
     return digest;
 }
 
+Sha1Preload::Sha1Preload() : m_thread(startWorkerThread([] { const Sha1 ready; }))
+{
+}
+
+Sha1Preload::~Sha1Preload()
+{
+    m_thread.join();
+}
+
 void Checksum::add(const char* data, qint64 size)
 {
     m_crc32 = quint32(crc32_z(m_crc32, reinterpret_cast<const Bytef*>(data), z_size_t(size)));
@@ -124,7 +134,7 @@ ChecksumResult Checksum::takeResult()
     return result;
 }
 
-BlockWorker::BlockWorker(Work work) : m_work(std::move(work)), m_thread([this] { run(); })
+BlockWorker::BlockWorker(Work work) : m_work(std::move(work)), m_thread(startWorkerThread([this] { run(); }))
 {
 }
 

@@ -41,6 +41,18 @@ private:
     std::unique_ptr<Context> m_context;
 };
 
+// Loads the SHA-1 code (libcrypto, with its set-up) on a thread of its own while the caller goes on
+// with other work, so that the first Sha1 finds it ready; waits for the loading when it goes.
+class Sha1Preload final {
+public:
+    Sha1Preload();
+    ~Sha1Preload();
+    Q_DISABLE_COPY_MOVE(Sha1Preload)
+
+private:
+    std::thread m_thread;
+};
+
 // Size, CRC32 and SHA-1 together, fed block by block.
 class Checksum final {
 public:

@@ -1,11 +1,14 @@
 #include "cli/ChecksumPipeline.h"
 
+#include "core/SignalsHeld.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 #include <zlib.h>
 
 namespace quorlix {
@@ -13,7 +16,7 @@ namespace quorlix {
 ChecksumPipeline::ChecksumPipeline(qint64 slotSize) : m_slotSize(slotSize), m_ring(std::size_t(kRingSize))
 {
     for (int job = 0; job < JobCount; ++job)
-        m_workers[std::size_t(job)].thread = std::thread([this, job] { run(Job(job)); });
+        m_workers[std::size_t(job)].thread = startWorkerThread([this, job] { run(Job(job)); });
 }
 
 ChecksumPipeline::~ChecksumPipeline()
@@ -23,10 +26,10 @@ ChecksumPipeline::~ChecksumPipeline()
         m_stop = true;
     }
     m_work.notify_all();
-    for (Worker& worker : m_workers)
+    for (Worker& worker : m_workers) {
         worker.thread.join();
-    for (const Window& window : m_windows)
-        ::munmap(window.base, std::size_t(kWindowSize));
+        closeWindow(worker);
+    }
 }
 
 qint64 ChecksumPipeline::slowestDone() const
@@ -49,11 +52,8 @@ char* ChecksumPipeline::reserve(qint64 size)
         const qint64 inUse = oldest < m_published ? m_entries[std::size_t(oldest % kEntryCount)].start : start;
         return m_published - oldest < kEntryCount && start + size - inUse <= kRingSize;
     };
-    if (!roomy()) {
-        m_callerWaiting = true;
-        m_free.wait(lock, roomy);
-        m_callerWaiting = false;
-    }
+    if (!roomy())
+        waitForWorkers(lock, roomy);
     m_reserved = start;
     m_reservedSize = size;
     return at(start);
@@ -73,19 +73,20 @@ void ChecksumPipeline::add(const char* data, qint64 size)
         const qint64 start = m_reserved;
         m_end = m_reserved + part;
         m_reserved = -1;
-        publish(start, nullptr, part);
+        publish(start, -1, 0, part);
         data += part;
         size -= part;
     }
 }
 
-void ChecksumPipeline::publish(qint64 start, const char* data, qint64 size)
+void ChecksumPipeline::publish(qint64 start, int fd, qint64 fileOffset, qint64 size)
 {
     // The entry is the caller's until it is published: no worker reads it before.
     Entry& entry = m_entries[std::size_t(m_published % kEntryCount)];
     entry.start = start;
     entry.size = size;
-    entry.data = data;
+    entry.fd = fd;
+    entry.fileOffset = fileOffset;
     entry.slotEnds.clear();
     if (m_slotSize > 0) {
         for (qint64 offset = 0; offset < size;) {
@@ -102,80 +103,73 @@ void ChecksumPipeline::publish(qint64 start, const char* data, qint64 size)
     {
         const std::lock_guard lock(m_mutex);
         ++m_published;
-        wake = m_idleWorkers > 0;
+        // Idle workers are woken for a batch of bytes, not for every small block: a wake-up costs
+        // the caller more than a small block costs the workers.
+        m_unannounced += size;
+        wake = m_idleWorkers > 0 && m_unannounced >= kWakeBatch;
+        if (wake)
+            m_unannounced = 0;
     }
     if (wake)
         m_work.notify_all();
 }
 
-const char* ChecksumPipeline::window(int fd, qint64 index)
-{
-    if (!m_windows.empty() && m_windows.back().fd == fd && m_windows.back().index == index)
-        return m_windows.back().base;
-    releaseWindows(m_windows.size() >= kWindowCount);
-    void* base = ::mmap(nullptr, std::size_t(kWindowSize), PROT_READ, MAP_SHARED, fd, index * kWindowSize);
-    if (base == MAP_FAILED)
-        return nullptr;
-    m_windows.push_back({fd, index, static_cast<char*>(base), m_published});
-    return m_windows.back().base;
-}
-
-void ChecksumPipeline::releaseWindows(bool wait)
-{
-    // A window goes once every worker is done with its blocks; with wait, the oldest one goes in any case.
-    std::unique_lock lock(m_mutex);
-    if (wait && !m_windows.empty()) {
-        const qint64 last = m_windows.front().lastEntry;
-        m_callerWaiting = true;
-        m_free.wait(lock, [&] { return slowestDone() >= last; });
-        m_callerWaiting = false;
-    }
-    while (!m_windows.empty() && slowestDone() >= m_windows.front().lastEntry) {
-        ::munmap(m_windows.front().base, std::size_t(kWindowSize));
-        m_windows.pop_front();
-    }
-}
-
-bool ChecksumPipeline::addMapped(int fd, qint64 offset, qint64 size)
+void ChecksumPipeline::addWritten(int fd, qint64 offset, qint64 size)
 {
     while (size > 0) {
-        const qint64 index = offset / kWindowSize;
-        const qint64 part = std::min({size, kBlockSize, (index + 1) * kWindowSize - offset});
-        const char* base = window(fd, index);
-        if (!base) {
-            // No mapping to be had: the bytes are read into the ring instead.
-            char* into = reserve(part);
-            qint64 got = 0;
-            while (got < part) {
-                const ssize_t n = ::pread(fd, into + got, std::size_t(part - got), offset + got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n == 0)
-                    errno = EIO;  // the image is shorter than what was written to it
-                if (n <= 0)
-                    return false;
-                got += n;
-            }
-            add(into, part);
-        } else {
-            {
-                // The entry slot must be free: at most kEntryCount entries are on their way.
-                std::unique_lock lock(m_mutex);
-                const auto roomy = [&] { return m_published - slowestDone() < kEntryCount; };
-                if (!roomy()) {
-                    m_callerWaiting = true;
-                    m_free.wait(lock, roomy);
-                    m_callerWaiting = false;
-                }
-            }
-            // Ring room is not used: the entry starts where the ring's next block would.
-            publish(m_end, base + (offset - index * kWindowSize), part);
-            m_windows.back().lastEntry = m_published;
+        // A block lies within one window of the file.
+        const qint64 part = std::min({size, kBlockSize, kWindowSize - offset % kWindowSize});
+        {
+            // The entry slot must be free: at most kEntryCount entries are on their way.
+            std::unique_lock lock(m_mutex);
+            const auto roomy = [&] { return m_published - slowestDone() < kEntryCount; };
+            if (!roomy())
+                waitForWorkers(lock, roomy);
         }
+        // Ring room is not used: the entry starts where the ring's next block would.
+        publish(m_end, fd, offset, part);
         offset += part;
         size -= part;
     }
-    return true;
+}
+
+void ChecksumPipeline::closeWindow(Worker& worker)
+{
+    if (worker.window)
+        ::munmap(worker.window, std::size_t(kWindowSize));
+    worker.window = nullptr;
+    worker.windowFd = -1;
+}
+
+const char* ChecksumPipeline::readBack(Worker& worker, const Entry& entry)
+{
+    // Through the window where the file can be mapped: the system's own pages, not a copy of them.
+    const qint64 index = entry.fileOffset / kWindowSize;
+    if (worker.windowFd != entry.fd || worker.windowIndex != index) {
+        closeWindow(worker);
+        void* base = ::mmap(nullptr, std::size_t(kWindowSize), PROT_READ, MAP_SHARED, entry.fd, index * kWindowSize);
+        if (base != MAP_FAILED) {
+            worker.window = static_cast<char*>(base);
+            worker.windowFd = entry.fd;
+            worker.windowIndex = index;
+        }
+    }
+    if (worker.window)
+        return worker.window + (entry.fileOffset - index * kWindowSize);
+    worker.readBack.resize(std::size_t(kBlockSize));
+    char* into = worker.readBack.data();
+    for (qint64 got = 0; got < entry.size;) {
+        const ssize_t n = ::pread(entry.fd, into + got, std::size_t(entry.size - got), entry.fileOffset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A file shorter than what was written to it has lost bytes on the way.
+            worker.readError = n == 0 ? EIO : errno;
+            return nullptr;
+        }
+        got += n;
+    }
+    return into;
 }
 
 void ChecksumPipeline::run(Job job)
@@ -192,9 +186,12 @@ void ChecksumPipeline::run(Job job)
             continue;
         }
         // A published entry is summed without the lock; its room is given back as soon as it is done.
+        // After a failed read back the sums are worth nothing: the rest is only counted off.
         const Entry& entry = m_entries[std::size_t(worker.done % kEntryCount)];
         lock.unlock();
-        process(job, entry.data ? entry.data : at(entry.start), entry);
+        const char* data = entry.fd < 0 ? at(entry.start) : worker.readError == 0 ? readBack(worker, entry) : nullptr;
+        if (data)
+            process(job, data, entry);
         lock.lock();
         ++worker.done;
         if (m_callerWaiting)
@@ -244,19 +241,35 @@ ChecksumPipeline::Sums ChecksumPipeline::finish(qsizetype slotCount)
 {
     {
         std::unique_lock lock(m_mutex);
-        m_callerWaiting = true;
-        m_free.wait(lock, [this] { return slowestDone() == m_published; });
-        m_callerWaiting = false;
+        waitForWorkers(lock, [this] { return slowestDone() == m_published; });
     }
-    releaseWindows(false);
-    // The workers are idle until the next add: their sums can be read here.
+    // The workers are idle until the next add: their sums can be read here, and their windows go.
+    for (Worker& worker : m_workers)
+        closeWindow(worker);
     Worker& crc = m_workers[SlotCrc32];
     Worker& sha1 = m_workers[SlotSha1];
+    Sums sums;
+    for (Worker& worker : m_workers) {
+        const int error = std::exchange(worker.readError, 0);
+        sums.readError = sums.readError != 0 ? sums.readError : error;
+    }
+    if (sums.readError != 0) {
+        // What was summed is dropped: the next stream starts from nothing.
+        for (Worker& worker : m_workers) {
+            worker.sha1.takeResult();
+            worker.crc32 = 0;
+            worker.slotBytes = 0;
+            worker.crcs.clear();
+            worker.sizes.clear();
+            worker.digests.clear();
+        }
+        m_slotFill = 0;
+        return sums;
+    }
     while (crc.crcs.size() < slotCount) {
         closeSlot(SlotCrc32);
         closeSlot(SlotSha1);
     }
-    Sums sums;
     for (qsizetype i = 0; i < slotCount; ++i)
         sums.slotSums.append({crc.sizes[i], crc.crcs[i], sha1.digests[i]});
     sums.imageSha1 = m_workers[ImageSha1].sha1.takeResult();

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,8 +16,9 @@ namespace quorlix {
 // The checksums of a stream of slots, each of its own worker thread: the slots' CRC32s, the slots'
 // SHA-1s and the SHA-1 of the whole stream. Blocks reach the workers through a small ring, so the
 // caller only fills a block and hands it over, and the slowest of the three sums sets the pace, not
-// their total. Small blocks share the ring's space, so that many of them can wait for the workers.
-// The memory is the ring's, whatever the length of the stream.
+// their total. Small blocks share the ring's space, so that many of them can wait for the workers;
+// bytes already written to a file are read back by each worker instead, through a window of the file
+// of its own. The memory is the ring's and a window per worker, whatever the length of the stream.
 class ChecksumPipeline final {
 public:
     static constexpr qint64 kBlockSize = 256 * 1024;
@@ -35,15 +35,17 @@ public:
     // Hands bytes over. Bytes in the room nextBlock gave are taken where they are; others are
     // copied into the ring first, so the caller may reuse them at once.
     void add(const char* data, qint64 size);
-    // Hands over the size bytes at offset of the file fd (open for reading), which the workers read
-    // from the system's pages of the file through a mapping, without a copy into the ring. The bytes
-    // must have been written already and must stay as they are (the file is ours alone). False,
-    // with errno set, when the bytes could be neither mapped nor read back: no sum of them is made.
-    bool addMapped(int fd, qint64 offset, qint64 size);
+    // Hands over the size bytes at offset of the file fd (open for reading), which each worker reads
+    // back from the file itself, so the caller neither copies nor waits for them. The bytes must have
+    // been written already and must stay as they are (the file is ours alone).
+    void addWritten(int fd, qint64 offset, qint64 size);
 
     struct Sums {
         QList<ChecksumResult> slotSums;  // slot order
         QByteArray imageSha1;
+        // The error number of a read back by addWritten that failed, 0 for none; the sums are
+        // worth nothing then.
+        int readError = 0;
     };
     // Waits for the workers and gives slotCount slot results: a slot still being filled counts as
     // one, and slots of no bytes have the checksums of nothing.
@@ -51,16 +53,19 @@ public:
 
 private:
     enum Job { ImageSha1, SlotCrc32, SlotSha1, JobCount };
-    static constexpr qint64 kEntryCount = 64;  // blocks handed over and not yet done by every worker
-    // A mapped file is seen through windows of this size, at most kWindowCount at once, so that the
-    // memory stays flat whatever the length of the file.
+    // Blocks handed over and not yet done by every worker: enough for the workers to fall well behind
+    // the caller on bytes read back from a file, which take no room in the ring.
+    static constexpr qint64 kEntryCount = 1024;
+    static constexpr qint64 kWakeBatch = 1024 * 1024;  // bytes handed over before idle workers are woken
+    // A worker sees a file through a window of this size, mapped while it reads from it; it falls
+    // back to reading the bytes into a block of its own where the file cannot be mapped.
     static constexpr qint64 kWindowSize = 2 * 1024 * 1024;
-    static constexpr qsizetype kWindowCount = 2;
 
     struct Entry {
         qint64 start = 0;  // place in the stream; the ring holds it at start % kRingSize
         qint64 size = 0;
-        const char* data = nullptr;    // the bytes outside the ring (in a window), nullptr for the ring's
+        int fd = -1;                   // the file to read the bytes back from, -1 for the ring's
+        qint64 fileOffset = 0;         // where they are in that file
         std::vector<qint64> slotEnds;  // offsets in the block at which a slot is complete
     };
 
@@ -73,6 +78,11 @@ private:
         QList<quint32> crcs;
         QList<qint64> sizes;
         QList<QByteArray> digests;
+        int windowFd = -1;       // the file its window shows, -1 for none
+        qint64 windowIndex = 0;  // the window's offset in the file, in windows
+        char* window = nullptr;
+        std::vector<char> readBack;  // a block read back from a file that could not be mapped
+        int readError = 0;
         std::thread thread;
     };
 
@@ -80,10 +90,21 @@ private:
     void process(Job job, const char* data, const Entry& entry);
     void closeSlot(Job job);
     char* reserve(qint64 size);
-    void publish(qint64 start, const char* data, qint64 size);
-    const char* window(int fd, qint64 index);
-    void releaseWindows(bool wait);
+    void publish(qint64 start, int fd, qint64 fileOffset, qint64 size);
+    const char* readBack(Worker& worker, const Entry& entry);
+    static void closeWindow(Worker& worker);
     qint64 slowestDone() const;
+    // Waits, the lock held, until done() holds, with every idle worker woken first.
+    template <typename Condition>
+    void waitForWorkers(std::unique_lock<std::mutex>& lock, Condition done)
+    {
+        m_unannounced = 0;
+        if (m_idleWorkers > 0)
+            m_work.notify_all();
+        m_callerWaiting = true;
+        m_free.wait(lock, done);
+        m_callerWaiting = false;
+    }
     char* at(qint64 start) { return m_ring.data() + start % kRingSize; }
 
     const qint64 m_slotSize;
@@ -96,19 +117,12 @@ private:
     std::condition_variable m_free;  // the caller waits here for room
     int m_idleWorkers = 0;
     bool m_callerWaiting = false;
-    qint64 m_published = 0;  // entries handed to the workers
-    qint64 m_end = 0;        // the stream's bytes handed over so far
-    qint64 m_reserved = -1;  // where the room nextBlock gave starts, -1 for none
+    qint64 m_published = 0;    // entries handed to the workers
+    qint64 m_unannounced = 0;  // bytes handed over since idle workers were last woken
+    qint64 m_end = 0;          // the stream's bytes handed over so far
+    qint64 m_reserved = -1;    // where the room nextBlock gave starts, -1 for none
     qint64 m_reservedSize = 0;
     bool m_stop = false;
-
-    struct Window {
-        int fd = -1;
-        qint64 index = 0;  // the window's offset in the file, in windows
-        char* base = nullptr;
-        qint64 lastEntry = 0;  // entries published once its last block was
-    };
-    std::deque<Window> m_windows;
 };
 
 }  // namespace quorlix

@@ -1,6 +1,5 @@
 #include "cli/ChecksumTarget.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace quorlix {
@@ -26,16 +25,11 @@ int ChecksumTarget::imageHandle() const
 
 qint64 ChecksumTarget::copyFrom(int sourceFd, qint64 size)
 {
-    // The kernel copies the bytes into the image; the workers sum them from the image's pages, so
+    // The kernel copies the bytes into the image; the workers read them back from the image, so
     // the sums are those of the bytes written, and nothing the workers read is written again.
     const qint64 copied = m_copier->copyFrom(sourceFd, size);
     if (copied > 0) {
-        if (!m_sums.addMapped(m_copier->imageHandle(), m_offset, copied)) {
-            // Sums of bytes that were never read would be wrong without a word: the write fails.
-            m_error = QStringLiteral("The written image could not be read back for its checksums: ")
-                      + QString::fromLocal8Bit(std::strerror(errno));
-            return FileCopier::WriteFailed;
-        }
+        m_sums.addWritten(m_copier->imageHandle(), m_offset, copied);
         m_offset += copied;
     }
     return copied;
@@ -64,10 +58,17 @@ bool ChecksumTarget::write(const char* data, qint64 size)
 
 bool ChecksumTarget::commit()
 {
-    // The workers finish their last blocks while the image is put in place.
+    // The sums are complete before the image takes the old one's place: an image whose bytes could
+    // not be read back for them is not put in place. The disk takes the image meanwhile.
+    const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
+    if (found.readError != 0) {
+        // Sums of bytes that were never read would be wrong without a word: the compile fails.
+        m_error = QStringLiteral("The written image could not be read back for its checksums: ")
+                  + QString::fromLocal8Bit(std::strerror(found.readError));
+        return false;
+    }
     if (!m_inner->commit())
         return false;
-    const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
     ImageChecksums sums{m_path, found.slotSums, {}};
     sums.image.sha1 = found.imageSha1;
     for (const ChecksumResult& slot : found.slotSums) {

@@ -23,8 +23,8 @@ struct ImageChecksums {
 // its slotCount slots (slotSize bytes of the stream each, in order) and of the whole image, so the slot files are
 // read only once. The results reach the sink when the image has been committed. The sums run on
 // worker threads beside the reads and writes; the target lends the engine the blocks they use. Where
-// the target below takes copies straight from the slot files, so does this one, and the sums read
-// the copied bytes from the image's own pages.
+// the target below takes copies straight from the slot files, so does this one, and the workers read
+// the copied bytes back from the image; an image they cannot read back is not committed.
 class ChecksumTarget final : public ImageTarget, public BlockLender, public FileCopier {
 public:
     ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,
@@ -46,7 +46,7 @@ private:
     ImageChecksums& m_sink;
     ChecksumPipeline m_sums;
     FileCopier* m_copier = nullptr;  // the target below, when it takes copies
-    QString m_error;                 // why copyFrom failed when the image could not be read back
+    QString m_error;                 // why commit failed when the image could not be read back
     qint64 m_offset = 0;             // bytes of the image so far
 };
 

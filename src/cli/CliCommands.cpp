@@ -385,6 +385,8 @@ CliStatus runCompile(const Invocation& run)
             return usageError(run.environment, QStringLiteral("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, not ")
                                                    + quoted(run.value(QStringLiteral("pad"))));
     }
+    // The checksums' code loads while the settings, the project and the slot files are read.
+    const Sha1Preload sha1;
     QString settingsFile;
     const std::optional<Settings> settings = loadSettings(run, &settingsFile);
     if (!settings)
@@ -423,9 +425,9 @@ CliStatus runCompile(const Invocation& run)
             QStringLiteral("An image of %1 bytes does not fit the 32-bit addresses of a load file.").arg(imageSize));
     // How much of each slot the padding fills, as the files are now; the compile checks them again.
     QList<qint64> padding;
-    for (const CompileSlot& slot : request.slotFiles) {
+    for (const CompileSlot& slot : padByte ? request.slotFiles : QList<CompileSlot>()) {
         const qint64 size = fileSize(slot.path);
-        padding.append(padByte && fileExists(slot.binFile) && size < mode->binFileSize ? mode->binFileSize - size : 0);
+        padding.append(fileExists(slot.binFile) && size < mode->binFileSize ? mode->binFileSize - size : 0);
     }
     const auto openTarget = [&](const QString& path) -> std::unique_ptr<ImageTarget> {
         std::unique_ptr<ImageTarget> file = makeSaveFileTarget(path);
