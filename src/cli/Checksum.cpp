@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <dlfcn.h>
@@ -68,6 +69,11 @@ private:
         void* library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
         if (!library)
             qFatal("SHA-1 is not available: %s", dlerror());
+        // Checksums need no configuration file, and nothing to tidy up at the exit, which would
+        // only delay it.
+        decltype(&OPENSSL_init_crypto) initialize = nullptr;
+        resolve(library, "OPENSSL_init_crypto", initialize);
+        initialize(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
         Crypto crypto{};
         resolve(library, "EVP_MD_CTX_new", crypto.newContext);
         resolve(library, "EVP_MD_CTX_free", crypto.freeContext);
