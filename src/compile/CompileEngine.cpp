@@ -96,63 +96,73 @@ bool CompileEngine::compile(const CompileRequest& request)
         m_feedback.showMessage(QStringLiteral("Please select an EPROM mode"), MessageButtons::Ok, MessageIcon::None);
         return false;
     }
-    if (!checkSlots(request))
+    const std::vector<SlotCheck> checked = checkSlots(request);
+    if (checked.empty())
         return false;
     const QString destination = destinationPath(request.destination, request.compilationPath, request.programFolder);
     if (destination.isEmpty()) {
         m_feedback.showMessage(QStringLiteral("Please enter a BIN file name"), MessageButtons::Ok, MessageIcon::None);
         return false;
     }
-    if (!destinationAllowed(request, destination) || !destinationFolderReady(destination))
+    if (!destinationAllowed(request, destination, checked) || !destinationFolderReady(destination))
         return false;
     return writeImage(request, destination);
 }
 
-std::optional<QString> CompileEngine::destinationRefusal(const QString& destination, const QStringList& inputs)
+std::optional<QString> CompileEngine::destinationRefusal(const QString& destination, const QStringList& inputs,
+                                                         const std::vector<SlotCheck>& known)
 {
     if (const std::optional<QString> reason = notAFileReason(destination))
         return QStringLiteral("Cannot replace the compiled BIN file: ") + destination + kCrLf + *reason + kCrLf
                + QStringLiteral("Compile cancelled.  Nothing was written.");
-    // A destination that does not exist yet replaces nothing; one that does is compared once.
+    // A destination that does not exist yet replaces nothing; one that does is compared once, with
+    // the identities the checks found where they are known.
     const std::optional<FileIdentity> replaced = fileIdentityOf(destination);
-    for (const QString& input : inputs) {
-        if (replaced && fileIdentityOf(input) == replaced)
-            return QStringLiteral("The compiled BIN file would replace its own input: ") + input + kCrLf
+    for (qsizetype i = 0; replaced && i < inputs.size(); ++i) {
+        const std::optional<FileIdentity> input =
+            std::size_t(i) < known.size() ? known[std::size_t(i)].identity : fileIdentityOf(inputs[i]);
+        if (input == replaced)
+            return QStringLiteral("The compiled BIN file would replace its own input: ") + inputs[i] + kCrLf
                    + QStringLiteral("Compile cancelled.  Nothing was written.");
     }
     return std::nullopt;
 }
 
-bool CompileEngine::destinationAllowed(const CompileRequest& request, const QString& destination)
+bool CompileEngine::destinationAllowed(const CompileRequest& request, const QString& destination,
+                                       const std::vector<SlotCheck>& checked)
 {
     QStringList inputs;
     for (qsizetype i = 0; i < request.binCount; ++i)
         inputs.append(slotOf(request, i).binFile);
     inputs += request.protectedInputs;
-    const std::optional<QString> refusal = destinationRefusal(destination, inputs);
+    const std::optional<QString> refusal = destinationRefusal(destination, inputs, checked);
     if (!refusal)
         return true;
     m_feedback.showMessage(*refusal, MessageButtons::Ok, MessageIcon::Critical);
     return false;
 }
 
-bool CompileEngine::checkSlots(const CompileRequest& request)
+std::vector<SlotCheck> CompileEngine::checkSlots(const CompileRequest& request)
 {
+    QStringList paths;
+    for (qsizetype i = 0; i < request.binCount; ++i)
+        paths.append(slotOf(request, i).path);
+    // All files are asked at once; the first slot in order that fails gives the message.
+    std::vector<SlotCheck> checked = checkSlotFiles(paths);
     for (qsizetype i = 0; i < request.binCount; ++i) {
         const CompileSlot slot = slotOf(request, i);
-        const SlotFile file(slot.path);
-        if (!file.isOpen()) {
+        const SlotCheck& file = checked[std::size_t(i)];
+        if (!file.opened) {
             m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
-            return false;
+            return {};
         }
-        const qint64 size = file.size();
-        const bool padded = request.padByte && size < request.binFileSize;
-        if (size != request.binFileSize && !padded) {
+        const bool padded = request.padByte && file.size < request.binFileSize;
+        if (file.size != request.binFileSize && !padded) {
             m_feedback.showMessage(wrongSizeMessage(slot, request.binFileSize), MessageButtons::Ok, MessageIcon::None);
-            return false;
+            return {};
         }
     }
-    return true;
+    return checked;
 }
 
 bool CompileEngine::destinationFolderReady(const QString& destination)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compile/ImageTarget.h"
+#include "compile/SlotFile.h"
 #include "core/MessageTypes.h"
 
 #include <QList>
@@ -80,12 +81,16 @@ public:
     static QString destinationPath(const QString& text, const QString& compilationPath, const QString& programFolder);
 
     // Why an image may not be written to destination: it exists and is not a regular file, or it is
-    // the same file as one of inputs (links and second names resolved). Nothing when it may.
-    static std::optional<QString> destinationRefusal(const QString& destination, const QStringList& inputs);
+    // the same file as one of inputs (links and second names resolved). Nothing when it may. The
+    // first inputs may come with what their checks found of them, which is not asked again.
+    static std::optional<QString> destinationRefusal(const QString& destination, const QStringList& inputs,
+                                                     const std::vector<SlotCheck>& known = {});
 
 private:
-    bool checkSlots(const CompileRequest& request);
-    bool destinationAllowed(const CompileRequest& request, const QString& destination);
+    // The checks of the slot files, nothing after a failure (its message shown).
+    std::vector<SlotCheck> checkSlots(const CompileRequest& request);
+    bool destinationAllowed(const CompileRequest& request, const QString& destination,
+                            const std::vector<SlotCheck>& checked);
     bool destinationFolderReady(const QString& destination);
     bool writeImage(const CompileRequest& request, const QString& destination);
     bool copySlot(const CompileRequest& request, const CompileSlot& slot, ImageTarget& target,

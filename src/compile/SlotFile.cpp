@@ -1,14 +1,23 @@
 #include "compile/SlotFile.h"
 
 #include "core/PathEncoding.h"
+#include "core/SignalsHeld.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace quorlix {
+
+namespace {
+
+constexpr qsizetype kFilesPerThread = 32;
+constexpr qsizetype kMaxThreads = 4;
+
+}  // namespace
 
 SlotFile::SlotFile(const QString& path)
 {
@@ -32,6 +41,40 @@ qint64 SlotFile::size() const
 {
     struct stat details;
     return m_fd >= 0 && ::fstat(m_fd, &details) == 0 ? qint64(details.st_size) : -1;
+}
+
+std::optional<FileIdentity> SlotFile::identity() const
+{
+    struct stat details;
+    if (m_fd < 0 || ::fstat(m_fd, &details) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
+}
+
+std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
+{
+    std::vector<SlotCheck> found(std::size_t(paths.size()));
+    const auto check = [&](qsizetype first, qsizetype step) {
+        for (qsizetype i = first; i < paths.size(); i += step) {
+            const SlotFile file(paths[i]);
+            if (!file.isOpen())
+                continue;
+            struct stat details;
+            if (::fstat(file.handle(), &details) != 0)
+                continue;
+            found[std::size_t(i)] = {true, qint64(details.st_size),
+                                     FileIdentity{quint64(details.st_dev), quint64(details.st_ino)}};
+        }
+    };
+    // A thread pays for itself from some tens of files on.
+    const qsizetype threads = std::clamp<qsizetype>(paths.size() / kFilesPerThread, 1, kMaxThreads);
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.push_back(startWorkerThread([&check, t, threads] { check(t, threads); }));
+    check(0, threads);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return found;
 }
 
 qint64 SlotFile::read(char* data, qint64 size)

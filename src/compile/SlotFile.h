@@ -1,7 +1,13 @@
 #pragma once
 
+#include "core/SafeFileWriter.h"
+
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <optional>
+#include <vector>
 
 namespace quorlix {
 
@@ -19,11 +25,25 @@ public:
     int handle() const { return m_fd; }
     // The file's length now, -1 when it cannot be asked.
     qint64 size() const;
+    // Which file it is, nothing when it cannot be asked.
+    std::optional<FileIdentity> identity() const;
     // Up to size bytes from the current position, fewer only at the end; -1 when the read fails.
     qint64 read(char* data, qint64 size);
 
 private:
     int m_fd = -1;
 };
+
+// What the check of a slot file found: that it could be opened, its length and which file it is.
+struct SlotCheck {
+    bool opened = false;
+    qint64 size = -1;
+    std::optional<FileIdentity> identity;
+};
+
+// Opens each file of paths as a slot file, asks its length and identity and closes it again; the
+// results in the order of paths. Many files are checked a few at a time on threads of their own:
+// each check is a handful of system calls, and they wait on nothing of each other.
+std::vector<SlotCheck> checkSlotFiles(const QStringList& paths);
 
 }  // namespace quorlix
