@@ -1,5 +1,6 @@
 #include "cli/Checksum.h"
 
+#include "cli/Sha1Blocks.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
 #include "core/SignalsHeld.h"
@@ -9,6 +10,9 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <dlfcn.h>
 #include <vector>
 #include <zlib.h>
@@ -87,42 +91,126 @@ private:
 
 }  // namespace
 
+// The compression with the processor's SHA instructions where it has them, else libcrypto's.
 struct Sha1::Context {
-    const Crypto& crypto = Crypto::get();
-    EVP_MD_CTX* md = crypto.newContext();
-    ~Context() { crypto.freeContext(md); }
+    virtual ~Context() = default;
+    virtual void add(const unsigned char* data, std::size_t size) = 0;
+    virtual QByteArray takeResult() = 0;  // and starts anew
 };
 
-Sha1::Sha1() : m_context(std::make_unique<Context>())
+namespace {
+
+class InstructionSha1 final : public Sha1::Context {
+public:
+    void add(const unsigned char* data, std::size_t size) override
+    {
+        m_length += size;
+        if (m_buffered > 0) {
+            const std::size_t part = std::min(size, kBlock - m_buffered);
+            std::memcpy(m_buffer.data() + m_buffered, data, part);
+            m_buffered += part;
+            data += part;
+            size -= part;
+            if (m_buffered < kBlock)
+                return;
+            sha1Blocks(m_state.data(), m_buffer.data(), 1);
+            m_buffered = 0;
+        }
+        sha1Blocks(m_state.data(), data, qsizetype(size / kBlock));
+        data += size / kBlock * kBlock;
+        m_buffered = size % kBlock;
+        std::memcpy(m_buffer.data(), data, m_buffered);
+    }
+
+    QByteArray takeResult() override
+    {
+        // A one bit, zeros up to 8 bytes short of a block's end, the length in bits, big-endian.
+        const quint64 bits = m_length * 8;
+        std::array<unsigned char, 2 * kBlock> tail{};
+        std::memcpy(tail.data(), m_buffer.data(), m_buffered);
+        tail[m_buffered] = 0x80;
+        const std::size_t blocks = m_buffered + 9 <= kBlock ? 1 : 2;
+        for (int i = 0; i < 8; ++i)
+            tail[blocks * kBlock - 1 - std::size_t(i)] = static_cast<unsigned char>(bits >> (8 * i));
+        sha1Blocks(m_state.data(), tail.data(), qsizetype(blocks));
+        QByteArray digest(20, Qt::Uninitialized);
+        for (int i = 0; i < 20; ++i)
+            digest[i] = char(m_state[std::size_t(i / 4)] >> (24 - 8 * (i % 4)));
+        *this = InstructionSha1();
+        return digest;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64;
+    std::array<quint32, 5> m_state{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
+    std::array<unsigned char, kBlock> m_buffer{};
+    std::size_t m_buffered = 0;
+    quint64 m_length = 0;
+};
+
+class LibcryptoSha1 final : public Sha1::Context {
+public:
+    LibcryptoSha1()
+    {
+        if (!m_md || m_crypto.init(m_md, m_crypto.sha1(), nullptr) != 1)
+            qFatal("SHA-1 is not available from libcrypto");
+    }
+    ~LibcryptoSha1() override { m_crypto.freeContext(m_md); }
+    Q_DISABLE_COPY_MOVE(LibcryptoSha1)
+
+    void add(const unsigned char* data, std::size_t size) override { m_crypto.update(m_md, data, size); }
+
+    QByteArray takeResult() override
+    {
+        QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+        unsigned int length = 0;
+        m_crypto.final(m_md, reinterpret_cast<unsigned char*>(digest.data()), &length);
+        digest.truncate(int(length));
+        m_crypto.init(m_md, m_crypto.sha1(), nullptr);
+        return digest;
+    }
+
+private:
+    const Crypto& m_crypto = Crypto::get();
+    EVP_MD_CTX* m_md = m_crypto.newContext();
+};
+
+std::unique_ptr<Sha1::Context> newSha1Context(Sha1::Code code)
 {
-    if (!m_context->md || m_context->crypto.init(m_context->md, m_context->crypto.sha1(), nullptr) != 1)
-        qFatal("SHA-1 is not available from libcrypto");
+    if (code == Sha1::Code::Fastest && sha1BlocksAvailable())
+        return std::make_unique<InstructionSha1>();
+    return std::make_unique<LibcryptoSha1>();
+}
+
+}  // namespace
+
+Sha1::Sha1(Code code) : m_context(newSha1Context(code))
+{
 }
 
 Sha1::~Sha1() = default;
 
 void Sha1::add(const char* data, qint64 size)
 {
-    m_context->crypto.update(m_context->md, data, std::size_t(size));
+    m_context->add(reinterpret_cast<const unsigned char*>(data), std::size_t(size));
 }
 
 QByteArray Sha1::takeResult()
 {
-    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
-    unsigned int length = 0;
-    m_context->crypto.final(m_context->md, reinterpret_cast<unsigned char*>(digest.data()), &length);
-    digest.truncate(int(length));
-    m_context->crypto.init(m_context->md, m_context->crypto.sha1(), nullptr);
-    return digest;
+    return m_context->takeResult();
 }
 
-Sha1Preload::Sha1Preload() : m_thread(startWorkerThread([] { const Sha1 ready; }))
+Sha1Preload::Sha1Preload()
 {
+    // With the processor's instructions nothing needs loading.
+    if (!sha1BlocksAvailable())
+        m_thread = startWorkerThread([] { const Sha1 ready; });
 }
 
 Sha1Preload::~Sha1Preload()
 {
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void Checksum::add(const char* data, qint64 size)

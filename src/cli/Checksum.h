@@ -28,7 +28,10 @@ quint32 combineCrc32(quint32 crcA, quint32 crcB, qint64 lengthB);
 // An incremental SHA-1.
 class Sha1 final {
 public:
-    Sha1();
+    // The processor's SHA instructions where it has them, else libcrypto; or libcrypto in any case.
+    enum class Code { Fastest, Libcrypto };
+
+    explicit Sha1(Code code = Code::Fastest);
     ~Sha1();
     Q_DISABLE_COPY_MOVE(Sha1)
 
@@ -36,13 +39,15 @@ public:
     // The digest of everything added; the hash starts anew afterwards.
     QByteArray takeResult();
 
-private:
     struct Context;
+
+private:
     std::unique_ptr<Context> m_context;
 };
 
-// Loads the SHA-1 code (libcrypto, with its set-up) on a thread of its own while the caller goes on
-// with other work, so that the first Sha1 finds it ready; waits for the loading when it goes.
+// Loads the SHA-1 code (libcrypto, with its set-up, where the processor has no SHA instructions) on
+// a thread of its own while the caller goes on with other work, so that the first Sha1 finds it
+// ready; waits for the loading when it goes.
 class Sha1Preload final {
 public:
     Sha1Preload();
