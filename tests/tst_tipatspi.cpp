@@ -147,8 +147,10 @@ void tst_TipAtSpi::updatedTip_announcesItsNewText()
                && line.value("role") == QStringLiteral("tool tip")
                && line.value("description") == QStringLiteral("diag.bin\n128 KB");
     });
-    QVERIFY2(changed, qPrintable(QStringLiteral("no description change of the tool tip to its new text; seen: ")
-                                 + reportsSeen()));
+    QVERIFY2(changed,
+             qPrintable(QStringLiteral("no description change of the tool tip to its new text (tip %1); seen: ")
+                            .arg(Tooltip::window()->isVisible() ? "shown" : "hidden")
+                        + reportsSeen()));
     QCOMPARE(changed->value("name").toString(), QStringLiteral("File Information"));
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Watches one process over AT-SPI, as a screen reader does, and reports on standard output.
 
-Usage: atspi_probe.py PID. Prints "ready" once it listens, then one JSON line per event of that
-process (showing, name and description changes). A line "find NAME" on standard input answers
-with the role of the first accessible of the process that has that name.
+Usage: atspi_probe.py PID. Prints "ready" once it listens (once the program is on the accessibility
+desktop, or after 20 s), then one JSON line per event of that process (showing, name and description
+changes). A line "find NAME" on standard input answers with the role of the first accessible of the
+process that has that name.
 """
 import json
 import sys
@@ -34,7 +35,8 @@ def on_event(event):
     try:
         if event.host_application is None or event.host_application.get_process_id() != pid:
             return
-    except Exception:
+    except Exception as error:
+        print("probe: an event of unknown origin: %s %s" % (event.type, error), file=sys.stderr, flush=True)
         return
     record = {"event": event.type, "detail": event.detail1}
     record.update(describe(event.source))
@@ -85,8 +87,19 @@ def on_input(source, condition):
     return True
 
 
-for kind in EVENTS:
-    pyatspi.Registry.registerEventListener(on_event, kind)
+def listen_once_registered(tries=[400]):
+    # A program learns which events listeners want when it registers, and of later listeners by
+    # signal: listening from before its registration is complete can go unheard by it for good. So
+    # the probe listens once the program is on the desktop, as a screen reader that ran first would be.
+    tries[0] -= 1
+    if application() is None and tries[0] > 0:
+        return True
+    for kind in EVENTS:
+        pyatspi.Registry.registerEventListener(on_event, kind)
+    say("ready")
+    return False
+
+
 GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_input)
-GLib.idle_add(lambda: say("ready") or False)
+GLib.timeout_add(50, listen_once_registered)
 pyatspi.Registry.start()
