@@ -301,6 +301,10 @@ void tst_FileSystem::naturalOrder_data()
                                    << "x123456789012345678902" << -1;
     QTest::newRow("number then text") << "rom2b"
                                       << "rom2a" << 1;
+    // Upper case compares as lower case: after the marks that lie between the two in ASCII.
+    QTest::newRow("underscore before either case") << "_x"
+                                                   << "Ax" << -1;
+    QTest::newRow("case ignored beyond ASCII") << QStringLiteral("\u00C9a") << QStringLiteral("\u00E9b") << -1;
 }
 
 void tst_FileSystem::naturalOrder()

@@ -17,6 +17,15 @@ qsizetype digitsEnd(QStringView text, qsizetype from)
     return from;
 }
 
+// The character with case ignored; ASCII, which most names are, without a table lookup.
+char32_t caseFolded(QChar c)
+{
+    const char16_t code = c.unicode();
+    if (code < 0x80)
+        return code >= u'A' && code <= u'Z' ? char32_t(code + (u'a' - u'A')) : char32_t(code);
+    return QChar::toCaseFolded(code);
+}
+
 }  // namespace
 
 int naturalCompare(QStringView a, QStringView b)
@@ -48,8 +57,8 @@ int naturalCompare(QStringView a, QStringView b)
             j = bEnd;
             continue;
         }
-        const char32_t x = QChar::toCaseFolded(a[i].unicode());
-        const char32_t y = QChar::toCaseFolded(b[j].unicode());
+        const char32_t x = caseFolded(a[i]);
+        const char32_t y = caseFolded(b[j]);
         if (x != y)
             return x < y ? -1 : 1;
         ++i;
