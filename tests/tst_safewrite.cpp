@@ -22,6 +22,7 @@ namespace {
 
 const QByteArray kOldBytes = QByteArrayLiteral("OLD IMAGE, KEEP");
 const QByteArray kImage = QByteArray::fromHex("000102031011121320212223");
+const QByteArray kLargeImage = QByteArray(9 * 1024 * 1024, 'q') + QByteArray(9 * 1024 * 1024, 'r');
 
 QString projectXml(const QString& bins)
 {
@@ -66,7 +67,9 @@ private:
     // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
     QString outFolder() const { return m_dir->filePath(QStringLiteral("out")); }
     QString inFolder() const { return m_dir->filePath(QStringLiteral("in")); }
-    void prepare(const QString& target, bool withOld);
+    // The slot files and project of a compile, and the old file; large: mode 2 of the test settings,
+    // two slots of 9 MiB, so that the image passes the write-back and background sync steps.
+    void prepare(const QString& target, bool withOld, bool large = false);
     Outcome run(const QString& tool, const QString& target, const QProcessEnvironment& faults);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -78,15 +81,25 @@ void tst_SafeWrite::init()
     QVERIFY(m_dir->isValid());
 }
 
-void tst_SafeWrite::prepare(const QString& target, bool withOld)
+void tst_SafeWrite::prepare(const QString& target, bool withOld, bool large)
 {
     QDir(outFolder()).removeRecursively();
     QVERIFY(QDir().mkpath(outFolder()));
     QVERIFY(QDir().mkpath(inFolder()));
-    writeFile(inFolder(), QStringLiteral("a.bin"), kImage.mid(0, 4));
-    writeFile(inFolder(), QStringLiteral("b.bin"), kImage.mid(4, 4));
-    writeFile(inFolder(), QStringLiteral("c.bin"), kImage.mid(8, 4));
-    writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(inFolder()).toUtf8());
+    if (large) {
+        writeFile(inFolder(), QStringLiteral("a.bin"), kLargeImage.left(kLargeImage.size() / 2));
+        writeFile(inFolder(), QStringLiteral("b.bin"), kLargeImage.mid(kLargeImage.size() / 2));
+        writeFile(inFolder(), QStringLiteral("p.xml"),
+                  projectXml(inFolder())
+                      .replace(QStringLiteral("<epromMode>1"), QStringLiteral("<epromMode>2"))
+                      .remove(QStringLiteral("<binFile>") + inFolder() + QStringLiteral("/c.bin</binFile>"))
+                      .toUtf8());
+    } else {
+        writeFile(inFolder(), QStringLiteral("a.bin"), kImage.mid(0, 4));
+        writeFile(inFolder(), QStringLiteral("b.bin"), kImage.mid(4, 4));
+        writeFile(inFolder(), QStringLiteral("c.bin"), kImage.mid(8, 4));
+        writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(inFolder()).toUtf8());
+    }
     if (withOld)
         writeFile(outFolder(), QFileInfo(target).fileName(), kOldBytes);
 }
@@ -130,6 +143,7 @@ void tst_SafeWrite::injectedFault_neverLosesTheOldFile_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("unnamedTemporary");
     QTest::addColumn<bool>("withOld");
+    QTest::addColumn<bool>("large");
 
     const QList<std::pair<QString, int>> faults = {
         {"openat", EIO}, {"write", EIO}, {"write", ENOSPC}, {"fdatasync", EIO},
@@ -138,11 +152,16 @@ void tst_SafeWrite::injectedFault_neverLosesTheOldFile_data()
     for (const QString tool : {"compile", "save"}) {
         for (const auto& [call, error] : faults) {
             const QString name = tool + u' ' + call + (error == ENOSPC ? " ENOSPC" : " EIO");
-            QTest::newRow(qPrintable(name)) << tool << call << error << true << true;
-            QTest::newRow(qPrintable(name + " named temporary")) << tool << call << error << false << true;
-            QTest::newRow(qPrintable(name + " no old file")) << tool << call << error << true << false;
+            QTest::newRow(qPrintable(name)) << tool << call << error << true << true << false;
+            QTest::newRow(qPrintable(name + " named temporary")) << tool << call << error << false << true << false;
+            QTest::newRow(qPrintable(name + " no old file")) << tool << call << error << true << false << false;
         }
     }
+    // An 18 MiB image: the data is synced on the way from another thread, so which call is the Nth
+    // depends on the timing; every one of them must still fail the compile and keep the old image.
+    for (const QString call : {"fdatasync", "sync_file_range", "fsync"})
+        QTest::newRow(qPrintable(QStringLiteral("compile %1 EIO, 18 MiB image").arg(call)))
+            << "compile" << call << EIO << true << true << true;
 }
 
 void tst_SafeWrite::injectedFault_neverLosesTheOldFile()
@@ -152,6 +171,7 @@ void tst_SafeWrite::injectedFault_neverLosesTheOldFile()
     QFETCH(int, error);
     QFETCH(bool, unnamedTemporary);
     QFETCH(bool, withOld);
+    QFETCH(bool, large);
 
     const QString name = tool == QLatin1String("compile") ? QStringLiteral("image.bin") : QStringLiteral("p.xml");
     const QString target = outFolder() + u'/' + name;
@@ -165,7 +185,7 @@ void tst_SafeWrite::injectedFault_neverLosesTheOldFile()
     int points = 0;
     for (int n = 1;; ++n) {
         QVERIFY2(n < 100, "the runs never end");
-        prepare(target, withOld);
+        prepare(target, withOld, large);
         faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
         const Outcome outcome = run(tool, target, faults);
         QVERIFY2(!outcome.crashed, qPrintable(QStringLiteral("N=%1").arg(n)));
@@ -174,7 +194,7 @@ void tst_SafeWrite::injectedFault_neverLosesTheOldFile()
             QCOMPARE(outcome.exitCode, 0);
             QCOMPARE(left, QStringList{name});
             if (tool == QLatin1String("compile"))
-                QCOMPARE(readAll(target), kImage);
+                QVERIFY(readAll(target) == (large ? kLargeImage : kImage));
             else
                 QVERIFY(readAll(target).startsWith("<QuorlixProject>"));
             break;
@@ -248,17 +268,8 @@ void tst_SafeWrite::earlyWriteBackFailure_isReported()
 {
     QFETCH(QString, call);
     QFETCH(QString, message);
-    // Mode 2 of the test settings: two slots of 9 MiB, so the image passes the write-back interval.
     const QString target = outFolder() + QStringLiteral("/image.bin");
-    prepare(target, true);
-    const QByteArray slot(9 * 1024 * 1024, 'q');
-    writeFile(inFolder(), QStringLiteral("a.bin"), slot);
-    writeFile(inFolder(), QStringLiteral("b.bin"), slot);
-    writeFile(inFolder(), QStringLiteral("p.xml"),
-              projectXml(inFolder())
-                  .replace(QStringLiteral("<epromMode>1"), QStringLiteral("<epromMode>2"))
-                  .remove(QStringLiteral("<binFile>") + inFolder() + QStringLiteral("/c.bin</binFile>"))
-                  .toUtf8());
+    prepare(target, true, true);
     QProcessEnvironment faults;
     faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
     faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
