@@ -9,6 +9,7 @@
 // The data (about 2.6 GiB) goes to a temporary folder under QUORLIX_BENCH_DIR, or the system's
 // temporary folder; it should be a disk, not a tmpfs. It is removed at the end.
 // Run: build/bench/cli/bench_cli
+#include "BenchFolder.h"
 #include "Rounds.h"
 
 #include "cli/Checksum.h"
@@ -17,10 +18,8 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -39,20 +38,9 @@ constexpr qint32 kSmallSlot = 64 * 1024;
 constexpr int kLargeSlots = 256;  // 1 GiB
 constexpr int kSmallSlots = 256;
 
-QTemporaryDir& workFolder()
-{
-    static QTemporaryDir folder(QDir(qEnvironmentVariableIsEmpty("QUORLIX_BENCH_DIR")
-                                         ? QDir::tempPath()
-                                         : qEnvironmentVariable("QUORLIX_BENCH_DIR"))
-                                    .filePath(QStringLiteral("quorlix-bench-XXXXXX")));
-    if (!folder.isValid())
-        qFatal("cannot make the benchmark folder");
-    return folder;
-}
-
 QString workPath(const QString& name)
 {
-    return workFolder().filePath(name);
+    return rounds::benchFolder().filePath(name);
 }
 
 QString slotPath(qint32 size, int index)
@@ -364,7 +352,7 @@ int main(int argc, char* argv[])
     rounds::printTable();
     for (const auto& [image, mib] : peaks())
         std::printf("peak RSS of quorlix-cli compile, %-16s %6.1f MiB (target at most 32)\n", image.c_str(), mib);
-    workFolder().remove();
+    rounds::benchFolder().remove();
     benchmark::Shutdown();
     return 0;
 }

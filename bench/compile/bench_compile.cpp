@@ -12,6 +12,7 @@
 // The data goes to a temporary folder under QUORLIX_BENCH_DIR or the system's temporary folder (a
 // disk, not a tmpfs) and is removed at the end.
 // Run: build/bench/compile/bench_compile (offscreen unless QT_QPA_PLATFORM says otherwise)
+#include "BenchFolder.h"
 #include "Rounds.h"
 
 #include "cli/ChecksumTarget.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -66,17 +66,6 @@ struct SlotSet {
     QString folder;
 };
 
-QTemporaryDir& benchFolder()
-{
-    static QTemporaryDir folder(QDir(qEnvironmentVariableIsEmpty("QUORLIX_BENCH_DIR")
-                                         ? QDir::tempPath()
-                                         : qEnvironmentVariable("QUORLIX_BENCH_DIR"))
-                                    .filePath(QStringLiteral("quorlix-bench-XXXXXX")));
-    if (!folder.isValid())
-        qFatal("cannot make the benchmark folder");
-    return folder;
-}
-
 // count files of mib MiB of random bytes, written once and read once so that they are warm.
 const SlotSet& slotSet(int count, int kib)
 {
@@ -85,7 +74,7 @@ const SlotSet& slotSet(int count, int kib)
     if (!set.files.isEmpty())
         return set;
     set.fileSize = kib * 1024;
-    set.folder = QDir(benchFolder().path()).filePath(QStringLiteral("%1x%2").arg(count).arg(kib));
+    set.folder = QDir(rounds::benchFolder().path()).filePath(QStringLiteral("%1x%2").arg(count).arg(kib));
     QDir().mkpath(set.folder);
     std::vector<quint32> block(qMin(256 * 1024, set.fileSize) / sizeof(quint32));
     for (int i = 0; i < count; ++i) {
@@ -372,7 +361,7 @@ int main(int argc, char* argv[])
     std::printf("\nthe target's commit (data sync and rename) within our side, median per round:\n");
     for (const auto& [name, ms] : commitTimes())
         std::printf("  %-44s %7.1f ms\n", name.c_str(), ms);
-    benchFolder().remove();
+    rounds::benchFolder().remove();
     benchmark::Shutdown();
     return 0;
 }

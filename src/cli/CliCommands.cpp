@@ -425,9 +425,11 @@ CliStatus runCompile(const Invocation& run)
             QStringLiteral("An image of %1 bytes does not fit the 32-bit addresses of a load file.").arg(imageSize));
     // How much of each slot the padding fills, as the files are now; the compile checks them again.
     QList<qint64> padding;
-    for (const CompileSlot& slot : padByte ? request.slotFiles : QList<CompileSlot>()) {
-        const qint64 size = fileSize(slot.path);
-        padding.append(fileExists(slot.binFile) && size < mode->binFileSize ? mode->binFileSize - size : 0);
+    if (padByte) {
+        for (const CompileSlot& slot : request.slotFiles) {
+            const qint64 size = fileSize(slot.path);
+            padding.append(fileExists(slot.binFile) && size < mode->binFileSize ? mode->binFileSize - size : 0);
+        }
     }
     const auto openTarget = [&](const QString& path) -> std::unique_ptr<ImageTarget> {
         std::unique_ptr<ImageTarget> file = makeSaveFileTarget(path);

@@ -1,6 +1,5 @@
 #include "cli/Sha1Blocks.h"
 
-#include <array>
 #include <immintrin.h>
 #include <utility>
 

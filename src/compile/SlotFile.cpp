@@ -43,14 +43,6 @@ qint64 SlotFile::size() const
     return m_fd >= 0 && ::fstat(m_fd, &details) == 0 ? qint64(details.st_size) : -1;
 }
 
-std::optional<FileIdentity> SlotFile::identity() const
-{
-    struct stat details;
-    if (m_fd < 0 || ::fstat(m_fd, &details) != 0)
-        return std::nullopt;
-    return FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
-}
-
 std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
 {
     std::vector<SlotCheck> found(std::size_t(paths.size()));

@@ -25,8 +25,6 @@ public:
     int handle() const { return m_fd; }
     // The file's length now, -1 when it cannot be asked.
     qint64 size() const;
-    // Which file it is, nothing when it cannot be asked.
-    std::optional<FileIdentity> identity() const;
     // Up to size bytes from the current position, fewer only at the end; -1 when the read fails.
     qint64 read(char* data, qint64 size);
 

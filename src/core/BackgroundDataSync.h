@@ -11,8 +11,9 @@ namespace quorlix {
 // Syncs the data of a file that is still being written, on a thread of its own, each time enough
 // new bytes have come: the disk then takes the image while the rest is being written, and the
 // writer's final sync has only the last bytes left. The thread starts with the first such step, so
-// a small file costs nothing; a sync that has become due is done before finish returns. The system reports a failed
-// write-back only once, to whichever sync comes first, so the first failure met here is kept for the writer to report.
+// a small file costs nothing; a sync that has become due is done before finish returns. The system
+// reports a failed write-back only once, to whichever sync comes first, so the first failure met
+// here is kept for the writer to report.
 class BackgroundDataSync final {
 public:
     // Bytes written between two syncs, at least.

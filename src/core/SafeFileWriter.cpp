@@ -245,7 +245,10 @@ bool SafeFileWriter::open()
     m_folderFd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folderFd < 0)
         return fail(errno);
-    return createTemporary();
+    if (!createTemporary())
+        return false;
+    m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
+    return true;
 }
 
 bool SafeFileWriter::createTemporary()
@@ -297,8 +300,6 @@ bool SafeFileWriter::write(const char* data, qint64 size)
 
 bool SafeFileWriter::writeBack()
 {
-    if (!m_dataSync)
-        m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
     m_dataSync->written(m_written);
     if (m_written - m_writtenBack >= kWriteBackInterval) {
         if (::sync_file_range(m_fd, m_writtenBack, m_written - m_writtenBack, SYNC_FILE_RANGE_WRITE) != 0
@@ -397,7 +398,7 @@ bool SafeFileWriter::commit()
         return fail(errno);
     // A write-back that failed in the background counts as the final sync's failure: the system
     // tells it only once.
-    if (const int error = m_dataSync ? m_dataSync->finish() : 0; error != 0)
+    if (const int error = m_dataSync->finish(); error != 0)
         return fail(error);
     m_dataSync.reset();
     if (::fdatasync(m_fd) != 0)
