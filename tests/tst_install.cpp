@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace quorlix;
@@ -27,6 +28,10 @@ private slots:
     void installedPrograms_findTheInstalledSettings_data();
     void installedPrograms_findTheInstalledSettings();
     void projectFiles_areKnownByTheirRootElement();
+    void manualPages_nameEveryOptionAndCommand_data();
+    void manualPages_nameEveryOptionAndCommand();
+    void bashCompletion_completesTheCommandLine_data();
+    void bashCompletion_completesTheCommandLine();
 
 private:
     struct Run {
@@ -68,7 +73,9 @@ void tst_Install::installedFiles_data()
     for (const char* file :
          {"bin/quorlix", "bin/quorlix-cli", "share/quorlix/settings.xml",
           "share/applications/org.quorlix.Quorlix.desktop", "share/icons/hicolor/scalable/apps/org.quorlix.Quorlix.svg",
-          "share/metainfo/org.quorlix.Quorlix.metainfo.xml", "share/mime/packages/org.quorlix.Quorlix.xml"})
+          "share/metainfo/org.quorlix.Quorlix.metainfo.xml", "share/mime/packages/org.quorlix.Quorlix.xml",
+          "share/man/man1/quorlix.1.gz", "share/man/man1/quorlix-cli.1.gz",
+          "share/bash-completion/completions/quorlix-cli"})
         QTest::newRow(file) << QString::fromLatin1(file);
 }
 
@@ -78,6 +85,20 @@ void tst_Install::installedFiles()
     QVERIFY2(QFileInfo(installed(file)).isFile(), qPrintable(file));
     if (file.startsWith(QStringLiteral("bin/")))
         QVERIFY(QFileInfo(installed(file)).isExecutable());
+    if (file.endsWith(QStringLiteral(".gz"))) {
+        // gzip data whose header holds neither a file name nor a time stamp, so that a rebuild gives
+        // the same bytes.
+        QFile compressed(installed(file));
+        QVERIFY(compressed.open(QIODevice::ReadOnly));
+        const QByteArray header = compressed.read(10);
+        QCOMPARE(header.size(), 10);
+        QCOMPARE(quint8(header[0]), quint8(0x1f));
+        QCOMPARE(quint8(header[1]), quint8(0x8b));
+        QCOMPARE(quint8(header[3]) & 0x08, 0);            // no name
+        QCOMPARE(header.mid(4, 4), QByteArray(4, '\0'));  // no time
+        const Run test = run(QStringLiteral("gzip"), {"-t", installed(file)});
+        QVERIFY2(test.exitCode == 0, qPrintable(test.output));
+    }
 }
 
 void tst_Install::icons_areDrawnAtEverySize_data()
@@ -176,6 +197,135 @@ void tst_Install::projectFiles_areKnownByTheirRootElement()
     QCOMPARE(types.mimeTypeForData(fixture.readAll()).name(), project.name());
     QVERIFY(types.mimeTypeForData(QByteArray("<?xml version=\"1.0\"?>\n<Quorlix><settings/></Quorlix>\n")).name()
             != project.name());
+}
+
+void tst_Install::manualPages_nameEveryOptionAndCommand_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("hasCommands");
+    QTest::newRow("quorlix") << "bin/quorlix"
+                             << "share/man/man1/quorlix.1.gz" << false;
+    QTest::newRow("quorlix-cli") << "bin/quorlix-cli"
+                                 << "share/man/man1/quorlix-cli.1.gz" << true;
+}
+
+// The roff text of one section of a manual page: from its .SH line to the next.
+static QString manualSection(const QString& page, const QString& name)
+{
+    const qsizetype start = page.indexOf(QStringLiteral("\n.SH ") + name + u'\n');
+    if (start < 0)
+        return {};
+    const qsizetype end = page.indexOf(QStringLiteral("\n.SH "), start + 1);
+    return page.mid(start, end < 0 ? -1 : end - start);
+}
+
+void tst_Install::manualPages_nameEveryOptionAndCommand()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, page);
+    QFETCH(bool, hasCommands);
+    const Run help = run(installed(program), {"--help"});
+    QVERIFY2(help.exitCode == 0, qPrintable(help.output));
+    const Run manual = run(QStringLiteral("gzip"), {"-dc", installed(page)});
+    QVERIFY2(manual.exitCode == 0, qPrintable(manual.output));
+
+    // Every long option of the help is the bold term of an entry of the page's OPTIONS, alone or after
+    // its short form ("-h, --help").
+    QStringList options;
+    static const QRegularExpression longOption(QStringLiteral("(?<![\\w-])--([a-z][a-z-]*[a-z])"));
+    for (const QRegularExpressionMatch& match : longOption.globalMatch(help.output))
+        options.append(match.captured(1));
+    options.removeDuplicates();
+    QVERIFY2(options.contains(QStringLiteral("help")) && options.contains(QStringLiteral("settings")),
+             qPrintable(help.output));
+    const QString optionsSection = manualSection(manual.output, QStringLiteral("OPTIONS"));
+    QVERIFY2(!optionsSection.isEmpty(), qPrintable(manual.output));
+    for (const QString& option : std::as_const(options)) {
+        const QRegularExpression entry(
+            QStringLiteral("^(\\\\fB-[a-z]\\\\fR, )?\\\\fB--") + option + QStringLiteral("\\\\fR[^\\n]*\\n\\.RS "),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(optionsSection.contains(entry),
+                 qPrintable(QStringLiteral("--") + option + QStringLiteral(" is not in the OPTIONS of ") + page));
+    }
+
+    // Every command of the help ("  quorlix-cli NAME ...") is the bold term of an entry of the page's
+    // COMMANDS.
+    QStringList commands;
+    static const QRegularExpression command(QStringLiteral("^  quorlix-cli ([a-z]+)\\b"),
+                                            QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : command.globalMatch(help.output))
+        commands.append(match.captured(1));
+    commands.removeDuplicates();
+    QCOMPARE(!commands.isEmpty(), hasCommands);
+    const QString commandsSection = manualSection(manual.output, QStringLiteral("COMMANDS"));
+    for (const QString& name : std::as_const(commands)) {
+        const QRegularExpression entry(QStringLiteral("^\\\\fB") + name + QStringLiteral("\\\\fR[^\\n]*\\n\\.RS "),
+                                       QRegularExpression::MultilineOption);
+        QVERIFY2(commandsSection.contains(entry),
+                 qPrintable(name + QStringLiteral(" is not in the COMMANDS of ") + page));
+    }
+}
+
+void tst_Install::bashCompletion_completesTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("words");  // the command line; the last word is the one completed
+    QTest::addColumn<QStringList>("expected");
+
+    const Settings settings =
+        readSettings(installed(QStringLiteral("share/quorlix/settings.xml")), installed(QStringLiteral("bin")));
+    QStringList modeIds;
+    for (qsizetype i = 0; i < settings.listedModes; ++i)
+        modeIds.append(QString::number(settings.modes[i].id));
+    QVERIFY(!modeIds.isEmpty());
+
+    QTest::newRow("command") << QStringList{"quorlix-cli", "c"} << QStringList{"checksum", "compile"};
+    QTest::newRow("first option") << QStringList{"quorlix-cli", "--"} << QStringList{"--help", "--version"};
+    QTest::newRow("mode ids") << QStringList{"quorlix-cli", "compile", "--mode", ""} << modeIds;
+    QTest::newRow("options of split") << QStringList{"quorlix-cli", "split", "--f"}
+                                      << QStringList{"--force", "--format"};
+    QTest::newRow("formats") << QStringList{"quorlix-cli", "compile", "--format", ""}
+                             << QStringList{"binary", "ihex", "srec"};
+    QTest::newRow("mode ids of missing settings")
+        << QStringList{"quorlix-cli", "verify", "--mode", "2", "--settings", "/nonexistent/x.xml", "--mode", ""}
+        << QStringList{};
+    QTest::newRow("output folder") << QStringList{"quorlix-cli", "split", "rom.bin", "--output-dir", "ba"}
+                                   << QStringList{"banks"};
+    QTest::newRow("files") << QStringList{"quorlix-cli", "checksum", "ba"} << QStringList{"bank0.bin", "banks"};
+}
+
+void tst_Install::bashCompletion_completesTheCommandLine()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, expected);
+    // A folder with one file and one folder, for the rows that complete names.
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid() && QDir(folder.path()).mkdir(QStringLiteral("banks")));
+    QFile file(folder.filePath(QStringLiteral("bank0.bin")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    // The function that "complete" names for quorlix-cli, called as bash calls it; the installed
+    // quorlix-cli comes first in PATH, for the mode ids.
+    const QString script = QStringLiteral(
+        "PATH=$1:$PATH\n"
+        "source \"$2\" || exit 3\n"
+        "spec=$(complete -p quorlix-cli) || exit 4\n"
+        "function=${spec#*-F }; function=${function%% *}\n"
+        "COMP_WORDS=(\"${@:3}\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+        "COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
+        "\"$function\" quorlix-cli \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD - 1]}\" || exit 5\n"
+        "for reply in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$reply\"; done\n");
+    const Run completion = run(QStringLiteral("bash"),
+                               QStringList{"-c", script, "bash", installed(QStringLiteral("bin")),
+                                           installed(QStringLiteral("share/bash-completion/completions/quorlix-cli"))}
+                                   + words,
+                               folder.path());
+    QVERIFY2(completion.exitCode == 0, qPrintable(completion.output));
+    // Standard error is in the output too: a row that completes nothing prints nothing at all.
+    QStringList replies = completion.output.split(u'\n', Qt::SkipEmptyParts);
+    replies.sort();
+    QCOMPARE(replies, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Install)
