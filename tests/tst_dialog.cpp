@@ -124,7 +124,7 @@ void tst_Dialog::newObject_hasItsDefaults()
     QCOMPARE(dialog.hook(), false);
     QCOMPARE(dialog.hwnd(), nullptr);
     for (qint16 i = 0; i < 16; ++i)
-        QCOMPARE(dialog.customColor(i), toColorRef(systemColor(i)));
+        QCOMPARE(dialog.customColor(i), toColorRef(systemColor(SystemColor(i))));
     QCOMPARE(dialog.customColor(16), -1);
     QCOMPARE(dialog.customColor(-1), -1);
 }

@@ -71,7 +71,7 @@ TooltipWindow* Tooltip::window()
 
 qint32 Tooltip::tipColorRef(qint32 colour)
 {
-    if (systemColorIndex(colour))
+    if (namedSystemColor(colour))
         return resolveColorRef(colour);
     return colour < 0 ? 0 : colour;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explorer/TooltipWindow.h"
+#include "widgets/SystemColors.h"
 
 #include <QList>
 #include <QObject>
@@ -14,9 +15,9 @@ class QWidget;
 
 namespace quorlix {
 
-// The system colour codes of the tooltip text and background colours.
-inline constexpr qint32 kTooltipTextColor = qint32(0x80000017u);
-inline constexpr qint32 kTooltipBackColor = qint32(0x80000018u);
+// The colour values of the system's tooltip text and background colours.
+inline constexpr qint32 kTooltipTextColor = systemColorCode(SystemColor::TooltipText);
+inline constexpr qint32 kTooltipBackColor = systemColorCode(SystemColor::TooltipBackground);
 
 // The arguments of AddTool after the control, in their order there.
 struct AddToolArgs {

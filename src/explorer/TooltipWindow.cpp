@@ -36,7 +36,6 @@ constexpr int kStemOffset = 16;  // from the balloon's left edge when the stem p
 constexpr int kIconSize = 16;
 constexpr int kGap = 4;                  // between icon and title, and between title and text
 constexpr QPoint kPointerOffset(2, 16);  // a rectangle comes up right of and below the pointer
-constexpr int kFrameColourIndex = 6;     // the system's window frame colour
 constexpr int kQtReshowDelay = 20;       // Qt asks this soon after an accepted request
 
 // Window-animation flags.
@@ -548,7 +547,7 @@ void TooltipWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.translate(-m_paintOffset);
     const QRect whole(QPoint(), m_fullGeometry.size());
-    const QColor frame = systemColor(kFrameColourIndex);
+    const QColor frame = systemColor(SystemColor::WindowFrame);
     if (m_look.balloon) {
         const QPainterPath outline = balloonPath(whole.size(), m_stemX);
         painter.setRenderHint(QPainter::Antialiasing);

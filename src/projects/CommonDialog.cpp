@@ -175,7 +175,7 @@ CommonDialog::CommonDialog(QObject* parent) : QObject(parent), m_initDir(QCoreAp
 void CommonDialog::initCustomColors()
 {
     for (size_t i = 0; i < m_customColors.size(); ++i)
-        m_customColors[i] = toColorRef(systemColor(int(i)));
+        m_customColors[i] = toColorRef(systemColor(SystemColor(i)));
 }
 
 bool CommonDialog::run(QDialog& dialog)

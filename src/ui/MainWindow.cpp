@@ -25,6 +25,7 @@
 #include "widgets/DesignFont.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
+#include "widgets/SystemColors.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -103,8 +104,8 @@ PictureBox* progressBox(QWidget* parent, const char* name)
 {
     auto* box = new PictureBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setBackColor(qint32(0x80000005u));
-    box->setForeColor(qint32(0x8000000Du));
+    box->setBackColor(systemColorCode(SystemColor::Window));
+    box->setForeColor(systemColorCode(SystemColor::Highlight));
     return box;
 }
 
