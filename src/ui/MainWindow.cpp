@@ -274,10 +274,10 @@ void MainWindow::initialize()
     m_explorer->setTooltip(m_tooltip);
     connect(m_tooltip, &Tooltip::textNeeded, m_explorer, &ExplorerPanel::onTipTextNeeded);
     m_tooltip->addTool(m_explorer->fileList(),
-                       {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
-    m_tooltip->addTool(
-        m_destinationEdit,
-        {.text = m_state.pathMappingText, .title = QStringLiteral("Available Path Mappings..."), .icon = 1});
+                       {.text = QString(), .title = QStringLiteral("File Information"), .icon = TipIcon::Information});
+    m_tooltip->addTool(m_destinationEdit, {.text = m_state.pathMappingText,
+                                           .title = QStringLiteral("Available Path Mappings..."),
+                                           .icon = TipIcon::Information});
 
     TrackLimits limits;
     limits.minWidth = m_twips.toPixelsX(kMainWindowStartWidth);
