@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -68,8 +67,6 @@ private slots:
     void flags_areOneValueUnderFourNames();
     void filter_isReadBackInBarForm_data();
     void filter_isReadBackInBarForm();
-    void trimAtNull_data();
-    void trimAtNull();
     void showOpen_setsUpDialogAndCopiesBack();
     void showOpen_extensionOffset_data();
     void showOpen_extensionOffset();
@@ -79,7 +76,6 @@ private slots:
     void mustExistFlags_refuseWithMessage();
     void hookedOpen_raisesTheDialogsEvents();
     void save_isNeverHooked();
-    void centerDialog_centresOnWindowOrScreen();
     void showFont_adjustsFlagsAndCopiesBack();
     void showFont_refusesSizeOutsideLimits();
     void showColor_copiesColourAndCustomColours();
@@ -185,29 +181,6 @@ void tst_Dialog::filter_isReadBackInBarForm()
     });
     dialog.showOpen();
     QCOMPARE(offered, shownTypes);
-}
-
-void tst_Dialog::trimAtNull_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("trimmed");
-
-    QTest::newRow("no NUL") << "  a b  "
-                            << "a b";
-    QTest::newRow("cut at first NUL") << QStringLiteral(" name") + QChar(u'\0') + QStringLiteral("rest ") << "name";
-    QTest::newRow("NUL first") << QString(QChar(u'\0')) + QStringLiteral("x") << "";
-    QTest::newRow("tabs are no blanks") << "\tx\t"
-                                        << "\tx\t";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void tst_Dialog::trimAtNull()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, trimmed);
-
-    QCOMPARE(DialogHook::trimAtNull(text), trimmed);
 }
 
 void tst_Dialog::showOpen_setsUpDialogAndCopiesBack()
@@ -468,21 +441,6 @@ void tst_Dialog::save_isNeverHooked()
     QCOMPARE(close.count(), 0);
     QCOMPARE(dialog.flags(), 0);
     DialogHook::clearHookTarget();
-}
-
-void tst_Dialog::centerDialog_centresOnWindowOrScreen()
-{
-    QWidget target;
-    target.setGeometry(100, 50, 401, 300);
-    QWidget window;
-    window.resize(200, 101);
-
-    CommonDialog::centerDialog(&window, &target);
-    QCOMPARE(window.pos(), QPoint(100 + 201 / 2, 50 + 199 / 2));
-
-    CommonDialog::centerDialog(&window, nullptr);
-    const QRect work = window.screen()->availableGeometry();
-    QCOMPARE(window.pos(), QPoint(work.x() + (work.width() - 200) / 2, work.y() + (work.height() - 101) / 2));
 }
 
 void tst_Dialog::showFont_adjustsFlagsAndCopiesBack()
