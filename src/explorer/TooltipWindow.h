@@ -40,8 +40,8 @@ struct TipLook {
 };
 
 // The one tip window that all Tooltip objects share. It keeps the registered tools and watches
-// their controls for Qt's tooltip requests. The owner of the tool whose tip it shows gives the text
-// and the look through the signals, each of which names that owner.
+// their controls for Qt's tooltip requests. Each signal names the owner of the tool whose tip it
+// concerns: that owner answers for the tip's text and look.
 class TooltipWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TooltipWindow)
@@ -50,7 +50,7 @@ public:
     // One registration; a control registered twice has two entries and lookups find the first.
     struct Tool {
         QPointer<QWidget> control;
-        QObject* owner = nullptr;
+        QObject* owner = nullptr;     // the object the signals name for this tool's tips
         bool centered = false;        // the tip is centred below the control, not at the pointer
         bool transparent = false;     // pointer events over the tip reach what lies below it
         std::optional<QString> text;  // nothing: the owner is asked every time
