@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -68,8 +67,6 @@ private slots:
     void flags_areOneValueUnderFourNames();
     void filter_isReadBackInBarForm_data();
     void filter_isReadBackInBarForm();
-    void trimAtNull_data();
-    void trimAtNull();
     void showOpen_setsUpDialogAndCopiesBack();
     void showOpen_extensionOffset_data();
     void showOpen_extensionOffset();
@@ -79,7 +76,7 @@ private slots:
     void mustExistFlags_refuseWithMessage();
     void hookedOpen_raisesTheDialogsEvents();
     void save_isNeverHooked();
-    void centerDialog_centresOnWindowOrScreen();
+    void hookTarget_isForgottenWhenItGoesAway();
     void showFont_adjustsFlagsAndCopiesBack();
     void showFont_refusesSizeOutsideLimits();
     void showColor_copiesColourAndCustomColours();
@@ -124,7 +121,7 @@ void tst_Dialog::newObject_hasItsDefaults()
     QCOMPARE(dialog.hook(), false);
     QCOMPARE(dialog.hwnd(), nullptr);
     for (qint16 i = 0; i < 16; ++i)
-        QCOMPARE(dialog.customColor(i), toColorRef(systemColor(i)));
+        QCOMPARE(dialog.customColor(i), toColorRef(systemColor(SystemColor(i))));
     QCOMPARE(dialog.customColor(16), -1);
     QCOMPARE(dialog.customColor(-1), -1);
 }
@@ -133,13 +130,13 @@ void tst_Dialog::flags_areOneValueUnderFourNames()
 {
     CommonDialog dialog;
 
-    dialog.setFontFlags(0x1800);
+    dialog.setFontFlags(DialogFlags::fromInt(0x1800));
     QCOMPARE(dialog.flags(), 0x1800);
     QCOMPARE(dialog.fileFlags(), 0x1800);
     QCOMPARE(dialog.colorFlags(), 0x1800);
-    dialog.setColorFlags(0x2);
+    dialog.setColorFlags(DialogFlags::fromInt(0x2));
     QCOMPARE(dialog.fontFlags(), 0x2);
-    dialog.setFileFlags(0x4);
+    dialog.setFileFlags(DialogFlags::fromInt(0x4));
     QCOMPARE(dialog.flags(), 0x4);
 }
 
@@ -187,29 +184,6 @@ void tst_Dialog::filter_isReadBackInBarForm()
     QCOMPARE(offered, shownTypes);
 }
 
-void tst_Dialog::trimAtNull_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("trimmed");
-
-    QTest::newRow("no NUL") << "  a b  "
-                            << "a b";
-    QTest::newRow("cut at first NUL") << QStringLiteral(" name") + QChar(u'\0') + QStringLiteral("rest ") << "name";
-    QTest::newRow("NUL first") << QString(QChar(u'\0')) + QStringLiteral("x") << "";
-    QTest::newRow("tabs are no blanks") << "\tx\t"
-                                        << "\tx\t";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void tst_Dialog::trimAtNull()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, trimmed);
-
-    QCOMPARE(DialogHook::trimAtNull(text), trimmed);
-}
-
 void tst_Dialog::showOpen_setsUpDialogAndCopiesBack()
 {
     const QString chosen = writeFile(m_dir->path(), QStringLiteral("notes.asc"), "n");
@@ -220,7 +194,7 @@ void tst_Dialog::showOpen_setsUpDialogAndCopiesBack()
     dialog.setInitDir(m_dir->path());
     dialog.setFilter(QStringLiteral("Text (*.txt)|*.TXT;*.ASC|Any|*"));
     dialog.setFilterIndex(2);
-    dialog.setFlags(DialogFlags::FileMustExist);
+    dialog.setFlags(DialogFlag::FileMustExist);
     QString shownFilter;
     QString title;
     QString folder;
@@ -247,7 +221,7 @@ void tst_Dialog::showOpen_setsUpDialogAndCopiesBack()
     QCOMPARE(dialog.filterIndex(), qint16(1));
     QCOMPARE(dialog.filter(), QStringLiteral("Text (*.txt)"));  // only the first description is left
     QCOMPARE(dialog.initDir(), m_dir->path());
-    QCOMPARE(dialog.flags(), DialogFlags::FileMustExist);
+    QCOMPARE(dialog.flags(), DialogFlag::FileMustExist);
 }
 
 void tst_Dialog::showOpen_extensionOffset_data()
@@ -349,20 +323,20 @@ void tst_Dialog::cancel_leavesPropertiesOrRaises()
 void tst_Dialog::mustExistFlags_refuseWithMessage_data()
 {
     QTest::addColumn<Show>("which");
-    QTest::addColumn<qint32>("flags");
+    QTest::addColumn<DialogFlags>("flags");
     QTest::addColumn<QString>("name");     // in the test folder
     QTest::addColumn<QString>("refusal");  // "" when the name is taken
 
     const QString noFile = QStringLiteral("new.bin\nFile not found.\nCheck the file name and try again.");
     const QString noPath = QStringLiteral("new.bin\nPath does not exist.\nCheck the path and try again.");
-    const qint32 path = DialogFlags::PathMustExist;
-    const qint32 file = DialogFlags::FileMustExist;
+    const DialogFlags path = DialogFlag::PathMustExist;
+    const DialogFlags file = DialogFlag::FileMustExist;
     QTest::newRow("open, file must exist") << Show::Open << file << "new.bin" << noFile;
     QTest::newRow("open, file must exist, folder missing") << Show::Open << file << "gone/new.bin" << noPath;
     QTest::newRow("open, path must exist") << Show::Open << path << "new.bin"
                                            << "";
     QTest::newRow("open, path must exist, folder missing") << Show::Open << path << "gone/new.bin" << noPath;
-    QTest::newRow("open, no flag, folder missing") << Show::Open << 0 << "gone/new.bin"
+    QTest::newRow("open, no flag, folder missing") << Show::Open << DialogFlags() << "gone/new.bin"
                                                    << "";
     QTest::newRow("save, path must exist") << Show::Save << path << "new.bin"
                                            << "";
@@ -374,7 +348,7 @@ void tst_Dialog::mustExistFlags_refuseWithMessage_data()
 void tst_Dialog::mustExistFlags_refuseWithMessage()
 {
     QFETCH(Show, which);
-    QFETCH(qint32, flags);
+    QFETCH(DialogFlags, flags);
     QFETCH(QString, name);
     QFETCH(QString, refusal);
     writeFile(m_dir->path(), QStringLiteral("old.bin"), "old");
@@ -402,7 +376,7 @@ void tst_Dialog::hookedOpen_raisesTheDialogsEvents()
     const QString chosen = writeFile(m_dir->path(), QStringLiteral("a.bin"), "a");
     CommonDialog dialog;
     dialog.setHook(true);
-    dialog.setFlags(DialogFlags::PathMustExist);
+    dialog.setFlags(DialogFlag::PathMustExist);
     QSignalSpy init(&dialog, &CommonDialog::initDialog);
     QSignalSpy file(&dialog, &CommonDialog::fileChange);
     QSignalSpy folder(&dialog, &CommonDialog::folderChange);
@@ -410,7 +384,7 @@ void tst_Dialog::hookedOpen_raisesTheDialogsEvents()
     QSignalSpy ok(&dialog, &CommonDialog::dialogOK);
     QSignalSpy close(&dialog, &CommonDialog::dialogClose);
     QWidget* dialogWindow = nullptr;
-    CommonDialog* targetDuring = nullptr;
+    const DialogHookTarget* targetDuring = nullptr;
     int initBeforeAnswer = 0;
     const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         auto& files = dynamic_cast<QFileDialog&>(shown);
@@ -436,7 +410,7 @@ void tst_Dialog::hookedOpen_raisesTheDialogsEvents()
     QCOMPARE(type.count(), 1);
     QCOMPARE(ok.count(), 1);
     QCOMPARE(close.count(), 1);
-    QCOMPARE(dialog.flags(), DialogFlags::PathMustExist | DialogFlags::Explorer | DialogFlags::EnableHook);
+    QCOMPARE(dialog.flags(), DialogFlag::PathMustExist | DialogFlag::Explorer | DialogFlag::EnableHook);
 
     // A hook without a target answers 0 and raises nothing.
     const DialogNotifyHeader header{dialogWindow, 0, DialogNotification::SelectionChange};
@@ -452,7 +426,7 @@ void tst_Dialog::save_isNeverHooked()
     dialog.setHook(true);
     QSignalSpy file(&dialog, &CommonDialog::fileChange);
     QSignalSpy close(&dialog, &CommonDialog::dialogClose);
-    CommonDialog* targetDuring = nullptr;
+    const DialogHookTarget* targetDuring = nullptr;
     const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
         auto& files = dynamic_cast<QFileDialog&>(shown);
         targetDuring = DialogHook::getHookTarget();
@@ -470,25 +444,23 @@ void tst_Dialog::save_isNeverHooked()
     DialogHook::clearHookTarget();
 }
 
-void tst_Dialog::centerDialog_centresOnWindowOrScreen()
+void tst_Dialog::hookTarget_isForgottenWhenItGoesAway()
 {
-    QWidget target;
-    target.setGeometry(100, 50, 401, 300);
-    QWidget window;
-    window.resize(200, 101);
+    auto dialog = std::make_unique<CommonDialog>();
+    DialogHook::setHookTarget(dialog.get());
 
-    CommonDialog::centerDialog(&window, &target);
-    QCOMPARE(window.pos(), QPoint(100 + 201 / 2, 50 + 199 / 2));
+    dialog.reset();
 
-    CommonDialog::centerDialog(&window, nullptr);
-    const QRect work = window.screen()->availableGeometry();
-    QCOMPARE(window.pos(), QPoint(work.x() + (work.width() - 200) / 2, work.y() + (work.height() - 101) / 2));
+    QCOMPARE(DialogHook::getHookTarget(), nullptr);
+    const DialogNotifyHeader header{nullptr, 0, DialogNotification::SelectionChange};
+    QCOMPARE(DialogHook::hookProcedure(nullptr, DialogMessage::Notify, &header), 0);
 }
 
 void tst_Dialog::showFont_adjustsFlagsAndCopiesBack()
 {
     CommonDialog dialog;
-    dialog.setFlags(DialogFlags::FontEnableHook | DialogFlags::FontEnableTemplate | DialogFlags::Apply | 0x4000);
+    dialog.setFlags(DialogFlag::FontEnableHook | DialogFlag::FontEnableTemplate | DialogFlag::Apply
+                    | DialogFlags::fromInt(0x4000));
     dialog.setFontColor(0x00FF00);
     dialog.setColor(0x0000FF);
     dialog.setFontName(QStringLiteral("Serif"));
@@ -509,7 +481,8 @@ void tst_Dialog::showFont_adjustsFlagsAndCopiesBack()
     dialog.showFont();
 
     QCOMPARE(shownFont.pointSize(), 10);
-    QCOMPARE(dialog.flags(), 0x4000 | DialogFlags::ScreenFonts | DialogFlags::InitToLogFont | DialogFlags::Effects);
+    QCOMPARE(dialog.flags(),
+             DialogFlags::fromInt(0x4000) | DialogFlag::ScreenFonts | DialogFlag::InitToLogFont | DialogFlag::Effects);
     QCOMPARE(dialog.fontName(), accepted.family());
     QCOMPARE(dialog.fontBold(), accepted.bold());
     QCOMPARE(dialog.fontItalic(), accepted.italic());
@@ -524,7 +497,7 @@ void tst_Dialog::showFont_adjustsFlagsAndCopiesBack()
 void tst_Dialog::showFont_refusesSizeOutsideLimits()
 {
     CommonDialog dialog;
-    dialog.setFlags(DialogFlags::PrinterFonts);
+    dialog.setFlags(DialogFlag::PrinterFonts);
     dialog.setFontMinSize(8);
     dialog.setFontMaxSize(20);
     dialog.setFontSize(10);
@@ -541,7 +514,7 @@ void tst_Dialog::showFont_refusesSizeOutsideLimits()
 
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Size must be between 8 and 20 points.")});
     QCOMPARE(dialog.fontSize(), 10);  // left open, so cancelled
-    QCOMPARE(dialog.flags(), DialogFlags::PrinterFonts | DialogFlags::LimitSize | DialogFlags::InitToLogFont);
+    QCOMPARE(dialog.flags(), DialogFlag::PrinterFonts | DialogFlag::LimitSize | DialogFlag::InitToLogFont);
 }
 
 void tst_Dialog::showColor_copiesColourAndCustomColours()

@@ -140,7 +140,8 @@ void tst_Explorer::init()
     m_tt = std::make_unique<Tooltip>();
     m_panel->setTooltip(m_tt.get());
     connect(m_tt.get(), &Tooltip::textNeeded, m_panel, &ExplorerPanel::onTipTextNeeded);
-    m_tt->addTool(m_panel->fileList(), {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
+    m_tt->addTool(m_panel->fileList(),
+                  {.text = QString(), .title = QStringLiteral("File Information"), .icon = TipIcon::Information});
     m_panel->setUpColumns();
     m_panel->placeAtStart();
     m_panel->setExplorerMode(ExplorerMode::Browse);
@@ -726,7 +727,7 @@ void tst_Explorer::fileInformation_textAfterClick()
     QApplication::sendEvent(list->viewport(), &request);
     QCOMPARE(Tooltip::window()->tipText(), expected);
     QCOMPARE(Tooltip::window()->look().title, QStringLiteral("File Information"));
-    QCOMPARE(Tooltip::window()->look().icon, 1);
+    QCOMPARE(Tooltip::window()->look().icon, TipIcon::Information);
 }
 
 void tst_Explorer::fileInformation_askedAgainAfterListing()

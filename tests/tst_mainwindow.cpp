@@ -288,7 +288,7 @@ void tst_MainWindow::destinationTooltip_listsMappings()
     QCOMPARE(tool->text, std::optional<QString>(tooltip.replace(QStringLiteral("(folder)"), m_folder->path())));
     const ToolRecord& record = window->findChild<Tooltip*>()->tools().value(1);
     QCOMPARE(record.title.trimmed(), QStringLiteral("Available Path Mappings..."));
-    QCOMPARE(record.icon, 1);
+    QCOMPARE(record.icon, TipIcon::Information);
 }
 
 void tst_MainWindow::expandPathMappings_usesSettingsMappings()

@@ -213,9 +213,9 @@ void tst_ProgressBar::colours_areTheBoxsOwnAtEachRepaint()
     m_box->setForeColor(qint32(0x8000000Du));
     m_box->setBackColor(qint32(0x80000005u));
     bar.setValue(100);
-    QCOMPARE(m_box->surface().pixelColor(0, 0).rgb(), systemColor(13).rgb());
+    QCOMPARE(m_box->surface().pixelColor(0, 0).rgb(), systemColor(SystemColor::Highlight).rgb());
     bar.setValue(-1);
-    QCOMPARE(m_box->surface().pixelColor(199, 0).rgb(), systemColor(5).rgb());
+    QCOMPARE(m_box->surface().pixelColor(199, 0).rgb(), systemColor(SystemColor::Window).rgb());
 }
 
 void tst_ProgressBar::assignments_reachOnlyAHeldBox()

@@ -227,7 +227,7 @@ void tst_StatusStrip::compileCommand_endsWithTheStripHidden()
     QCOMPARE(m_limiter.limits().maxHeight, 360);
 
     QCOMPARE(recorder.texts(), messages);
-    const QRgb highlight = systemColor(13).rgb();
+    const QRgb highlight = systemColor(SystemColor::Highlight).rgb();
     auto foregroundColumns = [&](const PictureBox* bar) {
         int columns = 0;
         for (int x = 0; x < bar->surface().width(); ++x)

@@ -41,9 +41,9 @@ void tst_TipAccessible::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_tt = std::make_unique<Tooltip>();
-    QVERIFY(m_tt->addTool(
-        m_control,
-        {.text = QStringLiteral("monitor.bin\n256 KB"), .title = QStringLiteral("File Information"), .icon = 1}));
+    QVERIFY(m_tt->addTool(m_control, {.text = QStringLiteral("monitor.bin\n256 KB"),
+                                      .title = QStringLiteral("File Information"),
+                                      .icon = TipIcon::Information}));
 }
 
 void tst_TipAccessible::cleanup()

@@ -53,9 +53,9 @@ void tst_TipAtSpi::initTestCase()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_tt = std::make_unique<Tooltip>();
-    QVERIFY(
-        m_tt->addTool(m_explorer->fileList(),
-                      {.text = QStringLiteral("monitor.bin"), .title = QStringLiteral("File Information"), .icon = 1}));
+    QVERIFY(m_tt->addTool(m_explorer->fileList(), {.text = QStringLiteral("monitor.bin"),
+                                                   .title = QStringLiteral("File Information"),
+                                                   .icon = TipIcon::Information}));
 
     connect(&m_probe, &QProcess::readyReadStandardOutput, this, [this] {
         m_pending += m_probe.readAllStandardOutput();

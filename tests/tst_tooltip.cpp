@@ -130,8 +130,8 @@ void tst_Tooltip::addTool_fillsRecord()
         args.foreColor = foreColor.toInt();
     if (backColor.isValid())
         args.backColor = backColor.toInt();
-    args.icon = 2;
-    args.showMode = 0x80000;
+    args.icon = TipIcon::Warning;
+    args.showMode = TipAnimation::Blend;
     args.margin = 3;
     args.alignment = 1;
     args.width = 150;
@@ -144,10 +144,10 @@ void tst_Tooltip::addTool_fillsRecord()
     QTEST(record.title, "storedTitle");
     QTEST(record.foreColor, "storedFore");
     QTEST(record.backColor, "storedBack");
-    QCOMPARE(record.icon, 2);
+    QCOMPARE(record.icon, TipIcon::Warning);
     QCOMPARE(record.showMode, 0x80000);
     QCOMPARE(record.margin, 3);
-    QCOMPARE(record.alignment, 1);
+    QCOMPARE(record.alignment, Qt::AlignHCenter);
     QCOMPARE(record.width, 150);
 }
 
@@ -175,15 +175,15 @@ void tst_Tooltip::secondRegistration_lookupsUseFirstRecord()
     QVERIFY(m_tt->addTool(m_first, {.text = QStringLiteral("two"), .title = QStringLiteral("Second")}));
     QCOMPARE(m_tt->tools().size(), 2);
 
-    m_tt->updateTool(m_first, {.icon = 3});
-    QCOMPARE(m_tt->tools()[0].icon, 3);
-    QCOMPARE(m_tt->tools()[1].icon, 0);
+    m_tt->updateTool(m_first, {.icon = TipIcon::Error});
+    QCOMPARE(m_tt->tools()[0].icon, TipIcon::Error);
+    QCOMPARE(m_tt->tools()[1].icon, TipIcon::None);
 
     requestTip(m_first);
     QVERIFY(tipShown());
     QCOMPARE(Tooltip::window()->tipText(), QStringLiteral("one"));
     QCOMPARE(Tooltip::window()->look().title, QStringLiteral("First"));
-    QCOMPARE(Tooltip::window()->look().icon, 3);
+    QCOMPARE(Tooltip::window()->look().icon, TipIcon::Error);
 }
 
 void tst_Tooltip::emptyText_data()
@@ -241,7 +241,7 @@ void tst_Tooltip::updateTool_changesOnlyGivenParts()
                             .foreColor = 0x000080,
                             .backColor = 0x00FFFF,
                             .title = QStringLiteral("Kept"),
-                            .icon = 1,
+                            .icon = TipIcon::Information,
                             .margin = 4,
                             .width = 120});
     m_tt->updateTool(m_first, {.backColor = 0xFF0000, .margin = 8});
@@ -250,7 +250,7 @@ void tst_Tooltip::updateTool_changesOnlyGivenParts()
     QCOMPARE(record.backColor, qint32(0xFF0000));
     QCOMPARE(record.foreColor, qint32(0x000080));
     QCOMPARE(record.title.trimmed(), QStringLiteral("Kept"));
-    QCOMPARE(record.icon, 1);
+    QCOMPARE(record.icon, TipIcon::Information);
     QCOMPARE(record.margin, 8);
     QCOMPARE(record.width, 120);
 
@@ -269,20 +269,21 @@ void tst_Tooltip::title_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shownTitle");
-    QTest::addColumn<int>("shownIcon");
-    QTest::newRow("90 characters show the first 80") << QString(80, u'a') + QString(10, u'b') << QString(80, u'a') << 2;
+    QTest::addColumn<TipIcon>("shownIcon");
+    QTest::newRow("90 characters show the first 80")
+        << QString(80, u'a') + QString(10, u'b') << QString(80, u'a') << TipIcon::Warning;
     QTest::newRow("spaces only: no title, no icon") << "     "
-                                                    << "" << 0;
+                                                    << "" << TipIcon::None;
     QTest::newRow("outer spaces removed") << "  File Information  "
-                                          << "File Information" << 2;
+                                          << "File Information" << TipIcon::Warning;
 }
 
 void tst_Tooltip::title()
 {
     QFETCH(QString, title);
     QFETCH(QString, shownTitle);
-    QFETCH(int, shownIcon);
-    m_tt->addTool(m_first, {.text = QStringLiteral("body"), .title = title, .icon = 2});
+    QFETCH(TipIcon, shownIcon);
+    m_tt->addTool(m_first, {.text = QStringLiteral("body"), .title = title, .icon = TipIcon::Warning});
 
     requestTip(m_first);
 
@@ -414,7 +415,7 @@ void tst_Tooltip::alignment()
                             .alignment = alignment});
     requestTip(m_first);
     TooltipWindow* window = Tooltip::window();
-    QCOMPARE(window->look().draw.textFlags, alignment);
+    QCOMPARE(window->look().draw.alignment, Qt::Alignment(qtAlignment));
 
     // Where the dark text pixels of the bottom line start tells the alignment.
     const QImage tip = window->grab().toImage();
@@ -456,7 +457,8 @@ void tst_Tooltip::showMode_animatesUnlessBalloon()
     QFETCH(bool, balloon);
     QFETCH(qint32, showMode);
     QFETCH(bool, animated);
-    m_tt->addTool(m_first, {.text = QStringLiteral("x"), .balloon = balloon, .showMode = showMode});
+    m_tt->addTool(m_first,
+                  {.text = QStringLiteral("x"), .balloon = balloon, .showMode = TipAnimations::fromInt(showMode)});
     QSignalSpy shown(m_tt.get(), &Tooltip::tipShown);
 
     requestTip(m_first);

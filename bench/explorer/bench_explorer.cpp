@@ -135,8 +135,9 @@ struct Explorer {
     Explorer()
     {
         panel.setTooltip(&m_tooltip);
-        m_tooltip.addTool(panel.fileList(),
-                          {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
+        m_tooltip.addTool(
+            panel.fileList(),
+            {.text = QString(), .title = QStringLiteral("File Information"), .icon = TipIcon::Information});
         panel.setUpColumns();
         panel.placeAtStart();
         panel.setExplorerMode(ExplorerMode::Browse);

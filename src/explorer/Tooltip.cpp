@@ -1,7 +1,7 @@
 #include "explorer/Tooltip.h"
 
 #include "core/ComponentError.h"
-#include "widgets/SystemColors.h"
+#include "explorer/TooltipAccessible.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,11 +12,11 @@ namespace quorlix {
 
 // The platform's tooltip window tells the owner of a tool about four moments through notifications,
 // which a hook on the thread's window procedures would catch. Here the shared TooltipWindow watches
-// the tool controls with an event filter and calls the owner's processNotification directly:
+// the tool controls with an event filter and tells the tool's owner through its signals:
 // - Qt's tooltip request (QEvent::ToolTip) on a tool control, once the tool's delay has passed:
-//   the text request (for a tool without a text of its own), then the custom draw (the look);
-// - the tip on screen: the show notification;
-// - the tip hidden (pointer gone, button or key pressed, auto-hide, Hide): the pop notification.
+//   textNeeded (for a tool without a text of its own), then lookNeeded;
+// - the tip on screen: tipShown;
+// - the tip hidden (pointer gone, button or key pressed, auto-hide, Hide): tipHidden.
 
 namespace {
 
@@ -26,6 +26,19 @@ qint32 s_instanceCount = 0;
 
 constexpr int kTitleLength = 80;
 constexpr int kAnimationMilliseconds = 200;
+
+// The platform's text drawing flags that place a tip's text in its lines.
+constexpr qint32 kDrawTextCenter = 0x1;
+constexpr qint32 kDrawTextRight = 0x2;
+
+Qt::Alignment alignmentOf(qint32 textFlags)
+{
+    if (textFlags & kDrawTextRight)
+        return Qt::AlignRight;
+    if (textFlags & kDrawTextCenter)
+        return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
 
 QString fixedTitle(const QString& title)
 {
@@ -51,8 +64,13 @@ Tooltip::Tooltip(QObject* parent) : QObject(parent)
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             throw ComponentError(7, QStringLiteral("Tooltip"), QStringLiteral("Out of memory"));
         s_sharedWindow = new TooltipWindow;
+        makeTipsAccessible(s_sharedWindow);
     }
     ++s_instanceCount;
+    connect(s_sharedWindow, &TooltipWindow::textNeeded, this, &Tooltip::answerTextRequest);
+    connect(s_sharedWindow, &TooltipWindow::lookNeeded, this, &Tooltip::describeLook);
+    connect(s_sharedWindow, &TooltipWindow::tipShown, this, &Tooltip::onTipShown);
+    connect(s_sharedWindow, &TooltipWindow::tipHidden, this, &Tooltip::onTipHidden);
 }
 
 Tooltip::~Tooltip()
@@ -71,7 +89,7 @@ TooltipWindow* Tooltip::window()
 
 qint32 Tooltip::tipColorRef(qint32 colour)
 {
-    if (systemColorIndex(colour))
+    if (namedSystemColor(colour))
         return resolveColorRef(colour);
     return colour < 0 ? 0 : colour;
 }
@@ -89,7 +107,7 @@ bool Tooltip::addTool(QWidget* control, const AddToolArgs& args)
     record.icon = args.icon;
     record.showMode = args.showMode;
     record.margin = args.margin;
-    record.alignment = args.alignment;
+    record.alignment = alignmentOf(args.alignment);
     record.width = args.width;
     m_tools.append(record);
 
@@ -154,7 +172,7 @@ void Tooltip::updateTool(QWidget* control, const UpdateToolArgs& args)
     if (args.margin)
         record->margin = *args.margin;
     if (args.alignment)
-        record->alignment = *args.alignment;
+        record->alignment = alignmentOf(*args.alignment);
     if (args.width)
         record->width = *args.width;
     s_sharedWindow->updateTool(control);
@@ -175,44 +193,47 @@ ToolRecord* Tooltip::findRecord(const QWidget* control)
     return found == m_tools.end() ? nullptr : &*found;
 }
 
-void Tooltip::processNotification(Notification code, QWidget* control, QString* text, TipDraw* draw)
+void Tooltip::answerTextRequest(const QObject* owner, QWidget* control, QString& text)
 {
+    if (owner != this)
+        return;
     const ToolRecord* record = findRecord(control);
-    switch (code) {
-    case Notification::Pop:
-        emit tipHidden();
-        break;
-    case Notification::Show:
-        if (record && record->showMode != 0 && !record->balloon)
-            s_sharedWindow->animate(record->showMode, kAnimationMilliseconds, [this] { emit tipShown(); });
-        else
-            emit tipShown();
-        break;
-    case Notification::NeedText:
-        m_neededText.clear();
-        emit textNeeded(record ? record->tool.data() : nullptr, m_neededText);
-        *text = m_neededText;
-        break;
-    case Notification::CustomDraw: {
-        if (!record)
-            break;
-        s_sharedWindow->setTipBkColor(fromColorRef(record->backColor));
-        s_sharedWindow->setTipTextColor(fromColorRef(record->foreColor));
-        setBalloonStyle(record->balloon);
-        const QString title = withoutOuterSpaces(record->title);
-        s_sharedWindow->setTitle(title.isEmpty() ? 0 : record->icon, title);
-        if (record->width > 0)
-            draw->wrapWidth = record->width;
-        s_sharedWindow->setMargin(record->margin);
-        draw->textFlags |= record->alignment;
-        break;
-    }
-    }
+    m_neededText.clear();
+    emit textNeeded(record ? record->tool.data() : nullptr, m_neededText);
+    text = m_neededText;
 }
 
-void Tooltip::setBalloonStyle(bool balloon)
+void Tooltip::describeLook(const QObject* owner, QWidget* control, TipLook& look)
 {
-    s_sharedWindow->setBalloon(balloon);
+    const ToolRecord* record = owner == this ? findRecord(control) : nullptr;
+    if (!record)
+        return;
+    look.background = fromColorRef(record->backColor);
+    look.text = fromColorRef(record->foreColor);
+    look.balloon = record->balloon;
+    look.title = withoutOuterSpaces(record->title);
+    look.icon = look.title.isEmpty() ? TipIcon::None : record->icon;
+    look.margin = record->margin;
+    if (record->width > 0)
+        look.draw.wrapWidth = record->width;
+    look.draw.alignment = record->alignment;
+}
+
+void Tooltip::onTipShown(const QObject* owner, QWidget* control)
+{
+    if (owner != this)
+        return;
+    const ToolRecord* record = findRecord(control);
+    if (record && record->showMode && !record->balloon)
+        s_sharedWindow->animate(record->showMode, kAnimationMilliseconds, [this] { emit tipShown(); });
+    else
+        emit tipShown();
+}
+
+void Tooltip::onTipHidden(const QObject* owner)
+{
+    if (owner == this)
+        emit tipHidden();
 }
 
 }  // namespace quorlix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explorer/TooltipWindow.h"
+#include "widgets/SystemColors.h"
 
 #include <QList>
 #include <QObject>
@@ -14,9 +15,9 @@ class QWidget;
 
 namespace quorlix {
 
-// The system colour codes of the tooltip text and background colours.
-inline constexpr qint32 kTooltipTextColor = qint32(0x80000017u);
-inline constexpr qint32 kTooltipBackColor = qint32(0x80000018u);
+// The colour values of the system's tooltip text and background colours.
+inline constexpr qint32 kTooltipTextColor = systemColorCode(SystemColor::TooltipText);
+inline constexpr qint32 kTooltipBackColor = systemColorCode(SystemColor::TooltipBackground);
 
 // The arguments of AddTool after the control, in their order there.
 struct AddToolArgs {
@@ -25,12 +26,12 @@ struct AddToolArgs {
     std::optional<qint32> backColor{};  // omitted: the system's tooltip background colour
     bool balloon = false;
     QString title{};
-    qint32 icon = 0;
-    qint32 showMode = 0;
+    TipIcon icon = TipIcon::None;
+    TipAnimations showMode{};  // none: the tip comes up at once
     qint32 margin = 0;
     bool centered = false;
     bool transparent = false;
-    qint32 alignment = 0;
+    qint32 alignment = 0;  // the platform's text drawing flags: 0x2 aligns the text right, else 0x1 centres it
     qint32 width = 0;
 };
 
@@ -41,11 +42,11 @@ struct UpdateToolArgs {
     std::optional<qint32> backColor{};
     std::optional<bool> balloon{};
     std::optional<QString> title{};
-    std::optional<qint32> icon{};
-    std::optional<qint32> showMode{};
+    std::optional<TipIcon> icon{};
+    std::optional<TipAnimations> showMode{};
     std::optional<qint32> margin{};
     std::optional<bool> centered{};
-    std::optional<qint32> alignment{};
+    std::optional<qint32> alignment{};  // text drawing flags, as in AddToolArgs
     std::optional<qint32> width{};
 };
 
@@ -55,12 +56,12 @@ struct ToolRecord {
     qint32 backColor = 0;    // RGB, red in the lowest byte
     qint32 foreColor = 0;
     bool balloon = false;
-    QString title;         // always 80 characters: padded with spaces or cut
-    qint32 icon = 0;       // 0 none, 1 information, 2 warning, 3 error
-    qint32 showMode = 0;   // window-animation flags for a tip coming up; 0 none
-    qint32 margin = 0;     // pixels
-    qint32 alignment = 0;  // text drawing flags added to the tip's text
-    qint32 width = 0;      // fixed text width in pixels; 0 or less: none
+    QString title;  // always 80 characters: padded with spaces or cut
+    TipIcon icon = TipIcon::None;
+    TipAnimations showMode;                   // how a tip comes up; none: at once
+    qint32 margin = 0;                        // pixels
+    Qt::Alignment alignment = Qt::AlignLeft;  // of the text in its lines
+    qint32 width = 0;                         // fixed text width in pixels; 0 or less: none
 };
 
 // Registers controls as tools of the shared tip window, each with its own text and look. The first
@@ -103,12 +104,13 @@ signals:
     void tipHidden();
 
 private:
-    friend class TooltipWindow;
+    // The tip window's requests and reports about the tips of this object's tools.
+    void answerTextRequest(const QObject* owner, QWidget* control, QString& text);
+    void describeLook(const QObject* owner, QWidget* control, TipLook& look);
+    void onTipShown(const QObject* owner, QWidget* control);
+    void onTipHidden(const QObject* owner);
 
-    enum class Notification { NeedText, CustomDraw, Show, Pop };
-    void processNotification(Notification code, QWidget* control, QString* text = nullptr, TipDraw* draw = nullptr);
     ToolRecord* findRecord(const QWidget* control);
-    void setBalloonStyle(bool balloon);
 
     QList<ToolRecord> m_tools;
     QString m_neededText;

@@ -9,18 +9,24 @@ namespace quorlix {
 
 namespace {
 
+QString accessibleName(const TooltipWindow& window)
+{
+    const QString title = window.look().title.trimmed();
+    return title.isEmpty() ? window.tipText() : title;
+}
+
 class TooltipAccessible final : public QAccessibleWidget {
 public:
     explicit TooltipAccessible(TooltipWindow* window) : QAccessibleWidget(window, QAccessible::ToolTip) {}
 
     QString text(QAccessible::Text which) const override
     {
-        const auto* window = static_cast<const TooltipWindow*>(widget());
+        const auto& window = static_cast<const TooltipWindow&>(*widget());
         switch (which) {
         case QAccessible::Name:
-            return tipAccessibleName(window);
+            return accessibleName(window);
         case QAccessible::Description:
-            return tipAccessibleDescription(window);
+            return window.tipText();
         default:
             return QAccessibleWidget::text(which);
         }
@@ -34,44 +40,60 @@ QAccessibleInterface* tooltipFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Tells assistive tools that a tip came up, as Qt sends no show event for tooltip windows, and
+// which of its name and description changed while it was up.
+class TipAnnouncer final : public QObject {
+public:
+    explicit TipAnnouncer(TooltipWindow* window) : QObject(window), m_window(*window)
+    {
+        connect(window, &TooltipWindow::tipShown, this, &TipAnnouncer::announceShown);
+        connect(window, &TooltipWindow::tipChanged, this, &TipAnnouncer::announceChanges);
+    }
+
+private:
+    void announceShown()
+    {
+        remember();
+        QAccessibleEvent shown(&m_window, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+    void announceChanges()
+    {
+        const QString name = m_name;
+        const QString description = m_description;
+        remember();
+        if (m_name != name) {
+            QAccessibleEvent changed(&m_window, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        if (m_description != description) {
+            QAccessibleEvent changed(&m_window, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+    }
+
+    void remember()
+    {
+        m_name = accessibleName(m_window);
+        m_description = m_window.tipText();
+    }
+
+    TooltipWindow& m_window;
+    QString m_name;  // as last announced
+    QString m_description;
+};
+
 }  // namespace
 
-void installTooltipAccessibility()
+void makeTipsAccessible(TooltipWindow* window)
 {
     static const bool installed = [] {
         QAccessible::installFactory(tooltipFactory);
         return true;
     }();
     Q_UNUSED(installed);
-}
-
-QString tipAccessibleName(const TooltipWindow* window)
-{
-    const QString title = window->look().title.trimmed();
-    return title.isEmpty() ? window->tipText() : title;
-}
-
-QString tipAccessibleDescription(const TooltipWindow* window)
-{
-    return window->tipText();
-}
-
-void announceTipShown(TooltipWindow* window)
-{
-    QAccessibleEvent shown(window, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
-}
-
-void announceTipChanged(TooltipWindow* window, const QString& oldName, const QString& oldDescription)
-{
-    if (tipAccessibleName(window) != oldName) {
-        QAccessibleEvent changed(window, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
-    if (tipAccessibleDescription(window) != oldDescription) {
-        QAccessibleEvent changed(window, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
+    new TipAnnouncer(window);
 }
 
 }  // namespace quorlix

@@ -1,7 +1,5 @@
 #include "explorer/TooltipWindow.h"
 
-#include "explorer/Tooltip.h"
-#include "explorer/TooltipAccessible.h"
 #include "widgets/SystemColors.h"
 
 #include <QApplication>
@@ -18,7 +16,6 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace quorlix {
@@ -26,32 +23,7 @@ namespace quorlix {
 namespace {
 
 constexpr int kMaxTipWidth = 32767;  // lines break only where the text breaks them
-constexpr int kBorder = 1;
-constexpr int kPadding = 2;         // between the frame and the margin
-constexpr int kBalloonPadding = 4;  // a balloon's rounded frame needs a little more room
-constexpr qreal kBalloonRadius = 6;
-constexpr int kStemHeight = 12;
-constexpr int kStemWidth = 12;
-constexpr int kStemOffset = 16;  // from the balloon's left edge when the stem points at the pointer
-constexpr int kIconSize = 16;
-constexpr int kGap = 4;                  // between icon and title, and between title and text
-constexpr QPoint kPointerOffset(2, 16);  // a rectangle comes up right of and below the pointer
-constexpr int kFrameColourIndex = 6;     // the system's window frame colour
-constexpr int kQtReshowDelay = 20;       // Qt asks this soon after an accepted request
-
-// Window-animation flags.
-constexpr qint32 kAnimateHorizontalPositive = 0x1;
-constexpr qint32 kAnimateHorizontalNegative = 0x2;
-constexpr qint32 kAnimateVerticalPositive = 0x4;
-constexpr qint32 kAnimateVerticalNegative = 0x8;
-constexpr qint32 kAnimateCenter = 0x10;
-constexpr qint32 kAnimateBlend = 0x80000;
-constexpr qint32 kAnimateDirections = kAnimateHorizontalPositive | kAnimateHorizontalNegative | kAnimateVerticalPositive
-                                      | kAnimateVerticalNegative | kAnimateCenter;
-
-// Text drawing flags that mean something for a tip's text.
-constexpr int kDrawCenter = 0x1;
-constexpr int kDrawRight = 0x2;
+constexpr int kQtReshowDelay = 20;   // Qt asks this soon after an accepted request
 
 // Sees every pointer move of the application, also those of widgets without mouse tracking, which
 // reach application filters only.
@@ -91,32 +63,23 @@ QFont titleFont()
     return font;
 }
 
-QIcon titleIcon(int icon)
+QIcon titleIcon(TipIcon icon)
 {
     switch (icon) {
-    case 1:
+    case TipIcon::Information:
         return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    case 2:
+    case TipIcon::Warning:
         return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    case 3:
+    case TipIcon::Error:
         return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
     default:
         return {};
     }
 }
 
-Qt::Alignment alignmentOf(int textFlags)
-{
-    if (textFlags & kDrawRight)
-        return Qt::AlignRight;
-    if (textFlags & kDrawCenter)
-        return Qt::AlignHCenter;
-    return Qt::AlignLeft;
-}
-
 int textFlagsOf(const TipDraw& draw)
 {
-    return int(alignmentOf(draw.textFlags) | Qt::AlignTop) | (draw.wrapWidth > 0 ? Qt::TextWordWrap : 0);
+    return int(draw.alignment | Qt::AlignTop) | (draw.wrapWidth > 0 ? Qt::TextWordWrap : 0);
 }
 
 // CR LF starts a new line of the tip.
@@ -128,33 +91,15 @@ QString withLineBreaks(const QString& text)
 QPainterPath balloonPath(const QSize& size, int stemX)
 {
     QPainterPath body;
-    body.addRoundedRect(QRectF(0.5, kStemHeight + 0.5, size.width() - 1.0, size.height() - kStemHeight - 1.0),
-                        kBalloonRadius, kBalloonRadius);
+    body.addRoundedRect(
+        QRectF(0.5, kBalloonStemHeight + 0.5, size.width() - 1.0, size.height() - kBalloonStemHeight - 1.0),
+        kBalloonRadius, kBalloonRadius);
     QPainterPath stem;
     stem.moveTo(stemX + 0.5, 0.5);
-    stem.lineTo(stemX + 0.5, kStemHeight + kBalloonRadius);
-    stem.lineTo(stemX + kStemWidth + 0.5, kStemHeight + kBalloonRadius);
+    stem.lineTo(stemX + 0.5, kBalloonStemHeight + kBalloonRadius);
+    stem.lineTo(stemX + kBalloonStemWidth + 0.5, kBalloonStemHeight + kBalloonRadius);
     stem.closeSubpath();
     return body.united(stem);
-}
-
-// The part of a window of the given size that a reveal animation shows at progress 0 to 1.
-QRect revealedPart(const QSize& size, qint32 flags, qreal progress)
-{
-    const int width = std::max(1, int(std::ceil(size.width() * progress)));
-    const int height = std::max(1, int(std::ceil(size.height() * progress)));
-    if (flags & kAnimateCenter)
-        return QRect((size.width() - width) / 2, (size.height() - height) / 2, width, height);
-    QRect part(QPoint(0, 0), size);
-    if (flags & kAnimateHorizontalPositive)
-        part.setWidth(width);
-    else if (flags & kAnimateHorizontalNegative)
-        part.setLeft(size.width() - width);
-    if (flags & kAnimateVerticalPositive)
-        part.setHeight(height);
-    else if (flags & kAnimateVerticalNegative)
-        part.setTop(size.height() - height);
-    return part;
 }
 
 }  // namespace
@@ -163,7 +108,6 @@ TooltipWindow::TooltipWindow() : QWidget(nullptr, Qt::ToolTip | Qt::BypassGraphi
 {
     setObjectName(QStringLiteral("TooltipWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    installTooltipAccessibility();
     setDelayTime(Delay::Automatic, 0);
     m_animation = new QVariantAnimation(this);
     m_animation->setStartValue(0.0);
@@ -214,9 +158,9 @@ void TooltipWindow::removeTool(const QWidget* control)
     forgetUnlessRegistered(widget);
 }
 
-void TooltipWindow::removeToolsOf(const Tooltip* owner)
+void TooltipWindow::removeToolsOf(const QObject* owner)
 {
-    if (m_tipOwner == owner)
+    if (m_tipOwner.data() == owner)
         pop();
     QList<QWidget*> controls;
     m_tools.removeIf([owner, &controls](const Tool& tool) {
@@ -240,15 +184,13 @@ void TooltipWindow::updateTool(const QWidget* control)
     if (!isVisible() || control != m_tipControl)
         return;
     finishAnimation();
-    const QString oldName = tipAccessibleName(this);
-    const QString oldDescription = tipAccessibleDescription(this);
     if (!prepare(m_tipControl)) {
         pop();
         return;
     }
     layOut();
     update();
-    announceTipChanged(this, oldName, oldDescription);
+    emit tipChanged();
 }
 
 void TooltipWindow::trackActivate(QWidget* control, bool activate)
@@ -260,8 +202,7 @@ void TooltipWindow::trackActivate(QWidget* control, bool activate)
             pop();
         return;
     }
-    const QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
-    popUp(control, findTool(control)->centered ? QPoint(area.center().x(), area.bottom()) : area.bottomLeft(), true);
+    popUp(control, QPoint(), true);
 }
 
 void TooltipWindow::setDelayTime(Delay which, int milliseconds)
@@ -301,12 +242,6 @@ void TooltipWindow::setDelayTime(Delay which, int milliseconds)
     } else if (!watch && m_moveWatcher) {
         delete std::exchange(m_moveWatcher, nullptr);
     }
-}
-
-void TooltipWindow::setTitle(int icon, const QString& title)
-{
-    m_look.title = title;
-    m_look.icon = title.isEmpty() ? 0 : icon;
 }
 
 bool TooltipWindow::eventFilter(QObject* watched, QEvent* event)
@@ -392,23 +327,19 @@ void TooltipWindow::timerEvent(QTimerEvent* event)
     }
 }
 
-void TooltipWindow::popUp(QWidget* control, const QPoint& anchor, bool tracking)
+void TooltipWindow::popUp(QWidget* control, const QPoint& pointer, bool tracking)
 {
     pop();
     if (!prepare(control))
         return;
     m_tracking = tracking;
-    // A centred tip stands centred below its tool, wherever the pointer is.
-    const QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
-    m_anchor = m_centered && !tracking ? QPoint(area.center().x(), area.bottom()) : anchor;
+    m_anchor = tipAnchor(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()), pointer, m_centered, tracking);
     layOut();
     show();
-    announceTipShown(this);
     qApp->installEventFilter(this);
     if (!tracking && m_autoPop > 0)
         m_hideTimer.start(m_autoPop, this);
-    if (m_tipOwner)
-        m_tipOwner->processNotification(Tooltip::Notification::Show, control);
+    emit tipShown(m_tipOwner, control);
 }
 
 void TooltipWindow::pop()
@@ -421,8 +352,8 @@ void TooltipWindow::pop()
     qApp->removeEventFilter(this);
     hide();
     QWidget* control = std::exchange(m_tipControl, nullptr);
-    if (Tooltip* owner = std::exchange(m_tipOwner, nullptr))
-        owner->processNotification(Tooltip::Notification::Pop, control);
+    if (const QObject* owner = std::exchange(m_tipOwner, nullptr))
+        emit tipHidden(owner, control);
 }
 
 bool TooltipWindow::prepare(QWidget* control)
@@ -430,14 +361,14 @@ bool TooltipWindow::prepare(QWidget* control)
     const Tool* tool = findTool(control);
     if (!tool)
         return false;
-    Tooltip* owner = tool->owner;
+    QObject* owner = tool->owner;
     const bool centered = tool->centered;
     const bool transparent = tool->transparent;
     QString text;
     if (tool->text)
         text = *tool->text;
     else
-        owner->processNotification(Tooltip::Notification::NeedText, control, &text);
+        emit textNeeded(owner, control, text);
     if (text.isEmpty())
         return false;
 
@@ -446,61 +377,40 @@ bool TooltipWindow::prepare(QWidget* control)
     m_tipOwner = owner;
     m_centered = centered;
     setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
-    TipDraw draw;
-    owner->processNotification(Tooltip::Notification::CustomDraw, control, nullptr, &draw);
-    m_look.draw = draw;
+    m_look.draw = TipDraw();  // the text is drawn as it comes unless the owner says otherwise
+    emit lookNeeded(owner, control, m_look);
     return true;
 }
 
 void TooltipWindow::layOut()
 {
-    const QFontMetrics textMetrics(QToolTip::font());
-    const QFontMetrics titleMetrics(titleFont());
+    TipContent content;
     const int wrap = m_look.draw.wrapWidth;
-    const QSize textSize = textMetrics
-                               .boundingRect(QRect(0, 0, wrap > 0 ? wrap : kMaxTipWidth, kMaxTipWidth),
-                                             textFlagsOf(m_look.draw), withLineBreaks(m_text))
-                               .size();
-
-    QSize titleSize;
-    int iconWidth = 0;
+    content.text = QFontMetrics(QToolTip::font())
+                       .boundingRect(QRect(0, 0, wrap > 0 ? wrap : kMaxTipWidth, kMaxTipWidth),
+                                     textFlagsOf(m_look.draw), withLineBreaks(m_text))
+                       .size();
     if (!m_look.title.isEmpty()) {
-        iconWidth = titleIcon(m_look.icon).isNull() ? 0 : kIconSize + kGap;
-        titleSize = QSize(iconWidth + titleMetrics.horizontalAdvance(m_look.title),
-                          std::max(iconWidth > 0 ? kIconSize : 0, titleMetrics.height()));
+        const QFontMetrics titleMetrics(titleFont());
+        content.title = QSize(titleMetrics.horizontalAdvance(m_look.title), titleMetrics.height());
+        content.icon = !titleIcon(m_look.icon).isNull();
     }
-    const int titleRow = titleSize.isEmpty() ? 0 : titleSize.height() + kGap;
-    const int contentWidth = std::max(textSize.width(), titleSize.width());
-    const int inset = kBorder + kPadding + std::max(0, m_look.margin) + (m_look.balloon ? kBalloonPadding : 0);
-    const int top = (m_look.balloon ? kStemHeight : 0) + inset;
-    const QSize size(contentWidth + 2 * inset, top + titleRow + textSize.height() + inset);
+    content.margin = m_look.margin;
+    content.balloon = m_look.balloon;
 
-    m_iconRect = QRect(inset, top + (titleSize.height() - kIconSize) / 2, iconWidth > 0 ? kIconSize : 0, kIconSize);
-    m_titleRect = QRect(inset + iconWidth, top, titleSize.width() - iconWidth, titleSize.height());
-    m_textRect = QRect(inset, top + titleRow, contentWidth, textSize.height());
-
-    QPoint position;
-    if (m_look.balloon)
-        position = m_anchor - QPoint(m_centered ? size.width() / 2 : kStemOffset, 0);
-    else if (m_centered || m_tracking)
-        position = m_anchor - QPoint(m_centered ? size.width() / 2 : 0, 0);
-    else
-        position = m_anchor + kPointerOffset;
     const QScreen* screen = QGuiApplication::screenAt(m_anchor);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        position.setX(std::clamp(position.x(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
-        position.setY(std::clamp(position.y(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
-    }
-    m_stemX = std::clamp(m_anchor.x() - position.x(), int(kBalloonRadius),
-                         std::max(int(kBalloonRadius), size.width() - int(kBalloonRadius) - kStemWidth));
-    m_fullGeometry = QRect(position, size);
+    const TipPlacement placement{.anchor = m_anchor,
+                                 .centered = m_centered,
+                                 .tracking = m_tracking,
+                                 .screen = screen ? std::optional(screen->availableGeometry()) : std::nullopt};
+
+    m_geometry = tipGeometry(content, placement);
     m_paintOffset = QPoint();
-    setGeometry(m_fullGeometry);
+    setGeometry(m_geometry.frame);
     if (m_look.balloon)
-        setMask(QRegion(balloonPath(size, m_stemX).toFillPolygon().toPolygon()));
+        setMask(QRegion(balloonPath(m_geometry.frame.size(), m_geometry.stemX).toFillPolygon().toPolygon()));
     else if (!mask().isEmpty())
         clearMask();
 }
@@ -509,23 +419,21 @@ void TooltipWindow::reveal(qreal progress)
 {
     // A blend fades the tip in; a roll or slide grows the window from one edge or from its centre,
     // with the tip drawn where it stands when fully shown.
-    setWindowOpacity(m_animationFlags & kAnimateBlend ? progress : 1.0);
-    const QRect part = m_animationFlags & kAnimateDirections
-                           ? revealedPart(m_fullGeometry.size(), m_animationFlags, progress)
-                           : QRect(QPoint(), m_fullGeometry.size());
+    setWindowOpacity(m_animationFlags & TipAnimation::Blend ? progress : 1.0);
+    const QRect part = revealedPart(m_geometry.frame.size(), m_animationFlags, progress);
     m_paintOffset = part.topLeft();
-    setGeometry(part.translated(m_fullGeometry.topLeft()));
+    setGeometry(part.translated(m_geometry.frame.topLeft()));
     update();
 }
 
-void TooltipWindow::animate(qint32 flags, int milliseconds, std::function<void()> done)
+void TooltipWindow::animate(TipAnimations animation, int milliseconds, std::function<void()> done)
 {
     finishAnimation();
-    if (!(flags & (kAnimateBlend | kAnimateDirections)) || !isVisible()) {
+    if (!(animation & (kGrowingAnimations | TipAnimation::Blend)) || !isVisible()) {
         done();  // nothing to animate: the window is shown as it is
         return;
     }
-    m_animationFlags = flags;
+    m_animationFlags = animation;
     m_animationDone = std::move(done);
     reveal(0.0);
     m_animation->setDuration(milliseconds);
@@ -539,7 +447,7 @@ void TooltipWindow::finishAnimation()
     m_animation->stop();
     const std::function<void()> done = std::exchange(m_animationDone, {});
     reveal(1.0);
-    m_animationFlags = 0;
+    m_animationFlags = {};
     done();
 }
 
@@ -547,10 +455,10 @@ void TooltipWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.translate(-m_paintOffset);
-    const QRect whole(QPoint(), m_fullGeometry.size());
-    const QColor frame = systemColor(kFrameColourIndex);
+    const QRect whole(QPoint(), m_geometry.frame.size());
+    const QColor frame = systemColor(SystemColor::WindowFrame);
     if (m_look.balloon) {
-        const QPainterPath outline = balloonPath(whole.size(), m_stemX);
+        const QPainterPath outline = balloonPath(whole.size(), m_geometry.stemX);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(outline, m_look.background);
         painter.setPen(frame);
@@ -564,12 +472,12 @@ void TooltipWindow::paintEvent(QPaintEvent*)
     if (!m_look.title.isEmpty()) {
         const QIcon icon = titleIcon(m_look.icon);
         if (!icon.isNull())
-            icon.paint(&painter, m_iconRect);
+            icon.paint(&painter, m_geometry.icon);
         painter.setFont(titleFont());
-        painter.drawText(m_titleRect, Qt::AlignLeft | Qt::AlignVCenter, m_look.title);
+        painter.drawText(m_geometry.title, Qt::AlignLeft | Qt::AlignVCenter, m_look.title);
     }
     painter.setFont(QToolTip::font());
-    painter.drawText(m_textRect, textFlagsOf(m_look.draw), withLineBreaks(m_text));
+    painter.drawText(m_geometry.text, textFlagsOf(m_look.draw), withLineBreaks(m_text));
 }
 
 }  // namespace quorlix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "explorer/TipGeometry.h"
+
 #include <QBasicTimer>
 #include <QColor>
 #include <QElapsedTimer>
@@ -15,13 +17,15 @@
 class QVariantAnimation;
 
 namespace quorlix {
-class Tooltip;
+
+// The icon beside a tip's title, with the codes of the platform's title icons.
+enum class TipIcon : qint32 { None = 0, Information = 1, Warning = 2, Error = 3 };
 
 // What the owner of a tool sets while a tip is being laid out: its size calculation and the
 // drawing of its text.
 struct TipDraw {
     int wrapWidth = 0;  // text wraps at this many pixels; 0 breaks lines only at line breaks
-    int textFlags = 0;  // text drawing flags of the tip's text (DT_CENTER 0x1, DT_RIGHT 0x2)
+    Qt::Alignment alignment = Qt::AlignLeft;
 };
 
 // How the tip window draws the tip it holds.
@@ -29,15 +33,15 @@ struct TipLook {
     QColor background;
     QColor text;
     bool balloon = false;
-    int icon = 0;    // beside the title: 0 none, 1 information, 2 warning, 3 error
-    QString title;   // no title, and no icon, when empty
-    int margin = 0;  // pixels between the frame and the text, on all four sides
+    TipIcon icon = TipIcon::None;  // beside the title
+    QString title;                 // no title, and no icon, when empty
+    int margin = 0;                // pixels between the frame and the text, on all four sides
     TipDraw draw;
 };
 
-// The one tip window that all Tooltip objects share. It keeps the registered tools, watches their
-// controls for Qt's tooltip requests and asks the tool's owner for text and look at the moments the
-// owner's processNotification describes.
+// The one tip window that all Tooltip objects share. It keeps the registered tools and watches
+// their controls for Qt's tooltip requests. Each signal names the owner of the tool whose tip it
+// concerns: that owner answers for the tip's text and look.
 class TooltipWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TooltipWindow)
@@ -46,7 +50,7 @@ public:
     // One registration; a control registered twice has two entries and lookups find the first.
     struct Tool {
         QPointer<QWidget> control;
-        Tooltip* owner = nullptr;
+        QObject* owner = nullptr;     // the object the signals name for this tool's tips
         bool centered = false;        // the tip is centred below the control, not at the pointer
         bool transparent = false;     // pointer events over the tip reach what lies below it
         std::optional<QString> text;  // nothing: the owner is asked every time
@@ -60,23 +64,16 @@ public:
     bool addTool(const Tool& tool);
     Tool* findTool(const QWidget* control);
     void removeTool(const QWidget* control);
-    void removeToolsOf(const Tooltip* owner);
+    void removeToolsOf(const QObject* owner);
     // A tip on screen for the control is laid out and drawn again with its tool's current state.
     void updateTool(const QWidget* control);
     // Shows the control's tip below the control until it is deactivated, or hides it.
     void trackActivate(QWidget* control, bool activate);
     void setDelayTime(Delay which, int milliseconds);
 
-    // The look of the tip being laid out.
-    void setTipBkColor(const QColor& colour) { m_look.background = colour; }
-    void setTipTextColor(const QColor& colour) { m_look.text = colour; }
-    void setBalloon(bool balloon) { m_look.balloon = balloon; }
-    void setTitle(int icon, const QString& title);
-    void setMargin(int margin) { m_look.margin = margin; }
-
-    // Reveals the window over the given time with the platform's window-animation flags; done runs
-    // when it is fully shown, also when the tip is hidden before.
-    void animate(qint32 flags, int milliseconds, std::function<void()> done);
+    // Reveals the window over the given time; done runs when it is fully shown, also when the tip
+    // is hidden before.
+    void animate(TipAnimations animation, int milliseconds, std::function<void()> done);
 
     const TipLook& look() const { return m_look; }
     const QString& tipText() const { return m_text; }
@@ -85,6 +82,17 @@ public:
     int initialDelay() const { return m_initial; }
     int autoPopDelay() const { return m_autoPop; }
     int reshowDelay() const { return m_reshow; }
+
+signals:
+    // The tip of a tool without a fixed text needs its text: what the owner leaves in text is shown,
+    // and an empty text shows no tip.
+    void textNeeded(const QObject* owner, QWidget* control, QString& text);
+    // The tip is being laid out: the owner sets its look.
+    void lookNeeded(const QObject* owner, QWidget* control, TipLook& look);
+    void tipShown(const QObject* owner, QWidget* control);
+    void tipHidden(const QObject* owner, QWidget* control);
+    // The tip on screen was laid out and drawn again with its tool's changed state.
+    void tipChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,7 +114,7 @@ private:
     TipLook m_look;
     QString m_text;
     QPointer<QWidget> m_tipControl;
-    QPointer<Tooltip> m_tipOwner;
+    QPointer<QObject> m_tipOwner;
     QPoint m_anchor;  // the pointer, or the control's edge for a centred or tracking tip
     bool m_tracking = false;
     bool m_centered = false;
@@ -121,15 +129,11 @@ private:
     QObject* m_moveWatcher = nullptr;  // while the show delay is shorter than Qt's wake-up delay
     QElapsedTimer m_lastRequest;       // Qt answers requests soon after an accepted one with little delay
 
-    QRect m_titleRect;
-    QRect m_iconRect;
-    QRect m_textRect;
-    int m_stemX = 0;       // where a balloon's stem meets its top edge
-    QRect m_fullGeometry;  // where the whole tip stands on screen
-    QPoint m_paintOffset;  // the part of the tip an animation has not revealed yet lies above and left of it
+    TipGeometry m_geometry;  // of the whole tip, also while an animation reveals a part of it
+    QPoint m_paintOffset;    // the part of the tip an animation has not revealed yet lies above and left of it
 
     QVariantAnimation* m_animation = nullptr;
-    qint32 m_animationFlags = 0;
+    TipAnimations m_animationFlags;
     std::function<void()> m_animationDone;
 };
 

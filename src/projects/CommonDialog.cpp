@@ -34,7 +34,7 @@ constexpr qsizetype kFileNameLength = 260;
 // Everything else, entering a typed folder included, is the Qt dialog's own.
 class FileDialog final : public QFileDialog {
 public:
-    FileDialog(QWidget* owner, qint32 flags) : QFileDialog(owner), m_flags(flags)
+    FileDialog(QWidget* owner, DialogFlags flags) : QFileDialog(owner), m_flags(flags)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setOption(QFileDialog::DontConfirmOverwrite);   // only a flag could ask for that
@@ -60,8 +60,8 @@ private:
     {
         if (chosen.isDir())
             return QString();  // the dialog enters it
-        const bool fileMustExist = m_flags & DialogFlags::FileMustExist;
-        const bool pathMustExist = fileMustExist || (m_flags & DialogFlags::PathMustExist);
+        const bool fileMustExist = m_flags.testFlag(DialogFlag::FileMustExist);
+        const bool pathMustExist = fileMustExist || m_flags.testFlag(DialogFlag::PathMustExist);
         if (pathMustExist && !chosen.absoluteDir().exists())
             return QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(chosen.fileName());
         if (fileMustExist && !chosen.exists())
@@ -69,7 +69,7 @@ private:
         return QString();
     }
 
-    const qint32 m_flags;
+    const DialogFlags m_flags;
 };
 
 // A font dialog that refuses a point size outside the limits it was given (0: no limit).
@@ -146,10 +146,24 @@ qint16 extensionOffset(const QString& path)
     return qint16(std::min<qsizetype>(offset, std::numeric_limits<qint16>::max()));
 }
 
+// The text up to its first NUL character, without blanks at either end.
+QString trimAtNull(const QString& text)
+{
+    QStringView kept(text);
+    const qsizetype nul = kept.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        kept = kept.left(nul);
+    while (kept.startsWith(u' '))
+        kept = kept.mid(1);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    return kept.toString();
+}
+
 // Hands the open dialog's own signals to the hook, as the messages of its system counterpart.
 void connectHook(QFileDialog& dialog)
 {
-    const auto notify = [&dialog](qint32 code) {
+    const auto notify = [&dialog](DialogNotification code) {
         const DialogNotifyHeader header{&dialog, 0, code};
         DialogHook::hookProcedure(&dialog, DialogMessage::Notify, &header);
     };
@@ -175,7 +189,7 @@ CommonDialog::CommonDialog(QObject* parent) : QObject(parent), m_initDir(QCoreAp
 void CommonDialog::initCustomColors()
 {
     for (size_t i = 0; i < m_customColors.size(); ++i)
-        m_customColors[i] = toColorRef(systemColor(int(i)));
+        m_customColors[i] = toColorRef(systemColor(SystemColor(i)));
 }
 
 bool CommonDialog::run(QDialog& dialog)
@@ -194,7 +208,7 @@ bool CommonDialog::run(QDialog& dialog)
     return dialog.result() == QDialog::Accepted;
 }
 
-qint32 CommonDialog::handleHookMessage(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header)
+qint32 CommonDialog::handleHookMessage(QWidget* dialogWindow, DialogMessage msg, const DialogNotifyHeader* header)
 {
     switch (msg) {
     case DialogMessage::Destroy:
@@ -303,10 +317,10 @@ void CommonDialog::showFileDialog(bool save)
 {
     // Only the open dialog is hooked; the save dialog leaves the hook target alone.
     const bool hooked = !save && m_hook;
-    qint32 recordFlags = m_flags;
+    DialogFlags recordFlags = m_flags;
     if (hooked) {
         DialogHook::setHookTarget(this);
-        recordFlags |= DialogFlags::Explorer | DialogFlags::EnableHook;
+        recordFlags |= DialogFlag::Explorer | DialogFlag::EnableHook;
     }
 
     FileDialog dialog(m_hwnd, recordFlags);
@@ -338,7 +352,7 @@ void CommonDialog::showFileDialog(bool save)
         throw ComponentError(save ? kSaveCancelled : kOpenCancelled, kCancelSource, kCancelDescription);
 }
 
-void CommonDialog::copyBackFileDialog(const QFileDialog& dialog, qint32 recordFlags, const QStringList& qtFilters)
+void CommonDialog::copyBackFileDialog(const QFileDialog& dialog, DialogFlags recordFlags, const QStringList& qtFilters)
 {
     m_flags = recordFlags;
     // The chosen path is taken whole: on this platform a file name may end in a blank.
@@ -346,8 +360,8 @@ void CommonDialog::copyBackFileDialog(const QFileDialog& dialog, qint32 recordFl
     m_fileName = chosen;
     m_fileTitle = QFileInfo(chosen).fileName();
     m_fileExt = extensionOffset(chosen);
-    setFilter(DialogHook::trimAtNull(m_filter));  // only the first description is left
-    m_initDir = DialogHook::trimAtNull(m_initDir);
+    setFilter(trimAtNull(m_filter));  // only the first description is left
+    m_initDir = trimAtNull(m_initDir);
     const qsizetype picked = filterIndexOf(qtFilters, dialog.selectedNameFilter());
     if (picked >= 0)
         m_filterIndex = qint16(picked + 1);
@@ -355,18 +369,18 @@ void CommonDialog::copyBackFileDialog(const QFileDialog& dialog, qint32 recordFl
 
 void CommonDialog::showFont()
 {
-    qint32 flags = m_flags;
-    if (!(flags & DialogFlags::PrinterFonts))
-        flags |= DialogFlags::ScreenFonts;
+    DialogFlags flags = m_flags;
+    if (!flags.testFlag(DialogFlag::PrinterFonts))
+        flags |= DialogFlag::ScreenFonts;
     if (m_fontColor > 0)
-        flags |= DialogFlags::Effects;
+        flags |= DialogFlag::Effects;
     if (m_fontMinSize > 0 || m_fontMaxSize > 0)
-        flags |= DialogFlags::LimitSize;
-    flags &= ~(DialogFlags::FontEnableHook | DialogFlags::FontEnableTemplate | DialogFlags::Apply);
-    flags |= DialogFlags::InitToLogFont;
+        flags |= DialogFlag::LimitSize;
+    flags &= ~(DialogFlag::FontEnableHook | DialogFlag::FontEnableTemplate | DialogFlag::Apply);
+    flags |= DialogFlag::InitToLogFont;
     m_flags = flags;
 
-    const bool limited = flags & DialogFlags::LimitSize;
+    const bool limited = flags.testFlag(DialogFlag::LimitSize);
     FontDialog dialog(m_font, m_hwnd, limited ? m_fontMinSize : 0, limited ? m_fontMaxSize : 0);
     if (!run(dialog)) {
         if (m_cancelError)

@@ -3,6 +3,7 @@
 #include "core/ScopedOverride.h"
 #include "projects/DialogHook.h"
 
+#include <QFlags>
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -17,37 +18,38 @@ class QWidget;
 
 namespace quorlix {
 
-// Flag bits of the dialogs, with the values of their system counterparts.
-namespace DialogFlags {
-// File dialogs.
-inline constexpr qint32 EnableHook = 0x20;
-inline constexpr qint32 PathMustExist = 0x800;
-inline constexpr qint32 FileMustExist = 0x1000;
-inline constexpr qint32 Explorer = 0x80000;
-// Font dialog.
-inline constexpr qint32 ScreenFonts = 0x1;
-inline constexpr qint32 PrinterFonts = 0x2;
-inline constexpr qint32 FontEnableHook = 0x8;
-inline constexpr qint32 FontEnableTemplate = 0x10;
-inline constexpr qint32 InitToLogFont = 0x40;
-inline constexpr qint32 Effects = 0x100;
-inline constexpr qint32 Apply = 0x200;
-inline constexpr qint32 LimitSize = 0x2000;
-}  // namespace DialogFlags
+// Flag bits of the dialogs, with the values of their system counterparts; the flags value keeps
+// every other bit it is given as well.
+enum class DialogFlag : qint32 {
+    // File dialogs.
+    EnableHook = 0x20,
+    PathMustExist = 0x800,
+    FileMustExist = 0x1000,
+    Explorer = 0x80000,
+    // Font dialog.
+    ScreenFonts = 0x1,
+    PrinterFonts = 0x2,
+    FontEnableHook = 0x8,
+    FontEnableTemplate = 0x10,
+    InitToLogFont = 0x40,
+    Effects = 0x100,
+    Apply = 0x200,
+    LimitSize = 0x2000,
+};
+Q_DECLARE_FLAGS(DialogFlags, DialogFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DialogFlags)
 
 // Runs the standard dialogs (open file, save file, font, colour): the caller sets the properties,
 // calls one Show... method and reads the results back from the same properties. A cancelled dialog
 // leaves the properties as they were, or throws a ComponentError when CancelError is set. While an open
 // dialog with Hook set is up, the object raises the dialog's events.
-class CommonDialog final : public QObject {
+class CommonDialog final : public QObject, public DialogHookTarget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CommonDialog)
 
 public:
     explicit CommonDialog(QObject* parent = nullptr);
 
-    // Handles one message of the hooked open dialog (DialogMessage, DialogNotification); always 0.
-    qint32 handleHookMessage(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header);
     // Centres the window of dialogWindow on centreOn, or on the screen's work area when there is none.
     static void centerDialog(QWidget* dialogWindow, const QWidget* centreOn);
 
@@ -79,15 +81,15 @@ public:
     QString initDir() const { return m_initDir; }
     void setInitDir(const QString& value) { m_initDir = value; }
 
-    // Four names of one flags value (DialogFlags).
-    qint32 fileFlags() const { return m_flags; }
-    void setFileFlags(qint32 value) { m_flags = value; }
-    qint32 flags() const { return m_flags; }
-    void setFlags(qint32 value) { m_flags = value; }
-    qint32 fontFlags() const { return m_flags; }
-    void setFontFlags(qint32 value) { m_flags = value; }
-    qint32 colorFlags() const { return m_flags; }
-    void setColorFlags(qint32 value) { m_flags = value; }
+    // Four names of one flags value.
+    DialogFlags fileFlags() const { return m_flags; }
+    void setFileFlags(DialogFlags value) { m_flags = value; }
+    DialogFlags flags() const { return m_flags; }
+    void setFlags(DialogFlags value) { m_flags = value; }
+    DialogFlags fontFlags() const { return m_flags; }
+    void setFontFlags(DialogFlags value) { m_flags = value; }
+    DialogFlags colorFlags() const { return m_flags; }
+    void setColorFlags(DialogFlags value) { m_flags = value; }
 
     // File types as description and pattern pairs separated by bars, for instance
     // "Text (*.txt)|*.TXT|All Files|*.*"; several patterns of one type are separated by ";".
@@ -141,8 +143,10 @@ signals:
     void dialogClose();
 
 private:
+    // Raises the events of the hooked open dialog; always 0.
+    qint32 handleHookMessage(QWidget* dialogWindow, DialogMessage msg, const DialogNotifyHeader* header) override;
     void showFileDialog(bool save);
-    void copyBackFileDialog(const QFileDialog& dialog, qint32 recordFlags, const QStringList& qtFilters);
+    void copyBackFileDialog(const QFileDialog& dialog, DialogFlags recordFlags, const QStringList& qtFilters);
     static bool run(QDialog& dialog);
     void initCustomColors();
 
@@ -154,7 +158,7 @@ private:
     qint32 m_fontMinSize = 0;
     qint32 m_fontMaxSize = 0;
     QString m_initDir;
-    qint32 m_flags = 0;
+    DialogFlags m_flags;
     QString m_filter;  // every bar a NUL, ending in two NULs
     qint16 m_filterIndex = 1;
     QString m_fileTitle;
@@ -164,7 +168,6 @@ private:
     bool m_cancelError = false;
     QFont m_font;
     bool m_hook = false;
-
 };
 
 }  // namespace quorlix

@@ -1,55 +1,39 @@
 #include "projects/DialogHook.h"
 
-#include "projects/CommonDialog.h"
-
-#include <QPointer>
-
 namespace quorlix {
-
-namespace DialogHook {
 
 namespace {
 
-QPointer<CommonDialog>& hookTarget()
-{
-    static QPointer<CommonDialog> target;
-    return target;
-}
+DialogHookTarget* s_hookTarget = nullptr;
 
 }  // namespace
 
-void setHookTarget(CommonDialog* dialog)
+DialogHookTarget::~DialogHookTarget()
 {
-    hookTarget() = dialog;
+    if (s_hookTarget == this)
+        DialogHook::clearHookTarget();
 }
 
-CommonDialog* getHookTarget()
+namespace DialogHook {
+
+void setHookTarget(DialogHookTarget* target)
 {
-    return hookTarget().data();
+    s_hookTarget = target;
+}
+
+DialogHookTarget* getHookTarget()
+{
+    return s_hookTarget;
 }
 
 void clearHookTarget()
 {
-    hookTarget().clear();
+    s_hookTarget = nullptr;
 }
 
-qint32 hookProcedure(QWidget* dialogWindow, qint32 msg, const DialogNotifyHeader* header)
+qint32 hookProcedure(QWidget* dialogWindow, DialogMessage msg, const DialogNotifyHeader* header)
 {
-    CommonDialog* target = getHookTarget();
-    return target ? target->handleHookMessage(dialogWindow, msg, header) : 0;
-}
-
-QString trimAtNull(const QString& text)
-{
-    QStringView kept(text);
-    const qsizetype nul = kept.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        kept = kept.left(nul);
-    while (kept.startsWith(u' '))
-        kept = kept.mid(1);
-    while (kept.endsWith(u' '))
-        kept.chop(1);
-    return kept.toString();
+    return s_hookTarget ? s_hookTarget->handleHookMessage(dialogWindow, msg, header) : 0;
 }
 
 }  // namespace DialogHook

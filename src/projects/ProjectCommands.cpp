@@ -13,7 +13,7 @@ const QString kBINFilter = QStringLiteral("Binary Files (*.BIN)|*.BIN|All Files 
 
 enum class Run { Open, Save };
 
-QString chooseFile(QWidget* owner, Run run, const QString& title, qint32 flags, const QString& folder,
+QString chooseFile(QWidget* owner, Run run, const QString& title, DialogFlags flags, const QString& folder,
                    const QString& filter)
 {
     CommonDialog dialog;
@@ -35,19 +35,19 @@ QString chooseFile(QWidget* owner, Run run, const QString& title, qint32 flags, 
 
 QString chooseProjectToLoad(QWidget* mainWindow, const QString& projectPath)
 {
-    return chooseFile(mainWindow, Run::Open, kProjectDialogTitle,
-                      DialogFlags::PathMustExist | DialogFlags::FileMustExist, projectPath, kProjectFilter);
+    return chooseFile(mainWindow, Run::Open, kProjectDialogTitle, DialogFlag::PathMustExist | DialogFlag::FileMustExist,
+                      projectPath, kProjectFilter);
 }
 
 QString chooseProjectToSave(QWidget* mainWindow, const QString& projectPath)
 {
-    return chooseFile(mainWindow, Run::Save, kProjectDialogTitle, DialogFlags::PathMustExist, projectPath,
+    return chooseFile(mainWindow, Run::Save, kProjectDialogTitle, DialogFlag::PathMustExist, projectPath,
                       kProjectFilter);
 }
 
 QString chooseDestinationBIN(QWidget* owner, const QString& compilationPath)
 {
-    return chooseFile(owner, Run::Open, kDestinationDialogTitle, DialogFlags::PathMustExist, compilationPath,
+    return chooseFile(owner, Run::Open, kDestinationDialogTitle, DialogFlag::PathMustExist, compilationPath,
                       kBINFilter);
 }
 

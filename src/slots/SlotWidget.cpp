@@ -101,7 +101,7 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
     m_fileLabel = part(this, "lblBINFileName");
     m_fileLabel->setFont(designFont(false));
     QPalette text = m_fileLabel->palette();
-    text.setColor(QPalette::WindowText, readableTextColor(systemColor(8), gradient));
+    text.setColor(QPalette::WindowText, readableTextColor(systemColor(SystemColor::WindowText), gradient));
     m_fileLabel->setPalette(text);
     place(m_fileLabel, m_twips, kFileLabel);
     setBinFile(QString());

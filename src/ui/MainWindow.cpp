@@ -25,6 +25,7 @@
 #include "widgets/DesignFont.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
+#include "widgets/SystemColors.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -103,8 +104,8 @@ PictureBox* progressBox(QWidget* parent, const char* name)
 {
     auto* box = new PictureBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setBackColor(qint32(0x80000005u));
-    box->setForeColor(qint32(0x8000000Du));
+    box->setBackColor(systemColorCode(SystemColor::Window));
+    box->setForeColor(systemColorCode(SystemColor::Highlight));
     return box;
 }
 
@@ -273,10 +274,10 @@ void MainWindow::initialize()
     m_explorer->setTooltip(m_tooltip);
     connect(m_tooltip, &Tooltip::textNeeded, m_explorer, &ExplorerPanel::onTipTextNeeded);
     m_tooltip->addTool(m_explorer->fileList(),
-                       {.text = QString(), .title = QStringLiteral("File Information"), .icon = 1});
-    m_tooltip->addTool(
-        m_destinationEdit,
-        {.text = m_state.pathMappingText, .title = QStringLiteral("Available Path Mappings..."), .icon = 1});
+                       {.text = QString(), .title = QStringLiteral("File Information"), .icon = TipIcon::Information});
+    m_tooltip->addTool(m_destinationEdit, {.text = m_state.pathMappingText,
+                                           .title = QStringLiteral("Available Path Mappings..."),
+                                           .icon = TipIcon::Information});
 
     TrackLimits limits;
     limits.minWidth = m_twips.toPixelsX(kMainWindowStartWidth);

@@ -22,9 +22,9 @@ namespace {
 constexpr double kClientWidth = 4410;
 constexpr double kClientHeight = 3240;
 
-// Line colours of the etched separator: system colours 14 and 16.
-constexpr qint32 kSeparatorLight = qint32(0x8000000Eu);
-constexpr qint32 kSeparatorDark = qint32(0x80000010u);
+// Line colours of the etched separator.
+constexpr qint32 kSeparatorLight = systemColorCode(SystemColor::HighlightedText);
+constexpr qint32 kSeparatorDark = systemColorCode(SystemColor::ButtonShadow);
 
 // Where the controls stand, in twips.
 constexpr Place kLabel0{45, 15, 4230, 255};

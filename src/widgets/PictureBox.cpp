@@ -10,15 +10,9 @@ namespace quorlix {
 
 namespace {
 
-// System colour codes: the top bit set and the colour's index in the low bits.
-constexpr qint32 systemColorCode(int index)
-{
-    return qint32(0x80000000u | quint32(index));
-}
-
-constexpr qint32 kButtonFace = systemColorCode(15);
-constexpr qint32 kButtonText = systemColorCode(18);
-constexpr qint32 kWindowFrame = systemColorCode(6);
+constexpr qint32 kButtonFace = systemColorCode(SystemColor::ButtonFace);
+constexpr qint32 kButtonText = systemColorCode(SystemColor::ButtonText);
+constexpr qint32 kWindowFrame = systemColorCode(SystemColor::WindowFrame);
 
 QColor drawingColor(qint32 color)
 {
