@@ -48,11 +48,12 @@ void tst_TipGeometry::anchor_data()
     QTest::addColumn<bool>("tracking");
     QTest::addColumn<QPoint>("anchor");
 
-    // The control stands at 10,20 and is 100 x 30: its last column is 109, its last row 49.
+    // The control stands at 10,20 and is 100 x 30: its last column is 109, its last row 49, so a tip
+    // below it starts on row 50.
     QTest::newRow("at the pointer") << false << false << QPoint(30, 25);
-    QTest::newRow("centred: below the control's middle, wherever the pointer is") << true << false << QPoint(59, 49);
-    QTest::newRow("tracking: below the control's left edge") << false << true << QPoint(10, 49);
-    QTest::newRow("tracking and centred: below the middle") << true << true << QPoint(59, 49);
+    QTest::newRow("centred: below the control's middle, wherever the pointer is") << true << false << QPoint(59, 50);
+    QTest::newRow("tracking: below the control's left edge") << false << true << QPoint(10, 50);
+    QTest::newRow("tracking and centred: below the middle") << true << true << QPoint(59, 50);
 }
 
 void tst_TipGeometry::anchor()

@@ -17,11 +17,13 @@ using namespace quorlix;
 
 namespace {
 
-// Qt's tooltip request, as it comes once the pointer rests over a control.
-void requestTip(QWidget* control, const QPoint& at = QPoint(5, 5))
+// Qt's tooltip request, as it comes once the pointer rests over a control; whether it was taken
+// (Qt then waits only a short delay before the next tip elsewhere).
+bool requestTip(QWidget* control, const QPoint& at = QPoint(5, 5))
 {
     QHelpEvent request(QEvent::ToolTip, at, control->mapToGlobal(at));
     QApplication::sendEvent(control, &request);
+    return request.isAccepted();
 }
 
 bool tipShown()
@@ -193,15 +195,19 @@ void tst_Tooltip::emptyText_data()
     QTest::addColumn<QString>("answer");    // what the textNeeded handler leaves
     QTest::addColumn<int>("asked");
     QTest::addColumn<QString>("shown");  // "" for no tip
+    QTest::addColumn<bool>("taken");     // Qt's request is accepted
 
-    QTest::newRow("AddTool \"\": a fixed empty text") << QVariant(QString()) << QVariant() << "never" << 0 << "";
-    QTest::newRow("AddTool omitted: asks") << QVariant() << QVariant() << "asked" << 1 << "asked";
+    // A fixed empty text is known at once: its request is not taken. The owner is asked only when
+    // the tip is due, so a request that asks is taken whatever the answer.
+    QTest::newRow("AddTool \"\": a fixed empty text")
+        << QVariant(QString()) << QVariant() << "never" << 0 << "" << false;
+    QTest::newRow("AddTool omitted: asks") << QVariant() << QVariant() << "asked" << 1 << "asked" << true;
     QTest::newRow("UpdateTool \"\": asks, empty answer")
-        << QVariant(QStringLiteral("fixed")) << QVariant(QString()) << "" << 1 << "";
+        << QVariant(QStringLiteral("fixed")) << QVariant(QString()) << "" << 1 << "" << true;
     QTest::newRow("UpdateTool \"\": asks, answer shown")
-        << QVariant(QStringLiteral("fixed")) << QVariant(QString()) << "answer" << 1 << "answer";
+        << QVariant(QStringLiteral("fixed")) << QVariant(QString()) << "answer" << 1 << "answer" << true;
     QTest::newRow("UpdateTool text: fixed again")
-        << QVariant() << QVariant(QStringLiteral("given")) << "unused" << 0 << "given";
+        << QVariant() << QVariant(QStringLiteral("given")) << "unused" << 0 << "given" << true;
 }
 
 void tst_Tooltip::emptyText()
@@ -211,6 +217,7 @@ void tst_Tooltip::emptyText()
     QFETCH(QString, answer);
     QFETCH(int, asked);
     QFETCH(QString, shown);
+    QFETCH(bool, taken);
 
     QList<QWidget*> askedFor;
     connect(m_tt.get(), &Tooltip::textNeeded, this, [&](QWidget* tool, QString& text) {
@@ -225,7 +232,7 @@ void tst_Tooltip::emptyText()
     if (updated.isValid())
         m_tt->updateTool(m_first, {.text = updated.toString()});
 
-    requestTip(m_first);
+    QCOMPARE(requestTip(m_first), taken);
 
     QCOMPARE(askedFor.size(), asked);
     if (asked > 0)
@@ -632,7 +639,7 @@ void tst_Tooltip::centeredTooltip_standsCentredBelowTool()
                             .arg(tip.x())
                             .arg(tip.center().x())
                             .arg(tool.center().x())));
-    QVERIFY2(tip.top() >= tool.bottom(),
+    QVERIFY2(tip.top() > tool.bottom(),  // below the tool's last row, not on it
              qPrintable(QStringLiteral("tip top %1, tool bottom %2").arg(tip.top()).arg(tool.bottom())));
 
     // Without the flag the tip stands at the pointer.

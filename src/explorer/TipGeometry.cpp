@@ -36,9 +36,11 @@ QPoint keptInside(const QPoint& position, const QSize& size, const QRect& area)
 
 QPoint tipAnchor(const QRect& control, const QPoint& pointer, bool centered, bool tracking)
 {
+    // Below the control: on the first row under its last one (QRect::bottom() is that last row).
+    const int below = control.bottom() + 1;
     if (centered)
-        return QPoint(control.center().x(), control.bottom());
-    return tracking ? control.bottomLeft() : pointer;
+        return QPoint(control.center().x(), below);
+    return tracking ? QPoint(control.left(), below) : pointer;
 }
 
 TipGeometry tipGeometry(const TipContent& content, const TipPlacement& placement)

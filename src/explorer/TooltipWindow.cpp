@@ -251,12 +251,20 @@ bool TooltipWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-    case QEvent::ToolTip:
-        if (!findTool(widget))
+    case QEvent::ToolTip: {
+        const Tool* tool = findTool(widget);
+        if (!tool)
             return false;
+        // A tool whose fixed text is empty shows no tip, so it does not take Qt's request either: an
+        // accepted request would start Qt's short delay for the next tip elsewhere.
+        if (tool->text && tool->text->isEmpty()) {
+            event->ignore();
+            return true;
+        }
         requested(widget, static_cast<QHelpEvent*>(event)->globalPos());
         event->accept();
         return true;
+    }
     case QEvent::Leave:
     case QEvent::Hide:
         if (widget == m_pendingControl)
