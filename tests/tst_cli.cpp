@@ -1,4 +1,7 @@
+#include "Builders.h"
+#include "Checksums.h"
 #include "CliRun.h"
+#include "RecordingFeedback.h"
 #include "TestSupport.h"
 
 #include "cli/Checksum.h"
@@ -37,24 +40,11 @@ const QByteArray kImage = kSlotA + kSlotB + kSlotC;
 const QString kNotLoaded = QStringLiteral(
     "The project file could not be loaded properly.  Please verify that the file is in the correct format.");
 
-// A bit-at-a-time CRC32, independent of the table-driven one under test.
-quint32 referenceCrc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
 // label, path, size, CRC32 and SHA-1 as the text output gives them; no label for an image or file.
 QString line(const QString& label, const QString& path, const QByteArray& bytes)
 {
-    const QString sums = path + u'\t' + QString::number(bytes.size()) + u'\t'
-                         + QStringLiteral("%1").arg(referenceCrc32(bytes), 8, 16, QLatin1Char('0')).toUpper() + u'\t'
-                         + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    const QString sums =
+        path + u'\t' + QString::number(bytes.size()) + u'\t' + crcText(bytes) + u'\t' + sha1Text(bytes);
     return (label.isNull() ? QString() : label + u'\t') + sums + u'\n';
 }
 
@@ -71,42 +61,25 @@ QByteArray patternBytes(qsizetype size, int seed)
 class MemoryTarget final : public ImageTarget {
 public:
     MemoryTarget(QByteArray& bytes, int failAt = -1) : m_bytes(bytes), m_failAt(failAt) {}
-    bool open() override { return true; }
-    bool write(const char* data, qint64 size) override
+    Result<void> open() override { return {}; }
+    Result<void> write(const char* data, qint64 size) override
     {
         if (m_writes++ == m_failAt)
-            return false;
+            return unexpected(QStringLiteral("No space left on device"));
         m_pending.append(data, size);
-        return true;
+        return {};
     }
-    bool commit() override
+    Result<void> commit() override
     {
         m_bytes = m_pending;
-        return true;
+        return {};
     }
-    QString errorString() const override { return QStringLiteral("No space left on device"); }
 
 private:
     QByteArray& m_bytes;
     QByteArray m_pending;
     int m_failAt;
     int m_writes = 0;
-};
-
-// A compile with no window: any message fails the test that runs it.
-class QuietFeedback final : public CompileFeedback {
-public:
-    MessageAnswer showMessage(const QString& text, MessageButtons, MessageIcon) override
-    {
-        messages.append(text);
-        return MessageAnswer::Ok;
-    }
-    void prepareBars(qint32, qint32) override {}
-    void setAddingCaption(const QString&) override {}
-    void setFileBarValue(qint32) override {}
-    void setTotalBarValue(qint32) override {}
-    void processEvents() override {}
-    QStringList messages;
 };
 
 }  // namespace
@@ -382,11 +355,12 @@ private slots:
         request.destination = path(QStringLiteral("image.bin"));
         QByteArray image;
         ImageChecksums sums;
-        QuietFeedback feedback;
+        RecordingFeedback feedback;
         const auto openTarget = [&](const QString& target) -> std::unique_ptr<ImageTarget> {
             return std::make_unique<ChecksumTarget>(std::make_unique<MemoryTarget>(image), target, 3, slotSize, sums);
         };
-        QVERIFY2(CompileEngine(feedback, openTarget).compile(request), qPrintable(feedback.messages.join(u'\n')));
+        QVERIFY2(feedback.record(CompileEngine(feedback, openTarget).compile(request)),
+                 qPrintable(feedback.texts().join(u'\n')));
         QVERIFY(image == expected);
         QCOMPARE(sums.slotSums.size(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -414,16 +388,16 @@ private slots:
         QByteArray image("earlier");
         ImageChecksums sums;
         sums.path = QStringLiteral("untouched");
-        QuietFeedback feedback;
+        RecordingFeedback feedback;
         const auto openTarget = [&](const QString& target) -> std::unique_ptr<ImageTarget> {
             return std::make_unique<ChecksumTarget>(std::make_unique<MemoryTarget>(image, 5), target, 2, slotSize,
                                                     sums);
         };
-        QVERIFY(!CompileEngine(feedback, openTarget).compile(request));
+        QVERIFY(!feedback.record(CompileEngine(feedback, openTarget).compile(request)));
         QCOMPARE(feedback.messages.size(), 1);
-        QVERIFY2(feedback.messages.first().startsWith(QStringLiteral("Cannot write the compiled BIN file: ")),
-                 qPrintable(feedback.messages.first()));
-        QVERIFY(feedback.messages.first().contains(QStringLiteral("No space left on device")));
+        QVERIFY2(feedback.texts().first().startsWith(QStringLiteral("Cannot write the compiled BIN file: ")),
+                 qPrintable(feedback.texts().first()));
+        QVERIFY(feedback.texts().first().contains(QStringLiteral("No space left on device")));
         QCOMPARE(image, QByteArray("earlier"));
         QCOMPARE(sums.path, QStringLiteral("untouched"));
         QVERIFY(sums.slotSums.isEmpty());
@@ -502,13 +476,11 @@ private slots:
     void compile_expandsPathMappingTags()
     {
         writeSlots();
-        QFile fixture(fixturePath(QStringLiteral("cli/settings.xml")));
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QByteArray settings = fixture.readAll();
-        settings.replace("</epromModes>",
-                         "</epromModes><customPaths><customPath Tag=\"%BINS\" Path=\"%APP\\bins\"/>"
-                         "<customPath Tag=\"%OUT\" Path=\"%APP/out\"/></customPaths>");
-        writeFile(m_dir->path(), QStringLiteral("settings.xml"), settings);
+        writeFile(m_dir->path(), QStringLiteral("settings.xml"),
+                  fixtureWith(QStringLiteral("cli/settings.xml"),
+                              {{"</epromModes>",
+                                "</epromModes><customPaths><customPath Tag=\"%BINS\" Path=\"%APP\\bins\"/>"
+                                "<customPath Tag=\"%OUT\" Path=\"%APP/out\"/></customPaths>"}}));
         const QString project = writeProject(
             1, {QStringLiteral("%BINS\\a.bin"), QStringLiteral("%BINS/b.bin"), path(QStringLiteral("bins/c.bin"))},
             QStringLiteral("%OUT/image.bin"));
@@ -553,27 +525,29 @@ private slots:
         QTest::addColumn<QString>("message");
         const QStringList good{QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"),
                                QStringLiteral("%APP/bins/c.bin")};
-        QTest::newRow("wrong-size slot") << "" << 1 << good << QByteArray("12345")
-                                         << "BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  "
-                                            "Please verify that this file is 4 bytes long.\n";
+        QTest::newRow("wrong-size slot")
+            << "" << 1 << good << QByteArray("12345")
+            << "quorlix-cli: BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  "
+               "Please verify that this file is 4 bytes long.\n";
         QTest::newRow("empty slot")
             << "" << 1 << QStringList{good[0], QString(), good[2]} << kSlotB
-            << "BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n";
+            << "quorlix-cli: BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n";
         QTest::newRow("missing slot file")
             << "" << 1 << QStringList{good[0], good[1], QStringLiteral("%APP/bins/none.bin")} << kSlotB
-            << "BIN File Missing: *\nCannot Find: %1/bins/none.bin\nPlease verify that this file exists.\n";
+            << "quorlix-cli: BIN File Missing: *\nCannot Find: %1/bins/none.bin\nPlease verify that this file "
+               "exists.\n";
         QTest::newRow("mode not in settings")
-            << "" << 9 << good << kSlotB << "The project's EPROM mode 9 is not a mode of the settings.\n";
+            << "" << 9 << good << kSlotB << "quorlix-cli: The project's EPROM mode 9 is not a mode of the settings.\n";
         QTest::newRow("more files than slots")
             << "" << 1 << (good + good.mid(0, 1)) << kSlotB
-            << "Error\nThe project file '%1/project.xml' lists 4 BIN files; no EPROM "
+            << "quorlix-cli: Error\nThe project file '%1/project.xml' lists 4 BIN files; no EPROM "
                "mode of the settings has more than 3 slots.\n";
         QTest::newRow("not well-formed") << "cli/not-well-formed.xml" << 0 << QStringList() << kSlotB
-                                         << kNotLoaded + "\nProject file: '" + fixturePath("cli/not-well-formed.xml")
-                                                + "'\n";
+                                         << "quorlix-cli: " + kNotLoaded + "\nProject file: '"
+                                                + fixturePath("cli/not-well-formed.xml") + "'\n";
         QTest::newRow("bad epromMode")
             << "cli/bad-mode.xml" << 0 << QStringList() << kSlotB
-            << "Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
+            << "quorlix-cli: Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
                    + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n";
     }
 
@@ -624,7 +598,7 @@ private slots:
         } else {
             QCOMPARE(run.status, CliStatus::Failed);
             QCOMPARE(run.err,
-                     QStringLiteral("The folder '") + m_dir->path()
+                     QStringLiteral("quorlix-cli: The folder '") + m_dir->path()
                          + QStringLiteral("\\new\\deeper' does not exist.  Give --create-folders to create it.\n"));
             QVERIFY(!QFileInfo::exists(path(QStringLiteral("new"))));
         }
@@ -696,12 +670,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("one byte short")
             << kImage.left(11) << "1"
-            << "The image '%1/image.bin' is 11 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
+            << "quorlix-cli: The image '%1/image.bin' is 11 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
         QTest::newRow("empty")
             << QByteArray() << "1"
-            << "The image '%1/image.bin' is 0 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
+            << "quorlix-cli: The image '%1/image.bin' is 0 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
         QTest::newRow("unknown mode") << kImage << "5"
-                                      << "There is no EPROM mode 5 in the settings.\n";
+                                      << "quorlix-cli: There is no EPROM mode 5 in the settings.\n";
     }
 
     void split_refuses()
