@@ -122,6 +122,17 @@ private:
         return arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("cli/settings.xml"));
     }
 
+    // Compiles the good project with the extra options to file; true when it was written.
+    bool compileToFile(const QStringList& options, const QString& file) const
+    {
+        return cli(withSettings(QStringList{QStringLiteral("compile"),
+                                            fixturePath(QStringLiteral("cli/good-project.xml")),
+                                            QStringLiteral("--output"), file}
+                                + options))
+                   .status
+               == CliStatus::Done;
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
 
 private slots:
@@ -838,16 +849,34 @@ private slots:
     }
 
     // A large image on a terminal shows the progress on standard error only, and clears it again.
+    // With --quiet there is no progress line, and nothing else either.
+    void compile_largeImage_progressOnStandardError_data()
+    {
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("progress") << false;
+        QTest::newRow("--quiet") << true;
+    }
+
     void compile_largeImage_progressOnStandardError()
     {
+        QFETCH(bool, quiet);
         const QByteArray low(9437184, 'l');
         const QByteArray high(9437184, 'h');
         const QString file = writeProject(2,
                                           {writeFile(m_dir->path(), QStringLiteral("low.bin"), low),
                                            writeFile(m_dir->path(), QStringLiteral("high.bin"), high)},
                                           QStringLiteral("%APP/big.bin"));
-        const CliRun run = cli(withSettings({QStringLiteral("compile"), file}), true);
+        QStringList arguments{QStringLiteral("compile"), file};
+        if (quiet)
+            arguments << QStringLiteral("--quiet");
+        const CliRun run = cli(withSettings(arguments), true);
         QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(readAll(path(QStringLiteral("big.bin"))), low + high);
+        if (quiet) {
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.out, QString());
+            return;
+        }
         QVERIFY2(run.err.contains(QStringLiteral("Adding: high.bin  100%")), qPrintable(run.err));
         QVERIFY(run.err.endsWith(QStringLiteral("\r\x1b[K")));
         QCOMPARE(run.out.count(u'\n'), 3);
@@ -902,6 +931,263 @@ private slots:
             QVERIFY2(standardOut.startsWith(out), qPrintable(standardOut));
         if (status != 0)
             QVERIFY(!process.readAllStandardError().isEmpty());
+    }
+
+    // COMMAND --help (or -h) shows that command's synopsis, what it does and its options only.
+    void commandHelp_showsThatCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("option");   // an option the command takes
+        QTest::addColumn<QString>("foreign");  // one it does not take
+        QTest::newRow("modes") << "modes"
+                               << "--settings FILE"
+                               << "--output";
+        QTest::newRow("compile") << "compile"
+                                 << "--create-folders"
+                                 << "--output-dir";
+        QTest::newRow("split") << "split"
+                               << "--output-dir DIR"
+                               << "--pad";
+        QTest::newRow("verify") << "verify"
+                                << "--format FORMAT"
+                                << "--force";
+        QTest::newRow("checksum") << "checksum"
+                                  << "--dat FILE"
+                                  << "--settings";
+    }
+
+    void commandHelp_showsThatCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, option);
+        QFETCH(QString, foreign);
+        for (const QString& help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+            const CliRun run = cli({command, help});
+            QCOMPARE(run.status, CliStatus::Done);
+            QVERIFY2(run.out.startsWith(QStringLiteral("Usage: quorlix-cli ") + command + u' '), qPrintable(run.out));
+            QVERIFY2(run.out.contains(option), qPrintable(run.out));
+            QVERIFY2(run.out.contains(QStringLiteral("--quiet")), qPrintable(run.out));
+            QVERIFY2(!run.out.contains(foreign), qPrintable(run.out));
+            QVERIFY(!run.out.contains(QStringLiteral("Commands:")));
+            QCOMPARE(run.err, QString());
+        }
+    }
+
+    // The help without a command names the conventions.
+    void help_namesTheConventions()
+    {
+        const CliRun run = cli({QStringLiteral("--help")});
+        QCOMPARE(run.status, CliStatus::Done);
+        for (const char* text : {"-v, --version", "--quiet", "COMMAND --help", "A FILE of - is standard input",
+                                 "--output - writes the\nimage to standard output"})
+            QVERIFY2(run.out.contains(QLatin1String(text)), text);
+    }
+
+    void shortVersion_isVersion()
+    {
+        const CliRun shortName = cli({QStringLiteral("-v")});
+        QCOMPARE(shortName.status, CliStatus::Done);
+        QVERIFY(shortName.out.startsWith(QStringLiteral("quorlix-cli ")));
+        QCOMPARE(shortName.out, cli({QStringLiteral("--version")}).out);
+    }
+
+    // Usage errors and failed checks alike: the message on standard error starts with the program's name.
+    void errors_startWithTheProgramName_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // "{dir}" stands for the test's folder
+        QTest::addColumn<int>("status");
+        const QString settings = fixturePath(QStringLiteral("cli/settings.xml"));
+        QTest::newRow("no command") << QStringList() << 2;
+        QTest::newRow("unknown command") << QStringList{"burn"} << 2;
+        QTest::newRow("unknown option") << QStringList{"modes", "--fast"} << 2;
+        QTest::newRow("bad --pad") << QStringList{"compile", "p.xml", "--pad", "256"} << 2;
+        QTest::newRow("split without --mode") << QStringList{"split", "i.bin", "--output-dir", "d"} << 2;
+        QTest::newRow("missing file") << QStringList{"checksum", "{dir}/none.bin"} << 1;
+        QTest::newRow("settings missing") << QStringList{"modes", "--settings", "{dir}/gone.xml"} << 1;
+        QTest::newRow("slot file missing") << QStringList{"compile",
+                                                          "--mode",
+                                                          "1",
+                                                          "{dir}/bins/a.bin",
+                                                          "{dir}/none.bin",
+                                                          "{dir}/bins/c.bin",
+                                                          "--output",
+                                                          "{dir}/out.bin",
+                                                          "--settings",
+                                                          settings}
+                                           << 1;
+        QTest::newRow("dump of the wrong size")
+            << QStringList{"verify",           "{dir}/bins/a.bin", "--mode",     "1",     "{dir}/bins/a.bin",
+                           "{dir}/bins/b.bin", "{dir}/bins/c.bin", "--settings", settings}
+            << 1;
+    }
+
+    void errors_startWithTheProgramName()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        writeSlots();
+        const CliRun run = cli(arguments.replaceInStrings(QStringLiteral("{dir}"), m_dir->path()));
+        QCOMPARE(int(run.status), status);
+        QVERIFY2(run.err.startsWith(QStringLiteral("quorlix-cli: ")), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // A FILE of - is standard input, beside the files named.
+    void checksum_dash_readsStandardInput()
+    {
+        const QByteArray bytes("123456789");
+        const QString file = writeFile(m_dir->path(), QStringLiteral("f"), kImage);
+        QFile input(writeFile(m_dir->path(), QStringLiteral("input"), bytes));
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        const CliRun run = runCliInProcess({QStringLiteral("checksum"), file, QStringLiteral("-")}, m_dir->path(),
+                                           false, input.handle());
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, line({}, file, kImage) + line({}, QStringLiteral("-"), bytes));
+    }
+
+    // verify's DUMP of - is standard input, as plain bytes or as a load file.
+    void verify_dash_readsTheDumpFromStandardInput_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("binary") << "binary";
+        QTest::newRow("Intel HEX") << "ihex";
+    }
+
+    void verify_dash_readsTheDumpFromStandardInput()
+    {
+        QFETCH(QString, format);
+        writeSlots();
+        const QString dump = path(QStringLiteral("dump"));
+        QVERIFY(compileToFile({QStringLiteral("--format"), format}, dump));
+        QFile input(dump);
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        const CliRun run = runCliInProcess(
+            withSettings({QStringLiteral("verify"), QStringLiteral("-"), QStringLiteral("--format"), format,
+                          QStringLiteral("--mode"), QStringLiteral("1"), path(QStringLiteral("bins/a.bin")),
+                          path(QStringLiteral("bins/b.bin")), path(QStringLiteral("bins/c.bin"))}),
+            m_dir->path(), false, input.handle());
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.endsWith(QStringLiteral("-\t12\t3 of 3 banks match\n")), qPrintable(run.out));
+    }
+
+    // --output - writes the image to standard output, byte for byte what a file would hold, and the
+    // lines to standard error; no file of that name is made.
+    void compile_dashOutput_writesStandardOutput_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("binary") << "binary";
+        QTest::newRow("Intel HEX") << "ihex";
+        QTest::newRow("S-records") << "srec";
+    }
+
+    void compile_dashOutput_writesStandardOutput()
+    {
+        QFETCH(QString, format);
+        writeSlots();
+        const QString file = path(QStringLiteral("image"));
+        QVERIFY(compileToFile({QStringLiteral("--format"), format}, file));
+        QFile output(path(QStringLiteral("output")));
+        QVERIFY(output.open(QIODevice::WriteOnly));
+        const CliRun run = runCliInProcess(
+            withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
+                          QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--format"), format}),
+            m_dir->path(), false, 0, output.handle());
+        output.close();
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(readAll(output.fileName()), readAll(file));
+        if (format == QLatin1String("binary"))
+            QCOMPARE(readAll(output.fileName()), kImage);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.endsWith(line({}, QStringLiteral("-"), kImage)), qPrintable(run.err));
+        QCOMPARE(run.err.count(u'\n'), 4);
+        QVERIFY(!QFile::exists(path(QStringLiteral("-"))));
+        QVERIFY(!QFile::exists(path(QStringLiteral("three.bin"))));  // not the project's destination either
+    }
+
+    // The program itself writes the image to its standard output.
+    void program_dashOutput_isStandardOutput()
+    {
+        writeSlots();
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.start(
+            QStringLiteral(QUORLIX_CLI),
+            withSettings({QStringLiteral("compile"), QStringLiteral("--mode"), QStringLiteral("1"),
+                          path(QStringLiteral("bins/a.bin")), path(QStringLiteral("bins/b.bin")),
+                          path(QStringLiteral("bins/c.bin")), QStringLiteral("--output"), QStringLiteral("-")}));
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), kImage);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).endsWith(line({}, QStringLiteral("-"), kImage)));
+    }
+
+    // --quiet: nothing on either stream when the command succeeds; the work is done all the same.
+    void quiet_printsNothingOnSuccess_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // "{dir}" stands for the test's folder
+        QTest::addColumn<QString>("written");        // a file the command writes, "" for none
+        QTest::newRow("modes") << QStringList{"modes"} << "";
+        QTest::newRow("checksum") << QStringList{"checksum", "{dir}/bins/a.bin"} << "";
+        QTest::newRow("compile") << QStringList{"compile", fixturePath("cli/good-project.xml")} << "three.bin";
+        QTest::newRow("compile, JSON") << QStringList{"compile", fixturePath("cli/good-project.xml"), "--json"}
+                                       << "three.bin";
+        QTest::newRow("split") << QStringList{"split", "{dir}/bins/a.bin", "--mode", "3", "--output-dir", "{dir}/banks"}
+                               << "banks/00-x.bin";
+        QTest::newRow("verify") << QStringList{"verify", "{dir}/bins/a.bin", "--mode", "3", "{dir}/bins/a.bin"} << "";
+    }
+
+    void quiet_printsNothingOnSuccess()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, written);
+        writeSlots();
+        writeFile(m_dir->path(), QStringLiteral("settings.xml"),
+                  fixtureWith(QStringLiteral("cli/settings.xml"),
+                              {{"</epromModes>",
+                                "<epromMode id=\"3\"><description>One</description><binCount>1</binCount>"
+                                "<binFileSize>4</binFileSize><switchDisplay>x</switchDisplay></epromMode>"
+                                "</epromModes>"}}));
+        arguments.replaceInStrings(QStringLiteral("{dir}"), m_dir->path());
+        const CliRun run = cli(arguments << QStringLiteral("--quiet"), true);
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QString());
+        if (!written.isEmpty())
+            QVERIFY(QFile::exists(path(written)));
+    }
+
+    // --quiet: a failure still says why on standard error, and a dump that differs says so there.
+    void quiet_stillReportsFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // "{dir}" stands for the test's folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << QStringList{"checksum", "{dir}/none.bin"}
+                                      << "quorlix-cli: Cannot read '{dir}/none.bin': No such file\n";
+        QTest::newRow("differing dump") << QStringList{
+            "verify",
+            "{dir}/dump.bin",
+            "--mode",
+            "1",
+            "{dir}/bins/a.bin",
+            "{dir}/bins/b.bin",
+            "{dir}/bins/c.bin",
+            "--settings",
+            fixturePath(
+                "cli/settings.xml")} << "quorlix-cli: The dump '{dir}/dump.bin' does not match: 2 of 3 banks match.\n";
+    }
+
+    void quiet_stillReportsFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        writeSlots();
+        writeFile(m_dir->path(), QStringLiteral("dump.bin"), kSlotA + kSlotC + kSlotC);
+        arguments.replaceInStrings(QStringLiteral("{dir}"), m_dir->path());
+        const CliRun run = cli(arguments << QStringLiteral("--quiet"));
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, message.replace(QStringLiteral("{dir}"), m_dir->path()));
     }
 };
 
