@@ -122,15 +122,27 @@ private:
         return arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("cli/settings.xml"));
     }
 
-    // Compiles the good project with the extra options to file; true when it was written.
-    bool compileToFile(const QStringList& options, const QString& file) const
+    // The rows of the image formats, one column "format".
+    static void addFormatRows()
     {
-        return cli(withSettings(QStringList{QStringLiteral("compile"),
-                                            fixturePath(QStringLiteral("cli/good-project.xml")),
-                                            QStringLiteral("--output"), file}
-                                + options))
-                   .status
-               == CliStatus::Done;
+        QTest::addColumn<QString>("format");
+        QTest::newRow("binary") << "binary";
+        QTest::newRow("Intel HEX") << "ihex";
+        QTest::newRow("S-records") << "srec";
+    }
+
+    // The slot files, and the good project compiled from them in that format into the file name of
+    // the test's folder; the file's path.
+    QString compiledImage(const QString& format, const QString& name) const
+    {
+        writeSlots();
+        const QString file = path(name);
+        const CliRun run =
+            cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
+                              QStringLiteral("--output"), file, QStringLiteral("--format"), format}));
+        if (run.status != CliStatus::Done)
+            qFatal("cannot compile the test image: %s", qPrintable(run.err));
+        return file;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -1046,20 +1058,12 @@ private slots:
     }
 
     // verify's DUMP of - is standard input, as plain bytes or as a load file.
-    void verify_dash_readsTheDumpFromStandardInput_data()
-    {
-        QTest::addColumn<QString>("format");
-        QTest::newRow("binary") << "binary";
-        QTest::newRow("Intel HEX") << "ihex";
-    }
+    void verify_dash_readsTheDumpFromStandardInput_data() { addFormatRows(); }
 
     void verify_dash_readsTheDumpFromStandardInput()
     {
         QFETCH(QString, format);
-        writeSlots();
-        const QString dump = path(QStringLiteral("dump"));
-        QVERIFY(compileToFile({QStringLiteral("--format"), format}, dump));
-        QFile input(dump);
+        QFile input(compiledImage(format, QStringLiteral("dump")));
         QVERIFY(input.open(QIODevice::ReadOnly));
         const CliRun run = runCliInProcess(
             withSettings({QStringLiteral("verify"), QStringLiteral("-"), QStringLiteral("--format"), format,
@@ -1073,20 +1077,12 @@ private slots:
 
     // --output - writes the image to standard output, byte for byte what a file would hold, and the
     // lines to standard error; no file of that name is made.
-    void compile_dashOutput_writesStandardOutput_data()
-    {
-        QTest::addColumn<QString>("format");
-        QTest::newRow("binary") << "binary";
-        QTest::newRow("Intel HEX") << "ihex";
-        QTest::newRow("S-records") << "srec";
-    }
+    void compile_dashOutput_writesStandardOutput_data() { addFormatRows(); }
 
     void compile_dashOutput_writesStandardOutput()
     {
         QFETCH(QString, format);
-        writeSlots();
-        const QString file = path(QStringLiteral("image"));
-        QVERIFY(compileToFile({QStringLiteral("--format"), format}, file));
+        const QString file = compiledImage(format, QStringLiteral("image"));
         QFile output(path(QStringLiteral("output")));
         QVERIFY(output.open(QIODevice::WriteOnly));
         const CliRun run = runCliInProcess(
