@@ -43,21 +43,21 @@ std::string libraryPath(const QString& path)
     return systemPath(path).toStdString();
 }
 
-// Writes all of size bytes at offset; false with errno set on failure.
-bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
+// Writes all of size bytes at offset; else the system's reason.
+Result<void> writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
 {
     while (size > 0) {
         const ssize_t written = ::pwrite(fd, data, std::size_t(size), off_t(offset));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return unexpected(systemError());
         }
         data += written;
         size -= written;
         offset += written;
     }
-    return true;
+    return {};
 }
 
 class LoadFileTarget final : public ImageTarget {
@@ -192,8 +192,8 @@ Result<AnonymousFile> AnonymousFile::copyOf(int fd)
             return unexpected(systemError());
         if (read == 0)
             return copy;
-        if (!writeAllAt(copy->descriptor(), block.data(), read, offset))
-            return unexpected(QStringLiteral("Cannot hold what was read: ") + systemError());
+        if (const Result<void> written = writeAllAt(copy->descriptor(), block.data(), read, offset); !written)
+            return unexpected(QStringLiteral("Cannot hold what was read: ") + written.error());
         offset += read;
     }
 }
@@ -222,7 +222,7 @@ Result<LoadedImage> readLoadFile(const QString& path, LoadFormat format, const Q
     QByteArray pending;
     qint64 pendingStart = 0;
     const auto flush = [&] {
-        const bool written = writeAllAt(image.file.descriptor(), pending.constData(), pending.size(), pendingStart);
+        Result<void> written = writeAllAt(image.file.descriptor(), pending.constData(), pending.size(), pendingStart);
         pending.clear();
         return written;
     };
@@ -232,9 +232,11 @@ Result<LoadedImage> readLoadFile(const QString& path, LoadFormat format, const Q
         const bool data = more && record.get_type() == srecord::record::type_data && record.get_length() > 0;
         const qint64 start = data ? qint64(record.get_address()) : 0;
         const bool follows = data && start == pendingStart + pending.size() && pending.size() < kBlockSize;
-        if ((!more || (data && !follows)) && !pending.isEmpty() && !flush())
-            return unexpected(QStringLiteral("Cannot hold the data of ") + quoted(name) + QStringLiteral(": ")
-                              + systemError());
+        if ((!more || (data && !follows)) && !pending.isEmpty()) {
+            if (const Result<void> written = flush(); !written)
+                return unexpected(QStringLiteral("Cannot hold the data of ") + quoted(name) + QStringLiteral(": ")
+                                  + written.error());
+        }
         if (!more)
             break;
         if (!data)

@@ -63,19 +63,18 @@ private:
     BlockWorker m_worker{[this](const char* data, qint64 size) { add(data, size); }};
 };
 
-// Reads exactly size bytes unless the file ends first; the count read, or -1 on an error.
-qint64 readFully(QFile& file, char* data, qint64 size)
+// Reads exactly size bytes; else why not: the file's reason, or that it ended first.
+Result<void> readExactly(QFile& file, char* data, qint64 size)
 {
-    qint64 done = 0;
-    while (done < size) {
+    for (qint64 done = 0; done < size;) {
         const qint64 read = file.read(data + done, size - done);
         if (read < 0)
-            return -1;
+            return unexpected(file.errorString());
         if (read == 0)
-            break;
+            return unexpected(becameShorterReason());
         done += read;
     }
-    return done;
+    return {};
 }
 
 // The offset of the first differing byte and the count of differing bytes of two blocks that differ.
@@ -129,7 +128,7 @@ bool bankEquals(const QString& dumpPath, qint64 bankOffset, qint64 bankSize, con
     std::vector<char> b(static_cast<std::size_t>(kBlockSize));
     for (qint64 left = bankSize; left > 0;) {
         const qint64 n = qMin(left, kBlockSize);
-        if (readFully(dump, a.data(), n) != n || readFully(other, b.data(), n) != n
+        if (!readExactly(dump, a.data(), n) || !readExactly(other, b.data(), n)
             || std::memcmp(a.data(), b.data(), std::size_t(n)) != 0)
             return false;
         left -= n;
@@ -145,7 +144,7 @@ bool bankIsErased(const QString& dumpPath, qint64 bankOffset, qint64 bankSize)
     std::vector<char> block(static_cast<std::size_t>(kBlockSize));
     for (qint64 left = bankSize; left > 0;) {
         const qint64 n = qMin(left, kBlockSize);
-        if (readFully(dump, block.data(), n) != n)
+        if (!readExactly(dump, block.data(), n))
             return false;
         if (!std::all_of(block.begin(), block.begin() + n, [](char c) { return quint8(c) == 0xFF; }))
             return false;
@@ -230,14 +229,10 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
             const qint64 n = qMin(bankSize - at, kBlockSize);
             char* bank = dumpBlocks[current].data();
             // The other buffer may still be hashed; this one is free once start() of the last block returned.
-            const qint64 fromDump = readFully(dump, bank, n);
-            const qint64 fromFile = readFully(file, fileBlock.data(), n);
-            if (fromDump != n)
-                return unexpected(cannotReadText(theDump, request.dumpName,
-                                                 fromDump < 0 ? dump.errorString() : becameShorterReason()));
-            if (fromFile != n)
-                return unexpected(
-                    cannotReadText({}, slot.binFile, fromFile < 0 ? file.errorString() : becameShorterReason()));
+            if (const Result<void> read = readExactly(dump, bank, n); !read)
+                return unexpected(cannotReadText(theDump, request.dumpName, read.error()));
+            if (const Result<void> read = readExactly(file, fileBlock.data(), n); !read)
+                return unexpected(cannotReadText({}, slot.binFile, read.error()));
             const bool differs = std::memcmp(bank, fileBlock.data(), std::size_t(n)) != 0;
             if (differs) {
                 qint64 first = -1;
