@@ -11,10 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
-#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -289,16 +287,13 @@ Result<ChecksumResult> checksumOf(int fd)
     Checksum sum;
     std::vector<char> block(static_cast<std::size_t>(kFileBlockSize));
     for (;;) {
-        const ssize_t read = ::read(fd, block.data(), block.size());
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
-            return unexpected(systemReason(errno));
-        if (read == 0)
-            break;
-        sum.add(block.data(), read);
+        const Result<qint64> read = readSome(fd, block.data(), qint64(block.size()));
+        if (!read)
+            return unexpected(read.error());
+        if (*read == 0)
+            return sum.takeResult();
+        sum.add(block.data(), *read);
     }
-    return sum.takeResult();
 }
 
 Result<ChecksumResult> checksumFile(const QString& path)

@@ -12,7 +12,6 @@
 #include <sys/mman.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
@@ -185,16 +184,14 @@ Result<AnonymousFile> AnonymousFile::copyOf(int fd)
         return copy;
     std::vector<char> block(static_cast<std::size_t>(kBlockSize));
     for (qint64 offset = 0;;) {
-        const ssize_t read = ::read(fd, block.data(), block.size());
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
-            return unexpected(systemError());
-        if (read == 0)
+        const Result<qint64> read = readSome(fd, block.data(), qint64(block.size()));
+        if (!read)
+            return unexpected(read.error());
+        if (*read == 0)
             return copy;
-        if (const Result<void> written = writeAllAt(copy->descriptor(), block.data(), read, offset); !written)
+        if (const Result<void> written = writeAllAt(copy->descriptor(), block.data(), *read, offset); !written)
             return unexpected(QStringLiteral("Cannot hold what was read: ") + written.error());
-        offset += read;
+        offset += *read;
     }
 }
 

@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace quorlix {
@@ -88,14 +86,12 @@ Result<qint64> SlotFile::read(char* data, qint64 size)
 {
     qint64 done = 0;
     while (done < size) {
-        const ssize_t part = ::read(m_fd, data + done, std::size_t(size - done));
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part < 0)
-            return unexpected(systemReason(errno));
-        if (part == 0)
+        const Result<qint64> part = readSome(m_fd, data + done, size - done);
+        if (!part)
+            return part;
+        if (*part == 0)
             break;
-        done += part;
+        done += *part;
     }
     return done;
 }

@@ -142,6 +142,17 @@ void createFolderPath(const QString& path)
     }
 }
 
+Result<qint64> readSome(int fd, char* data, qint64 size)
+{
+    for (;;) {
+        const ssize_t read = ::read(fd, data, std::size_t(size));
+        if (read >= 0)
+            return qint64(read);
+        if (errno != EINTR)
+            return unexpected(systemReason(errno));
+    }
+}
+
 Result<void> openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra)
 {
     const int fd = path.isEmpty() ? -1 : ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC);

@@ -66,6 +66,10 @@ bool createFolder(const QString& path);
 // Creation stops at the first folder that cannot be made.
 void createFolderPath(const QString& path);
 
+// Up to size bytes read once from the descriptor's position, tried again when a signal interrupts
+// the read; 0 at the end, else the system's reason.
+Result<qint64> readSome(int fd, char* data, qint64 size);
+
 // Opens an existing file of the path for reading, for any name the system can hold; else the
 // system's reason.
 Result<void> openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {});

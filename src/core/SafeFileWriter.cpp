@@ -5,7 +5,6 @@
 #include "core/PathEncoding.h"
 #include "core/SignalsHeld.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <sys/stat.h>
@@ -277,7 +276,9 @@ Result<void> SafeFileWriter::writeBack()
 
 Result<qint64, CopyFailure> SafeFileWriter::copyFrom(int sourceFd, qint64 size)
 {
-    const auto unreadable = [] { return unexpected(CopyFailure{CopyFailure::Side::Source, systemReason(errno)}); };
+    const auto unreadable = [](const QString& reason) {
+        return unexpected(CopyFailure{CopyFailure::Side::Source, reason});
+    };
     const auto unwritable = [](const QString& reason) {
         return unexpected(CopyFailure{CopyFailure::Side::Written, reason});
     };
@@ -312,23 +313,20 @@ Result<qint64, CopyFailure> SafeFileWriter::copyFrom(int sourceFd, qint64 size)
             } else if (error != 0) {
                 // A failure of either side: a source that can still be read leaves it to the image.
                 char probe[1];
-                if (::read(sourceFd, probe, 1) < 0)
-                    return unreadable();
+                if (const Result<qint64> probed = readSome(sourceFd, probe, 1); !probed)
+                    return unreadable(probed.error());
                 return unwritable(fail(error).error());
             }
         }
         char buffer[kCopyBufferSize];
-        ssize_t part = 0;
-        do
-            part = ::read(sourceFd, buffer, std::size_t(std::min(piece, kCopyBufferSize)));
-        while (part < 0 && errno == EINTR);
-        if (part < 0)
-            return unreadable();
-        if (part == 0)
+        const Result<qint64> part = readSome(sourceFd, buffer, std::min(piece, kCopyBufferSize));
+        if (!part)
+            return unreadable(part.error());
+        if (*part == 0)
             break;
-        if (const Result<void> written = write(buffer, part); !written)
+        if (const Result<void> written = write(buffer, *part); !written)
             return unwritable(written.error());
-        copied += part;
+        copied += *part;
     }
     return copied;
 }
