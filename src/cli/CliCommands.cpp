@@ -76,6 +76,26 @@ QString commandHelpText(const CommandEntry& command)
     return text;
 }
 
+// Why the command line does not fit the command: an option it does not take, one it needs missing,
+// too few or too many arguments.
+Result<void> checkCommandLine(const CommandEntry& command, const QCommandLineParser& parser,
+                              const QStringList& arguments)
+{
+    for (const OptionSpec& option : optionSpecs()) {
+        if (parser.isSet(option.name) && !command.options.contains(option.name))
+            return unexpected(QStringLiteral("--") + option.name + QStringLiteral(" does not apply to ")
+                              + command.name);
+    }
+    for (const QString& required : command.requiredOptions) {
+        if (!parser.isSet(required))
+            return unexpected(command.name + QStringLiteral(" needs --") + required);
+    }
+    if (arguments.size() < command.minArguments
+        || (command.maxArguments >= 0 && arguments.size() > command.maxArguments))
+        return unexpected(usageText(command.synopsis));
+    return {};
+}
+
 CliStatus print(const CliEnvironment& environment, const QString& text)
 {
     environment.out << text;
@@ -109,19 +129,9 @@ CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment
     if (command == all.end())
         return reportUsageError(environment, QStringLiteral("unknown command ") + quoted(positional.first()));
 
-    for (const OptionSpec& option : optionSpecs()) {
-        if (parser.isSet(option.name) && !command->options.contains(option.name))
-            return reportUsageError(environment, QStringLiteral("--") + option.name
-                                                     + QStringLiteral(" does not apply to ") + command->name);
-    }
-    for (const QString& required : command->requiredOptions) {
-        if (!parser.isSet(required))
-            return reportUsageError(environment, command->name + QStringLiteral(" needs --") + required);
-    }
     const QStringList commandArguments = positional.mid(1);
-    if (commandArguments.size() < command->minArguments
-        || (command->maxArguments >= 0 && commandArguments.size() > command->maxArguments))
-        return reportUsageError(environment, usageText(command->synopsis));
+    if (const Result<void> fits = checkCommandLine(*command, parser, commandArguments); !fits)
+        return reportUsageError(environment, fits.error());
     const Result<CliOptions> options = readOptions(parser);
     if (!options)
         return reportUsageError(environment, options.error());
