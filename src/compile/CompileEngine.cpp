@@ -94,7 +94,8 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
     const QString destination = destinationPath(request.destination, request.compilationPath, request.programFolder);
     if (destination.isEmpty())
         return failure(CompileFailureKind::NoDestination);
-    if (const Result<void, CompileFailure> allowed = destinationAllowed(request, slotFiles, destination, *checked);
+    if (const Result<void, CompileFailure> allowed =
+            destinationAllowed(destination, slotFiles, *checked, request.protectedInputs);
         !allowed)
         return unexpected(allowed.error());
     if (const Result<void, CompileFailure> ready = destinationFolderReady(destination); !ready)
@@ -102,10 +103,10 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
     return writeImage(request, slotFiles, destination);
 }
 
-Result<void, CompileFailure> CompileEngine::destinationAllowed(const CompileRequest& request,
+Result<void, CompileFailure> CompileEngine::destinationAllowed(const QString& destination,
                                                                const QList<CompileSlot>& slotFiles,
-                                                               const QString& destination,
-                                                               const std::vector<SlotCheck>& checked)
+                                                               const std::vector<SlotCheck>& checked,
+                                                               const QStringList& protectedInputs)
 {
     if (const Result<void> writable = writableAsFile(destination); !writable)
         return failure(CompileFailureKind::DestinationNotAFile, destination, writable.error());
@@ -118,7 +119,7 @@ Result<void, CompileFailure> CompileEngine::destinationAllowed(const CompileRequ
         if (checked[std::size_t(i)].identity == replaced)
             return failure(CompileFailureKind::DestinationIsInput, slotFiles[i].binFile);
     }
-    for (const QString& input : request.protectedInputs) {
+    for (const QString& input : protectedInputs) {
         if (fileIdentityOf(input) == replaced)
             return failure(CompileFailureKind::DestinationIsInput, input);
     }

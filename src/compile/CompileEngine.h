@@ -43,9 +43,11 @@ public:
     Result<CompileReport, CompileFailure> compile(const CompileRequest& request);
 
 private:
-    // slotFiles: the request's binCount slots, as the compile reads them.
-    Result<void, CompileFailure> destinationAllowed(const CompileRequest& request, const QList<CompileSlot>& slotFiles,
-                                                    const QString& destination, const std::vector<SlotCheck>& checked);
+    // slotFiles: the request's binCount slots, as the compile reads them, and what their checks found.
+    static Result<void, CompileFailure> destinationAllowed(const QString& destination,
+                                                           const QList<CompileSlot>& slotFiles,
+                                                           const std::vector<SlotCheck>& checked,
+                                                           const QStringList& protectedInputs);
     Result<void, CompileFailure> destinationFolderReady(const QString& destination);
     Result<CompileReport, CompileFailure> writeImage(const CompileRequest& request, const QList<CompileSlot>& slotFiles,
                                                      const QString& destination);
