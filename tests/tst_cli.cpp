@@ -991,7 +991,7 @@ private slots:
         const CliRun run = cli({QStringLiteral("--help")});
         QCOMPARE(run.status, CliStatus::Done);
         for (const char* text : {"-v, --version", "--quiet", "COMMAND --help", "A FILE of - is standard input",
-                                 "--output - writes the\nimage to standard output"})
+                                 "--output - writes the\nimage to standard output", "starts with 'quorlix-cli: '"})
             QVERIFY2(run.out.contains(QLatin1String(text)), text);
     }
 

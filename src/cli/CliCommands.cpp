@@ -48,8 +48,10 @@ QString helpText()
         "\"SHA-1 differs from game ...\" or \"unknown to the DAT\".\n");
     text += QStringLiteral(
                 "\nA FILE of - is standard input (checksum, verify's DUMP); --output - writes the\n"
-                "image to standard output and the lines to standard error. '")
-            + kProgramName + QStringLiteral(" COMMAND --help' shows\nthe help of one command.\n");
+                "image to standard output and the lines to standard error. Every error message\n"
+                "starts with '")
+            + kProgramName + QStringLiteral(": '. The help of one command: ") + kProgramName
+            + QStringLiteral(" COMMAND --help.\n");
     text += QStringLiteral(
         "\nExamples:\n"
         "  quorlix-cli verify dump.bin field.xml\n"
