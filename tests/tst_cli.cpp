@@ -1101,6 +1101,22 @@ private slots:
         QVERIFY(!QFile::exists(path(QStringLiteral("three.bin"))));  // not the project's destination either
     }
 
+    // Standard output that takes no bytes ends the compile with the system's reason.
+    void compile_dashOutput_unwritable_fails()
+    {
+        writeSlots();
+        QFile output(writeFile(m_dir->path(), QStringLiteral("output"), {}));
+        QVERIFY(output.open(QIODevice::ReadOnly));
+        const CliRun run = runCliInProcess(
+            withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
+                          QStringLiteral("--output"), QStringLiteral("-")}),
+            m_dir->path(), false, 0, output.handle());
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.err,
+                 QStringLiteral("quorlix-cli: Cannot write the image to standard output: Bad file descriptor\n"));
+        QCOMPARE(run.out, QString());
+    }
+
     // The program itself writes the image to its standard output.
     void program_dashOutput_isStandardOutput()
     {

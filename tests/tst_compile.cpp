@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "compile/CompileEngine.h"
+#include "compile/CompileSetup.h"
 #include "compile/ProgressPercent.h"
 #include "compile/SlotFile.h"
 #include "core/FileSystem.h"
@@ -159,6 +160,9 @@ private slots:
     void padByte_data();
     void padByte();
     void nonUtf8SlotFile_isCompiled();
+    void findModeById_data();
+    void findModeById();
+    void compileRequest_expandsPathsAndProtectsInputs();
 
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
@@ -645,6 +649,60 @@ void tst_Compile::nonUtf8SlotFile_isCompiled()
     QFile image(path(QStringLiteral("images/out.bin")));
     QVERIFY(image.open(QIODevice::ReadOnly));
     QCOMPARE(image.readAll(), QByteArray::fromHex("0001020330313233"));
+}
+
+// The first listed mode of the id, as the window's selector and quorlix-cli both find it.
+void tst_Compile::findModeById_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("index");  // -1 for none
+    QTest::newRow("the first") << 4 << 0;
+    QTest::newRow("a later one") << 2 << 1;
+    QTest::newRow("the first of two with the id") << 8 << 2;
+    QTest::newRow("none") << 5 << -1;
+}
+
+void tst_Compile::findModeById()
+{
+    QFETCH(int, id);
+    QFETCH(int, index);
+    QList<EPROMMode> modes(4);
+    for (const auto& [at, modeId] : {std::pair{0, 4}, std::pair{1, 2}, std::pair{2, 8}, std::pair{3, 8}}) {
+        modes[at].id = qint16(modeId);
+        modes[at].binCount = qint16(at + 1);
+    }
+    QCOMPARE(::findModeById(modes, qint16(id)).value_or(-1), index);
+}
+
+// The request holds every path as the compile uses it, and the settings file and the project as
+// inputs the image must not replace.
+void tst_Compile::compileRequest_expandsPathsAndProtectsInputs()
+{
+    EPROMMode mode;
+    mode.binCount = 2;
+    mode.binFileSize = 16;
+    const PathMappingTable table =
+        QList<PathMapping>{{kAppTag, QStringLiteral("/app")}, {QStringLiteral("%ROMS"), QStringLiteral("/srv/roms")}};
+    const CompileSettings settings{QStringLiteral("/app"), QStringLiteral("/app/settings.xml"),
+                                   QStringLiteral("%ROMS/out"), table};
+    const QList<CompileSlot> slotFiles{CompileSlot(QStringLiteral("0"), QStringLiteral("%ROMS\\a.bin")),
+                                       CompileSlot(QStringLiteral("1"), QStringLiteral("/b.bin"))};
+
+    const CompileRequest withProject =
+        compileRequest(mode, slotFiles, QStringLiteral("%ROMS/x.bin"), QStringLiteral("/p.xml"), settings);
+    QCOMPARE(withProject.binCount, qint16(2));
+    QCOMPARE(withProject.binFileSize, 16);
+    QCOMPARE(withProject.slotFiles[0].binFile, QStringLiteral("/srv/roms\\a.bin"));
+    QCOMPARE(withProject.slotFiles[0].path, QStringLiteral("/srv/roms/a.bin"));
+    QCOMPARE(withProject.slotFiles[1].switchPosition, QStringLiteral("1"));
+    QCOMPARE(withProject.destination, QStringLiteral("/srv/roms/x.bin"));
+    QCOMPARE(withProject.compilationPath, QStringLiteral("/srv/roms/out"));
+    QCOMPARE(withProject.programFolder, QStringLiteral("/app"));
+    QCOMPARE(withProject.protectedInputs, (QStringList{"/app/settings.xml", "/p.xml"}));
+
+    const CompileRequest withoutProject = compileRequest(mode, slotFiles, QStringLiteral("x.bin"), {}, settings);
+    QCOMPARE(withoutProject.destination, QStringLiteral("x.bin"));
+    QCOMPARE(withoutProject.protectedInputs, QStringList{"/app/settings.xml"});
 }
 
 QTEST_GUILESS_MAIN(tst_Compile)
