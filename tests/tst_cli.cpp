@@ -1,4 +1,7 @@
+#include "Builders.h"
+#include "Checksums.h"
 #include "CliRun.h"
+#include "RecordingFeedback.h"
 #include "TestSupport.h"
 
 #include "cli/Checksum.h"
@@ -37,24 +40,11 @@ const QByteArray kImage = kSlotA + kSlotB + kSlotC;
 const QString kNotLoaded = QStringLiteral(
     "The project file could not be loaded properly.  Please verify that the file is in the correct format.");
 
-// A bit-at-a-time CRC32, independent of the table-driven one under test.
-quint32 referenceCrc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
 // label, path, size, CRC32 and SHA-1 as the text output gives them; no label for an image or file.
 QString line(const QString& label, const QString& path, const QByteArray& bytes)
 {
-    const QString sums = path + u'\t' + QString::number(bytes.size()) + u'\t'
-                         + QStringLiteral("%1").arg(referenceCrc32(bytes), 8, 16, QLatin1Char('0')).toUpper() + u'\t'
-                         + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    const QString sums =
+        path + u'\t' + QString::number(bytes.size()) + u'\t' + crcText(bytes) + u'\t' + sha1Text(bytes);
     return (label.isNull() ? QString() : label + u'\t') + sums + u'\n';
 }
 
@@ -71,42 +61,25 @@ QByteArray patternBytes(qsizetype size, int seed)
 class MemoryTarget final : public ImageTarget {
 public:
     MemoryTarget(QByteArray& bytes, int failAt = -1) : m_bytes(bytes), m_failAt(failAt) {}
-    bool open() override { return true; }
-    bool write(const char* data, qint64 size) override
+    Result<void> open() override { return {}; }
+    Result<void> write(const char* data, qint64 size) override
     {
         if (m_writes++ == m_failAt)
-            return false;
+            return unexpected(QStringLiteral("No space left on device"));
         m_pending.append(data, size);
-        return true;
+        return {};
     }
-    bool commit() override
+    Result<void> commit() override
     {
         m_bytes = m_pending;
-        return true;
+        return {};
     }
-    QString errorString() const override { return QStringLiteral("No space left on device"); }
 
 private:
     QByteArray& m_bytes;
     QByteArray m_pending;
     int m_failAt;
     int m_writes = 0;
-};
-
-// A compile with no window: any message fails the test that runs it.
-class QuietFeedback final : public CompileFeedback {
-public:
-    MessageAnswer showMessage(const QString& text, MessageButtons, MessageIcon) override
-    {
-        messages.append(text);
-        return MessageAnswer::Ok;
-    }
-    void prepareBars(qint32, qint32) override {}
-    void setAddingCaption(const QString&) override {}
-    void setFileBarValue(qint32) override {}
-    void setTotalBarValue(qint32) override {}
-    void processEvents() override {}
-    QStringList messages;
 };
 
 }  // namespace
@@ -147,6 +120,29 @@ private:
     QStringList withSettings(QStringList arguments) const
     {
         return arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("cli/settings.xml"));
+    }
+
+    // The rows of the image formats, one column "format".
+    static void addFormatRows()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("binary") << "binary";
+        QTest::newRow("Intel HEX") << "ihex";
+        QTest::newRow("S-records") << "srec";
+    }
+
+    // The slot files, and the good project compiled from them in that format into the file name of
+    // the test's folder; the file's path.
+    QString compiledImage(const QString& format, const QString& name) const
+    {
+        writeSlots();
+        const QString file = path(name);
+        const CliRun run =
+            cli(withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
+                              QStringLiteral("--output"), file, QStringLiteral("--format"), format}));
+        if (run.status != CliStatus::Done)
+            qFatal("cannot compile the test image: %s", qPrintable(run.err));
+        return file;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -382,11 +378,12 @@ private slots:
         request.destination = path(QStringLiteral("image.bin"));
         QByteArray image;
         ImageChecksums sums;
-        QuietFeedback feedback;
+        RecordingFeedback feedback;
         const auto openTarget = [&](const QString& target) -> std::unique_ptr<ImageTarget> {
             return std::make_unique<ChecksumTarget>(std::make_unique<MemoryTarget>(image), target, 3, slotSize, sums);
         };
-        QVERIFY2(CompileEngine(feedback, openTarget).compile(request), qPrintable(feedback.messages.join(u'\n')));
+        QVERIFY2(feedback.record(CompileEngine(feedback, openTarget).compile(request)),
+                 qPrintable(feedback.texts().join(u'\n')));
         QVERIFY(image == expected);
         QCOMPARE(sums.slotSums.size(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -414,16 +411,16 @@ private slots:
         QByteArray image("earlier");
         ImageChecksums sums;
         sums.path = QStringLiteral("untouched");
-        QuietFeedback feedback;
+        RecordingFeedback feedback;
         const auto openTarget = [&](const QString& target) -> std::unique_ptr<ImageTarget> {
             return std::make_unique<ChecksumTarget>(std::make_unique<MemoryTarget>(image, 5), target, 2, slotSize,
                                                     sums);
         };
-        QVERIFY(!CompileEngine(feedback, openTarget).compile(request));
+        QVERIFY(!feedback.record(CompileEngine(feedback, openTarget).compile(request)));
         QCOMPARE(feedback.messages.size(), 1);
-        QVERIFY2(feedback.messages.first().startsWith(QStringLiteral("Cannot write the compiled BIN file: ")),
-                 qPrintable(feedback.messages.first()));
-        QVERIFY(feedback.messages.first().contains(QStringLiteral("No space left on device")));
+        QVERIFY2(feedback.texts().first().startsWith(QStringLiteral("Cannot write the compiled BIN file: ")),
+                 qPrintable(feedback.texts().first()));
+        QVERIFY(feedback.texts().first().contains(QStringLiteral("No space left on device")));
         QCOMPARE(image, QByteArray("earlier"));
         QCOMPARE(sums.path, QStringLiteral("untouched"));
         QVERIFY(sums.slotSums.isEmpty());
@@ -502,13 +499,11 @@ private slots:
     void compile_expandsPathMappingTags()
     {
         writeSlots();
-        QFile fixture(fixturePath(QStringLiteral("cli/settings.xml")));
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QByteArray settings = fixture.readAll();
-        settings.replace("</epromModes>",
-                         "</epromModes><customPaths><customPath Tag=\"%BINS\" Path=\"%APP\\bins\"/>"
-                         "<customPath Tag=\"%OUT\" Path=\"%APP/out\"/></customPaths>");
-        writeFile(m_dir->path(), QStringLiteral("settings.xml"), settings);
+        writeFile(m_dir->path(), QStringLiteral("settings.xml"),
+                  fixtureWith(QStringLiteral("cli/settings.xml"),
+                              {{"</epromModes>",
+                                "</epromModes><customPaths><customPath Tag=\"%BINS\" Path=\"%APP\\bins\"/>"
+                                "<customPath Tag=\"%OUT\" Path=\"%APP/out\"/></customPaths>"}}));
         const QString project = writeProject(
             1, {QStringLiteral("%BINS\\a.bin"), QStringLiteral("%BINS/b.bin"), path(QStringLiteral("bins/c.bin"))},
             QStringLiteral("%OUT/image.bin"));
@@ -553,27 +548,29 @@ private slots:
         QTest::addColumn<QString>("message");
         const QStringList good{QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"),
                                QStringLiteral("%APP/bins/c.bin")};
-        QTest::newRow("wrong-size slot") << "" << 1 << good << QByteArray("12345")
-                                         << "BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  "
-                                            "Please verify that this file is 4 bytes long.\n";
+        QTest::newRow("wrong-size slot")
+            << "" << 1 << good << QByteArray("12345")
+            << "quorlix-cli: BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  "
+               "Please verify that this file is 4 bytes long.\n";
         QTest::newRow("empty slot")
             << "" << 1 << QStringList{good[0], QString(), good[2]} << kSlotB
-            << "BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n";
+            << "quorlix-cli: BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n";
         QTest::newRow("missing slot file")
             << "" << 1 << QStringList{good[0], good[1], QStringLiteral("%APP/bins/none.bin")} << kSlotB
-            << "BIN File Missing: *\nCannot Find: %1/bins/none.bin\nPlease verify that this file exists.\n";
+            << "quorlix-cli: BIN File Missing: *\nCannot Find: %1/bins/none.bin\nPlease verify that this file "
+               "exists.\n";
         QTest::newRow("mode not in settings")
-            << "" << 9 << good << kSlotB << "The project's EPROM mode 9 is not a mode of the settings.\n";
+            << "" << 9 << good << kSlotB << "quorlix-cli: The project's EPROM mode 9 is not a mode of the settings.\n";
         QTest::newRow("more files than slots")
             << "" << 1 << (good + good.mid(0, 1)) << kSlotB
-            << "Error\nThe project file '%1/project.xml' lists 4 BIN files; no EPROM "
+            << "quorlix-cli: Error\nThe project file '%1/project.xml' lists 4 BIN files; no EPROM "
                "mode of the settings has more than 3 slots.\n";
         QTest::newRow("not well-formed") << "cli/not-well-formed.xml" << 0 << QStringList() << kSlotB
-                                         << kNotLoaded + "\nProject file: '" + fixturePath("cli/not-well-formed.xml")
-                                                + "'\n";
+                                         << "quorlix-cli: " + kNotLoaded + "\nProject file: '"
+                                                + fixturePath("cli/not-well-formed.xml") + "'\n";
         QTest::newRow("bad epromMode")
             << "cli/bad-mode.xml" << 0 << QStringList() << kSlotB
-            << "Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
+            << "quorlix-cli: Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
                    + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n";
     }
 
@@ -624,7 +621,7 @@ private slots:
         } else {
             QCOMPARE(run.status, CliStatus::Failed);
             QCOMPARE(run.err,
-                     QStringLiteral("The folder '") + m_dir->path()
+                     QStringLiteral("quorlix-cli: The folder '") + m_dir->path()
                          + QStringLiteral("\\new\\deeper' does not exist.  Give --create-folders to create it.\n"));
             QVERIFY(!QFileInfo::exists(path(QStringLiteral("new"))));
         }
@@ -696,12 +693,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("one byte short")
             << kImage.left(11) << "1"
-            << "The image '%1/image.bin' is 11 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
+            << "quorlix-cli: The image '%1/image.bin' is 11 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
         QTest::newRow("empty")
             << QByteArray() << "1"
-            << "The image '%1/image.bin' is 0 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
+            << "quorlix-cli: The image '%1/image.bin' is 0 bytes long, but EPROM mode 1 needs 3 x 4 = 12 bytes.\n";
         QTest::newRow("unknown mode") << kImage << "5"
-                                      << "There is no EPROM mode 5 in the settings.\n";
+                                      << "quorlix-cli: There is no EPROM mode 5 in the settings.\n";
     }
 
     void split_refuses()
@@ -864,16 +861,34 @@ private slots:
     }
 
     // A large image on a terminal shows the progress on standard error only, and clears it again.
+    // With --quiet there is no progress line, and nothing else either.
+    void compile_largeImage_progressOnStandardError_data()
+    {
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("progress") << false;
+        QTest::newRow("--quiet") << true;
+    }
+
     void compile_largeImage_progressOnStandardError()
     {
+        QFETCH(bool, quiet);
         const QByteArray low(9437184, 'l');
         const QByteArray high(9437184, 'h');
         const QString file = writeProject(2,
                                           {writeFile(m_dir->path(), QStringLiteral("low.bin"), low),
                                            writeFile(m_dir->path(), QStringLiteral("high.bin"), high)},
                                           QStringLiteral("%APP/big.bin"));
-        const CliRun run = cli(withSettings({QStringLiteral("compile"), file}), true);
+        QStringList arguments{QStringLiteral("compile"), file};
+        if (quiet)
+            arguments << QStringLiteral("--quiet");
+        const CliRun run = cli(withSettings(arguments), true);
         QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(readAll(path(QStringLiteral("big.bin"))), low + high);
+        if (quiet) {
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.out, QString());
+            return;
+        }
         QVERIFY2(run.err.contains(QStringLiteral("Adding: high.bin  100%")), qPrintable(run.err));
         QVERIFY(run.err.endsWith(QStringLiteral("\r\x1b[K")));
         QCOMPARE(run.out.count(u'\n'), 3);
@@ -928,6 +943,263 @@ private slots:
             QVERIFY2(standardOut.startsWith(out), qPrintable(standardOut));
         if (status != 0)
             QVERIFY(!process.readAllStandardError().isEmpty());
+    }
+
+    // COMMAND --help (or -h) shows that command's synopsis, what it does and its options only.
+    void commandHelp_showsThatCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("option");   // an option the command takes
+        QTest::addColumn<QString>("foreign");  // one it does not take
+        QTest::newRow("modes") << "modes"
+                               << "--settings FILE"
+                               << "--output";
+        QTest::newRow("compile") << "compile"
+                                 << "--create-folders"
+                                 << "--output-dir";
+        QTest::newRow("split") << "split"
+                               << "--output-dir DIR"
+                               << "--pad";
+        QTest::newRow("verify") << "verify"
+                                << "--format FORMAT"
+                                << "--force";
+        QTest::newRow("checksum") << "checksum"
+                                  << "--dat FILE"
+                                  << "--settings";
+    }
+
+    void commandHelp_showsThatCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, option);
+        QFETCH(QString, foreign);
+        for (const QString& help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+            const CliRun run = cli({command, help});
+            QCOMPARE(run.status, CliStatus::Done);
+            QVERIFY2(run.out.startsWith(QStringLiteral("Usage: quorlix-cli ") + command + u' '), qPrintable(run.out));
+            QVERIFY2(run.out.contains(option), qPrintable(run.out));
+            QVERIFY2(run.out.contains(QStringLiteral("--quiet")), qPrintable(run.out));
+            QVERIFY2(!run.out.contains(foreign), qPrintable(run.out));
+            QVERIFY(!run.out.contains(QStringLiteral("Commands:")));
+            QCOMPARE(run.err, QString());
+        }
+    }
+
+    // The help without a command names the conventions.
+    void help_namesTheConventions()
+    {
+        const CliRun run = cli({QStringLiteral("--help")});
+        QCOMPARE(run.status, CliStatus::Done);
+        for (const char* text : {"-v, --version", "--quiet", "COMMAND --help", "A FILE of - is standard input",
+                                 "--output - writes the\nimage to standard output", "starts with 'quorlix-cli: '"})
+            QVERIFY2(run.out.contains(QLatin1String(text)), text);
+    }
+
+    void shortVersion_isVersion()
+    {
+        const CliRun shortName = cli({QStringLiteral("-v")});
+        QCOMPARE(shortName.status, CliStatus::Done);
+        QVERIFY(shortName.out.startsWith(QStringLiteral("quorlix-cli ")));
+        QCOMPARE(shortName.out, cli({QStringLiteral("--version")}).out);
+    }
+
+    // Usage errors and failed checks alike: the message on standard error starts with the program's name.
+    void errors_startWithTheProgramName_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // "{dir}" stands for the test's folder
+        QTest::addColumn<int>("status");
+        const QString settings = fixturePath(QStringLiteral("cli/settings.xml"));
+        QTest::newRow("no command") << QStringList() << 2;
+        QTest::newRow("unknown command") << QStringList{"burn"} << 2;
+        QTest::newRow("unknown option") << QStringList{"modes", "--fast"} << 2;
+        QTest::newRow("bad --pad") << QStringList{"compile", "p.xml", "--pad", "256"} << 2;
+        QTest::newRow("split without --mode") << QStringList{"split", "i.bin", "--output-dir", "d"} << 2;
+        QTest::newRow("missing file") << QStringList{"checksum", "{dir}/none.bin"} << 1;
+        QTest::newRow("settings missing") << QStringList{"modes", "--settings", "{dir}/gone.xml"} << 1;
+        QTest::newRow("slot file missing") << QStringList{"compile",
+                                                          "--mode",
+                                                          "1",
+                                                          "{dir}/bins/a.bin",
+                                                          "{dir}/none.bin",
+                                                          "{dir}/bins/c.bin",
+                                                          "--output",
+                                                          "{dir}/out.bin",
+                                                          "--settings",
+                                                          settings}
+                                           << 1;
+        QTest::newRow("dump of the wrong size")
+            << QStringList{"verify",           "{dir}/bins/a.bin", "--mode",     "1",     "{dir}/bins/a.bin",
+                           "{dir}/bins/b.bin", "{dir}/bins/c.bin", "--settings", settings}
+            << 1;
+    }
+
+    void errors_startWithTheProgramName()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        writeSlots();
+        const CliRun run = cli(arguments.replaceInStrings(QStringLiteral("{dir}"), m_dir->path()));
+        QCOMPARE(int(run.status), status);
+        QVERIFY2(run.err.startsWith(QStringLiteral("quorlix-cli: ")), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // A FILE of - is standard input, beside the files named.
+    void checksum_dash_readsStandardInput()
+    {
+        const QByteArray bytes("123456789");
+        const QString file = writeFile(m_dir->path(), QStringLiteral("f"), kImage);
+        QFile input(writeFile(m_dir->path(), QStringLiteral("input"), bytes));
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        const CliRun run = runCliInProcess({QStringLiteral("checksum"), file, QStringLiteral("-")}, m_dir->path(),
+                                           false, input.handle());
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, line({}, file, kImage) + line({}, QStringLiteral("-"), bytes));
+    }
+
+    // verify's DUMP of - is standard input, as plain bytes or as a load file.
+    void verify_dash_readsTheDumpFromStandardInput_data() { addFormatRows(); }
+
+    void verify_dash_readsTheDumpFromStandardInput()
+    {
+        QFETCH(QString, format);
+        QFile input(compiledImage(format, QStringLiteral("dump")));
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        const CliRun run = runCliInProcess(
+            withSettings({QStringLiteral("verify"), QStringLiteral("-"), QStringLiteral("--format"), format,
+                          QStringLiteral("--mode"), QStringLiteral("1"), path(QStringLiteral("bins/a.bin")),
+                          path(QStringLiteral("bins/b.bin")), path(QStringLiteral("bins/c.bin"))}),
+            m_dir->path(), false, input.handle());
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.endsWith(QStringLiteral("-\t12\t3 of 3 banks match\n")), qPrintable(run.out));
+    }
+
+    // --output - writes the image to standard output, byte for byte what a file would hold, and the
+    // lines to standard error; no file of that name is made.
+    void compile_dashOutput_writesStandardOutput_data() { addFormatRows(); }
+
+    void compile_dashOutput_writesStandardOutput()
+    {
+        QFETCH(QString, format);
+        const QString file = compiledImage(format, QStringLiteral("image"));
+        QFile output(path(QStringLiteral("output")));
+        QVERIFY(output.open(QIODevice::WriteOnly));
+        const CliRun run = runCliInProcess(
+            withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
+                          QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--format"), format}),
+            m_dir->path(), false, 0, output.handle());
+        output.close();
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(readAll(output.fileName()), readAll(file));
+        if (format == QLatin1String("binary"))
+            QCOMPARE(readAll(output.fileName()), kImage);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.endsWith(line({}, QStringLiteral("-"), kImage)), qPrintable(run.err));
+        QCOMPARE(run.err.count(u'\n'), 4);
+        QVERIFY(!QFile::exists(path(QStringLiteral("-"))));
+        QVERIFY(!QFile::exists(path(QStringLiteral("three.bin"))));  // not the project's destination either
+    }
+
+    // Standard output that takes no bytes ends the compile with the system's reason.
+    void compile_dashOutput_unwritable_fails()
+    {
+        writeSlots();
+        QFile output(writeFile(m_dir->path(), QStringLiteral("output"), {}));
+        QVERIFY(output.open(QIODevice::ReadOnly));
+        const CliRun run = runCliInProcess(
+            withSettings({QStringLiteral("compile"), fixturePath(QStringLiteral("cli/good-project.xml")),
+                          QStringLiteral("--output"), QStringLiteral("-")}),
+            m_dir->path(), false, 0, output.handle());
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.err,
+                 QStringLiteral("quorlix-cli: Cannot write the image to standard output: Bad file descriptor\n"));
+        QCOMPARE(run.out, QString());
+    }
+
+    // The program itself writes the image to its standard output.
+    void program_dashOutput_isStandardOutput()
+    {
+        writeSlots();
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.start(
+            QStringLiteral(QUORLIX_CLI),
+            withSettings({QStringLiteral("compile"), QStringLiteral("--mode"), QStringLiteral("1"),
+                          path(QStringLiteral("bins/a.bin")), path(QStringLiteral("bins/b.bin")),
+                          path(QStringLiteral("bins/c.bin")), QStringLiteral("--output"), QStringLiteral("-")}));
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), kImage);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).endsWith(line({}, QStringLiteral("-"), kImage)));
+    }
+
+    // --quiet: nothing on either stream when the command succeeds; the work is done all the same.
+    void quiet_printsNothingOnSuccess_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // "{dir}" stands for the test's folder
+        QTest::addColumn<QString>("written");        // a file the command writes, "" for none
+        QTest::newRow("modes") << QStringList{"modes"} << "";
+        QTest::newRow("checksum") << QStringList{"checksum", "{dir}/bins/a.bin"} << "";
+        QTest::newRow("compile") << QStringList{"compile", fixturePath("cli/good-project.xml")} << "three.bin";
+        QTest::newRow("compile, JSON") << QStringList{"compile", fixturePath("cli/good-project.xml"), "--json"}
+                                       << "three.bin";
+        QTest::newRow("split") << QStringList{"split", "{dir}/bins/a.bin", "--mode", "3", "--output-dir", "{dir}/banks"}
+                               << "banks/00-x.bin";
+        QTest::newRow("verify") << QStringList{"verify", "{dir}/bins/a.bin", "--mode", "3", "{dir}/bins/a.bin"} << "";
+    }
+
+    void quiet_printsNothingOnSuccess()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, written);
+        writeSlots();
+        writeFile(m_dir->path(), QStringLiteral("settings.xml"),
+                  fixtureWith(QStringLiteral("cli/settings.xml"),
+                              {{"</epromModes>",
+                                "<epromMode id=\"3\"><description>One</description><binCount>1</binCount>"
+                                "<binFileSize>4</binFileSize><switchDisplay>x</switchDisplay></epromMode>"
+                                "</epromModes>"}}));
+        arguments.replaceInStrings(QStringLiteral("{dir}"), m_dir->path());
+        const CliRun run = cli(arguments << QStringLiteral("--quiet"), true);
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QString());
+        if (!written.isEmpty())
+            QVERIFY(QFile::exists(path(written)));
+    }
+
+    // --quiet: a failure still says why on standard error, and a dump that differs says so there.
+    void quiet_stillReportsFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // "{dir}" stands for the test's folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << QStringList{"checksum", "{dir}/none.bin"}
+                                      << "quorlix-cli: Cannot read '{dir}/none.bin': No such file\n";
+        QTest::newRow("differing dump") << QStringList{
+            "verify",
+            "{dir}/dump.bin",
+            "--mode",
+            "1",
+            "{dir}/bins/a.bin",
+            "{dir}/bins/b.bin",
+            "{dir}/bins/c.bin",
+            "--settings",
+            fixturePath(
+                "cli/settings.xml")} << "quorlix-cli: The dump '{dir}/dump.bin' does not match: 2 of 3 banks match.\n";
+    }
+
+    void quiet_stillReportsFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        writeSlots();
+        writeFile(m_dir->path(), QStringLiteral("dump.bin"), kSlotA + kSlotC + kSlotC);
+        arguments.replaceInStrings(QStringLiteral("{dir}"), m_dir->path());
+        const CliRun run = cli(arguments << QStringLiteral("--quiet"));
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, message.replace(QStringLiteral("{dir}"), m_dir->path()));
     }
 };
 

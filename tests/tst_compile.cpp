@@ -1,10 +1,12 @@
+#include "RecordingFeedback.h"
 #include "TestSupport.h"
 
 #include "compile/CompileEngine.h"
-#include "compile/FileCopier.h"
-#include "compile/FileHelpers.h"
+#include "compile/CompileSetup.h"
 #include "compile/ProgressPercent.h"
 #include "compile/SlotFile.h"
+#include "core/FileSystem.h"
+#include "core/FileSystemService.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,57 +22,9 @@
 
 using namespace quorlix;
 
+Q_DECLARE_METATYPE(CopyFailure::Side)
+
 namespace {
-
-struct Shown {
-    QString text;
-    MessageButtons buttons;
-    MessageIcon icon;
-};
-
-// Records what a compile shows and answers its questions from a queue (No once it is empty).
-class RecordingFeedback final : public CompileFeedback {
-public:
-    MessageAnswer showMessage(const QString& text, MessageButtons buttons, MessageIcon icon) override
-    {
-        messages.append({text, buttons, icon});
-        if (buttons == MessageButtons::Ok)
-            return MessageAnswer::Ok;
-        return answers.isEmpty() ? MessageAnswer::No : answers.takeFirst();
-    }
-    void prepareBars(qint32 fileBarMax, qint32 totalBarMax) override
-    {
-        fileMax = fileBarMax;
-        totalMax = totalBarMax;
-    }
-    void setAddingCaption(const QString& caption) override
-    {
-        captions.append(caption);
-        if (onCaption)
-            onCaption(caption);
-    }
-    void setFileBarValue(qint32 value) override { fileValues.append(value); }
-    void setTotalBarValue(qint32 value) override { totalValues.append(value); }
-    void processEvents() override { ++eventRuns; }
-
-    QStringList texts() const
-    {
-        QStringList all;
-        for (const Shown& shown : messages)
-            all.append(shown.text);
-        return all;
-    }
-
-    QList<MessageAnswer> answers;
-    std::function<void(const QString&)> onCaption;  // runs where the compile lets events run
-    QList<Shown> messages;
-    QStringList captions;
-    QList<qint32> fileValues;
-    QList<qint32> totalValues;
-    qint32 fileMax = -1;
-    qint32 totalMax = -1;
-    int eventRuns = 0;
-};
 
 // Writes through the real image file and fails on demand: a write once more than failAfter bytes
 // would have gone in, or the final rename.
@@ -80,31 +34,26 @@ public:
         : m_real(makeSaveFileTarget(path)), m_failAfter(failAfter), m_failCommit(failCommit)
     {
     }
-    bool open() override { return m_real->open(); }
-    bool write(const char* data, qint64 size) override
+    Result<void> open() override { return m_real->open(); }
+    Result<void> write(const char* data, qint64 size) override
     {
-        if (m_written + size > m_failAfter) {
-            m_error = QStringLiteral("No space left on device");
-            return false;
-        }
+        if (m_written + size > m_failAfter)
+            return unexpected(QStringLiteral("No space left on device"));
         m_written += size;
         return m_real->write(data, size);
     }
-    bool commit() override
+    Result<void> commit() override
     {
         if (!m_failCommit)
             return m_real->commit();
-        m_error = QStringLiteral("Device or resource busy");
-        return false;
+        return unexpected(QStringLiteral("Device or resource busy"));
     }
-    QString errorString() const override { return m_error.isEmpty() ? m_real->errorString() : m_error; }
 
 private:
     std::unique_ptr<ImageTarget> m_real;
     qint64 m_failAfter;
     bool m_failCommit;
     qint64 m_written = 0;
-    QString m_error;
 };
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -143,43 +92,36 @@ std::map<QString, QByteArray> snapshot(const QString& root)
     return files;
 }
 
-// A target that takes the slot files as copies, as the image writer does, and fails the copy with
-// the given outcome once failAfter bytes are in; it counts the copies that went through.
+// A target that takes the slot files as copies, as the image writer does, and fails the copy on
+// the given side once failAfter bytes are in; it counts the copies that went through.
 class FailingCopier final : public ImageTarget, public FileCopier {
 public:
-    FailingCopier(const QString& path, qint64 failAfter, qint64 failure)
+    FailingCopier(const QString& path, qint64 failAfter, CopyFailure::Side failure)
         : m_real(makeSaveFileTarget(path)), m_failAfter(failAfter), m_failure(failure)
     {
     }
-    bool open() override { return m_real->open(); }
-    bool write(const char*, qint64) override
+    Result<void> open() override { return m_real->open(); }
+    Result<void> write(const char*, qint64) override { return unexpected(QStringLiteral("write instead of a copy")); }
+    FileCopier* fileCopier() override { return this; }
+    Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override
     {
-        m_error = QStringLiteral("write instead of a copy");
-        return false;
-    }
-    qint64 copyFrom(int sourceFd, qint64 size) override
-    {
-        if (m_copied + size > m_failAfter) {
-            m_error = QStringLiteral("No space left on device");
-            return m_failure;
-        }
-        const qint64 copied = dynamic_cast<FileCopier&>(*m_real).copyFrom(sourceFd, size);
-        m_copied += qMax<qint64>(copied, 0);
+        if (m_copied + size > m_failAfter)
+            return unexpected(CopyFailure{m_failure, QStringLiteral("No space left on device")});
+        const Result<qint64, CopyFailure> copied = m_real->fileCopier()->copyFrom(sourceFd, size);
+        m_copied += copied ? *copied : 0;
         ++copies;
         return copied;
     }
-    int imageHandle() const override { return dynamic_cast<const FileCopier&>(*m_real).imageHandle(); }
-    bool commit() override { return m_real->commit(); }
-    QString errorString() const override { return m_error.isEmpty() ? m_real->errorString() : m_error; }
+    int imageHandle() const override { return m_real->fileCopier()->imageHandle(); }
+    Result<void> commit() override { return m_real->commit(); }
 
     static inline int copies = 0;
 
 private:
     std::unique_ptr<ImageTarget> m_real;
     qint64 m_failAfter;
-    qint64 m_failure;
+    CopyFailure::Side m_failure;
     qint64 m_copied = 0;
-    QString m_error;
 };
 
 QByteArray pattern(int size, int seed)
@@ -218,6 +160,9 @@ private slots:
     void padByte_data();
     void padByte();
     void nonUtf8SlotFile_isCompiled();
+    void findModeById_data();
+    void findModeById();
+    void compileRequest_expandsPathsAndProtectsInputs();
 
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
@@ -348,12 +293,12 @@ void tst_Compile::compile()
 
     RecordingFeedback feedback;
     feedback.answers = answers;
-    const bool written = CompileEngine(feedback).compile(compile);
+    const bool written = feedback.record(CompileEngine(feedback).compile(compile));
 
     for (QString& message : messages)
         message = expand(message);
     QCOMPARE(feedback.texts(), messages);
-    for (const Shown& shown : feedback.messages) {
+    for (const RecordingFeedback::Shown& shown : feedback.messages) {
         const bool question = shown.text.endsWith(QStringLiteral("Do you want to create it?"));
         QCOMPARE(shown.buttons, question ? MessageButtons::YesNo : MessageButtons::Ok);
         QCOMPARE(shown.icon, shown.text == kFolderFailure ? MessageIcon::Critical : MessageIcon::None);
@@ -471,7 +416,7 @@ void tst_Compile::slotChangedBeforeItsCopy_writesNothing()
     };
     std::map<QString, QByteArray> expected;
     const CompileRequest compile = request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin"));
-    QVERIFY(!CompileEngine(feedback).compile(compile));
+    QVERIFY(!feedback.record(CompileEngine(feedback).compile(compile)));
 
     QCOMPARE(feedback.texts(), QStringList{expand(message)});
     QCOMPARE(snapshot(m_dir->path())["old.bin"], QByteArray(100, 'X'));
@@ -512,10 +457,10 @@ void tst_Compile::imageFailure_keepsTheOldImage()
     CompileEngine engine(feedback, [&](const QString& target) {
         return std::make_unique<FailingTarget>(target, failAfter, failCommit);
     });
-    QVERIFY(!engine.compile(request({"a.bin", "b.bin", "c.bin"}, 3, destination)));
+    QVERIFY(!feedback.record(engine.compile(request({"a.bin", "b.bin", "c.bin"}, 3, destination))));
 
     QCOMPARE(feedback.messages.size(), 1);
-    const Shown& shown = feedback.messages.first();
+    const RecordingFeedback::Shown& shown = feedback.messages.first();
     QVERIFY2(shown.text.startsWith(expand(message)), qPrintable(shown.text));
     QVERIFY2(shown.text.count(kCrLf) == 2, qPrintable(shown.text));  // the file, the reason, the outcome
     QCOMPARE(shown.icon, MessageIcon::Critical);
@@ -526,29 +471,29 @@ void tst_Compile::imageFailure_keepsTheOldImage()
 void tst_Compile::copiedSlots_data()
 {
     QTest::addColumn<qint64>("failAfter");
-    QTest::addColumn<qint64>("failure");
+    QTest::addColumn<CopyFailure::Side>("failure");
     QTest::addColumn<QString>("message");  // "" for a compile that succeeds
 
-    QTest::newRow("all copied") << qint64(1000) << qint64(FileCopier::WriteFailed) << "";
-    QTest::newRow("image not written") << qint64(6) << qint64(FileCopier::WriteFailed)
+    QTest::newRow("all copied") << qint64(1000) << CopyFailure::Side::Written << "";
+    QTest::newRow("image not written") << qint64(6) << CopyFailure::Side::Written
                                        << "Cannot write the compiled BIN file: {dir}/old.bin\r\n"
                                           "No space left on device\r\n"
                                           "Compile cancelled.  An earlier file of that name is left as it was.";
-    QTest::newRow("slot not read") << qint64(6) << qint64(FileCopier::ReadFailed)
-                                   << missingMessage("SW1", "{dir}/b.bin");
+    QTest::newRow("slot not read") << qint64(6) << CopyFailure::Side::Source << missingMessage("SW1", "{dir}/b.bin");
 }
 
 void tst_Compile::copiedSlots()
 {
     QFETCH(qint64, failAfter);
-    QFETCH(qint64, failure);
+    QFETCH(CopyFailure::Side, failure);
     QFETCH(QString, message);
 
     RecordingFeedback feedback;
     FailingCopier::copies = 0;
     CompileEngine engine(
         feedback, [&](const QString& target) { return std::make_unique<FailingCopier>(target, failAfter, failure); });
-    const bool written = engine.compile(request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin")));
+    const bool written =
+        feedback.record(engine.compile(request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin"))));
 
     QCOMPARE(written, message.isEmpty());
     QCOMPARE(feedback.texts(), message.isEmpty() ? QStringList{} : QStringList{expand(message)});
@@ -605,10 +550,10 @@ void tst_Compile::slotFile_opensOnlyRegularFiles()
     }
     QCOMPARE(slot.size(), 4);
     char bytes[8];
-    QCOMPARE(slot.read(bytes, 3), 3);
-    QCOMPARE(slot.read(bytes + 3, 5), 1);  // only what is left
+    QCOMPARE(slot.read(bytes, 3).value(), 3);
+    QCOMPARE(slot.read(bytes + 3, 5).value(), 1);  // only what is left
     QCOMPARE(QByteArray(bytes, 4), QByteArray::fromHex("00010203"));
-    QCOMPARE(slot.read(bytes, 5), 0);
+    QCOMPARE(slot.read(bytes, 5).value(), 0);
 }
 
 void tst_Compile::createFolderPath_data()
@@ -671,7 +616,7 @@ void tst_Compile::padByte()
     CompileRequest compile = request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin"));
     compile.padByte = quint8(0xEE);
     RecordingFeedback feedback;
-    QCOMPARE(CompileEngine(feedback).compile(compile), written);
+    QCOMPARE(feedback.record(CompileEngine(feedback).compile(compile)), written);
     QCOMPARE(snapshot(m_dir->path())["old.bin"], image);
     QCOMPARE(feedback.messages.size(), written ? 0 : 1);
     if (written)
@@ -704,6 +649,60 @@ void tst_Compile::nonUtf8SlotFile_isCompiled()
     QFile image(path(QStringLiteral("images/out.bin")));
     QVERIFY(image.open(QIODevice::ReadOnly));
     QCOMPARE(image.readAll(), QByteArray::fromHex("0001020330313233"));
+}
+
+// The first listed mode of the id, as the window's selector and quorlix-cli both find it.
+void tst_Compile::findModeById_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("index");  // -1 for none
+    QTest::newRow("the first") << 4 << 0;
+    QTest::newRow("a later one") << 2 << 1;
+    QTest::newRow("the first of two with the id") << 8 << 2;
+    QTest::newRow("none") << 5 << -1;
+}
+
+void tst_Compile::findModeById()
+{
+    QFETCH(int, id);
+    QFETCH(int, index);
+    QList<EPROMMode> modes(4);
+    for (const auto& [at, modeId] : {std::pair{0, 4}, std::pair{1, 2}, std::pair{2, 8}, std::pair{3, 8}}) {
+        modes[at].id = qint16(modeId);
+        modes[at].binCount = qint16(at + 1);
+    }
+    QCOMPARE(::findModeById(modes, qint16(id)).value_or(-1), index);
+}
+
+// The request holds every path as the compile uses it, and the settings file and the project as
+// inputs the image must not replace.
+void tst_Compile::compileRequest_expandsPathsAndProtectsInputs()
+{
+    EPROMMode mode;
+    mode.binCount = 2;
+    mode.binFileSize = 16;
+    const PathMappingTable table =
+        QList<PathMapping>{{kAppTag, QStringLiteral("/app")}, {QStringLiteral("%ROMS"), QStringLiteral("/srv/roms")}};
+    const CompileSettings settings{QStringLiteral("/app"), QStringLiteral("/app/settings.xml"),
+                                   QStringLiteral("%ROMS/out"), table};
+    const QList<CompileSlot> slotFiles{CompileSlot(QStringLiteral("0"), QStringLiteral("%ROMS\\a.bin")),
+                                       CompileSlot(QStringLiteral("1"), QStringLiteral("/b.bin"))};
+
+    const CompileRequest withProject =
+        compileRequest(mode, slotFiles, QStringLiteral("%ROMS/x.bin"), QStringLiteral("/p.xml"), settings);
+    QCOMPARE(withProject.binCount, qint16(2));
+    QCOMPARE(withProject.binFileSize, 16);
+    QCOMPARE(withProject.slotFiles[0].binFile, QStringLiteral("/srv/roms\\a.bin"));
+    QCOMPARE(withProject.slotFiles[0].path, QStringLiteral("/srv/roms/a.bin"));
+    QCOMPARE(withProject.slotFiles[1].switchPosition, QStringLiteral("1"));
+    QCOMPARE(withProject.destination, QStringLiteral("/srv/roms/x.bin"));
+    QCOMPARE(withProject.compilationPath, QStringLiteral("/srv/roms/out"));
+    QCOMPARE(withProject.programFolder, QStringLiteral("/app"));
+    QCOMPARE(withProject.protectedInputs, (QStringList{"/app/settings.xml", "/p.xml"}));
+
+    const CompileRequest withoutProject = compileRequest(mode, slotFiles, QStringLiteral("x.bin"), {}, settings);
+    QCOMPARE(withoutProject.destination, QStringLiteral("x.bin"));
+    QCOMPARE(withoutProject.protectedInputs, QStringList{"/app/settings.xml"});
 }
 
 QTEST_GUILESS_MAIN(tst_Compile)

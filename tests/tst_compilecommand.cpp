@@ -1,3 +1,4 @@
+#include "Builders.h"
 #include "TestSupport.h"
 
 #include "projects/ProjectFile.h"
@@ -20,13 +21,12 @@ namespace {
 
 QByteArray settings()
 {
-    return QByteArrayLiteral(
-        "<Quorlix><settings><compilationPath>%APP/Images</compilationPath><projectPath>%APP</projectPath>"
-        "<startupMode>1</startupMode><epromModes>"
-        "<epromMode id=\"1\"><description>Two</description><binCount>2</binCount><binFileSize>4</binFileSize>"
-        "<switchDisplay>00,01</switchDisplay></epromMode>"
-        "</epromModes><customPaths><customPath Tag=\"%ROMS\" Path=\"%APP\\roms\"/>"
-        "<customPath Tag=\"%OUT\" Path=\"%ROMS\\out\"/></customPaths></settings></Quorlix>");
+    SettingsXml settings;
+    settings.compilationPath = QStringLiteral("%APP/Images");
+    settings.modes = {{1, QStringLiteral("Two"), 2, 4, QStringLiteral("00,01")}};
+    settings.customPaths = {{QStringLiteral("%ROMS"), QStringLiteral("%APP\\roms")},
+                            {QStringLiteral("%OUT"), QStringLiteral("%ROMS\\out")}};
+    return settings.toXml();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
 #include "explorer/DriveList.h"

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/NaturalOrder.h"
 #include "core/PathEncoding.h"
@@ -70,7 +71,7 @@ void tst_FileSystem::folderExists()
     QFETCH(QString, relative);
     QFETCH(bool, exists);
     const bool asWritten = relative.isEmpty() || relative.startsWith(u'/');
-    QCOMPARE(FileSystemService::folderExists(asWritten ? relative : path(relative)), exists);
+    QCOMPARE(::folderExists(asWritten ? relative : path(relative)), exists);
 }
 
 void tst_FileSystem::createFolder_data()
@@ -88,8 +89,8 @@ void tst_FileSystem::createFolder()
 {
     QFETCH(QString, relative);
     QFETCH(bool, created);
-    QCOMPARE(FileSystemService::createFolder(path(relative)), created);
-    QCOMPARE(FileSystemService::folderExists(path(relative)), created);
+    QCOMPARE(::createFolder(path(relative)), created);
+    QCOMPARE(::folderExists(path(relative)), created);
 }
 
 void tst_FileSystem::files_listsOnlyFilesWithTheirDetails()
@@ -267,9 +268,9 @@ void tst_FileSystem::nonUtf8Names_listedWithPathsThatNameThem()
     QVERIFY(folders);
     const QString odd = m_dir->path() + QStringLiteral("/d") + QChar(0xDCFF);
     QVERIFY(folders->contains(odd));
-    QVERIFY(FileSystemService::folderExists(odd));
+    QVERIFY(::folderExists(odd));
     QVERIFY(FileSystemService::files(odd));
-    QVERIFY(FileSystemService::createFolder(odd + QStringLiteral("\\inner") + QChar(0xDCE9)));
+    QVERIFY(::createFolder(odd + QStringLiteral("\\inner") + QChar(0xDCE9)));
     struct stat details;
     QCOMPARE(::stat((folder + "/d\xFF/inner\xE9").constData(), &details), 0);
 }

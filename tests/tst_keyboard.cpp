@@ -1,3 +1,4 @@
+#include "Builders.h"
 #include "TestSupport.h"
 
 #include "explorer/DriveList.h"
@@ -70,13 +71,10 @@ void tst_Keyboard::cleanup()
 
 MainWindow& tst_Keyboard::startWindow(const QString& startupMode)
 {
-    QFile fixture(fixturePath(QStringLiteral("settings/good.xml")));
-    if (!fixture.open(QIODevice::ReadOnly))
-        qFatal("missing fixture settings/good.xml");
-    QString settings = QString::fromUtf8(fixture.readAll());
-    settings.replace(QStringLiteral("<startupMode> 007 </startupMode>"),
-                     QStringLiteral("<startupMode>%1</startupMode>").arg(startupMode));
-    writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings.toUtf8());
+    writeFile(m_folder->path(), QStringLiteral("settings.xml"),
+              fixtureWith(QStringLiteral("settings/good.xml"),
+                          {{QStringLiteral("<startupMode> 007 </startupMode>"),
+                            QStringLiteral("<startupMode>%1</startupMode>").arg(startupMode)}}));
     m_window = std::make_unique<MainWindow>(m_folder->path());
     if (!m_window->start())
         qFatal("the window did not start");

@@ -1,3 +1,4 @@
+#include "Builders.h"
 #include "TestSupport.h"
 
 #include "explorer/ExplorerPanel.h"
@@ -27,20 +28,17 @@ const QString kGoodStartupMode = QStringLiteral("<startupMode> 007 </startupMode
 
 QByteArray goodSettings()
 {
-    QFile file(fixturePath(QStringLiteral("settings/good.xml")));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture settings/good.xml");
-    return file.readAll();
+    return fixtureWith(QStringLiteral("settings/good.xml"), {});
 }
 
 QByteArray settingsWith(const QString& from, const QString& to)
 {
-    return QString::fromUtf8(goodSettings()).replace(from, to).toUtf8();
+    return fixtureWith(QStringLiteral("settings/good.xml"), {{from, to}});
 }
 
 QByteArray settingsWithoutCustomPaths()
 {
-    return QString::fromUtf8(settingsWith(QStringLiteral("customPaths>"), QStringLiteral("unused>"))).toUtf8();
+    return settingsWith(QStringLiteral("customPaths>"), QStringLiteral("unused>"));
 }
 
 // The caption of a control, whatever kind it is.

@@ -1,3 +1,4 @@
+#include "Builders.h"
 #include "TestSupport.h"
 
 #include "projects/CommonDialog.h"
@@ -21,29 +22,24 @@ namespace {
 
 QByteArray settings(const QString& startupMode)
 {
-    return QStringLiteral(
-               "<Quorlix><settings><compilationPath>%APP/Images</compilationPath><projectPath>%APP</projectPath>"
-               "<startupMode>%1</startupMode><epromModes>"
-               "<epromMode id=\"1\"><description>Two</description><binCount>2</binCount><binFileSize>4</binFileSize>"
-               "<switchDisplay>0,1</switchDisplay></epromMode>"
-               "<epromMode id=\"2\"><description>Four</description><binCount>4</binCount><binFileSize>4</binFileSize>"
-               "<switchDisplay>00,01,10,11</switchDisplay></epromMode>"
-               "</epromModes></settings></Quorlix>")
-        .arg(startupMode)
-        .toUtf8();
+    SettingsXml settings;
+    settings.compilationPath = QStringLiteral("%APP/Images");
+    settings.startupMode = startupMode;
+    settings.modes = {{1, QStringLiteral("Two"), 2, 4, QStringLiteral("0,1")},
+                      {2, QStringLiteral("Four"), 4, 4, QStringLiteral("00,01,10,11")}};
+    return settings.toXml();
 }
 
 QByteArray project(int mode, const QStringList& binFiles)
 {
-    QString xml = QStringLiteral(
-                      "<QuorlixProject><epromMode>%1</epromMode><projectTitle>Field test set</projectTitle>"
-                      "<destinationBIN>%APP\\Images\\fieldtest.bin</destinationBIN>"
-                      "<lastCompiled>14.03.2024 09:26:53</lastCompiled>"
-                      "<projectNotes>line one\nline two</projectNotes><binFiles>")
-                      .arg(mode);
-    for (const QString& file : binFiles)
-        xml += QStringLiteral("<binFile>%1</binFile>").arg(file);
-    return (xml + QStringLiteral("</binFiles></QuorlixProject>")).toUtf8();
+    ProjectXml project;
+    project.epromMode = mode;
+    project.projectTitle = QStringLiteral("Field test set");
+    project.destinationBIN = QStringLiteral("%APP\\Images\\fieldtest.bin");
+    project.lastCompiled = QStringLiteral("14.03.2024 09:26:53");
+    project.projectNotes = QStringLiteral("line one\nline two");
+    project.binFiles = binFiles;
+    return project.toXml();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include "Builders.h"
 #include "TestSupport.h"
 
 #include "core/BackgroundDataSync.h"
+#include "core/FileSystem.h"
 #include "core/SafeFileWriter.h"
 
 #include <QDir>
@@ -24,13 +26,14 @@ const QByteArray kOldBytes = QByteArrayLiteral("OLD IMAGE, KEEP");
 const QByteArray kImage = QByteArray::fromHex("000102031011121320212223");
 const QByteArray kLargeImage = QByteArray(9 * 1024 * 1024, 'q') + QByteArray(9 * 1024 * 1024, 'r');
 
-QString projectXml(const QString& bins)
+// A project of the files in the folder bins.
+QByteArray projectXml(int mode, const QString& bins, const QStringList& names)
 {
-    return QStringLiteral(
-               "<QuorlixProject><epromMode>1</epromMode><projectTitle/><destinationBIN/><lastCompiled/>"
-               "<projectNotes/><binFiles><binFile>%1/a.bin</binFile><binFile>%1/b.bin</binFile>"
-               "<binFile>%1/c.bin</binFile></binFiles></QuorlixProject>")
-        .arg(bins);
+    ProjectXml project;
+    project.epromMode = mode;
+    for (const QString& name : names)
+        project.binFiles.append(bins + u'/' + name);
+    return project.toXml();
 }
 
 struct Outcome {
@@ -89,16 +92,12 @@ void tst_SafeWrite::prepare(const QString& target, bool withOld, bool large)
     if (large) {
         writeFile(inFolder(), QStringLiteral("a.bin"), kLargeImage.left(kLargeImage.size() / 2));
         writeFile(inFolder(), QStringLiteral("b.bin"), kLargeImage.mid(kLargeImage.size() / 2));
-        writeFile(inFolder(), QStringLiteral("p.xml"),
-                  projectXml(inFolder())
-                      .replace(QStringLiteral("<epromMode>1"), QStringLiteral("<epromMode>2"))
-                      .remove(QStringLiteral("<binFile>") + inFolder() + QStringLiteral("/c.bin</binFile>"))
-                      .toUtf8());
+        writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(2, inFolder(), {"a.bin", "b.bin"}));
     } else {
         writeFile(inFolder(), QStringLiteral("a.bin"), kImage.mid(0, 4));
         writeFile(inFolder(), QStringLiteral("b.bin"), kImage.mid(4, 4));
         writeFile(inFolder(), QStringLiteral("c.bin"), kImage.mid(8, 4));
-        writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(inFolder()).toUtf8());
+        writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(1, inFolder(), {"a.bin", "b.bin", "c.bin"}));
     }
     if (withOld)
         writeFile(outFolder(), QFileInfo(target).fileName(), kOldBytes);
@@ -259,9 +258,9 @@ void tst_SafeWrite::earlyWriteBackFailure_isReported_data()
     // The write-back started on the way fails a write; the data sync run beside the writes fails
     // the commit, although the system would not tell the final sync again.
     QTest::newRow("write-back") << "sync_file_range"
-                                << "Cannot write the compiled BIN file: ";
+                                << "quorlix-cli: Cannot write the compiled BIN file: ";
     QTest::newRow("data sync beside the writes") << "fdatasync"
-                                                 << "Cannot replace the compiled BIN file: ";
+                                                 << "quorlix-cli: Cannot replace the compiled BIN file: ";
 }
 
 void tst_SafeWrite::earlyWriteBackFailure_isReported()
@@ -332,9 +331,11 @@ void tst_SafeWrite::replace_keepsPermissionBits()
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     SafeFileWriter writer(path);
     // Only the folder's permissions matter for a replace, so it succeeds as any user.
-    QVERIFY2(writer.open(), qPrintable(writer.errorString()));
+    const Result<void> opened = writer.open();
+    QVERIFY2(opened, qPrintable(opened.error_or(QString())));
     QVERIFY(writer.write(kImage.constData(), kImage.size()));
-    QVERIFY2(writer.commit(), qPrintable(writer.errorString()));
+    const Result<void> committed = writer.commit();
+    QVERIFY2(committed, qPrintable(committed.error_or(QString())));
     QCOMPARE(readAll(path), kImage);
     struct stat details;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &details), 0);
@@ -345,10 +346,9 @@ void tst_SafeWrite::newFile_getsDefaultPermissions()
 {
     const mode_t mask = ::umask(027);
     const QString path = m_dir->filePath(QStringLiteral("new.bin"));
-    SafeFileWriter writer(path);
-    const bool written = writer.open() && writer.write(kImage.constData(), kImage.size()) && writer.commit();
+    const Result<void> written = SafeFileWriter::replaceWith(path, kImage);
     ::umask(mask);
-    QVERIFY2(written, qPrintable(writer.errorString()));
+    QVERIFY2(written, qPrintable(written.error_or(QString())));
     struct stat details;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &details), 0);
     QCOMPARE(details.st_mode & 07777, 0640u);
@@ -370,13 +370,14 @@ void tst_SafeWrite::notAFile_isRefusedAndNamed()
     const QString folder = m_dir->filePath(QStringLiteral("sub"));
     QVERIFY(QDir().mkdir(folder));
     SafeFileWriter writer(folder);
-    QVERIFY(!writer.open());
-    QCOMPARE(writer.errorString(), folder + QStringLiteral(" is a folder, not a file."));
+    const Result<void> opened = writer.open();
+    QVERIFY(!opened);
+    QCOMPARE(opened.error(), folder + QStringLiteral(" is a folder, not a file."));
     const QString pipe = m_dir->filePath(QStringLiteral("pipe"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-    QCOMPARE(notAFileReason(pipe), pipe + QStringLiteral(" is a pipe, not a file."));
-    QCOMPARE(notAFileReason(QStringLiteral("/dev/null")), QStringLiteral("/dev/null is a device, not a file."));
-    QCOMPARE(notAFileReason(m_dir->filePath(QStringLiteral("missing"))), std::nullopt);
+    QCOMPARE(writableAsFile(pipe).error(), pipe + QStringLiteral(" is a pipe, not a file."));
+    QCOMPARE(writableAsFile(QStringLiteral("/dev/null")).error(), QStringLiteral("/dev/null is a device, not a file."));
+    QVERIFY(writableAsFile(m_dir->filePath(QStringLiteral("missing"))));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);  // the pipe
 }
 
@@ -449,9 +450,10 @@ void tst_SafeWrite::copyFrom_appendsTheSourceBytes()
     SafeFileWriter writer(path);
     QVERIFY(writer.open());
     QVERIFY(writer.write(kImage.constData(), kImage.size()));
-    QCOMPARE(writer.copyFrom(fd, asked), copied);
+    QCOMPARE(writer.copyFrom(fd, asked).value(), copied);
     QVERIFY(writer.write(kImage.constData(), kImage.size()));
-    QVERIFY2(writer.commit(), qPrintable(writer.errorString()));
+    const Result<void> committed = writer.commit();
+    QVERIFY2(committed, qPrintable(committed.error_or(QString())));
     if (fromPipe) {
         char rest[65536];
         while (::read(fd, rest, sizeof rest) > 0) {

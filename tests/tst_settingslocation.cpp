@@ -30,6 +30,8 @@ private slots:
     void installedSettings_areFoundRelativeToTheProgram();
     void folderOfTheName_isNoSettingsFile();
     void triedText_listsEveryPlace();
+    void fileToRead_data();
+    void fileToRead();
 
     void homePrefix_data();
     void homePrefix();
@@ -158,6 +160,30 @@ void tst_SettingsLocation::triedText_listsEveryPlace()
     const QString text = settingsTriedText({QStringLiteral("/a/settings.xml"), QStringLiteral("/b/settings.xml")});
     QCOMPARE(text,
              QStringLiteral("No readable settings.xml was found; looked for:\n  /a/settings.xml\n  /b/settings.xml\n"));
+}
+
+// The file a program reads: the one found; else the first place tried, which names a missing
+// --settings file; else, without a search, the one beside the program.
+void tst_SettingsLocation::fileToRead_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QStringList>("tried");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("found") << "/etc/xdg/quorlix/settings.xml"
+                           << QStringList{"/p/settings.xml", "/etc/xdg/quorlix/settings.xml"}
+                           << "/etc/xdg/quorlix/settings.xml";
+    QTest::newRow("named and missing") << "" << QStringList{"/home/u/mine.xml"} << "/home/u/mine.xml";
+    QTest::newRow("nothing found") << "" << QStringList{"/p/settings.xml", "/etc/xdg/quorlix/settings.xml"}
+                                   << "/p/settings.xml";
+    QTest::newRow("no search") << "" << QStringList() << "/p/settings.xml";
+}
+
+void tst_SettingsLocation::fileToRead()
+{
+    QFETCH(QString, found);
+    QFETCH(QStringList, tried);
+    QFETCH(QString, read);
+    QCOMPARE(settingsFileOf({found, tried}, QStringLiteral("/p")), read);
 }
 
 void tst_SettingsLocation::homePrefix_data()

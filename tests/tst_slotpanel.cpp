@@ -1,3 +1,4 @@
+#include "Builders.h"
 #include "TestSupport.h"
 
 #include "slots/SlotLayout.h"
@@ -53,24 +54,16 @@ QRect slotTwips(const SlotWidget* slot)
     return {slot->x() * 15, slot->y() * 15, slot->width() * 15, slot->height() * 15};
 }
 
-QByteArray settingsWithModes(const QString& modes)
+QByteArray settingsWithModes(const QList<ModeXml>& modes)
 {
-    return QStringLiteral(
-               "<Quorlix><settings><compilationPath>%APP</compilationPath>"
-               "<projectPath>%APP</projectPath><startupMode>1</startupMode><epromModes>%1"
-               "</epromModes></settings></Quorlix>")
-        .arg(modes)
-        .toUtf8();
+    SettingsXml settings;
+    settings.modes = modes;
+    return settings.toXml();
 }
 
-QString modeXml(int id, int binCount, const QString& labels)
+ModeXml modeXml(int id, int binCount, const QString& labels)
 {
-    return QStringLiteral(
-               "<epromMode id=\"%1\"><description>mode %1</description><binCount>%2</binCount>"
-               "<binFileSize>16</binFileSize><switchDisplay>%3</switchDisplay></epromMode>")
-        .arg(id)
-        .arg(binCount)
-        .arg(labels);
+    return {id, QStringLiteral("mode %1").arg(id), binCount, 16, labels};
 }
 
 }  // namespace
@@ -264,7 +257,7 @@ std::unique_ptr<MainWindow> tst_SlotPanel::startWindow(const QByteArray& setting
 
 void tst_SlotPanel::window_startsWithStartupModeSlots()
 {
-    auto window = startWindow(settingsWithModes(modeXml(1, 4, "00,01,10,11") + modeXml(2, 8, "1,2,3,4,5,6,7,8")));
+    auto window = startWindow(settingsWithModes({modeXml(1, 4, "00,01,10,11"), modeXml(2, 8, "1,2,3,4,5,6,7,8")}));
     QVERIFY(window);
     const QList<SlotWidget*>& controls = window->slotPanel().slotWidgets();
     QCOMPARE(controls.size(), 8);
@@ -292,7 +285,7 @@ void tst_SlotPanel::window_arrangesColumnsAsItWidens()
 {
     QFETCH(QList<int>, clientWidths);
     QFETCH(int, columns);
-    auto window = startWindow(settingsWithModes(modeXml(1, 4, "00,01,10,11")));
+    auto window = startWindow(settingsWithModes({modeXml(1, 4, "00,01,10,11")}));
     QVERIFY(window);
     for (int width : clientWidths)
         window->resize(width, window->height());
@@ -307,7 +300,7 @@ void tst_SlotPanel::window_arrangesColumnsAsItWidens()
 
 void tst_SlotPanel::window_newlyShownSlotsJoinTheGrid()
 {
-    auto window = startWindow(settingsWithModes(modeXml(1, 2, "0,1") + modeXml(2, 8, "1,2,3,4,5,6,7,8")));
+    auto window = startWindow(settingsWithModes({modeXml(1, 2, "0,1"), modeXml(2, 8, "1,2,3,4,5,6,7,8")}));
     QVERIFY(window);
     window->resize(731, window->height());
     QCOMPARE(window->slotPanel().slotColumns(), 2);
@@ -327,7 +320,7 @@ void tst_SlotPanel::window_newlyShownSlotsJoinTheGrid()
 
 void tst_SlotPanel::window_scrollBarMovesPanel()
 {
-    auto window = startWindow(settingsWithModes(modeXml(1, 16, "0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F")));
+    auto window = startWindow(settingsWithModes({modeXml(1, 16, "0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F")}));
     QVERIFY(window);
     auto* bar = window->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
     auto* panel = window->findChild<QWidget*>(QStringLiteral("picScroller"));

@@ -219,7 +219,8 @@ void tst_StatusStrip::compileCommand_endsWithTheStripHidden()
     QCOMPARE(m_strip->windowHeight(), 5700.0);
     {
         StatusStripFeedback feedback(m_window.get(), label, fileBar, totalBar);
-        CompileEngine(feedback).compile(request);
+        if (const Result<CompileReport, CompileFailure> compiled = CompileEngine(feedback).compile(request); !compiled)
+            feedback.showFailure(compiled.error());
     }
     m_strip->toggleStatusBar();
     QTRY_VERIFY_WITH_TIMEOUT(!timer()->isActive(), kBound);

@@ -1,3 +1,4 @@
+#include "Checksums.h"
 #include "CliRun.h"
 #include "TestSupport.h"
 
@@ -35,27 +36,6 @@ QByteArray bank(int index)
 QByteArray image()
 {
     return bank(0) + bank(1) + bank(2) + bank(3);
-}
-
-quint32 referenceCrc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-QString crcText(const QByteArray& bytes)
-{
-    return QStringLiteral("%1").arg(referenceCrc32(bytes), 8, 16, QLatin1Char('0')).toUpper();
-}
-
-QString sha1Text(const QByteArray& bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
 }  // namespace
@@ -170,15 +150,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("dump");
         QTest::addColumn<QString>("message");
-        QTest::newRow("one bank short")
-            << image().left(3 * kBankSize)
-            << "The dump '{dump}' is 48 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (16 bytes too short).\n";
-        QTest::newRow("one byte long")
-            << image() + "x"
-            << "The dump '{dump}' is 65 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (1 byte too long).\n";
+        QTest::newRow("one bank short") << image().left(3 * kBankSize)
+                                        << "quorlix-cli: The dump '{dump}' is 48 bytes long, but EPROM mode 4 needs 4 "
+                                           "x 16 = 64 bytes (16 bytes too short).\n";
+        QTest::newRow("one byte long") << image() + "x"
+                                       << "quorlix-cli: The dump '{dump}' is 65 bytes long, but EPROM mode 4 needs 4 x "
+                                          "16 = 64 bytes (1 byte too long).\n";
         QTest::newRow("the size of another mode")
             << image().left(2 * kBankSize)
-            << "The dump '{dump}' is 32 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (32 bytes too short).\n"
+            << "quorlix-cli: The dump '{dump}' is 32 bytes long, but EPROM mode 4 needs 4 x 16 = 64 bytes (32 bytes "
+               "too short).\n"
                "It has the size of EPROM mode 3 (Test: 2 x 16 bytes): was the chip read with another setting?\n";
     }
 
@@ -224,11 +205,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("four files") << 4 << false << 0 << "";
-        QTest::newRow("three files") << 3 << false << 1 << "EPROM mode 4 has 4 slots, but 3 files were given.\n";
-        QTest::newRow("five files") << 5 << false << 1 << "EPROM mode 4 has 4 slots, but 5 files were given.\n";
-        QTest::newRow("one file") << 1 << false << 1 << "EPROM mode 4 has 4 slots, but 1 file was given.\n";
+        QTest::newRow("three files") << 3 << false << 1
+                                     << "quorlix-cli: EPROM mode 4 has 4 slots, but 3 files were given.\n";
+        QTest::newRow("five files") << 5 << false << 1
+                                    << "quorlix-cli: EPROM mode 4 has 4 slots, but 5 files were given.\n";
+        QTest::newRow("one file") << 1 << false << 1
+                                  << "quorlix-cli: EPROM mode 4 has 4 slots, but 1 file was given.\n";
         QTest::newRow("a missing file") << 4 << true << 1
-                                        << "BIN File Missing: 2\nCannot Find: {missing}\n"
+                                        << "quorlix-cli: BIN File Missing: 2\nCannot Find: {missing}\n"
                                            "Please verify that this file exists.\n";
     }
 
@@ -314,7 +298,7 @@ private slots:
         QCOMPARE(int(run.status), status);
         if (status != 0) {
             QCOMPARE(run.err,
-                     QStringLiteral("BIN File : 1\n") + files[1]
+                     QStringLiteral("quorlix-cli: BIN File : 1\n") + files[1]
                          + QStringLiteral(
                              "\nThe file is not the correct size.  Please verify that this file is 16 bytes long.\n"));
             QVERIFY(!QFile::exists(path(QStringLiteral("out.bin"))));
@@ -461,10 +445,10 @@ private slots:
         const QStringList files = writeBanks();
         const CliRun dump = cli(QStringList{"verify", odd, "--mode", "4"} + files);
         QCOMPARE(dump.status, CliStatus::Failed);
-        QCOMPARE(dump.err, QStringLiteral("Cannot read the dump '%1': %2\n").arg(odd, message));
+        QCOMPARE(dump.err, QStringLiteral("quorlix-cli: Cannot read the dump '%1': %2\n").arg(odd, message));
         const CliRun dat = cli({"checksum", files[0], "--dat", odd});
         QCOMPARE(dat.status, CliStatus::Failed);
-        QCOMPARE(dat.err, QStringLiteral("Cannot read the DAT file '%1': %2\n").arg(odd, message));
+        QCOMPARE(dat.err, QStringLiteral("quorlix-cli: Cannot read the DAT file '%1': %2\n").arg(odd, message));
     }
 
     // The list names banks in verify, slots and the image in compile, banks in split.

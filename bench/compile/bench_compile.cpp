@@ -17,7 +17,6 @@
 
 #include "cli/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
-#include "compile/FileCopier.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
 #include "widgets/MessageBox.h"
@@ -46,13 +45,10 @@ namespace {
 
 constexpr int kRounds = 9;
 
-// A compile with nothing to show: any message means the benchmark measures the wrong thing.
+// A compile with nothing to show: a question means the benchmark measures the wrong thing.
 class SilentFeedback final : public CompileFeedback {
 public:
-    MessageAnswer showMessage(const QString& text, MessageButtons, MessageIcon) override
-    {
-        qFatal("the compile stopped: %s", qPrintable(text));
-    }
+    bool confirmCreateFolder(const QString& folder) override { qFatal("the compile asked for %s", qPrintable(folder)); }
     void prepareBars(qint32, qint32) override {}
     void setAddingCaption(const QString&) override {}
     void setFileBarValue(qint32) override {}
@@ -121,21 +117,21 @@ public:
         : m_inner(std::move(inner)), m_commitSeconds(commitSeconds)
     {
     }
-    bool open() override { return m_inner->open(); }
-    bool write(const char* data, qint64 size) override { return m_inner->write(data, size); }
-    qint64 copyFrom(int sourceFd, qint64 size) override
+    Result<void> open() override { return m_inner->open(); }
+    Result<void> write(const char* data, qint64 size) override { return m_inner->write(data, size); }
+    FileCopier* fileCopier() override { return m_inner->fileCopier() ? this : nullptr; }
+    Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override
     {
-        return dynamic_cast<FileCopier&>(*m_inner).copyFrom(sourceFd, size);
+        return m_inner->fileCopier()->copyFrom(sourceFd, size);
     }
-    int imageHandle() const override { return dynamic_cast<const FileCopier&>(*m_inner).imageHandle(); }
-    bool commit() override
+    int imageHandle() const override { return m_inner->fileCopier()->imageHandle(); }
+    Result<void> commit() override
     {
         const auto start = std::chrono::steady_clock::now();
-        const bool done = m_inner->commit();
+        Result<void> done = m_inner->commit();
         m_commitSeconds = rounds::secondsSince(start);
         return done;
     }
-    QString errorString() const override { return m_inner->errorString(); }
 
 private:
     std::unique_ptr<ImageTarget> m_inner;
@@ -205,7 +201,7 @@ void BM_WindowCompileVsCatSync(benchmark::State& state)
     const auto ours = [&] {
         const auto start = std::chrono::steady_clock::now();
         StatusStripFeedback feedback(&stand.window, stand.label, stand.fileBar, stand.totalBar);
-        const bool written = CompileEngine(feedback, openTarget).compile(request);
+        const bool written = bool(CompileEngine(feedback, openTarget).compile(request));
         const double seconds = rounds::secondsSince(start);
         commits.push_back(commitSeconds);
         return written ? seconds : -1.0;
@@ -230,7 +226,7 @@ void BM_SilentCompileVsCatSync(benchmark::State& state)
     CompileEngine engine(feedback, openTarget);
     const auto ours = [&] {
         const auto start = std::chrono::steady_clock::now();
-        const bool written = engine.compile(request);
+        const bool written = bool(engine.compile(request));
         const double seconds = rounds::secondsSince(start);
         commits.push_back(commitSeconds);
         return written ? seconds : -1.0;
@@ -281,7 +277,8 @@ void BM_CompileThroughTheStrip(benchmark::State& state)
         clock.restart();
         {
             StatusStripFeedback feedback(&window, label, fileBar, totalBar);
-            CompileEngine(feedback).compile(request);
+            if (!CompileEngine(feedback).compile(request))
+                qFatal("the compile stopped");
         }
         compiling += clock.nsecsElapsed();
 
@@ -316,7 +313,7 @@ void BM_ChecksumCompileVsCatSync(benchmark::State& state)
     CompileEngine engine(feedback, openTarget);
     const auto ours = [&] {
         const auto start = std::chrono::steady_clock::now();
-        const bool written = engine.compile(request);
+        const bool written = bool(engine.compile(request));
         const double seconds = rounds::secondsSince(start);
         commits.push_back(commitSeconds);
         return written && sums.slotSums.size() == set.files.size() ? seconds : -1.0;

@@ -1,8 +1,7 @@
 #include "cli/Checksum.h"
 
 #include "cli/Sha1Blocks.h"
-#include "core/FileSystemService.h"
-#include "core/PathEncoding.h"
+#include "core/FileSystem.h"
 #include "core/SignalsHeld.h"
 
 #include <QFile>
@@ -283,25 +282,28 @@ QByteArray BackgroundSha1::takeResult()
     return m_sha1.takeResult();
 }
 
-FileChecksum checksumFile(const QString& path)
+Result<ChecksumResult> checksumOf(int fd)
 {
-    if (!isRegularFile(path))
-        return {false, {}, pathExists(path) ? QStringLiteral("Not a regular file") : QStringLiteral("No such file")};
-    QFile file;
-    QString reason;
-    if (!openForReading(file, path, QIODevice::Unbuffered, &reason))
-        return {false, {}, reason};
     Checksum sum;
     std::vector<char> block(static_cast<std::size_t>(kFileBlockSize));
     for (;;) {
-        const qint64 read = file.read(block.data(), kFileBlockSize);
-        if (read < 0)
-            return {false, {}, file.errorString()};
-        if (read == 0)
-            break;
-        sum.add(block.data(), read);
+        const Result<qint64> read = readSome(fd, block.data(), qint64(block.size()));
+        if (!read)
+            return unexpected(read.error());
+        if (*read == 0)
+            return sum.takeResult();
+        sum.add(block.data(), *read);
     }
-    return {true, sum.takeResult(), {}};
+}
+
+Result<ChecksumResult> checksumFile(const QString& path)
+{
+    if (!isRegularFile(path))
+        return unexpected(pathExists(path) ? QStringLiteral("Not a regular file") : QStringLiteral("No such file"));
+    QFile file;
+    if (const Result<void> opened = openForReading(file, path, QIODevice::Unbuffered); !opened)
+        return unexpected(opened.error());
+    return checksumOf(file.handle());
 }
 
 quint32 addToCrc32(quint32 crc, const char* data, qint64 size)

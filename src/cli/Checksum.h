@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -110,13 +112,11 @@ private:
     BlockWorker m_worker{[this](const char* data, qint64 size) { m_sha1.add(data, size); }};
 };
 
-// The checksums of a whole file, read once in blocks. Nothing and a reason when it cannot be read.
-struct FileChecksum {
-    bool ok = false;
-    ChecksumResult result;
-    QString error;
-};
-FileChecksum checksumFile(const QString& path);
+// The checksums of everything an open file or stream gives from where it stands to its end, read
+// once in blocks; else why it could not be read.
+Result<ChecksumResult> checksumOf(int fd);
+// The checksums of a whole regular file; else why it could not be read.
+Result<ChecksumResult> checksumFile(const QString& path);
 
 // The CRC32 above, continued over one more run of bytes; for callers that need no SHA-1.
 quint32 addToCrc32(quint32 crc, const char* data, qint64 size);

@@ -1,6 +1,6 @@
 #include "cli/ChecksumTarget.h"
 
-#include <cstring>
+#include "core/FileSystem.h"
 
 namespace quorlix {
 
@@ -8,34 +8,32 @@ ChecksumTarget::ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString
                                qint64 slotSize, ImageChecksums& sink)
     : m_inner(std::move(inner)), m_path(path), m_slotCount(slotCount), m_sink(sink), m_sums(slotSize)
 {
-    m_copier = dynamic_cast<FileCopier*>(m_inner.get());
-    if (m_copier && !m_copier->copies())
-        m_copier = nullptr;
+    m_copier = m_inner->fileCopier();
 }
 
-bool ChecksumTarget::copies() const
+FileCopier* ChecksumTarget::fileCopier()
 {
-    return m_copier != nullptr;
+    return m_copier ? this : nullptr;
 }
 
 int ChecksumTarget::imageHandle() const
 {
-    return m_copier ? m_copier->imageHandle() : -1;
+    return m_copier->imageHandle();
 }
 
-qint64 ChecksumTarget::copyFrom(int sourceFd, qint64 size)
+Result<qint64, CopyFailure> ChecksumTarget::copyFrom(int sourceFd, qint64 size)
 {
     // The kernel copies the bytes into the image; the workers read them back from the image, so
     // the sums are those of the bytes written, and nothing the workers read is written again.
-    const qint64 copied = m_copier->copyFrom(sourceFd, size);
-    if (copied > 0) {
-        m_sums.addWritten(m_copier->imageHandle(), m_offset, copied);
-        m_offset += copied;
+    const Result<qint64, CopyFailure> copied = m_copier->copyFrom(sourceFd, size);
+    if (copied && *copied > 0) {
+        m_sums.addWritten(m_copier->imageHandle(), m_offset, *copied);
+        m_offset += *copied;
     }
     return copied;
 }
 
-bool ChecksumTarget::open()
+Result<void> ChecksumTarget::open()
 {
     return m_inner->open();
 }
@@ -45,30 +43,29 @@ char* ChecksumTarget::lendBlock(qint64 size)
     return size <= ChecksumPipeline::kBlockSize ? m_sums.nextBlock(size) : nullptr;
 }
 
-bool ChecksumTarget::write(const char* data, qint64 size)
+Result<void> ChecksumTarget::write(const char* data, qint64 size)
 {
     // The block goes to the checksum workers once it is written; a block lent by lendBlock is
     // taken where it is, any other is copied, so the caller may reuse it.
-    if (!m_inner->write(data, size))
-        return false;
+    if (Result<void> written = m_inner->write(data, size); !written)
+        return written;
     m_sums.add(data, size);
     m_offset += size;
-    return true;
+    return {};
 }
 
-bool ChecksumTarget::commit()
+Result<void> ChecksumTarget::commit()
 {
     // The sums are complete before the image takes the old one's place: an image whose bytes could
     // not be read back for them is not put in place. The disk takes the image meanwhile.
     const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
     if (found.readError != 0) {
         // Sums of bytes that were never read would be wrong without a word: the compile fails.
-        m_error = QStringLiteral("The written image could not be read back for its checksums: ")
-                  + QString::fromLocal8Bit(std::strerror(found.readError));
-        return false;
+        return unexpected(QStringLiteral("The written image could not be read back for its checksums: ")
+                          + systemReason(found.readError));
     }
-    if (!m_inner->commit())
-        return false;
+    if (Result<void> committed = m_inner->commit(); !committed)
+        return committed;
     ImageChecksums sums{m_path, found.slotSums, {}};
     sums.image.sha1 = found.imageSha1;
     for (const ChecksumResult& slot : found.slotSums) {
@@ -76,12 +73,7 @@ bool ChecksumTarget::commit()
         sums.image.size += slot.size;
     }
     m_sink = sums;
-    return true;
-}
-
-QString ChecksumTarget::errorString() const
-{
-    return m_error.isEmpty() ? m_inner->errorString() : m_error;
+    return {};
 }
 
 }  // namespace quorlix

@@ -2,8 +2,6 @@
 
 #include "cli/Checksum.h"
 #include "cli/ChecksumPipeline.h"
-#include "compile/BlockLender.h"
-#include "compile/FileCopier.h"
 #include "compile/ImageTarget.h"
 
 #include <QList>
@@ -25,18 +23,17 @@ struct ImageChecksums {
 // worker threads beside the reads and writes; the target lends the engine the blocks they use. Where
 // the target below takes copies straight from the slot files, so does this one, and the workers read
 // the copied bytes back from the image; an image they cannot read back is not committed.
-class ChecksumTarget final : public ImageTarget, public BlockLender, public FileCopier {
+class ChecksumTarget final : public ImageTarget, public FileCopier {
 public:
     ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,
                    ImageChecksums& sink);
 
-    bool open() override;
-    bool write(const char* data, qint64 size) override;
-    bool commit() override;
-    QString errorString() const override;
+    Result<void> open() override;
+    Result<void> write(const char* data, qint64 size) override;
+    Result<void> commit() override;
     char* lendBlock(qint64 size) override;
-    qint64 copyFrom(int sourceFd, qint64 size) override;
-    bool copies() const override;
+    FileCopier* fileCopier() override;
+    Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override;
     int imageHandle() const override;
 
 private:
@@ -45,8 +42,7 @@ private:
     qsizetype m_slotCount;
     ImageChecksums& m_sink;
     ChecksumPipeline m_sums;
-    FileCopier* m_copier = nullptr;  // the target below, when it takes copies
-    QString m_error;                 // why commit failed when the image could not be read back
+    FileCopier* m_copier = nullptr;  // the target below's, when it takes copies
     qint64 m_offset = 0;             // bytes of the image so far
 };
 

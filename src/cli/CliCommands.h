@@ -13,12 +13,14 @@ enum class CliStatus {
     BadUsage = 2,  // the command line is wrong (unknown command or option, missing or extra argument)
 };
 
-// Where a run of quorlix-cli reads its defaults and writes its output.
+// Where a run of quorlix-cli reads its defaults and input and writes its output.
 struct CliEnvironment {
     QString programFolder;  // holds the default settings.xml; what "%APP" stands for
     QTextStream& out;       // results
     QTextStream& err;       // messages and the progress line
     bool errIsTerminal = false;
+    int standardInput = 0;   // what a file named "-" reads
+    int standardOutput = 1;  // where an image named "-" goes
 };
 
 // Runs one command line; arguments[0] is the program name.

@@ -1,8 +1,8 @@
 #include "cli/DatFile.h"
 
+#include "cli/CliMessages.h"
 #include "cli/Report.h"
-#include "core/FileSystemService.h"
-#include "core/PathEncoding.h"
+#include "core/FileSystem.h"
 
 #include <QFile>
 
@@ -46,35 +46,28 @@ QJsonObject DatMatch::json() const
             {QStringLiteral("rom"), rom.name}};
 }
 
-std::optional<DatFile> DatFile::load(const QString& path, QString& error)
+Result<DatFile> DatFile::load(const QString& path)
 {
     const QString name = quoted(path);
+    const QString what = QStringLiteral("the DAT file ");
     // Only a regular file is opened: opening a pipe would wait for a writer.
-    if (!isRegularFile(path)) {
-        error =
-            QStringLiteral("Cannot read the DAT file ") + name
-            + (pathExists(path) ? QStringLiteral(": it is not a regular file.") : QStringLiteral(": no such file."));
-        return std::nullopt;
-    }
+    if (!isRegularFile(path))
+        return unexpected(cannotReadText(what, path, notAFileReason(path)));
     QFile file;
-    QString reason;
-    if (!openForReading(file, path, {}, &reason)) {
-        error = QStringLiteral("Cannot read the DAT file ") + name + QStringLiteral(": ") + reason;
-        return std::nullopt;
-    }
+    if (const Result<void> opened = openForReading(file, path); !opened)
+        return unexpected(cannotReadText(what, path, opened.error()));
     const QByteArray text = file.readAll();
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.constData(), std::size_t(text.size()));
     if (!parsed) {
-        error = QStringLiteral("The DAT file %1 is not well-formed XML: %2 at byte %3.")
-                    .arg(name, QString::fromUtf8(parsed.description()))
-                    .arg(qint64(parsed.offset));
-        return std::nullopt;
+        return unexpected(QStringLiteral("The DAT file %1 is not well-formed XML: %2 at byte %3.")
+                              .arg(name, QString::fromUtf8(parsed.description()))
+                              .arg(qint64(parsed.offset)));
     }
     const pugi::xml_node root = document.child("datafile");
     if (!root) {
-        error = QStringLiteral("The DAT file %1 is no Logiqx XML DAT: it has no datafile element.").arg(name);
-        return std::nullopt;
+        return unexpected(
+            QStringLiteral("The DAT file %1 is no Logiqx XML DAT: it has no datafile element.").arg(name));
     }
 
     DatFile dat;
@@ -91,29 +84,25 @@ std::optional<DatFile> DatFile::load(const QString& path, QString& error)
             QStringLiteral("The DAT file %1: rom %2 of game %3 ")
                 .arg(name, quoted(QString::fromUtf8(rom.attribute("name").value())), quoted(record.game));
         if (!present) {
-            error = where + QStringLiteral("belongs to a game without a name attribute.");
-            return std::nullopt;
+            return unexpected(where + QStringLiteral("belongs to a game without a name attribute."));
         }
         record.name = attribute(rom, "name", present);
         if (!present || record.name.isEmpty()) {
-            error = where + QStringLiteral("has no name attribute.");
-            return std::nullopt;
+            return unexpected(where + QStringLiteral("has no name attribute."));
         }
         bool ok = false;
         record.size = attribute(rom, "size", present).toLongLong(&ok);
         if (!present || !ok || record.size < 0) {
-            error = where
-                    + (present ? QStringLiteral("has a size that is not a byte count.")
-                               : QStringLiteral("has no size attribute."));
-            return std::nullopt;
+            return unexpected(where
+                              + (present ? QStringLiteral("has a size that is not a byte count.")
+                                         : QStringLiteral("has no size attribute.")));
         }
         const QString crc = attribute(rom, "crc", present);
         record.crc32 = crc.toUInt(&ok, 16);
         if (!present || !ok || crc.size() > 8 || crc.startsWith(u'+') || crc.startsWith(u'-')) {
-            error = where
-                    + (present ? QStringLiteral("has a crc that is not eight hex digits.")
-                               : QStringLiteral("has no crc attribute."));
-            return std::nullopt;
+            return unexpected(where
+                              + (present ? QStringLiteral("has a crc that is not eight hex digits.")
+                                         : QStringLiteral("has no crc attribute.")));
         }
         const QString sha1 = attribute(rom, "sha1", present);
         if (present && !sha1.isEmpty()) {
@@ -121,8 +110,7 @@ std::optional<DatFile> DatFile::load(const QString& path, QString& error)
             if (sha1.size() != 40 || record.sha1.size() != 20 || !std::all_of(sha1.begin(), sha1.end(), [](QChar c) {
                     return isxdigit(c.unicode()) && c.unicode() < 128;
                 })) {
-                error = where + QStringLiteral("has a sha1 that is not forty hex digits.");
-                return std::nullopt;
+                return unexpected(where + QStringLiteral("has a sha1 that is not forty hex digits."));
             }
         }
         dat.m_roms.append(record);

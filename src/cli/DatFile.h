@@ -1,12 +1,11 @@
 #pragma once
 
 #include "cli/Checksum.h"
+#include "core/Result.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 namespace quorlix {
 
@@ -38,9 +37,9 @@ struct DatMatch {
 // datafile/machine/rom); roms with status "nodump" are left out.
 class DatFile final {
 public:
-    // Reads the list; nothing, and the reason in error, when it is not well-formed XML, has no
-    // datafile root, or has a rom without a name, a size or a CRC (or one that is not a number).
-    static std::optional<DatFile> load(const QString& path, QString& error);
+    // Reads the list; why not, when it is not well-formed XML, has no datafile root, or has a rom
+    // without a name, a size or a CRC (or one that is not a number).
+    static Result<DatFile> load(const QString& path);
 
     // Looks the bytes up by size and CRC32 (case does not matter in the list's hex), then by SHA-1.
     DatMatch match(const ChecksumResult& sum) const;

@@ -1,9 +1,9 @@
 #include "cli/LoadFormat.h"
 
+#include "cli/CliMessages.h"
 #include "cli/Report.h"
 #include "cli/SRecordLibrary.h"
-#include "compile/FileHelpers.h"
-#include "core/FileSystemService.h"
+#include "core/FileSystem.h"
 #include "core/PathEncoding.h"
 
 #include <QDir>
@@ -12,7 +12,6 @@
 #include <sys/mman.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
@@ -26,13 +25,14 @@ constexpr qint64 kBlockSize = 256 * 1024;
 
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemReason(errno);
 }
 
 // The library's messages name the program as a user sees it.
 void nameProgramForLibrary()
 {
-    static char name[] = "quorlix-cli";
+    static QByteArray program = kProgramName.toLatin1();
+    static char* const name = program.data();
     static const bool named = (srecord::progname_set(name), true);
     Q_UNUSED(named);
 }
@@ -42,21 +42,21 @@ std::string libraryPath(const QString& path)
     return systemPath(path).toStdString();
 }
 
-// Writes all of size bytes at offset; false with errno set on failure.
-bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
+// Writes all of size bytes at offset; else the system's reason.
+Result<void> writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
 {
     while (size > 0) {
         const ssize_t written = ::pwrite(fd, data, std::size_t(size), off_t(offset));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return unexpected(systemError());
         }
         data += written;
         size -= written;
         offset += written;
     }
-    return true;
+    return {};
 }
 
 class LoadFileTarget final : public ImageTarget {
@@ -66,14 +66,14 @@ public:
     {
     }
 
-    bool open() override
+    Result<void> open() override
     {
-        if (!m_file.create()) {
-            m_error = m_file.errorString();
-            return false;
-        }
+        Result<AnonymousFile> file = AnonymousFile::create();
+        if (!file)
+            return unexpected(file.error());
+        m_file = std::move(*file);
         nameProgramForLibrary();
-        const std::string path = libraryPath(m_file.path());
+        const std::string path = libraryPath(m_file->path());
         m_output = m_format == LoadFormat::IntelHex ? srecord::output_file_intel::create(path)
                                                     : srecord::output_file_motorola::create(path);
         // S-records as wide as the image needs: S1/S2/S3 with the matching end record. Intel HEX always
@@ -89,59 +89,46 @@ public:
         static const srecord::record::data_t kHeader[] = {'Q', 'u', 'o', 'r', 'l', 'i', 'x'};
         const srecord::record header(srecord::record::type_header, 0, kHeader, sizeof kHeader);
         m_output->write_header(&header);
-        return true;
+        return {};
     }
 
-    bool write(const char* data, qint64 size) override
+    Result<void> write(const char* data, qint64 size) override
     {
         m_output->write_data((unsigned long)m_address, data, std::size_t(size));
         m_address += size;
-        return true;
+        return {};
     }
 
-    bool commit() override
+    Result<void> commit() override
     {
         // The library writes its closing records and closes the file when the output goes.
         m_output->write_execution_start_address();
         m_output.reset();
-        if (!m_inner->open()) {
-            m_error = m_inner->errorString();
-            return false;
-        }
+        if (Result<void> opened = m_inner->open(); !opened)
+            return opened;
         std::vector<char> block(static_cast<std::size_t>(kBlockSize));
         for (qint64 offset = 0;;) {
-            const ssize_t read = ::pread(m_file.descriptor(), block.data(), block.size(), off_t(offset));
+            const ssize_t read = ::pread(m_file->descriptor(), block.data(), block.size(), off_t(offset));
             if (read < 0 && errno == EINTR)
                 continue;
-            if (read < 0) {
-                m_error = QStringLiteral("Cannot read the load file back: ") + systemError();
-                return false;
-            }
+            if (read < 0)
+                return unexpected(QStringLiteral("Cannot read the load file back: ") + systemError());
             if (read == 0)
                 break;
-            if (!m_inner->write(block.data(), read)) {
-                m_error = m_inner->errorString();
-                return false;
-            }
+            if (Result<void> written = m_inner->write(block.data(), read); !written)
+                return written;
             offset += read;
         }
-        if (!m_inner->commit()) {
-            m_error = m_inner->errorString();
-            return false;
-        }
-        return true;
+        return m_inner->commit();
     }
-
-    QString errorString() const override { return m_error; }
 
 private:
     std::unique_ptr<ImageTarget> m_inner;
     LoadFormat m_format;
     qint64 m_imageSize;
-    AnonymousFile m_file;
+    std::optional<AnonymousFile> m_file;
     srecord::output::pointer m_output;
     qint64 m_address = 0;
-    QString m_error;
 };
 
 }  // namespace
@@ -163,7 +150,7 @@ AnonymousFile::~AnonymousFile()
         ::close(m_fd);
 }
 
-AnonymousFile::AnonymousFile(AnonymousFile&& other) noexcept : m_fd(other.m_fd), m_error(std::move(other.m_error))
+AnonymousFile::AnonymousFile(AnonymousFile&& other) noexcept : m_fd(other.m_fd)
 {
     other.m_fd = -1;
 }
@@ -174,23 +161,38 @@ AnonymousFile& AnonymousFile::operator=(AnonymousFile&& other) noexcept
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = other.m_fd;
-        m_error = std::move(other.m_error);
         other.m_fd = -1;
     }
     return *this;
 }
 
-bool AnonymousFile::create()
+Result<AnonymousFile> AnonymousFile::create()
 {
     const QByteArray folder = QFile::encodeName(QDir::tempPath());
-    m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (m_fd < 0)
-        m_fd = ::memfd_create("quorlix-cli", MFD_CLOEXEC);
-    if (m_fd < 0) {
-        m_error = QStringLiteral("Cannot create a temporary file: ") + systemError();
-        return false;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fd = ::memfd_create("quorlix-cli", MFD_CLOEXEC);
+    if (fd < 0)
+        return unexpected(QStringLiteral("Cannot create a temporary file: ") + systemError());
+    return AnonymousFile(fd);
+}
+
+Result<AnonymousFile> AnonymousFile::copyOf(int fd)
+{
+    Result<AnonymousFile> copy = create();
+    if (!copy)
+        return copy;
+    std::vector<char> block(static_cast<std::size_t>(kBlockSize));
+    for (qint64 offset = 0;;) {
+        const Result<qint64> read = readSome(fd, block.data(), qint64(block.size()));
+        if (!read)
+            return unexpected(read.error());
+        if (*read == 0)
+            return copy;
+        if (const Result<void> written = writeAllAt(copy->descriptor(), block.data(), *read, offset); !written)
+            return unexpected(QStringLiteral("Cannot hold what was read: ") + written.error());
+        offset += *read;
     }
-    return true;
 }
 
 QString AnonymousFile::path() const
@@ -198,30 +200,26 @@ QString AnonymousFile::path() const
     return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
 }
 
-LoadedImage readLoadFile(const QString& path, LoadFormat format)
+Result<LoadedImage> readLoadFile(const QString& path, LoadFormat format, const QString& name)
 {
-    LoadedImage image;
-    if (!fileExists(path)) {
-        image.message =
-            QStringLiteral("Cannot read ") + quoted(path) + QStringLiteral(": it is missing or not a readable file.");
-        return image;
-    }
-    if (!image.file.create()) {
-        image.message = image.file.errorString();
-        return image;
-    }
+    if (!fileExists(path))
+        return unexpected(cannotReadText({}, name, missingOrUnreadableReason()));
+    Result<AnonymousFile> file = AnonymousFile::create();
+    if (!file)
+        return unexpected(file.error());
+    LoadedImage image{std::move(*file), 0};
     nameProgramForLibrary();
-    const std::string name = libraryPath(path);
+    const std::string library = libraryPath(path);
     const srecord::input::pointer input = format == LoadFormat::IntelHex
-                                              ? srecord::input::pointer(srecord::input_file_intel::create(name))
-                                              : srecord::input::pointer(srecord::input_file_motorola::create(name));
+                                              ? srecord::input::pointer(srecord::input_file_intel::create(library))
+                                              : srecord::input::pointer(srecord::input_file_motorola::create(library));
     // The covered address ranges, start to end, merged where they touch or overlap.
     std::map<qint64, qint64> covered;
     // Records that follow each other are gathered and written together.
     QByteArray pending;
     qint64 pendingStart = 0;
     const auto flush = [&] {
-        const bool written = writeAllAt(image.file.descriptor(), pending.constData(), pending.size(), pendingStart);
+        Result<void> written = writeAllAt(image.file.descriptor(), pending.constData(), pending.size(), pendingStart);
         pending.clear();
         return written;
     };
@@ -231,20 +229,18 @@ LoadedImage readLoadFile(const QString& path, LoadFormat format)
         const bool data = more && record.get_type() == srecord::record::type_data && record.get_length() > 0;
         const qint64 start = data ? qint64(record.get_address()) : 0;
         const bool follows = data && start == pendingStart + pending.size() && pending.size() < kBlockSize;
-        if ((!more || (data && !follows)) && !pending.isEmpty() && !flush()) {
-            image.message =
-                QStringLiteral("Cannot hold the data of ") + quoted(path) + QStringLiteral(": ") + systemError();
-            return image;
+        if ((!more || (data && !follows)) && !pending.isEmpty()) {
+            if (const Result<void> written = flush(); !written)
+                return unexpected(QStringLiteral("Cannot hold the data of ") + quoted(name) + QStringLiteral(": ")
+                                  + written.error());
         }
         if (!more)
             break;
         if (!data)
             continue;
         qint64 end = start + qint64(record.get_length());
-        if (end > kMaxLoadFileImage) {
-            image.message = QStringLiteral("The load file %1 holds data beyond 4 GiB.").arg(quoted(path));
-            return image;
-        }
+        if (end > kMaxLoadFileImage)
+            return unexpected(QStringLiteral("The load file %1 holds data beyond 4 GiB.").arg(quoted(name)));
         if (pending.isEmpty())
             pendingStart = start;
         pending.append(reinterpret_cast<const char*>(record.get_data()), qsizetype(record.get_length()));
@@ -264,24 +260,20 @@ LoadedImage readLoadFile(const QString& path, LoadFormat format)
         }
         covered.emplace(from, end);
     }
-    if (covered.empty()) {
-        image.message = QStringLiteral("The load file %1 holds no data.").arg(quoted(path));
-        return image;
-    }
+    if (covered.empty())
+        return unexpected(QStringLiteral("The load file %1 holds no data.").arg(quoted(name)));
     const auto first = covered.begin();
     if (first->first != 0 || covered.size() > 1) {
         const qint64 gapStart = first->first != 0 ? 0 : first->second;
         const qint64 gapEnd = first->first != 0 ? first->first : std::next(first)->first;
-        image.message =
+        return unexpected(
             QStringLiteral(
                 "The load file %1 has no data from 0x%2 to 0x%3: an image needs every byte from address 0 on.")
-                .arg(quoted(path))
+                .arg(quoted(name))
                 .arg(gapStart, 0, 16)
-                .arg(gapEnd - 1, 0, 16);
-        return image;
+                .arg(gapEnd - 1, 0, 16));
     }
     image.size = first->second;
-    image.ok = true;
     return image;
 }
 

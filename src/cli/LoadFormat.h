@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compile/ImageTarget.h"
+#include "core/Result.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -24,23 +25,24 @@ constexpr qint64 kMaxLoadFileImage = qint64(1) << 32;
 // opens it again, for code that wants a path. Nothing of it is left behind, whatever way the program ends.
 class AnonymousFile final {
 public:
-    AnonymousFile() = default;
+    // A new, empty file in the temporary folder (in memory when that folder cannot hold one).
+    static Result<AnonymousFile> create();
+    // A new file that holds everything fd gives up to its end (standard input, which can be read once).
+    static Result<AnonymousFile> copyOf(int fd);
+
     ~AnonymousFile();
     AnonymousFile(AnonymousFile&& other) noexcept;
     AnonymousFile& operator=(AnonymousFile&& other) noexcept;
     AnonymousFile(const AnonymousFile&) = delete;
     AnonymousFile& operator=(const AnonymousFile&) = delete;
 
-    // Creates the file in the temporary folder (in memory when that folder cannot hold one).
-    bool create();
-    bool isOpen() const { return m_fd >= 0; }
     int descriptor() const { return m_fd; }
     QString path() const;
-    QString errorString() const { return m_error; }
 
 private:
+    explicit AnonymousFile(int fd) : m_fd(fd) {}
+
     int m_fd = -1;
-    QString m_error;
 };
 
 // Writes the image through to inner as a load file of that format, made by SRecord's library. The
@@ -51,15 +53,13 @@ std::unique_ptr<ImageTarget> makeLoadFileTarget(std::unique_ptr<ImageTarget> inn
 
 // The plain bytes of an image read from a load file, held in an anonymous file.
 struct LoadedImage {
-    bool ok = false;
-    QString message;  // why the file could not be read
     AnonymousFile file;
     qint64 size = 0;
 };
 
-// Reads an Intel HEX or S-record file. Its data must cover every address from 0 to its last one:
-// a gap is reported, not filled. A load file that the library cannot parse ends the program with
-// the library's message and exit status 1.
-LoadedImage readLoadFile(const QString& path, LoadFormat format);
+// Reads an Intel HEX or S-record file; messages call it name. Its data must cover every address from
+// 0 to its last one: a gap is reported, not filled. A load file that the library cannot parse ends
+// the program with the library's message and exit status 1.
+Result<LoadedImage> readLoadFile(const QString& path, LoadFormat format, const QString& name);
 
 }  // namespace quorlix

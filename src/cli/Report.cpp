@@ -1,5 +1,7 @@
 #include "cli/Report.h"
 
+#include "cli/DatFile.h"
+
 namespace quorlix {
 
 QString quoted(const QString& text)
@@ -30,6 +32,32 @@ QJsonObject checksumJson(const ChecksumRecord& record)
     object.insert(QStringLiteral("crc32"), record.sum.crc32Hex());
     object.insert(QStringLiteral("sha1"), record.sum.sha1Hex());
     return object;
+}
+
+QString ExtraFields::addTo(const QString& line) const
+{
+    return fields.isEmpty() ? line : line + u'\t' + fields.join(u'\t');
+}
+
+QJsonObject ExtraFields::addTo(QJsonObject object) const
+{
+    for (auto it = json.begin(); it != json.end(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+void ExtraFields::add(const QString& field, const QString& key, const QJsonValue& value)
+{
+    fields.append(field);
+    json.insert(key, value);
+}
+
+void ExtraFields::addDatMatch(const DatFile* dat, const ChecksumResult& sum)
+{
+    if (!dat)
+        return;
+    const DatMatch match = dat->match(sum);
+    add(match.text(), QStringLiteral("dat"), match.json());
 }
 
 }  // namespace quorlix

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace quorlix {
 
@@ -24,5 +25,19 @@ QString checksumLine(const ChecksumRecord& record);
 // The same as a JSON object: index and label for a slot, then path (as "file" for a slot), size,
 // crc32 and sha1.
 QJsonObject checksumJson(const ChecksumRecord& record);
+
+class DatFile;
+
+// Fields that options add to the end of an output line, and to its JSON object.
+struct ExtraFields {
+    QStringList fields;
+    QJsonObject json;
+
+    QString addTo(const QString& line) const;
+    QJsonObject addTo(QJsonObject object) const;
+    void add(const QString& field, const QString& key, const QJsonValue& value);
+    // What the hash list says of the bytes with these checksums; nothing without a list.
+    void addDatMatch(const DatFile* dat, const ChecksumResult& sum);
+};
 
 }  // namespace quorlix

@@ -1,5 +1,6 @@
 #include "cli/Sha1Blocks.h"
 
+#include <cpuid.h>
 #include <immintrin.h>
 #include <utility>
 
@@ -7,9 +8,13 @@ namespace quorlix {
 
 bool sha1BlocksAvailable()
 {
+    // Asked of CPUID itself (leaf 1: SSE4.1, leaf 7: SHA), as clang 14 knows no "sha" for
+    // __builtin_cpu_supports.
     static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1))
+            return false;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
     }();
     return available;
 }

@@ -1,9 +1,9 @@
 #include "cli/SplitImage.h"
 
+#include "cli/CliMessages.h"
 #include "cli/Report.h"
-#include "compile/FileHelpers.h"
+#include "core/FileSystem.h"
 #include "core/FileSystemService.h"
-#include "core/PathEncoding.h"
 #include "core/SafeFileWriter.h"
 #include "slots/SlotLayout.h"
 
@@ -29,12 +29,7 @@ QString safeLabel(const QString& label)
     return safe;
 }
 
-SplitOutcome failure(const QString& message)
-{
-    SplitOutcome outcome;
-    outcome.message = message;
-    return outcome;
-}
+const QString kNothingWritten = QStringLiteral("\nNothing was written.");
 
 }  // namespace
 
@@ -46,34 +41,33 @@ QString bankFileName(qsizetype index, qsizetype count, const QString& label)
     return (safe.isEmpty() ? number : number + u'-' + safe) + QStringLiteral(".bin");
 }
 
-SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
-                        ProgressLine& progress, const QString& sourcePath)
+Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
+                                ProgressLine& progress, const QString& sourcePath)
 {
     const QString& source = sourcePath.isEmpty() ? imagePath : sourcePath;
+    const QString theImage = QStringLiteral("the image ");
     if (mode.binCount <= 0 || mode.binFileSize < 0)
-        return failure(QStringLiteral("EPROM mode %1 has no banks to split into.").arg(mode.id));
+        return unexpected(QStringLiteral("EPROM mode %1 has no banks to split into.").arg(mode.id));
     if (!fileExists(imagePath))
-        return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath)
-                       + QStringLiteral(": it is missing or not a readable file."));
+        return unexpected(cannotReadText(theImage, imagePath, missingOrUnreadableReason()));
 
     QFile image;
-    QString reason;
-    if (!openForReading(image, imagePath, QIODevice::Unbuffered, &reason))
-        return failure(QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": ") + reason);
+    if (const Result<void> opened = openForReading(image, imagePath, QIODevice::Unbuffered); !opened)
+        return unexpected(cannotReadText(theImage, imagePath, opened.error()));
     const qint64 bankSize = mode.binFileSize;
     const qint64 expected = qint64(mode.binCount) * bankSize;
     if (image.size() != expected)
-        return failure(QStringLiteral("The image %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes.")
-                           .arg(quoted(imagePath))
-                           .arg(image.size())
-                           .arg(mode.id)
-                           .arg(mode.binCount)
-                           .arg(bankSize)
-                           .arg(expected));
+        return unexpected(QStringLiteral("The image %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes.")
+                              .arg(quoted(imagePath))
+                              .arg(image.size())
+                              .arg(mode.id)
+                              .arg(mode.binCount)
+                              .arg(bankSize)
+                              .arg(expected));
 
     const QString folder = FileSystemService::platformPath(outputDir);
     if (!QDir().mkpath(folder))
-        return failure(QStringLiteral("Cannot create the folder ") + quoted(outputDir) + u'.');
+        return unexpected(QStringLiteral("Cannot create the folder ") + quoted(outputDir) + u'.');
 
     SplitOutcome outcome;
     const QStringList labels = switchLabels(mode.switchDisplay);
@@ -83,18 +77,18 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
         const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
         // A bank never replaces the image it comes from, nor anything that is not a file.
         if (isSameFile(path, imagePath) || isSameFile(path, source))
-            return failure(QStringLiteral("The bank file ") + quoted(path)
-                           + QStringLiteral(" would replace the image it is split from: ") + quoted(source)
-                           + QStringLiteral(".\nNothing was written."));
-        if (const std::optional<QString> reason = notAFileReason(path))
-            return failure(*reason + QStringLiteral("\nNothing was written."));
+            return unexpected(QStringLiteral("The bank file ") + quoted(path)
+                              + QStringLiteral(" would replace the image it is split from: ") + quoted(source) + u'.'
+                              + kNothingWritten);
+        if (const Result<void> writable = writableAsFile(path); !writable)
+            return unexpected(writable.error() + kNothingWritten);
         if (!force && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
             existing.append(QStringLiteral("The file ") + quoted(path) + QStringLiteral(" exists already."));
         outcome.banks.append({label, path, {}});
     }
     if (!existing.isEmpty())
-        return failure(existing.join(u'\n')
-                       + QStringLiteral("\nNothing was written.  Give --force to replace existing files."));
+        return unexpected(existing.join(u'\n') + kNothingWritten
+                          + QStringLiteral("  Give --force to replace existing files."));
 
     Checksum bankSum;
     BackgroundSha1 imageSha1;
@@ -103,45 +97,44 @@ SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const Q
     qsizetype committed = 0;
     // A failure part-way leaves the banks written before it; the message says so.
     const auto stopped = [&committed](const QString& message) {
-        return failure(committed == 0
-                           ? message
-                           : message + QStringLiteral("\nThe first %1 bank files were written.").arg(committed));
+        return unexpected(committed == 0
+                              ? message
+                              : message + QStringLiteral("\nThe first %1 bank files were written.").arg(committed));
+    };
+    const auto unwritten = [&stopped](const QString& path, const QString& reason) {
+        return stopped(QStringLiteral("Cannot write the bank file ") + quoted(path) + QStringLiteral(": ") + reason);
     };
     for (SplitBank& bank : outcome.banks) {
         SafeFileWriter out(bank.path);
-        if (!out.open())
+        if (const Result<void> opened = out.open(); !opened)
             return stopped(QStringLiteral("Cannot create the bank file ") + quoted(bank.path) + QStringLiteral(": ")
-                           + out.errorString());
+                           + opened.error());
         const QString what = QStringLiteral("Writing: ") + QFileInfo(bank.path).fileName();
         for (qint64 left = bankSize; left > 0;) {
             const qint64 read = image.read(block.data(), qMin(qint64(block.size()), left));
             if (read <= 0)
                 return stopped(
-                    QStringLiteral("Cannot read the image ") + quoted(imagePath) + QStringLiteral(": ")
-                    + (read < 0 ? image.errorString() : QStringLiteral("it became shorter while it was read.")));
+                    cannotReadText(theImage, imagePath, read < 0 ? image.errorString() : becameShorterReason()));
             // The image's SHA-1 runs beside the bank's write and checksums.
             imageSha1.start(block.data(), read);
-            const bool written = out.write(block.data(), read);
+            const Result<void> written = out.write(block.data(), read);
             if (written)
                 bankSum.add(block.data(), read);
             imageSha1.wait();
             if (!written)
-                return stopped(QStringLiteral("Cannot write the bank file ") + quoted(bank.path) + QStringLiteral(": ")
-                               + out.errorString());
+                return unwritten(bank.path, written.error());
             left -= read;
             done += read;
             progress.update(done, what);
         }
-        if (!out.commit())
-            return stopped(QStringLiteral("Cannot write the bank file ") + quoted(bank.path) + QStringLiteral(": ")
-                           + out.errorString());
+        if (const Result<void> replaced = out.commit(); !replaced)
+            return unwritten(bank.path, replaced.error());
         ++committed;
         bank.sum = bankSum.takeResult();
         outcome.image.crc32 = combineCrc32(outcome.image.crc32, bank.sum.crc32, bank.sum.size);
     }
     outcome.image.size = done;
     outcome.image.sha1 = imageSha1.takeResult();
-    outcome.ok = true;
     return outcome;
 }
 

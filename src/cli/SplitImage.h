@@ -3,6 +3,7 @@
 #include "cli/Checksum.h"
 #include "cli/ProgressLine.h"
 #include "core/EPROMMode.h"
+#include "core/Result.h"
 
 #include <QList>
 #include <QString>
@@ -23,8 +24,6 @@ struct SplitBank {
 };
 
 struct SplitOutcome {
-    bool ok = false;
-    QString message;  // why nothing, or not everything, was written
     QList<SplitBank> banks;
     ChecksumResult image;
 };
@@ -35,8 +34,8 @@ struct SplitOutcome {
 // writing anything; a bank that would be the image itself (a second name, a link) or that is not a
 // regular file is refused even with force. The image is read once; the checksums are computed on the way.
 // sourcePath is the file the user named when imagePath holds its bytes read from a load file: no bank
-// replaces it either, and messages name it.
-SplitOutcome splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
-                        ProgressLine& progress, const QString& sourcePath = {});
+// replaces it either, and messages name it. Why nothing, or not everything, was written when the split failed.
+Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
+                                ProgressLine& progress, const QString& sourcePath = {});
 
 }  // namespace quorlix

@@ -2,27 +2,14 @@
 
 namespace quorlix {
 
-TerminalFeedback::TerminalFeedback(QTextStream& err, bool createFolders, ProgressLine& progress)
-    : m_err(err), m_createFolders(createFolders), m_progress(progress)
+TerminalFeedback::TerminalFeedback(bool createFolders, ProgressLine& progress)
+    : m_createFolders(createFolders), m_progress(progress)
 {
 }
 
-QString terminalText(const QString& text)
+bool TerminalFeedback::confirmCreateFolder(const QString&)
 {
-    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-MessageAnswer TerminalFeedback::showMessage(const QString& text, MessageButtons buttons, MessageIcon)
-{
-    if (buttons == MessageButtons::YesNo) {
-        // Nobody is there to answer: the command line has answered already. A refusal is reported by
-        // the command, which can tell the user how to say yes.
-        m_folderDeclined = !m_createFolders;
-        return m_createFolders ? MessageAnswer::Yes : MessageAnswer::No;
-    }
-    m_progress.finish();
-    m_err << terminalText(text) << Qt::endl;
-    return MessageAnswer::Ok;
+    return m_createFolders;
 }
 
 void TerminalFeedback::prepareBars(qint32 fileBarMax, qint32)

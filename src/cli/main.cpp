@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CliMessages.h"
 #include "core/PathEncoding.h"
 #include "core/SafeFileWriter.h"
 
@@ -16,12 +17,13 @@ using namespace quorlix;
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quorlix-cli"));
+    QCoreApplication::setApplicationName(kProgramName);
     // An interrupted compile or split leaves no temporary file behind.
     SafeFileWriter::removeTemporaryFilesOnSignal();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const CliEnvironment environment{QCoreApplication::applicationDirPath(), out, err, isatty(STDERR_FILENO) == 1};
+    const CliEnvironment environment{
+        QCoreApplication::applicationDirPath(), out, err, isatty(STDERR_FILENO) == 1, STDIN_FILENO, STDOUT_FILENO};
     // Arguments are bytes: a file name that is not valid UTF-8 keeps them.
     CliStatus status = runCli(decodeArguments(argc, argv), environment);
     // A script that reads the results must learn when they did not reach it (a full disk, a closed pipe).
@@ -33,8 +35,9 @@ int main(int argc, char* argv[])
         const QString reason = streamFailed && out.device() ? out.device()->errorString()
                                : errno != 0                 ? QString::fromLocal8Bit(std::strerror(errno))
                                                             : QString();
-        err << QStringLiteral("quorlix-cli: cannot write the results to standard output")
-            << (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason) << Qt::endl;
+        err << errorText(QStringLiteral("cannot write the results to standard output")
+                         + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason))
+            << Qt::endl;
         status = CliStatus::Failed;
     }
     err.flush();

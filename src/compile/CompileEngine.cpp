@@ -1,15 +1,11 @@
 #include "compile/CompileEngine.h"
 
-#include "compile/BlockLender.h"
-#include "compile/FileCopier.h"
-#include "compile/FileHelpers.h"
 #include "compile/ProgressPercent.h"
 #include "compile/SlotFile.h"
+#include "core/FileSystem.h"
 #include "core/FileSystemService.h"
-#include "core/PathEncoding.h"
 #include "core/PathMappings.h"
 #include "core/PathText.h"
-#include "core/SafeFileWriter.h"
 
 #include <QElapsedTimer>
 
@@ -21,17 +17,34 @@ namespace quorlix {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 // Slot files are copied in blocks of this size; the memory a compile needs does not grow with the image.
 constexpr qint64 kBlockSize = 256 * 1024;
 // While a large file is copied, pending events run at about this interval (milliseconds), so the
 // bars move and the window stays responsive.
 constexpr qint64 kEventInterval = 25;
 
-CompileSlot slotOf(const CompileRequest& request, qsizetype index)
+// The slots the compile reads, binCount of them: a mode with more slots than the request holds has
+// empty ones at its end.
+QList<CompileSlot> compiledSlots(const CompileRequest& request)
 {
-    return index < request.slotFiles.size() ? request.slotFiles[index] : CompileSlot{};
+    QList<CompileSlot> slotFiles = request.slotFiles.mid(0, qMax<qsizetype>(request.binCount, 0));
+    slotFiles.resize(qMax<qsizetype>(request.binCount, 0));
+    return slotFiles;
+}
+
+// The image path a destination text stands for, "%APP" replaced; "" for an empty text.
+QString destinationPath(const QString& text, const QString& compilationPath, const QString& programFolder)
+{
+    if (containsPathSeparator(text))
+        return replaceAppTag(text, programFolder);
+    if (text.isEmpty())
+        return {};
+    return replaceAppTag(compilationPath + u'/' + text, programFolder);
+}
+
+Unexpected<CompileFailure> failure(CompileFailureKind kind, const QString& path = {}, const QString& reason = {})
+{
+    return unexpected(CompileFailure{kind, path, reason, {}, 0});
 }
 
 // Passes a bar's values on only when the percent the bar paints changes.
@@ -57,166 +70,110 @@ private:
 
 }  // namespace
 
-CompileEngine::CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget)
-    : m_feedback(feedback), m_openTarget(std::move(openTarget))
-{
-}
-
-QString CompileEngine::destinationPath(const QString& text, const QString& compilationPath,
-                                       const QString& programFolder)
-{
-    if (containsPathSeparator(text))
-        return replaceAppTag(text, programFolder);
-    if (text.isEmpty())
-        return {};
-    return replaceAppTag(compilationPath + u'/' + text, programFolder);
-}
-
-QString missingFileMessage(const CompileSlot& slot)
-{
-    return QStringLiteral("BIN File Missing: ") + slot.switchPosition + kCrLf + QStringLiteral("Cannot Find: ")
-           + slot.binFile + kCrLf + QStringLiteral("Please verify that this file exists.");
-}
-
-QString wrongSizeMessage(const CompileSlot& slot, qint32 binFileSize)
-{
-    return QStringLiteral("BIN File : ") + slot.switchPosition + kCrLf + slot.binFile + kCrLf
-           + QStringLiteral("The file is not the correct size.  Please verify that this file is ")
-           + QString::number(binFileSize) + QStringLiteral(" bytes long.");
-}
-
 CompileSlot::CompileSlot(const QString& switchPosition, const QString& binFile)
     : switchPosition(switchPosition), binFile(binFile), path(FileSystemService::platformPath(binFile))
 {
 }
 
-bool CompileEngine::compile(const CompileRequest& request)
+CompileEngine::CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget)
+    : m_feedback(feedback), m_openTarget(std::move(openTarget))
 {
-    if (request.binCount <= 0) {
-        m_feedback.showMessage(QStringLiteral("Please select an EPROM mode"), MessageButtons::Ok, MessageIcon::None);
-        return false;
-    }
-    const std::vector<SlotCheck> checked = checkSlots(request);
-    if (checked.empty())
-        return false;
+}
+
+Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileRequest& request)
+{
+    if (request.binCount <= 0)
+        return failure(CompileFailureKind::NoMode);
+    const QList<CompileSlot> slotFiles = compiledSlots(request);
+    const Result<std::vector<SlotCheck>, CompileFailure> checked =
+        checkSlots(slotFiles, request.binFileSize, request.padByte);
+    if (!checked)
+        return unexpected(checked.error());
+    if (request.streamed)
+        return writeImage(request, slotFiles, request.destination);
     const QString destination = destinationPath(request.destination, request.compilationPath, request.programFolder);
-    if (destination.isEmpty()) {
-        m_feedback.showMessage(QStringLiteral("Please enter a BIN file name"), MessageButtons::Ok, MessageIcon::None);
-        return false;
-    }
-    if (!destinationAllowed(request, destination, checked) || !destinationFolderReady(destination))
-        return false;
-    return writeImage(request, destination);
+    if (destination.isEmpty())
+        return failure(CompileFailureKind::NoDestination);
+    if (const Result<void, CompileFailure> allowed =
+            destinationAllowed(destination, slotFiles, *checked, request.protectedInputs);
+        !allowed)
+        return unexpected(allowed.error());
+    if (const Result<void, CompileFailure> ready = destinationFolderReady(destination); !ready)
+        return unexpected(ready.error());
+    return writeImage(request, slotFiles, destination);
 }
 
-std::optional<QString> CompileEngine::destinationRefusal(const QString& destination, const QStringList& inputs,
-                                                         const std::vector<SlotCheck>& known)
+Result<void, CompileFailure> CompileEngine::destinationAllowed(const QString& destination,
+                                                               const QList<CompileSlot>& slotFiles,
+                                                               const std::vector<SlotCheck>& checked,
+                                                               const QStringList& protectedInputs)
 {
-    if (const std::optional<QString> reason = notAFileReason(destination))
-        return QStringLiteral("Cannot replace the compiled BIN file: ") + destination + kCrLf + *reason + kCrLf
-               + QStringLiteral("Compile cancelled.  Nothing was written.");
+    if (const Result<void> writable = writableAsFile(destination); !writable)
+        return failure(CompileFailureKind::DestinationNotAFile, destination, writable.error());
     // A destination that does not exist yet replaces nothing; one that does is compared once, with
-    // the identities the checks found where they are known.
+    // the identities the checks found for the slot files.
     const std::optional<FileIdentity> replaced = fileIdentityOf(destination);
-    for (qsizetype i = 0; replaced && i < inputs.size(); ++i) {
-        const std::optional<FileIdentity> input =
-            std::size_t(i) < known.size() ? known[std::size_t(i)].identity : fileIdentityOf(inputs[i]);
-        if (input == replaced)
-            return QStringLiteral("The compiled BIN file would replace its own input: ") + inputs[i] + kCrLf
-                   + QStringLiteral("Compile cancelled.  Nothing was written.");
+    if (!replaced)
+        return {};
+    for (qsizetype i = 0; i < slotFiles.size(); ++i) {
+        if (checked[std::size_t(i)].identity == replaced)
+            return failure(CompileFailureKind::DestinationIsInput, slotFiles[i].binFile);
     }
-    return std::nullopt;
-}
-
-bool CompileEngine::destinationAllowed(const CompileRequest& request, const QString& destination,
-                                       const std::vector<SlotCheck>& checked)
-{
-    QStringList inputs;
-    for (qsizetype i = 0; i < request.binCount; ++i)
-        inputs.append(slotOf(request, i).binFile);
-    inputs += request.protectedInputs;
-    const std::optional<QString> refusal = destinationRefusal(destination, inputs, checked);
-    if (!refusal)
-        return true;
-    m_feedback.showMessage(*refusal, MessageButtons::Ok, MessageIcon::Critical);
-    return false;
-}
-
-std::vector<SlotCheck> CompileEngine::checkSlots(const CompileRequest& request)
-{
-    QStringList paths;
-    for (qsizetype i = 0; i < request.binCount; ++i)
-        paths.append(slotOf(request, i).path);
-    // All files are asked at once; the first slot in order that fails gives the message.
-    std::vector<SlotCheck> checked = checkSlotFiles(paths);
-    for (qsizetype i = 0; i < request.binCount; ++i) {
-        const CompileSlot slot = slotOf(request, i);
-        const SlotCheck& file = checked[std::size_t(i)];
-        if (!file.opened) {
-            m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
-            return {};
-        }
-        const bool padded = request.padByte && file.size < request.binFileSize;
-        if (file.size != request.binFileSize && !padded) {
-            m_feedback.showMessage(wrongSizeMessage(slot, request.binFileSize), MessageButtons::Ok, MessageIcon::None);
-            return {};
-        }
+    for (const QString& input : protectedInputs) {
+        if (fileIdentityOf(input) == replaced)
+            return failure(CompileFailureKind::DestinationIsInput, input);
     }
-    return checked;
+    return {};
 }
 
-bool CompileEngine::destinationFolderReady(const QString& destination)
+Result<void, CompileFailure> CompileEngine::destinationFolderReady(const QString& destination)
 {
     QString folder = parentFolderOf(destination);
     // A file directly under the root has the root as its folder.
     if (folder.isEmpty() && isPathSeparator(destination.front()))
         folder = QStringLiteral("/");
     if (folderExists(folder))
-        return true;
-
-    const QString question = QStringLiteral("The path specified: '") + folder
-                             + QStringLiteral("' does not exist.  Do you want to create it?");
-    if (m_feedback.showMessage(question, MessageButtons::YesNo, MessageIcon::None) != MessageAnswer::Yes)
-        return false;
+        return {};
+    if (!m_feedback.confirmCreateFolder(folder))
+        return failure(CompileFailureKind::FolderDeclined, folder);
     createFolderPath(folder);
     if (folderExists(folder))
-        return true;
-    m_feedback.showMessage(QStringLiteral("Failed to created directory.  Compile cancelled."), MessageButtons::Ok,
-                           MessageIcon::Critical);
-    return false;
+        return {};
+    return failure(CompileFailureKind::FolderNotCreated, folder);
 }
 
-bool CompileEngine::writeImage(const CompileRequest& request, const QString& destination)
+Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileRequest& request,
+                                                                const QList<CompileSlot>& slotFiles,
+                                                                const QString& destination)
 {
     // The image goes to a temporary file that replaces the old image only once it is complete; an
     // early return drops the temporary file and leaves the old image as it was.
     const std::unique_ptr<ImageTarget> target = m_openTarget(destination);
-    if (!target->open()) {
-        reportImageFailure(QStringLiteral("Cannot create the compiled BIN file: "), destination, target->errorString());
-        return false;
-    }
+    if (const Result<void> opened = target->open(); !opened)
+        return failure(CompileFailureKind::ImageNotCreated, destination, opened.error());
 
     m_feedback.prepareBars(request.binFileSize, request.binCount - 1);
     BarFeed totalBar(request.binCount - 1);
     std::vector<char> block(std::size_t(qMin(kBlockSize, qint64(request.binFileSize) + 1)));
+    CompileReport report;
     for (qsizetype i = 0; i < request.binCount; ++i) {
-        if (!copySlot(request, slotOf(request, i), *target, destination, block))
-            return false;
+        const Result<qint64, CompileFailure> padded = copySlot(request, slotFiles[i], *target, destination, block);
+        if (!padded)
+            return unexpected(padded.error());
+        report.paddedBytes.append(*padded);
         const qint32 total = qint32(i);
         if (totalBar.changes(total) || i == request.binCount - 1)
             m_feedback.setTotalBarValue(total);
     }
 
-    if (!target->commit()) {
-        reportImageFailure(QStringLiteral("Cannot replace the compiled BIN file: "), destination,
-                           target->errorString());
-        return false;
-    }
-    return true;
+    if (const Result<void> committed = target->commit(); !committed)
+        return failure(CompileFailureKind::ImageNotReplaced, destination, committed.error());
+    return report;
 }
 
-bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& slot, ImageTarget& target,
-                             const QString& destination, std::vector<char>& block)
+Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& slot,
+                                                       ImageTarget& target, const QString& destination,
+                                                       std::vector<char>& block)
 {
     const qint64 expected = request.binFileSize;
     BarFeed fileBar(request.binFileSize);
@@ -229,43 +186,39 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
 
     // A file that cannot be read now, or whose length is no longer the one checked, ends the
     // compile as the checks would have.
+    const auto missing = [&] { return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slot, expected)); };
+    const auto unwritten = [&](const QString& reason) {
+        return failure(CompileFailureKind::ImageNotWritten, destination, reason);
+    };
     SlotFile source(slot.path);
-    if (!source.isOpen()) {
-        m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
-        return false;
-    }
+    if (!source.isOpen())
+        return missing();
     qint64 copied = 0;
-    // A target that works on written blocks after write returns lends the blocks to read into; one
-    // that can take the bytes straight from the file gets them copied by the kernel.
-    BlockLender* const lender = dynamic_cast<BlockLender*>(&target);
-    FileCopier* copier = dynamic_cast<FileCopier*>(&target);
-    if (copier && !copier->copies())
-        copier = nullptr;
+    // A target that can take the bytes straight from the file gets them copied by the kernel; one
+    // that works on written blocks after write returns lends the blocks to read into.
+    FileCopier* const copier = target.fileCopier();
     for (;;) {
         // At most one byte past the expected end tells a longer file without reading it all; that
         // byte reaches only the image that the refusal below drops.
         const qint64 wanted = qMin(qint64(block.size()), expected + 1 - copied);
         qint64 read = 0;
         if (copier) {
-            read = copier->copyFrom(source.handle(), wanted);
-            if (read == FileCopier::WriteFailed) {
-                reportImageFailure(QStringLiteral("Cannot write the compiled BIN file: "), destination,
-                                   target.errorString());
-                return false;
-            }
+            const Result<qint64, CopyFailure> copiedNow = copier->copyFrom(source.handle(), wanted);
+            if (!copiedNow)
+                return copiedNow.error().side == CopyFailure::Side::Source ? missing()
+                                                                           : unwritten(copiedNow.error().reason);
+            read = *copiedNow;
         } else {
-            char* const lent = lender ? lender->lendBlock(qint64(block.size())) : nullptr;
+            char* const lent = target.lendBlock(qint64(block.size()));
             char* const buffer = lent ? lent : block.data();
-            read = source.read(buffer, wanted);
-            if (read > 0 && copied + read <= expected && !target.write(buffer, read)) {
-                reportImageFailure(QStringLiteral("Cannot write the compiled BIN file: "), destination,
-                                   target.errorString());
-                return false;
+            const Result<qint64> readNow = source.read(buffer, wanted);
+            if (!readNow)
+                return missing();
+            read = *readNow;
+            if (read > 0 && copied + read <= expected) {
+                if (const Result<void> written = target.write(buffer, read); !written)
+                    return unwritten(written.error());
             }
-        }
-        if (read < 0) {
-            m_feedback.showMessage(missingFileMessage(slot), MessageButtons::Ok, MessageIcon::None);
-            return false;
         }
         if (read == 0)
             break;
@@ -282,34 +235,24 @@ bool CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& s
         if (read < wanted && source.size() == copied)
             break;
     }
+    qint64 padded = 0;
     if (copied < expected && request.padByte) {
         // The rest of the bank is the padding byte.
         std::fill(block.begin(), block.end(), char(*request.padByte));
         for (qint64 left = expected - copied; left > 0;) {
             const qint64 piece = qMin(left, qint64(block.size()));
-            if (!target.write(block.data(), piece)) {
-                reportImageFailure(QStringLiteral("Cannot write the compiled BIN file: "), destination,
-                                   target.errorString());
-                return false;
-            }
+            if (const Result<void> written = target.write(block.data(), piece); !written)
+                return unwritten(written.error());
             left -= piece;
         }
+        padded = expected - copied;
         copied = expected;
     }
-    if (copied != expected) {
-        m_feedback.showMessage(wrongSizeMessage(slot, request.binFileSize), MessageButtons::Ok, MessageIcon::None);
-        return false;
-    }
+    if (copied != expected)
+        return unexpected(slotFailure(CompileFailureKind::SlotFileWrongSize, slot, expected));
     // The bar ends one past the size, where the copy met the end of the file.
     m_feedback.setFileBarValue(qint32(qMin(expected + 1, qint64(std::numeric_limits<qint32>::max()))));
-    return true;
-}
-
-void CompileEngine::reportImageFailure(const QString& what, const QString& destination, const QString& reason)
-{
-    m_feedback.showMessage(what + destination + kCrLf + reason + kCrLf
-                               + QStringLiteral("Compile cancelled.  An earlier file of that name is left as it was."),
-                           MessageButtons::Ok, MessageIcon::Critical);
+    return padded;
 }
 
 }  // namespace quorlix

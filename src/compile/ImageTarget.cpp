@@ -1,7 +1,10 @@
 #include "compile/ImageTarget.h"
 
-#include "compile/FileCopier.h"
+#include "core/FileSystem.h"
 #include "core/SafeFileWriter.h"
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace quorlix {
 
@@ -12,22 +15,61 @@ public:
     explicit SaveFileTarget(const QString& path) : m_file(path) {}
 
     // The writer removes its temporary file when it is destroyed without a commit.
-    bool open() override { return m_file.open(); }
-    bool write(const char* data, qint64 size) override { return m_file.write(data, size); }
-    qint64 copyFrom(int sourceFd, qint64 size) override { return m_file.copyFrom(sourceFd, size); }
+    Result<void> open() override { return m_file.open(); }
+    Result<void> write(const char* data, qint64 size) override { return m_file.write(data, size); }
+    Result<void> commit() override { return m_file.commit(); }
+    FileCopier* fileCopier() override { return this; }
+    Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override { return m_file.copyFrom(sourceFd, size); }
     int imageHandle() const override { return m_file.handle(); }
-    bool commit() override { return m_file.commit(); }
-    QString errorString() const override { return m_file.errorString(); }
 
 private:
     SafeFileWriter m_file;
 };
 
+class StreamTarget final : public ImageTarget {
+public:
+    explicit StreamTarget(int fd) : m_fd(fd) {}
+
+    Result<void> open() override { return {}; }
+    Result<void> write(const char* data, qint64 size) override
+    {
+        while (size > 0) {
+            const ssize_t part = ::write(m_fd, data, std::size_t(size));
+            if (part < 0 && errno == EINTR)
+                continue;
+            if (part <= 0)
+                return unexpected(systemReason(part < 0 ? errno : ENOSPC));
+            data += part;
+            size -= part;
+        }
+        return {};
+    }
+    Result<void> commit() override { return {}; }
+
+private:
+    int m_fd;
+};
+
 }  // namespace
+
+char* ImageTarget::lendBlock(qint64)
+{
+    return nullptr;
+}
+
+FileCopier* ImageTarget::fileCopier()
+{
+    return nullptr;
+}
 
 std::unique_ptr<ImageTarget> makeSaveFileTarget(const QString& path)
 {
     return std::make_unique<SaveFileTarget>(path);
+}
+
+std::unique_ptr<ImageTarget> makeStreamTarget(int fd)
+{
+    return std::make_unique<StreamTarget>(fd);
 }
 
 }  // namespace quorlix

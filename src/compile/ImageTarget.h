@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Result.h"
+#include "core/SafeFileWriter.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,22 +10,52 @@
 
 namespace quorlix {
 
+// The part of an image target that appends bytes straight from an open file, without the engine
+// reading them first: the kernel copies them where it can.
+class FileCopier {
+public:
+    // Appends up to size bytes of sourceFd from its current position; gives the bytes appended (0
+    // only at the source's end), or which side failed and why.
+    virtual Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) = 0;
+    // The image as written so far, open for reading, so that a target on top can map the copied bytes.
+    virtual int imageHandle() const = 0;
+
+protected:
+    ~FileCopier() = default;
+};
+
 // Where a compiled image is written. Nothing replaces an earlier file of the same path until commit
-// succeeds; a target destroyed before that leaves no trace of itself.
+// succeeds; a target destroyed before that leaves no trace of itself. Each step gives the reason of
+// its failure in the system's words.
 class ImageTarget {
 public:
     virtual ~ImageTarget() = default;
 
-    virtual bool open() = 0;
-    virtual bool write(const char* data, qint64 size) = 0;
+    virtual Result<void> open() = 0;
+    virtual Result<void> write(const char* data, qint64 size) = 0;
     // Puts the complete image in place of the earlier file.
-    virtual bool commit() = 0;
-    // Why the last open, write or commit failed, in the system's words.
-    virtual QString errorString() const = 0;
+    virtual Result<void> commit() = 0;
+
+    // A block of at least size bytes for the engine to read a slot file into and hand to the next
+    // write; nullptr when the target lends none (the default), and the engine reads into its own
+    // block. A target that keeps working on a written block after write returned (hashing it on
+    // other threads) lends its own blocks, so that nothing has to be copied and the engine never
+    // overwrites a block in use.
+    virtual char* lendBlock(qint64 size);
+
+    // The target's copier, which takes the slot files' bytes straight from their files; nullptr
+    // (the default) for a target that works on the bytes themselves (checksums, a load-file format)
+    // and gets them written.
+    virtual FileCopier* fileCopier();
 };
 
 // The image written by the safe writer: a temporary file in the destination's folder, synced and renamed
-// over the old file by commit, the folder synced after it. path may use "\" between folders.
+// over the old file by commit, the folder synced after it. path may use "\" between folders. It takes
+// copies from the slot files.
 std::unique_ptr<ImageTarget> makeSaveFileTarget(const QString& path);
+
+// The image written to an open stream (standard output) as it comes: nothing to replace, nothing
+// to commit.
+std::unique_ptr<ImageTarget> makeStreamTarget(int fd);
 
 }  // namespace quorlix

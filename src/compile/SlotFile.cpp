@@ -1,13 +1,10 @@
 #include "compile/SlotFile.h"
 
-#include "core/PathEncoding.h"
 #include "core/SignalsHeld.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace quorlix {
@@ -19,16 +16,8 @@ constexpr qsizetype kMaxThreads = 4;
 
 }  // namespace
 
-SlotFile::SlotFile(const QString& path)
+SlotFile::SlotFile(const QString& path) : m_fd(openRegularFile(path))
 {
-    if (path.isEmpty())
-        return;
-    const QByteArray name = systemPath(path);
-    // The kind is asked before the open, which could wait for ever on a pipe or act on a device.
-    struct stat details;
-    if (::stat(name.constData(), &details) != 0 || !S_ISREG(details.st_mode))
-        return;
-    m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
 }
 
 SlotFile::~SlotFile()
@@ -69,18 +58,40 @@ std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
     return found;
 }
 
-qint64 SlotFile::read(char* data, qint64 size)
+CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qint32 binFileSize)
+{
+    return {kind, slot.binFile, {}, slot.switchPosition, binFileSize};
+}
+
+Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
+                                                          std::optional<quint8> padByte)
+{
+    QStringList paths;
+    for (const CompileSlot& slot : slotFiles)
+        paths.append(slot.path);
+    // All files are asked at once; the first slot in order that fails gives the failure.
+    std::vector<SlotCheck> checked = checkSlotFiles(paths);
+    for (qsizetype i = 0; i < slotFiles.size(); ++i) {
+        const SlotCheck& file = checked[std::size_t(i)];
+        if (!file.opened)
+            return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize));
+        const bool padded = padByte && file.size < binFileSize;
+        if (file.size != binFileSize && !padded)
+            return unexpected(slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize));
+    }
+    return checked;
+}
+
+Result<qint64> SlotFile::read(char* data, qint64 size)
 {
     qint64 done = 0;
     while (done < size) {
-        const ssize_t part = ::read(m_fd, data + done, std::size_t(size - done));
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part < 0)
-            return -1;
-        if (part == 0)
+        const Result<qint64> part = readSome(m_fd, data + done, size - done);
+        if (!part)
+            return part;
+        if (*part == 0)
             break;
-        done += part;
+        done += *part;
     }
     return done;
 }

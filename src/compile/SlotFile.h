@@ -1,7 +1,10 @@
 #pragma once
 
-#include "core/SafeFileWriter.h"
+#include "compile/CompileRequest.h"
+#include "core/FileSystem.h"
+#include "core/Result.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -25,8 +28,8 @@ public:
     int handle() const { return m_fd; }
     // The file's length now, -1 when it cannot be asked.
     qint64 size() const;
-    // Up to size bytes from the current position, fewer only at the end; -1 when the read fails.
-    qint64 read(char* data, qint64 size);
+    // Up to size bytes from the current position, fewer only at the end; else the system's reason.
+    Result<qint64> read(char* data, qint64 size);
 
 private:
     int m_fd = -1;
@@ -43,5 +46,14 @@ struct SlotCheck {
 // results in the order of paths. Many files are checked a few at a time on threads of their own:
 // each check is a handful of system calls, and they wait on nothing of each other.
 std::vector<SlotCheck> checkSlotFiles(const QStringList& paths);
+
+// The check of a compile's slots, in slot order: each file must open and be binFileSize bytes long,
+// or shorter when a padding byte fills it up. What the files' checks found, or the failure of the
+// first slot in order that fails.
+Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
+                                                          std::optional<quint8> padByte = std::nullopt);
+
+// The failure of a slot: its file is missing or has the wrong size.
+CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qint32 binFileSize);
 
 }  // namespace quorlix

@@ -1,5 +1,6 @@
 #include "compile/StatusStripFeedback.h"
 
+#include "compile/CompileMessages.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
 
@@ -26,9 +27,15 @@ StatusStripFeedback::StatusStripFeedback(QWidget* window, QLabel* caption, Pictu
 {
 }
 
-MessageAnswer StatusStripFeedback::showMessage(const QString& text, MessageButtons buttons, MessageIcon icon)
+bool StatusStripFeedback::confirmCreateFolder(const QString& folder)
 {
-    return MessageBox::show(m_window, text, buttons, icon);
+    return MessageBox::show(m_window, createFolderQuestion(folder), MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+void StatusStripFeedback::showFailure(const CompileFailure& failure)
+{
+    if (const std::optional<MessageRequest> message = compileFailureMessage(failure))
+        MessageBox::show(m_window, message->text, message->buttons, message->icon, message->title);
 }
 
 void StatusStripFeedback::prepareBars(qint32 fileBarMax, qint32 totalBarMax)

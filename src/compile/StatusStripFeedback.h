@@ -11,19 +11,22 @@ class QWidget;
 namespace quorlix {
 class PictureBox;
 
-// The compile's feedback in the main window: messages over the window, the caption of
-// m_addingFileLabel and the two bars of the status strip, each painted by a ProgressBarPainter that
-// lives as long as this object, that is, for one compile.
+// The compile's feedback in the main window: its question and its failure in message boxes over the
+// window, the caption of m_addingFileLabel and the two bars of the status strip, each painted by a
+// ProgressBarPainter that lives as long as this object, that is, for one compile.
 class StatusStripFeedback final : public CompileFeedback {
 public:
     StatusStripFeedback(QWidget* window, QLabel* caption, PictureBox* fileBox, PictureBox* totalBox);
 
-    MessageAnswer showMessage(const QString& text, MessageButtons buttons, MessageIcon icon) override;
+    bool confirmCreateFolder(const QString& folder) override;
     void prepareBars(qint32 fileBarMax, qint32 totalBarMax) override;
     void setAddingCaption(const QString& caption) override;
     void setFileBarValue(qint32 value) override;
     void setTotalBarValue(qint32 value) override;
     void processEvents() override;
+
+    // Shows why the compile failed, as the window words it.
+    void showFailure(const CompileFailure& failure);
 
 private:
     QWidget* m_window;

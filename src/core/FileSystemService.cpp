@@ -101,17 +101,6 @@ QString FileSystemService::platformPath(const QString& path)
     return converted.replace(u'\\', u'/');
 }
 
-bool FileSystemService::folderExists(const QString& path)
-{
-    return isFolder(path);
-}
-
-bool FileSystemService::createFolder(const QString& path)
-{
-    const QByteArray folder = systemPath(path);
-    return ::mkdir(folder.constData(), 0777) == 0 || folderExists(path);
-}
-
 namespace {
 
 enum class Wanted { Files = 1, SubFolders = 2, Both = 3 };

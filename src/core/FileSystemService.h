@@ -19,18 +19,12 @@ struct FileEntry {
     QDateTime modified;  // UTC
 };
 
-// The folder and file questions the compile, the folder listing and the search ask. Paths may use
-// "\" as well as "/" between folders; both are taken as separators.
+// The folder readings of the folder listing and the search. Paths may use "\" as well as "/" between
+// folders; both are taken as separators. The questions about one path are in FileSystem.h.
 class FileSystemService final {
 public:
     // A path with every "\" turned into "/", the form in which this platform opens it.
     static QString platformPath(const QString& path);
-
-    // True for an existing folder (the root "/" included), false otherwise, also for "".
-    static bool folderExists(const QString& path);
-
-    // Creates the folder; its parent must exist. True when the folder exists afterwards.
-    static bool createFolder(const QString& path);
 
     // The regular files of a folder (not its sub-folders; a link counts as the file it leads to), in
     // natural order of their names (see naturalCompare), with their details. With accept, only the files whose name it

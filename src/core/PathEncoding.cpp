@@ -1,14 +1,5 @@
 #include "core/PathEncoding.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace quorlix {
 
 namespace {
@@ -64,11 +55,6 @@ void appendUtf8(QByteArray& out, char32_t c)
         out.append(char(0x80 | ((c >> 6) & 0x3F)));
         out.append(char(0x80 | (c & 0x3F)));
     }
-}
-
-bool statPath(const QString& path, struct stat& details)
-{
-    return !path.isEmpty() && ::stat(systemPath(path).constData(), &details) == 0;
 }
 
 }  // namespace
@@ -128,48 +114,6 @@ QByteArray systemPath(const QString& path)
 {
     QString converted = path;
     return encodePath(converted.replace(u'\\', u'/'));
-}
-
-bool pathExists(const QString& path)
-{
-    struct stat details;
-    return statPath(path, details);
-}
-
-qint64 fileSize(const QString& path)
-{
-    struct stat details;
-    return statPath(path, details) ? qint64(details.st_size) : -1;
-}
-
-bool isRegularFile(const QString& path)
-{
-    struct stat details;
-    return statPath(path, details) && S_ISREG(details.st_mode);
-}
-
-bool isFolder(const QString& path)
-{
-    struct stat details;
-    return statPath(path, details) && S_ISDIR(details.st_mode);
-}
-
-bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra, QString* reason)
-{
-    errno = ENOENT;
-    const int fd = path.isEmpty() ? -1 : ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (reason)
-            *reason = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
-        if (reason)
-            *reason = file.errorString();
-        ::close(fd);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace quorlix

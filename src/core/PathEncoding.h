@@ -2,11 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QIODevice>
 #include <QString>
 #include <QStringList>
-
-class QFile;
 
 namespace quorlix {
 
@@ -22,15 +19,5 @@ QByteArray encodePath(const QString& path);
 // The bytes the system opens for a path as the user, the settings and the projects write it ("\" is a
 // separator too).
 QByteArray systemPath(const QString& path);
-
-// What the system says of a path (links followed); the size is -1 when it cannot be asked.
-bool pathExists(const QString& path);
-bool isRegularFile(const QString& path);
-bool isFolder(const QString& path);
-qint64 fileSize(const QString& path);
-
-// Opens an existing file of the path for reading, for any name the system can hold; false when it
-// cannot be opened, with the system's reason in reason when one is given.
-bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {}, QString* reason = nullptr);
 
 }  // namespace quorlix

@@ -1,11 +1,10 @@
 #include "core/SafeFileWriter.h"
 
 #include "core/BackgroundDataSync.h"
-#include "core/FileSystemService.h"
+#include "core/FileSystem.h"
 #include "core/PathEncoding.h"
 #include "core/SignalsHeld.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <sys/stat.h>
@@ -34,46 +33,35 @@ constexpr int kNameAttempts = 100;
 // The piece a copy that passes through this process reads at a time.
 constexpr qint64 kCopyBufferSize = 64 * 1024;
 
-// Paths are converted to the system's bytes as every other open of the program does.
-QByteArray encoded(const QString& path)
-{
-    return systemPath(path);
-}
-
-QString systemReason(int error)
-{
-    return qt_error_string(error);
-}
-
 // Full paths of files that a signal must remove: the temporary file and the old file's second name.
 // Written only outside signal handlers; the handler reads them with async-signal-safe calls only.
-enum SignalSlot { TemporarySlot = 0, BackupSlot = 1, SlotCount = 2 };
-char s_signalPaths[SlotCount][PATH_MAX];
-volatile sig_atomic_t s_signalPathSet[SlotCount] = {0, 0};
+enum RemovedOnSignal { TemporaryFile = 0, OldFileAside = 1, RemovedCount = 2 };
+char s_signalPaths[RemovedCount][PATH_MAX];
+volatile sig_atomic_t s_signalPathSet[RemovedCount] = {0, 0};
 
-void registerForSignal(SignalSlot slot, const QByteArray& path)
+void registerForSignal(RemovedOnSignal entry, const QByteArray& path)
 {
-    s_signalPathSet[slot] = 0;
+    s_signalPathSet[entry] = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     if (path.isEmpty() || path.size() >= PATH_MAX)
         return;
-    std::memcpy(s_signalPaths[slot], path.constData(), std::size_t(path.size()) + 1);
+    std::memcpy(s_signalPaths[entry], path.constData(), std::size_t(path.size()) + 1);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    s_signalPathSet[slot] = 1;
+    s_signalPathSet[entry] = 1;
 }
 
-void forgetForSignal(SignalSlot slot)
+void forgetForSignal(RemovedOnSignal entry)
 {
-    s_signalPathSet[slot] = 0;
+    s_signalPathSet[entry] = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 extern "C" void removeOnSignal(int signalNumber)
 {
     const int savedErrno = errno;
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        if (s_signalPathSet[slot])
-            ::unlink(s_signalPaths[slot]);
+    for (int entry = 0; entry < RemovedCount; ++entry) {
+        if (s_signalPathSet[entry])
+            ::unlink(s_signalPaths[entry]);
     }
     errno = savedErrno;
     // The handler was reset to the default by SA_RESETHAND: the signal now ends the program as usual.
@@ -90,59 +78,30 @@ bool isUnsupported(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
 }
 
-}  // namespace
-
-FileKind fileKindOf(const QString& path)
+// Gives a new file in folder a free name beside the file name: "." + name + "." + a random part +
+// suffix. claim makes the file under the name it is given and returns 0, or the errno of its failure;
+// a name that is taken is tried again with another. The signal handler knows the name from the moment
+// the file has it. The name, or the errno of the failure.
+template <typename Claim>
+Result<QByteArray, int> claimFreeName(const QByteArray& folder, const QByteArray& name, const char* suffix,
+                                      RemovedOnSignal entry, Claim claim)
 {
-    struct stat details;
-    if (path.isEmpty() || ::stat(encoded(path).constData(), &details) != 0)
-        return FileKind::Missing;
-    if (S_ISREG(details.st_mode))
-        return FileKind::Regular;
-    if (S_ISDIR(details.st_mode))
-        return FileKind::Folder;
-    if (S_ISFIFO(details.st_mode))
-        return FileKind::Pipe;
-    if (S_ISSOCK(details.st_mode))
-        return FileKind::Socket;
-    if (S_ISCHR(details.st_mode) || S_ISBLK(details.st_mode))
-        return FileKind::Device;
-    return FileKind::Other;
-}
-
-std::optional<QString> notAFileReason(const QString& path)
-{
-    switch (fileKindOf(path)) {
-    case FileKind::Missing:
-    case FileKind::Regular:
-        return std::nullopt;
-    case FileKind::Folder:
-        return path + QStringLiteral(" is a folder, not a file.");
-    case FileKind::Pipe:
-        return path + QStringLiteral(" is a pipe, not a file.");
-    case FileKind::Socket:
-        return path + QStringLiteral(" is a socket, not a file.");
-    case FileKind::Device:
-        return path + QStringLiteral(" is a device, not a file.");
-    case FileKind::Other:
-        break;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QByteArray candidate = '.' + name.left(kMaxNameInTemporary) + '.'
+                                     + QByteArray::number(QRandomGenerator::global()->generate(), 36) + suffix;
+        const SignalsHeld held;
+        const int error = claim(candidate);
+        if (error == 0) {
+            registerForSignal(entry, joined(folder, candidate));
+            return candidate;
+        }
+        if (error != EEXIST)
+            return unexpected(error);
     }
-    return path + QStringLiteral(" is not a regular file.");
+    return unexpected(EEXIST);
 }
 
-std::optional<FileIdentity> fileIdentityOf(const QString& path)
-{
-    struct stat details;
-    if (path.isEmpty() || ::stat(encoded(path).constData(), &details) != 0)
-        return std::nullopt;
-    return FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
-}
-
-bool isSameFile(const QString& first, const QString& second)
-{
-    const std::optional<FileIdentity> identity = fileIdentityOf(first);
-    return identity && identity == fileIdentityOf(second);
-}
+}  // namespace
 
 void SafeFileWriter::removeTemporaryFilesOnSignal()
 {
@@ -155,9 +114,19 @@ void SafeFileWriter::removeTemporaryFilesOnSignal()
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
+Result<void> SafeFileWriter::replaceWith(const QString& path, const QByteArray& bytes)
+{
+    SafeFileWriter file(path);
+    if (Result<void> opened = file.open(); !opened)
+        return opened;
+    if (Result<void> written = file.write(bytes.constData(), bytes.size()); !written)
+        return written;
+    return file.commit();
+}
+
 SafeFileWriter::SafeFileWriter(const QString& path) : m_path(path)
 {
-    QByteArray target = encoded(path);
+    QByteArray target = systemPath(path);
     // A symbolic link stays: the file it leads to is replaced. A link that leads nowhere is replaced
     // itself.
     struct stat link;
@@ -178,11 +147,10 @@ SafeFileWriter::~SafeFileWriter()
     discard();
 }
 
-bool SafeFileWriter::fail(int error)
+Unexpected<QString> SafeFileWriter::fail(int error)
 {
-    m_error = systemReason(error);
     discard();
-    return false;
+    return unexpected(systemReason(error));
 }
 
 void SafeFileWriter::removeNamed(QByteArray& name)
@@ -206,9 +174,9 @@ void SafeFileWriter::discard()
         m_fd = -1;
     }
     removeNamed(m_temporaryName);
-    forgetForSignal(TemporarySlot);
+    forgetForSignal(TemporaryFile);
     removeNamed(m_backupName);
-    forgetForSignal(BackupSlot);
+    forgetForSignal(OldFileAside);
     if (m_folderFd >= 0) {
         ::close(m_folderFd);
         m_folderFd = -1;
@@ -216,10 +184,9 @@ void SafeFileWriter::discard()
     m_unnamed = false;
 }
 
-bool SafeFileWriter::open()
+Result<void> SafeFileWriter::open()
 {
     discard();
-    m_error.clear();
     m_written = 0;
     m_writtenBack = 0;
     m_copyInKernel = true;
@@ -230,9 +197,10 @@ bool SafeFileWriter::open()
     struct stat old;
     if (::stat(m_target.constData(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) {
-            fail(EINVAL);
-            m_error = notAFileReason(m_path).value_or(m_error);  // names what it is
-            return false;
+            // The reason names what stands there.
+            const Result<void> writable = writableAsFile(m_path);
+            const Unexpected<QString> failed = fail(EINVAL);
+            return writable ? failed : unexpected(writable.error());
         }
         m_keepMode = true;
         m_mode = old.st_mode & 07777;
@@ -245,40 +213,35 @@ bool SafeFileWriter::open()
     m_folderFd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folderFd < 0)
         return fail(errno);
-    if (!createTemporary())
-        return false;
+    if (const Result<void> created = createTemporary(); !created)
+        return created;
     m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
-    return true;
+    return {};
 }
 
-bool SafeFileWriter::createTemporary()
+Result<void> SafeFileWriter::createTemporary()
 {
     m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (m_fd >= 0) {
         m_unnamed = true;
-        return true;
+        return {};
     }
     if (!isUnsupported(errno))
         return fail(errno);
 
     // This file system has no unnamed files: a named one beside the old file, removed on failure.
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QByteArray name = '.' + m_name.left(kMaxNameInTemporary) + '.'
-                                + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        const SignalsHeld held;
-        m_fd = ::openat(m_folderFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
-            registerForSignal(TemporarySlot, joined(m_folder, name));
-            m_temporaryName = name;
-            return true;
-        }
-        if (errno != EEXIST)
-            return fail(errno);
-    }
-    return fail(EEXIST);
+    const Result<QByteArray, int> named =
+        claimFreeName(m_folder, m_name, ".tmp", TemporaryFile, [this](const QByteArray& name) {
+            m_fd = ::openat(m_folderFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return m_fd >= 0 ? 0 : errno;
+        });
+    if (!named)
+        return fail(named.error());
+    m_temporaryName = *named;
+    return {};
 }
 
-bool SafeFileWriter::write(const char* data, qint64 size)
+Result<void> SafeFileWriter::write(const char* data, qint64 size)
 {
     if (m_fd < 0)
         return fail(EBADF);
@@ -298,7 +261,7 @@ bool SafeFileWriter::write(const char* data, qint64 size)
     return writeBack();
 }
 
-bool SafeFileWriter::writeBack()
+Result<void> SafeFileWriter::writeBack()
 {
     m_dataSync->written(m_written);
     if (m_written - m_writtenBack >= kWriteBackInterval) {
@@ -308,15 +271,19 @@ bool SafeFileWriter::writeBack()
         // Other failures mean the system does not offer it here; the final sync does the work then.
         m_writtenBack = m_written;
     }
-    return true;
+    return {};
 }
 
-qint64 SafeFileWriter::copyFrom(int sourceFd, qint64 size)
+Result<qint64, CopyFailure> SafeFileWriter::copyFrom(int sourceFd, qint64 size)
 {
-    if (m_fd < 0) {
-        fail(EBADF);
-        return -2;
-    }
+    const auto unreadable = [](const QString& reason) {
+        return unexpected(CopyFailure{CopyFailure::Side::Source, reason});
+    };
+    const auto unwritable = [](const QString& reason) {
+        return unexpected(CopyFailure{CopyFailure::Side::Written, reason});
+    };
+    if (m_fd < 0)
+        return unwritable(fail(EBADF).error());
     qint64 copied = 0;
     while (copied < size) {
         // Pieces of at most the write-back interval, so that the written range goes to the disk as
@@ -329,8 +296,8 @@ qint64 SafeFileWriter::copyFrom(int sourceFd, qint64 size)
             if (part > 0) {
                 copied += part;
                 m_written += part;
-                if (!writeBack())
-                    return -2;
+                if (const Result<void> synced = writeBack(); !synced)
+                    return unwritable(synced.error());
                 // A short copy is mostly the source's end: the caller's next copy finds out.
                 if (part < piece)
                     break;
@@ -346,51 +313,62 @@ qint64 SafeFileWriter::copyFrom(int sourceFd, qint64 size)
             } else if (error != 0) {
                 // A failure of either side: a source that can still be read leaves it to the image.
                 char probe[1];
-                if (::read(sourceFd, probe, 1) < 0)
-                    return -1;
-                fail(error);
-                return -2;
+                if (const Result<qint64> probed = readSome(sourceFd, probe, 1); !probed)
+                    return unreadable(probed.error());
+                return unwritable(fail(error).error());
             }
         }
         char buffer[kCopyBufferSize];
-        ssize_t part = 0;
-        do
-            part = ::read(sourceFd, buffer, std::size_t(std::min(piece, kCopyBufferSize)));
-        while (part < 0 && errno == EINTR);
-        if (part < 0)
-            return -1;
-        if (part == 0)
+        const Result<qint64> part = readSome(sourceFd, buffer, std::min(piece, kCopyBufferSize));
+        if (!part)
+            return unreadable(part.error());
+        if (*part == 0)
             break;
-        if (!write(buffer, part))
-            return -2;
-        copied += part;
+        if (const Result<void> written = write(buffer, *part); !written)
+            return unwritable(written.error());
+        copied += *part;
     }
     return copied;
 }
 
-bool SafeFileWriter::linkTemporary()
+Result<void> SafeFileWriter::linkTemporary()
 {
     const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(m_fd);
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QByteArray name = '.' + m_name.left(kMaxNameInTemporary) + '.'
-                                + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        const SignalsHeld held;
-        int result = ::linkat(AT_FDCWD, procPath.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW);
-        if (result != 0 && errno == ENOENT)  // no /proc: the descriptor itself, where allowed
-            result = ::linkat(m_fd, "", m_folderFd, name.constData(), AT_EMPTY_PATH);
-        if (result == 0) {
-            registerForSignal(TemporarySlot, joined(m_folder, name));
-            m_temporaryName = name;
-            m_unnamed = false;
-            return true;
-        }
-        if (errno != EEXIST)
-            return fail(errno);
-    }
-    return fail(EEXIST);
+    const Result<QByteArray, int> named =
+        claimFreeName(m_folder, m_name, ".tmp", TemporaryFile, [&](const QByteArray& name) {
+            int result = ::linkat(AT_FDCWD, procPath.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW);
+            if (result != 0 && errno == ENOENT)  // no /proc: the descriptor itself, where allowed
+                result = ::linkat(m_fd, "", m_folderFd, name.constData(), AT_EMPTY_PATH);
+            return result == 0 ? 0 : errno;
+        });
+    if (!named)
+        return fail(named.error());
+    m_temporaryName = *named;
+    m_unnamed = false;
+    return {};
 }
 
-bool SafeFileWriter::commit()
+Result<void> SafeFileWriter::keepOldFileAside()
+{
+    struct stat old;
+    if (::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Result<void>() : fail(errno);
+    const Result<QByteArray, int> named =
+        claimFreeName(m_folder, m_name, ".old", OldFileAside, [this](const QByteArray& name) {
+            return ::linkat(m_folderFd, m_name.constData(), m_folderFd, name.constData(), 0) == 0 ? 0 : errno;
+        });
+    if (named) {
+        m_backupName = *named;
+        return {};
+    }
+    // A file system without hard links (or no free name): the replace goes ahead without a way back.
+    const int error = named.error();
+    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS || error == EEXIST)
+        return {};
+    return fail(error);
+}
+
+Result<void> SafeFileWriter::commit()
 {
     if (m_fd < 0)
         return fail(EBADF);
@@ -403,39 +381,23 @@ bool SafeFileWriter::commit()
     m_dataSync.reset();
     if (::fdatasync(m_fd) != 0)
         return fail(errno);
-    if (m_unnamed && !linkTemporary())
-        return false;
+    if (m_unnamed) {
+        if (const Result<void> linked = linkTemporary(); !linked)
+            return linked;
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
         return fail(errno);
 
     // The old file gets a second name first, so that a failure after the rename can put it back.
-    struct stat old;
-    if (::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            const QByteArray name = '.' + m_name.left(kMaxNameInTemporary) + '.'
-                                    + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".old";
-            const SignalsHeld held;
-            if (::linkat(m_folderFd, m_name.constData(), m_folderFd, name.constData(), 0) == 0) {
-                registerForSignal(BackupSlot, joined(m_folder, name));
-                m_backupName = name;
-                break;
-            }
-            // A file system without hard links: the replace goes ahead without a way back.
-            if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS)
-                break;
-            if (errno != EEXIST)
-                return fail(errno);
-        }
-    } else if (errno != ENOENT) {
-        return fail(errno);
-    }
+    if (const Result<void> aside = keepOldFileAside(); !aside)
+        return aside;
 
     if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0)
         return fail(errno);
     m_temporaryName.clear();
-    forgetForSignal(TemporarySlot);
+    forgetForSignal(TemporaryFile);
 
     const auto rollBack = [this](int error) {
         // Puts the old file back (or removes the new one when there was none) so that a failure
@@ -444,7 +406,7 @@ bool SafeFileWriter::commit()
         if (!m_backupName.isEmpty()) {
             ::rename(joined(m_folder, m_backupName).constData(), target.constData());
             m_backupName.clear();
-            forgetForSignal(BackupSlot);
+            forgetForSignal(OldFileAside);
         } else {
             ::unlink(target.constData());
         }
@@ -457,9 +419,9 @@ bool SafeFileWriter::commit()
     if (::close(folderFd) != 0)
         return rollBack(errno);
     removeNamed(m_backupName);
-    forgetForSignal(BackupSlot);
+    forgetForSignal(OldFileAside);
     m_committed = true;
-    return true;
+    return {};
 }
 
 }  // namespace quorlix

@@ -1,39 +1,24 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
-#include <optional>
 
 namespace quorlix {
 
 class BackgroundDataSync;
 
-// What kind of thing a path names, links followed.
-enum class FileKind { Missing, Regular, Folder, Pipe, Socket, Device, Other };
-
-// The kind of the file at path (links followed); Missing also when it cannot be asked.
-FileKind fileKindOf(const QString& path);
-
-// "<path> is a folder, not a file." and the like for anything but a regular file; nothing for a
-// regular file or a missing one, which can both be written.
-std::optional<QString> notAFileReason(const QString& path);
-
-// What tells one existing file from every other: its device and inode, links followed.
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+// Why a copy from an open file into a file being written stopped: the source could not be read, or
+// the file written could not take the bytes.
+struct CopyFailure {
+    enum class Side { Source, Written };
+    Side side = Side::Written;
+    QString reason;  // in the system's words
 };
-
-// The identity of the file at path; nothing when there is none or it cannot be asked.
-std::optional<FileIdentity> fileIdentityOf(const QString& path);
-
-// True when both paths name one existing file: the same device and inode once links are followed,
-// so a second name, a hard link or a symbolic link is caught.
-bool isSameFile(const QString& first, const QString& second);
 
 // Writes a file so that the earlier file of that path stays as it was until the new one is complete
 // and on the disk. The data goes into a temporary file in the destination's folder (unnamed where
@@ -49,36 +34,37 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    bool open();
+    // Each step gives the system's reason when it fails; the writer is dropped then.
+    Result<void> open();
     // All size bytes, continued over short writes and interruptions.
-    bool write(const char* data, qint64 size);
+    Result<void> write(const char* data, qint64 size);
     // Appends up to size bytes read from sourceFd at its current position, in the kernel where the
     // system can (no pass through this process), else read and written here. Gives the bytes
     // appended, fewer than size where the source ends or the kernel copied less, 0 only at the
-    // source's end. On failure nothing is put in place: -1
-    // when the source could not be read, -2 when the file could not be written (the writer is
-    // dropped then, and errorString says why).
-    qint64 copyFrom(int sourceFd, qint64 size);
+    // source's end. A source that cannot be read leaves the writer as it is; a failure to write
+    // drops it. Either way nothing is put in place.
+    Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size);
     // Puts the complete file in place of the old one.
-    bool commit();
+    Result<void> commit();
     // Drops the temporary file; the old file stays.
     void discard();
 
     // The temporary file, open for reading too (to map what was written), until commit; -1 when none.
     int handle() const { return m_fd; }
 
-    // Why the last open, write or commit failed, in the system's words.
-    QString errorString() const { return m_error; }
+    // Writes the whole file at path in one go, the safe way.
+    static Result<void> replaceWith(const QString& path, const QByteArray& bytes);
 
     // From now on SIGINT and SIGTERM remove the temporary file of a writer that is busy, then end the
     // program as the signal would have. For a program without an event loop of its own (quorlix-cli).
     static void removeTemporaryFilesOnSignal();
 
 private:
-    bool fail(int error);  // keeps the reason, drops the temporary file
-    bool createTemporary();
-    bool linkTemporary();
-    bool writeBack();
+    Unexpected<QString> fail(int error);  // drops the temporary file, gives the reason
+    Result<void> createTemporary();
+    Result<void> linkTemporary();
+    Result<void> keepOldFileAside();
+    Result<void> writeBack();
     void removeNamed(QByteArray& name);
 
     QString m_path;
@@ -97,7 +83,6 @@ private:
     std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
     bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between
     bool m_committed = false;
-    QString m_error;
 };
 
 }  // namespace quorlix

@@ -1,6 +1,6 @@
 #include "core/SettingsLocation.h"
 
-#include "core/PathEncoding.h"
+#include "core/FileSystem.h"
 
 #include <QDir>
 
@@ -32,6 +32,13 @@ SettingsSearch SettingsSearch::fromEnvironment(const QString& programFolder, con
 {
     return {programFolder, commandLineFile, qEnvironmentVariable("XDG_CONFIG_HOME"),
             qEnvironmentVariable("XDG_CONFIG_DIRS"), QDir::homePath()};
+}
+
+QString settingsFileOf(const SettingsLocation& location, const QString& programFolder)
+{
+    if (!location.file.isEmpty())
+        return location.file;
+    return location.tried.isEmpty() ? joined(programFolder, kSettingsFile) : location.tried.constFirst();
 }
 
 QString installedSettingsFolder()

@@ -25,6 +25,11 @@ struct SettingsLocation {
     QStringList tried;  // every candidate, in search order
 };
 
+// The settings file a program reads: the one the search found; else the first place it tried (the
+// file named on the command line), so that the failure names it; else, without a search, the one
+// beside the program.
+QString settingsFileOf(const SettingsLocation& location, const QString& programFolder);
+
 // The installed settings folder relative to the program's folder ("../share/quorlix" for the usual layout).
 QString installedSettingsFolder();
 

@@ -1,8 +1,8 @@
 #include "core/SettingsReader.h"
 
+#include "core/FileSystem.h"
 #include "core/IntegerText.h"
 #include "core/NumberText.h"
-#include "core/PathEncoding.h"
 #include "core/SettingsLocation.h"
 #include "core/XmlText.h"
 
@@ -83,11 +83,6 @@ bool readValues(const pugi::xml_document& document, const QString& programFolder
 }
 
 }  // namespace
-
-QString settingsFilePath(const QString& programFolder)
-{
-    return programFolder + QStringLiteral("/settings.xml");
-}
 
 Settings readSettings(const QString& settingsFile, const QString& programFolder)
 {

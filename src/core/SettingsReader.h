@@ -29,10 +29,10 @@ struct Settings {
     qint16 maxBinCount = 0;  // the largest binCount of the listed modes
 
     PathMappingTable pathMappings;  // built only when every mode was read
-};
 
-// The settings file of a program folder.
-QString settingsFilePath(const QString& programFolder);
+    // The modes that were read whole, in settings order: the ones a user can choose.
+    QList<EPROMMode> listed() const { return modes.first(listedModes); }
+};
 
 // Reads a settings file; "%APP" stands for programFolder.
 Settings readSettings(const QString& settingsFile, const QString& programFolder);

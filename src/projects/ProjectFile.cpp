@@ -1,5 +1,6 @@
 #include "projects/ProjectFile.h"
 
+#include "core/FileSystem.h"
 #include "core/NumberText.h"
 #include "core/PathEncoding.h"
 #include "core/PathMappings.h"
@@ -133,12 +134,11 @@ ProjectReadStatus readFields(const pugi::xml_document& document, const QString& 
 std::optional<QString> writeProjectFile(const QString& projectFile, const ProjectFile& project)
 {
     // The safe writer leaves the old file as it was on every failure, and removes its temporary file.
-    SafeFileWriter file(projectFile);
-    const QByteArray bytes = projectDocument(project);
-    if (file.open() && file.write(bytes.constData(), bytes.size()) && file.commit())
+    const Result<void> saved = SafeFileWriter::replaceWith(projectFile, projectDocument(project));
+    if (saved)
         return std::nullopt;
     return QStringLiteral("The project file \"%1\" could not be saved: %2")
-        .arg(QDir::toNativeSeparators(projectFile), file.errorString());
+        .arg(QDir::toNativeSeparators(projectFile), saved.error());
 }
 
 void ProjectReading::takeOver(ProjectInfo& info) const

@@ -1,7 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "compile/CompileEngine.h"
-#include "compile/CompilePaths.h"
+#include "compile/CompileSetup.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
 #include "core/IntegerText.h"
@@ -209,7 +209,7 @@ void MainWindow::setLoaded(bool loaded)
 
 QString MainWindow::settingsFile() const
 {
-    return m_settingsLocation.file.isEmpty() ? settingsFilePath(m_programFolder) : m_settingsLocation.file;
+    return settingsFileOf(m_settingsLocation, m_programFolder);
 }
 
 bool MainWindow::start()
@@ -343,20 +343,14 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
 void MainWindow::onCompileClicked()
 {
     // The compile reads the mode, the slots and the destination once, before any event can run.
-    CompileRequest request;
-    request.binCount = m_state.currentMode.binCount;
-    request.binFileSize = m_state.currentMode.binFileSize;
+    QList<CompileSlot> slotFiles;
     const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
-    for (qsizetype i = 0; i < std::min<qsizetype>(request.binCount, slotControls.size()); ++i)
-        request.slotFiles.append(CompileSlot(slotControls[i]->switchPosition(), slotControls[i]->binFile()));
-    request.destination = m_destinationEdit->text();
-    request.compilationPath = m_state.compilationPath;
-    request.programFolder = m_programFolder;
+    for (qsizetype i = 0; i < std::min<qsizetype>(m_state.currentMode.binCount, slotControls.size()); ++i)
+        slotFiles.append(CompileSlot(slotControls[i]->switchPosition(), slotControls[i]->binFile()));
     // The image must not replace the settings or the project it was built from.
-    request.protectedInputs.append(settingsFile());
-    if (!m_state.projectFile.isEmpty())
-        request.protectedInputs.append(m_state.projectFile);
-    request = withPathMappingsExpanded(request, m_state.pathMappings);
+    const CompileRequest request =
+        compileRequest(m_state.currentMode, slotFiles, m_destinationEdit->text(), m_state.projectFile,
+                       {m_programFolder, settingsFile(), m_state.compilationPath, m_state.pathMappings});
 
     // Events run while the strip slides and the files are copied: a second click must not start a
     // second compile. Disabling the focused button moves the focus on; it comes back afterwards, so
@@ -367,7 +361,8 @@ void MainWindow::onCompileClicked()
     m_strip->waitForHeight(StatusStripAnimation::kShownHeight);
     {
         StatusStripFeedback feedback(this, m_addingFileLabel, m_fileProgressBox, m_totalProgressBox);
-        CompileEngine(feedback).compile(request);
+        if (const Result<CompileReport, CompileFailure> compiled = CompileEngine(feedback).compile(request); !compiled)
+            feedback.showFailure(compiled.error());
     }
     m_strip->toggleStatusBar();
     m_compileButton->setEnabled(true);
@@ -396,12 +391,10 @@ void MainWindow::onModeActivated()
 
 void MainWindow::selectMode(qint16 id)
 {
-    for (int i = 0; i < m_modeSelector->count(); ++i) {
-        if (m_modeSelector->itemData(i).toInt() == id) {
-            m_modeSelector->setCurrentIndex(i);
-            onModeActivated();
-            return;
-        }
+    // The selector lists the modes in settings order.
+    if (const std::optional<qsizetype> index = findModeById(m_state.modes.first(m_modeSelector->count()), id)) {
+        m_modeSelector->setCurrentIndex(int(*index));
+        onModeActivated();
     }
 }
 

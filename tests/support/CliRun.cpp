@@ -2,14 +2,16 @@
 
 #include <QTextStream>
 
-CliRun runCliInProcess(QStringList arguments, const QString& programFolder, bool errIsTerminal)
+CliRun runCliInProcess(QStringList arguments, const QString& programFolder, bool errIsTerminal, int standardInput,
+                       int standardOutput)
 {
     QString out;
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
     arguments.prepend(QStringLiteral("quorlix-cli"));
-    const CliStatus status = runCli(arguments, {programFolder, outStream, errStream, errIsTerminal});
+    const CliStatus status =
+        runCli(arguments, {programFolder, outStream, errStream, errIsTerminal, standardInput, standardOutput});
     outStream.flush();
     errStream.flush();
     return {status, out, err};

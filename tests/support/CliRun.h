@@ -15,5 +15,7 @@ struct CliRun {
 };
 
 // Runs the command logic of quorlix-cli in-process with programFolder as the program's folder;
-// arguments without the program name.
-CliRun runCliInProcess(QStringList arguments, const QString& programFolder, bool errIsTerminal = false);
+// arguments without the program name. A file named "-" reads standardInput, an image named "-" goes
+// to standardOutput (file descriptors).
+CliRun runCliInProcess(QStringList arguments, const QString& programFolder, bool errIsTerminal = false,
+                       int standardInput = 0, int standardOutput = 1);

@@ -1,11 +1,10 @@
-#include "cli/VerifyCommand.h"
+#include "cli/VerifyDump.h"
 
+#include "cli/CliMessages.h"
 #include "cli/DatFile.h"
 #include "cli/Report.h"
-#include "compile/CompileEngine.h"
-#include "compile/FileHelpers.h"
-#include "core/FileSystemService.h"
-#include "core/PathEncoding.h"
+#include "compile/SlotFile.h"
+#include "core/FileSystem.h"
 #include "core/PathText.h"
 
 #include <QFile>
@@ -64,19 +63,18 @@ private:
     BlockWorker m_worker{[this](const char* data, qint64 size) { add(data, size); }};
 };
 
-// Reads exactly size bytes unless the file ends first; the count read, or -1 on an error.
-qint64 readFully(QFile& file, char* data, qint64 size)
+// Reads exactly size bytes; else why not: the file's reason, or that it ended first.
+Result<void> readExactly(QFile& file, char* data, qint64 size)
 {
-    qint64 done = 0;
-    while (done < size) {
+    for (qint64 done = 0; done < size;) {
         const qint64 read = file.read(data + done, size - done);
         if (read < 0)
-            return -1;
+            return unexpected(file.errorString());
         if (read == 0)
-            break;
+            return unexpected(becameShorterReason());
         done += read;
     }
-    return done;
+    return {};
 }
 
 // The offset of the first differing byte and the count of differing bytes of two blocks that differ.
@@ -130,7 +128,7 @@ bool bankEquals(const QString& dumpPath, qint64 bankOffset, qint64 bankSize, con
     std::vector<char> b(static_cast<std::size_t>(kBlockSize));
     for (qint64 left = bankSize; left > 0;) {
         const qint64 n = qMin(left, kBlockSize);
-        if (readFully(dump, a.data(), n) != n || readFully(other, b.data(), n) != n
+        if (!readExactly(dump, a.data(), n) || !readExactly(other, b.data(), n)
             || std::memcmp(a.data(), b.data(), std::size_t(n)) != 0)
             return false;
         left -= n;
@@ -146,7 +144,7 @@ bool bankIsErased(const QString& dumpPath, qint64 bankOffset, qint64 bankSize)
     std::vector<char> block(static_cast<std::size_t>(kBlockSize));
     for (qint64 left = bankSize; left > 0;) {
         const qint64 n = qMin(left, kBlockSize);
-        if (readFully(dump, block.data(), n) != n)
+        if (!readExactly(dump, block.data(), n))
             return false;
         if (!std::all_of(block.begin(), block.begin() + n, [](char c) { return quint8(c) == 0xFF; }))
             return false;
@@ -178,31 +176,25 @@ QString hexOffset(qint64 offset)
     return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
 }
 
-VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
+Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& progress)
 {
     VerifyOutcome outcome;
     const EPROMMode& mode = request.mode;
-    if (mode.binCount <= 0 || mode.binFileSize < 0) {
-        outcome.message = QStringLiteral("EPROM mode %1 has no banks to verify.").arg(mode.id);
-        return outcome;
-    }
+    if (mode.binCount <= 0 || mode.binFileSize < 0)
+        return unexpected(QStringLiteral("EPROM mode %1 has no banks to verify.").arg(mode.id));
     // Only a regular file is opened: opening a pipe would wait for a writer.
+    const QString theDump = QStringLiteral("the dump ");
+    if (!isRegularFile(request.dumpPath))
+        return unexpected(cannotReadText(theDump, request.dumpName, notAFileReason(request.dumpPath)));
     QFile dump;
-    QString reason;
-    const bool regular = isRegularFile(request.dumpPath);
-    if (!regular || !openForReading(dump, request.dumpPath, QIODevice::Unbuffered, &reason)) {
-        outcome.message = QStringLiteral("Cannot read the dump ") + quoted(request.dumpName) + QStringLiteral(": ")
-                          + (regular                        ? reason
-                             : pathExists(request.dumpPath) ? QStringLiteral("it is not a regular file.")
-                                                            : QStringLiteral("no such file."));
-        return outcome;
-    }
+    if (const Result<void> opened = openForReading(dump, request.dumpPath, QIODevice::Unbuffered); !opened)
+        return unexpected(cannotReadText(theDump, request.dumpName, opened.error()));
     const qint64 bankSize = mode.binFileSize;
     const qint64 expected = qint64(mode.binCount) * bankSize;
     outcome.dumpSize = dump.size();
     if (outcome.dumpSize != expected) {
         const qint64 off = outcome.dumpSize - expected;
-        outcome.message =
+        return unexpected(
             QStringLiteral("The dump %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes (%7 too %8).")
                 .arg(quoted(request.dumpName))
                 .arg(outcome.dumpSize)
@@ -212,20 +204,11 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
                 .arg(expected)
                 .arg(qAbs(off) == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(qAbs(off)))
                 .arg(off < 0 ? QStringLiteral("short") : QStringLiteral("long"))
-            + modeFitHint(request, outcome.dumpSize);
-        return outcome;
+            + modeFitHint(request, outcome.dumpSize));
     }
-    for (const VerifySlot& slot : request.bankFiles) {
-        if (!fileExists(slot.file)) {
-            outcome.message = missingFileMessage(CompileSlot(slot.label, slot.file));
-            return outcome;
-        }
-        const qint64 size = fileSize(slot.file);
-        if (size != bankSize) {
-            outcome.message = wrongSizeMessage(CompileSlot(slot.label, slot.file), qint32(bankSize));
-            return outcome;
-        }
-    }
+    if (const Result<std::vector<SlotCheck>, CompileFailure> checked = checkSlots(request.bankFiles, qint32(bankSize));
+        !checked)
+        return unexpected(compileFailureText(checked.error(), false));
 
     BackgroundChecksum bankSum(request.withSha1);
     Checksum fileSum;  // with SHA-1: the file's checksums, fed beside the bank's
@@ -235,34 +218,21 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
     qint64 done = 0;
     int current = 0;
     for (qsizetype i = 0; i < mode.binCount; ++i) {
-        const VerifySlot& slot = request.bankFiles[i];
+        const CompileSlot& slot = request.bankFiles[i];
         QFile file;
-        QString reason;
-        if (!openForReading(file, slot.file, QIODevice::Unbuffered, &reason)) {
-            outcome.message = QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ") + reason;
-            return outcome;
-        }
+        if (const Result<void> opened = openForReading(file, slot.binFile, QIODevice::Unbuffered); !opened)
+            return unexpected(cannotReadText({}, slot.binFile, opened.error()));
         BankVerdict verdict;
         quint32 fileCrc = 0;  // without SHA-1: the file's CRC32, from the first difference on
-        const QString what = QStringLiteral("Verifying: ") + slot.label;
+        const QString what = QStringLiteral("Verifying: ") + slot.switchPosition;
         for (qint64 at = 0; at < bankSize;) {
             const qint64 n = qMin(bankSize - at, kBlockSize);
             char* bank = dumpBlocks[current].data();
             // The other buffer may still be hashed; this one is free once start() of the last block returned.
-            const qint64 fromDump = readFully(dump, bank, n);
-            const qint64 fromFile = readFully(file, fileBlock.data(), n);
-            if (fromDump != n) {
-                outcome.message =
-                    QStringLiteral("Cannot read the dump ") + quoted(request.dumpName) + QStringLiteral(": ")
-                    + (fromDump < 0 ? dump.errorString() : QStringLiteral("it became shorter while it was read."));
-                return outcome;
-            }
-            if (fromFile != n) {
-                outcome.message =
-                    QStringLiteral("Cannot read ") + quoted(slot.file) + QStringLiteral(": ")
-                    + (fromFile < 0 ? file.errorString() : QStringLiteral("it became shorter while it was read."));
-                return outcome;
-            }
+            if (const Result<void> read = readExactly(dump, bank, n); !read)
+                return unexpected(cannotReadText(theDump, request.dumpName, read.error()));
+            if (const Result<void> read = readExactly(file, fileBlock.data(), n); !read)
+                return unexpected(cannotReadText({}, slot.binFile, read.error()));
             const bool differs = std::memcmp(bank, fileBlock.data(), std::size_t(n)) != 0;
             if (differs) {
                 qint64 first = -1;
@@ -302,7 +272,7 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
         const qint64 offset = i * bankSize;
         for (qsizetype j = 0; j < outcome.banks.size() && verdict.holdsSlot < 0; ++j) {
             if (j != i && outcome.banks[j].fileSum.crc32 == verdict.bankSum.crc32
-                && bankEquals(request.dumpPath, offset, bankSize, request.bankFiles[j].file))
+                && bankEquals(request.dumpPath, offset, bankSize, request.bankFiles[j].binFile))
                 verdict.holdsSlot = j;
         }
         if (!erased)
@@ -310,7 +280,6 @@ VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress)
         if (verdict.holdsSlot < 0 && verdict.bankSum.crc32 == *erased)
             verdict.empty = bankIsErased(request.dumpPath, offset, bankSize);
     }
-    outcome.ok = true;
     return outcome;
 }
 
@@ -325,13 +294,13 @@ struct BankReport {
 BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome, qsizetype index, const DatFile* dat)
 {
     const BankVerdict& bank = outcome.banks[index];
-    const VerifySlot& slot = request.bankFiles[index];
+    const CompileSlot& slot = request.bankFiles[index];
     const qint64 bankStart = index * qint64(request.mode.binFileSize);
     const QString status = bank.matches ? QStringLiteral("match") : QStringLiteral("differs");
     QString note;
     QJsonObject object{{QStringLiteral("index"), qint64(index)},
-                       {QStringLiteral("label"), slot.label},
-                       {QStringLiteral("file"), slot.file},
+                       {QStringLiteral("label"), slot.switchPosition},
+                       {QStringLiteral("file"), slot.binFile},
                        {QStringLiteral("status"), status},
                        {QStringLiteral("differingBytes"), bank.differingBytes},
                        {QStringLiteral("crc32"), bank.bankSum.crc32Hex()},
@@ -342,19 +311,19 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
         object.insert(QStringLiteral("firstDifferenceInDump"), bankStart + bank.firstDifference);
     }
     if (bank.holdsSlot >= 0) {
-        const VerifySlot& other = request.bankFiles[bank.holdsSlot];
+        const CompileSlot& other = request.bankFiles[bank.holdsSlot];
         note = QStringLiteral("holds %1, the file of bank %2 (label `%3`)")
-                   .arg(fileNameOf(other.file))
+                   .arg(fileNameOf(other.binFile))
                    .arg(bank.holdsSlot)
-                   .arg(other.label);
+                   .arg(other.switchPosition);
         object.insert(QStringLiteral("holds"), QJsonObject{{QStringLiteral("index"), qint64(bank.holdsSlot)},
-                                                           {QStringLiteral("label"), other.label},
-                                                           {QStringLiteral("file"), other.file}});
+                                                           {QStringLiteral("label"), other.switchPosition},
+                                                           {QStringLiteral("file"), other.binFile}});
     } else if (bank.empty) {
         note = QStringLiteral("empty: not programmed");
     }
     const QString none = QStringLiteral("-");
-    BankReport report{{slot.label, slot.file, status, bank.matches ? none : hexOffset(bank.firstDifference),
+    BankReport report{{slot.switchPosition, slot.binFile, status, bank.matches ? none : hexOffset(bank.firstDifference),
                        bank.matches ? none : hexOffset(bankStart + bank.firstDifference),
                        QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), bank.fileSum.crc32Hex(), note},
                       object};

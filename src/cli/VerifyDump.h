@@ -2,7 +2,9 @@
 
 #include "cli/Checksum.h"
 #include "cli/ProgressLine.h"
+#include "compile/CompileRequest.h"
 #include "core/EPROMMode.h"
+#include "core/Result.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -10,19 +12,13 @@
 
 namespace quorlix {
 
-// One bank of a dump and the file that should have been burned into it.
-struct VerifySlot {
-    QString label;
-    QString file;
-};
-
 struct VerifyRequest {
     QString dumpName;  // the dump as the user named it, for messages and output
     QString dumpPath;  // where its plain bytes are read (differs for a load file)
     EPROMMode mode;
-    QList<VerifySlot> bankFiles;  // slot 0 first, exactly binCount of them
-    QList<EPROMMode> otherModes;  // to name the mode a wrongly sized dump fits
-    bool withSha1 = false;        // SHA-1 of every bank and file as well (for a hash list)
+    QList<CompileSlot> bankFiles;  // the files that should have been burned, slot 0 first, binCount of them
+    QList<EPROMMode> otherModes;   // to name the mode a wrongly sized dump fits
+    bool withSha1 = false;         // SHA-1 of every bank and file as well (for a hash list)
 };
 
 struct BankVerdict {
@@ -35,9 +31,8 @@ struct BankVerdict {
     bool empty = false;        // a differing bank that is all 0xFF
 };
 
+// What the comparison found; the verdicts tell whether the banks match.
 struct VerifyOutcome {
-    bool ok = false;  // the comparison ran; the verdicts tell whether the banks match
-    QString message;  // why it could not run
     qint64 dumpSize = 0;
     QList<BankVerdict> banks;
     qsizetype matching() const;
@@ -45,8 +40,8 @@ struct VerifyOutcome {
 
 // Compares bank i of the dump with slot i's file, for every bank, reading each file once. Refuses,
 // before comparing, a dump that is not binCount x binFileSize bytes and a slot file that is missing
-// or not binFileSize bytes.
-VerifyOutcome verifyDump(const VerifyRequest& request, ProgressLine& progress);
+// or not binFileSize bytes; why the comparison could not run.
+Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& progress);
 
 // "0x1A10".
 QString hexOffset(qint64 offset);

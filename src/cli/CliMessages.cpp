@@ -1,0 +1,59 @@
+#include "cli/CliMessages.h"
+
+#include "cli/Report.h"
+#include "compile/CompileMessages.h"
+#include "core/FileSystem.h"
+
+namespace quorlix {
+
+QString errorText(const QString& message)
+{
+    return kProgramName + QStringLiteral(": ") + QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString usageText(const QString& synopsis)
+{
+    return QStringLiteral("usage: ") + kProgramName + u' ' + synopsis;
+}
+
+QString badModeText(const QString& value)
+{
+    return QStringLiteral("--mode needs the id of an EPROM mode, a whole number, not ") + quoted(value);
+}
+
+QString noSuchModeText(qint16 id)
+{
+    return QStringLiteral("There is no EPROM mode %1 in the settings.").arg(id);
+}
+
+QString cannotReadText(const QString& what, const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot read ") + what + quoted(path) + QStringLiteral(": ") + reason;
+}
+
+QString notAFileReason(const QString& path)
+{
+    return pathExists(path) ? QStringLiteral("it is not a regular file.") : QStringLiteral("no such file.");
+}
+
+QString missingOrUnreadableReason()
+{
+    return QStringLiteral("it is missing or not a readable file.");
+}
+
+QString becameShorterReason()
+{
+    return QStringLiteral("it became shorter while it was read.");
+}
+
+QString compileFailureText(const CompileFailure& failure, bool toStandardOutput)
+{
+    if (failure.kind == CompileFailureKind::FolderDeclined)
+        return QStringLiteral("The folder ") + quoted(failure.path)
+               + QStringLiteral(" does not exist.  Give --create-folders to create it.");
+    if (toStandardOutput && failure.kind == CompileFailureKind::ImageNotWritten)
+        return QStringLiteral("Cannot write the image to standard output: ") + failure.reason;
+    return compileFailureMessage(failure).value_or(MessageRequest{}).text;
+}
+
+}  // namespace quorlix

@@ -1,0 +1,116 @@
+#include "cli/CliOptions.h"
+
+#include "cli/CliMessages.h"
+#include "cli/Report.h"
+#include "core/IntegerText.h"
+
+#include <QCommandLineParser>
+
+namespace quorlix {
+
+namespace {
+
+const QString kHex = QStringLiteral("0x");
+
+// --pad's byte: 0 to 255, decimal or with 0x in hex.
+std::optional<quint8> padByteOption(const QString& text)
+{
+    const bool hex = text.startsWith(kHex, Qt::CaseInsensitive);
+    const QString digits = hex ? text.mid(2) : text;
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, hex ? 16 : 10);
+    if (!ok || value > 255 || digits.startsWith(u'+'))
+        return std::nullopt;
+    return quint8(value);
+}
+
+std::optional<QString> valueIfSet(const QCommandLineParser& parser, const QString& name)
+{
+    return parser.isSet(name) ? std::optional(parser.value(name)) : std::nullopt;
+}
+
+}  // namespace
+
+QString OptionSpec::synopsis() const
+{
+    const QString names =
+        (shortName.isEmpty() ? QString() : u'-' + shortName + QStringLiteral(", ")) + QStringLiteral("--") + name;
+    return valueName.isEmpty() ? names : names + u' ' + valueName;
+}
+
+const QList<OptionSpec>& optionSpecs()
+{
+    static const QList<OptionSpec> all = {
+        {QStringLiteral("settings"),
+         {},
+         QStringLiteral("FILE"),
+         QStringLiteral("Settings to read instead of searching for settings.xml.")},
+        {QStringLiteral("output"),
+         {},
+         QStringLiteral("IMAGE"),
+         QStringLiteral("compile: the image to write, not the project's destination; - for standard output.")},
+        {QStringLiteral("create-folders"), {}, {}, QStringLiteral("compile: create a missing destination folder.")},
+        {QStringLiteral("mode"),
+         {},
+         QStringLiteral("ID"),
+         QStringLiteral(
+             "split: the image's EPROM mode; compile, verify: the mode of the FILEs given instead of a project.")},
+        {QStringLiteral("pad"),
+         {},
+         QStringLiteral("BYTE"),
+         QStringLiteral("compile: fill a file shorter than the slot size up with BYTE (0xFF, 255).")},
+        {QStringLiteral("format"),
+         {},
+         QStringLiteral("FORMAT"),
+         QStringLiteral("compile: write, split and verify: read the image as binary (default), ihex or srec.")},
+        {QStringLiteral("dat"),
+         {},
+         QStringLiteral("FILE"),
+         QStringLiteral("checksum, compile, split, verify: name files and banks from a Logiqx XML DAT.")},
+        {QStringLiteral("output-dir"),
+         {},
+         QStringLiteral("DIR"),
+         QStringLiteral("split: the folder of the bank files (created if missing).")},
+        {QStringLiteral("force"), {}, {}, QStringLiteral("split: replace bank files that exist already.")},
+        {QStringLiteral("json"), {}, {}, QStringLiteral("Print the result as one JSON object.")},
+        {QStringLiteral("quiet"),
+         {},
+         {},
+         QStringLiteral("Print nothing on success: the exit status tells; errors still go to standard error.")},
+        {QStringLiteral("help"), QStringLiteral("h"), {}, QStringLiteral("Show this help (of COMMAND) and exit.")},
+        {QStringLiteral("version"), QStringLiteral("v"), {}, QStringLiteral("Show the version and exit.")},
+    };
+    return all;
+}
+
+Result<CliOptions> readOptions(const QCommandLineParser& parser)
+{
+    CliOptions options;
+    options.settingsFile = parser.value(QStringLiteral("settings"));
+    options.output = valueIfSet(parser, QStringLiteral("output"));
+    options.createFolders = parser.isSet(QStringLiteral("create-folders"));
+    if (const std::optional<QString> mode = valueIfSet(parser, QStringLiteral("mode"))) {
+        options.mode = toInt16(*mode);
+        if (!options.mode)
+            return unexpected(badModeText(*mode));
+    }
+    if (const std::optional<QString> pad = valueIfSet(parser, QStringLiteral("pad"))) {
+        options.padByte = padByteOption(*pad);
+        if (!options.padByte)
+            return unexpected(QStringLiteral("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, not ") + quoted(*pad));
+    }
+    if (const std::optional<QString> format = valueIfSet(parser, QStringLiteral("format"))) {
+        const std::optional<LoadFormat> named = loadFormatFromName(*format);
+        if (!named)
+            return unexpected(QStringLiteral("--format needs binary, ihex or srec, not ") + quoted(*format));
+        options.format = *named;
+    }
+    options.datFile = valueIfSet(parser, QStringLiteral("dat"));
+    options.outputDir = parser.value(QStringLiteral("output-dir"));
+    options.force = parser.isSet(QStringLiteral("force"));
+    options.json = parser.isSet(QStringLiteral("json"));
+    options.quiet = parser.isSet(QStringLiteral("quiet"));
+    return options;
+}
+
+}  // namespace quorlix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "cli/LoadFormat.h"
+#include "core/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+class QCommandLineParser;
+
+namespace quorlix {
+
+// One option of quorlix-cli as its help lists it.
+struct OptionSpec {
+    QString name;       // the long name, without "--"
+    QString shortName;  // a one-letter name, "" for none
+    QString valueName;  // "" for a switch
+    QString description;
+
+    // "--name VALUE", or "-s, --name" for an option with a one-letter name.
+    QString synopsis() const;
+};
+
+// Every option, in the order the help lists them.
+const QList<OptionSpec>& optionSpecs();
+
+// The options of a command line, each read once into its type.
+struct CliOptions {
+    QString settingsFile;           // --settings; "" when not given
+    std::optional<QString> output;  // --output, as given; "-" is standard output
+    bool createFolders = false;
+    std::optional<qint16> mode;     // --mode
+    std::optional<quint8> padByte;  // --pad
+    LoadFormat format = LoadFormat::Binary;
+    std::optional<QString> datFile;  // --dat
+    QString outputDir;               // --output-dir
+    bool force = false;
+    bool json = false;
+    bool quiet = false;
+
+    // The image goes to standard output.
+    bool outputIsStream() const { return output == QStringLiteral("-"); }
+};
+
+// Reads the options the parser found; the usage error of the first value that is not of its type.
+Result<CliOptions> readOptions(const QCommandLineParser& parser);
+
+}  // namespace quorlix

@@ -1,0 +1,106 @@
+#include "cli/commands/CommandContext.h"
+
+#include "cli/CliMessages.h"
+#include "cli/ProgressLine.h"
+#include "core/SettingsLocation.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace quorlix {
+
+CliStatus reportUsageError(const CliEnvironment& environment, const QString& text)
+{
+    environment.err << errorText(text) << Qt::endl
+                    << QStringLiteral("Try '") << kProgramName << QStringLiteral(" --help' for more information.")
+                    << Qt::endl;
+    return CliStatus::BadUsage;
+}
+
+CommandContext::CommandContext(const CliEnvironment& environment, const CliOptions& options,
+                               const QStringList& arguments)
+    : m_environment(environment), m_options(options), m_arguments(arguments)
+{
+}
+
+QTextStream& CommandContext::results()
+{
+    if (m_options.quiet)
+        return m_nowhere;
+    return m_options.outputIsStream() ? m_environment.err : m_environment.out;
+}
+
+void CommandContext::printJson(const QJsonObject& object)
+{
+    results() << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << Qt::endl;
+}
+
+void CommandContext::printChecksums(const QString& listKey, const QList<ChecksumRecord>& slotRecords,
+                                    const ChecksumRecord& image, const QList<ExtraFields>& slotExtras,
+                                    const ExtraFields& imageExtras)
+{
+    if (m_options.json) {
+        QJsonArray list;
+        for (qsizetype i = 0; i < slotRecords.size(); ++i)
+            list.append(slotExtras.value(i).addTo(checksumJson(slotRecords[i])));
+        printJson(QJsonObject{{listKey, list}, {QStringLiteral("image"), imageExtras.addTo(checksumJson(image))}});
+        return;
+    }
+    // The report is written at once, in one go rather than a write per line.
+    QTextStream& out = results();
+    for (qsizetype i = 0; i < slotRecords.size(); ++i)
+        out << slotExtras.value(i).addTo(checksumLine(slotRecords[i])) << u'\n';
+    out << imageExtras.addTo(checksumLine(image)) << Qt::endl;
+}
+
+CliStatus CommandContext::failed(const QString& message)
+{
+    m_environment.err << errorText(message) << Qt::endl;
+    return CliStatus::Failed;
+}
+
+bool CommandContext::showsProgress(qint64 total) const
+{
+    return !m_options.quiet && ProgressLine::wanted(m_environment.errIsTerminal, total);
+}
+
+Result<Settings> CommandContext::loadSettings()
+{
+    const SettingsLocation location =
+        locateSettings(SettingsSearch::fromEnvironment(m_environment.programFolder, m_options.settingsFile));
+    m_settingsFile = settingsFileOf(location, m_environment.programFolder);
+    Settings settings = readSettings(m_settingsFile, m_environment.programFolder);
+    switch (settings.outcome) {
+    case Settings::Outcome::FileNotLoaded:
+        // Nothing found by the search: the places it looked; else the one file that was found or named.
+        if (location.file.isEmpty() && location.tried.size() > 1)
+            return unexpected(settingsTriedText(location.tried).trimmed());
+        return unexpected(
+            QStringLiteral("The settings file ") + quoted(m_settingsFile)
+            + QStringLiteral(" could not be loaded.  Please make sure this file exists and is well-formed XML."));
+    case Settings::Outcome::ReadError:
+        return unexpected(QStringLiteral("Error\nThe settings file ") + quoted(m_settingsFile)
+                          + QStringLiteral(" stops at a missing element or a bad value."));
+    case Settings::Outcome::Read:
+        break;
+    }
+    return settings;
+}
+
+CompileSettings CommandContext::compileSettings(const Settings& settings) const
+{
+    return {m_environment.programFolder, m_settingsFile, settings.compilationPath, settings.pathMappings};
+}
+
+Result<void> CommandContext::loadDat()
+{
+    if (!m_options.datFile)
+        return {};
+    Result<DatFile> dat = DatFile::load(*m_options.datFile);
+    if (!dat)
+        return unexpected(dat.error());
+    m_dat = std::move(*dat);
+    return {};
+}
+
+}  // namespace quorlix

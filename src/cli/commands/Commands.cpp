@@ -1,0 +1,74 @@
+#include "cli/commands/Commands.h"
+
+namespace quorlix {
+
+const QList<CommandEntry>& commandTable()
+{
+    static const QList<CommandEntry> all = {
+        {QStringLiteral("modes"),
+         QStringLiteral("modes [--settings FILE] [--json] [--quiet]"),
+         QStringLiteral("List the EPROM modes: id, description, slot count, slot size and\n"
+                        "switch labels."),
+         {QStringLiteral("settings"), QStringLiteral("json"), QStringLiteral("quiet")},
+         {},
+         0,
+         0,
+         runModes},
+        {QStringLiteral("compile"),
+         QStringLiteral("compile PROJECT [--output IMAGE] [--create-folders] [--pad BYTE] [--format FORMAT]\n"
+                        "          [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
+                        "  quorlix-cli compile --mode ID FILE... --output IMAGE [same options]"),
+         QStringLiteral("Check the project's BIN files (or the FILEs, in slot order) and write the\n"
+                        "image; print label, file, size, CRC32 and SHA-1 of every slot, then path,\n"
+                        "size, CRC32 and SHA-1 of the image. --pad adds \"padded N bytes\" to every\n"
+                        "slot line; --format ihex or srec writes a load file, the checksums stay\n"
+                        "those of the plain image. --output - writes the image to standard output\n"
+                        "and the lines to standard error."),
+         {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("create-folders"),
+          QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"), QStringLiteral("dat"),
+          QStringLiteral("json"), QStringLiteral("quiet")},
+         {},
+         1,
+         -1,
+         runCompile},
+        {QStringLiteral("split"),
+         QStringLiteral("split IMAGE --mode ID --output-dir DIR [--force] [--format FORMAT] [--dat FILE]\n"
+                        "          [--settings FILE] [--json] [--quiet]"),
+         QStringLiteral("Write every bank of an image to a file of its own, NN-LABEL.bin, and\n"
+                        "print the same lines as compile."),
+         {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("output-dir"), QStringLiteral("force"),
+          QStringLiteral("format"), QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
+         {QStringLiteral("mode"), QStringLiteral("output-dir")},
+         1,
+         1,
+         runSplit},
+        {QStringLiteral("verify"),
+         QStringLiteral("verify DUMP PROJECT [--format FORMAT] [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
+                        "  quorlix-cli verify DUMP --mode ID FILE... [same options]"),
+         QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print\n"
+                        "label, file, match or differs, first differing offset in the bank and in\n"
+                        "the dump, differing bytes, CRC32 of the bank and of the file, and a note\n"
+                        "(\"holds FILE\" for a bank burned in the wrong place, \"empty: not\n"
+                        "programmed\" for an all-0xFF bank); then path, size and \"N of M banks\n"
+                        "match\". Exit status 1 when a bank differs. A DUMP of - is read from\n"
+                        "standard input."),
+         {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("format"), QStringLiteral("dat"),
+          QStringLiteral("json"), QStringLiteral("quiet")},
+         {},
+         2,
+         -1,
+         runVerify},
+        {QStringLiteral("checksum"),
+         QStringLiteral("checksum FILE... [--dat FILE] [--json] [--quiet]"),
+         QStringLiteral("Print path, size, CRC32 and SHA-1 of every file; a FILE of - is standard\n"
+                        "input."),
+         {QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
+         {},
+         1,
+         -1,
+         runChecksum},
+    };
+    return all;
+}
+
+}  // namespace quorlix

@@ -1,0 +1,102 @@
+#include "cli/ChecksumTarget.h"
+#include "cli/CliMessages.h"
+#include "cli/LoadFormat.h"
+#include "cli/ProgressLine.h"
+#include "cli/TerminalFeedback.h"
+#include "cli/commands/CommandContext.h"
+#include "cli/commands/Commands.h"
+#include "cli/commands/SlotSource.h"
+#include "compile/CompileEngine.h"
+#include "compile/CompileSetup.h"
+#include "core/FileSystemService.h"
+
+namespace quorlix {
+
+namespace {
+
+// The image target of a compile: the file (or standard output), as a load file where the format
+// says so, with the checksums computed on the way.
+ImageTargetFactory checksummedTarget(const CommandContext& context, const EPROMMode& mode, qint64 imageSize,
+                                     ImageChecksums& sums)
+{
+    const CliOptions& options = context.options();
+    const int standardOutput = context.environment().standardOutput;
+    return [&options, standardOutput, mode, imageSize, &sums](const QString& path) -> std::unique_ptr<ImageTarget> {
+        std::unique_ptr<ImageTarget> file =
+            options.outputIsStream() ? makeStreamTarget(standardOutput) : makeSaveFileTarget(path);
+        if (options.format != LoadFormat::Binary)
+            file = makeLoadFileTarget(std::move(file), options.format, imageSize);
+        return std::make_unique<ChecksumTarget>(std::move(file), FileSystemService::platformPath(path), mode.binCount,
+                                                mode.binFileSize, sums);
+    };
+}
+
+}  // namespace
+
+CliStatus runCompile(CommandContext& context)
+{
+    const CliOptions& options = context.options();
+    const QStringList& arguments = context.arguments();
+    // Without a project there is no destination to fall back on; one project is all a compile takes.
+    if (options.mode && !options.output)
+        return context.usageError(QStringLiteral("compile --mode needs --output"));
+    if (!options.mode && arguments.size() != 1)
+        return context.usageError(
+            usageText(QStringLiteral("compile PROJECT [OPTIONS], or compile --mode ID FILE... --output IMAGE")));
+    // The checksums' code loads while the settings, the project and the slot files are read.
+    const Sha1Preload sha1;
+    const Result<Settings> settings = context.loadSettings();
+    if (!settings)
+        return context.failed(settings.error());
+    const Result<void> dat = context.loadDat();
+    if (!dat)
+        return context.failed(dat.error());
+    const Result<SlotSource> source = slotSource(options, *settings, arguments, context.environment().programFolder);
+    if (!source)
+        return context.failed(source.error());
+    const EPROMMode& mode = source->mode;
+
+    // An output named on the command line is a path from the working folder, whatever its form.
+    const bool streamed = options.outputIsStream();
+    const QString destination = !options.output ? source->destinationBIN
+                                : streamed      ? *options.output
+                                                : commandLinePath(*options.output);
+    CompileRequest request =
+        compileRequest(mode, source->slotFiles, destination, source->projectFile, context.compileSettings(*settings));
+    request.padByte = options.padByte;
+    request.streamed = streamed;
+
+    const qint64 imageSize = qint64(qMax<qint16>(mode.binCount, 0)) * qMax(mode.binFileSize, 0);
+    if (options.format != LoadFormat::Binary && imageSize > kMaxLoadFileImage)
+        return context.failed(
+            QStringLiteral("An image of %1 bytes does not fit the 32-bit addresses of a load file.").arg(imageSize));
+    ProgressLine progress(context.environment().err, imageSize, context.showsProgress(imageSize));
+    TerminalFeedback feedback(options.createFolders, progress);
+    ImageChecksums sums;
+    const Result<CompileReport, CompileFailure> compiled =
+        CompileEngine(feedback, checksummedTarget(context, mode, imageSize, sums)).compile(request);
+    progress.finish();
+    if (!compiled)
+        return context.failed(compileFailureText(compiled.error(), streamed));
+
+    QList<ChecksumRecord> slotRecords;
+    QList<ExtraFields> slotExtras;
+    for (qsizetype i = 0; i < request.binCount; ++i) {
+        const CompileSlot& slot = request.slotFiles[i];
+        slotRecords.append({i, slot.switchPosition, slot.binFile, sums.slotSums.value(i)});
+        ExtraFields extras;
+        if (options.padByte) {
+            const qint64 padded = compiled->paddedBytes.value(i);
+            extras.add(QStringLiteral("padded %1 bytes").arg(padded), QStringLiteral("padded"), padded);
+        }
+        extras.addDatMatch(context.dat(), sums.slotSums.value(i));
+        slotExtras.append(extras);
+    }
+    ExtraFields imageExtras;
+    imageExtras.addDatMatch(context.dat(), sums.image);
+    context.printChecksums(QStringLiteral("slots"), slotRecords, {-1, {}, sums.path, sums.image}, slotExtras,
+                           imageExtras);
+    return CliStatus::Done;
+}
+
+}  // namespace quorlix

@@ -1,0 +1,33 @@
+#include "cli/commands/CommandContext.h"
+#include "cli/commands/Commands.h"
+#include "slots/SlotLayout.h"
+
+#include <QJsonArray>
+
+namespace quorlix {
+
+CliStatus runModes(CommandContext& context)
+{
+    const Result<Settings> settings = context.loadSettings();
+    if (!settings)
+        return context.failed(settings.error());
+    QJsonArray modes;
+    for (const EPROMMode& mode : settings->listed()) {
+        if (context.options().json) {
+            modes.append(QJsonObject{
+                {QStringLiteral("id"), mode.id},
+                {QStringLiteral("description"), mode.description},
+                {QStringLiteral("binCount"), mode.binCount},
+                {QStringLiteral("binFileSize"), mode.binFileSize},
+                {QStringLiteral("switchLabels"), QJsonArray::fromStringList(switchLabels(mode.switchDisplay))}});
+        } else {
+            context.results() << mode.id << u'\t' << mode.description << u'\t' << mode.binCount << u'\t'
+                              << mode.binFileSize << u'\t' << mode.switchDisplay << Qt::endl;
+        }
+    }
+    if (context.options().json)
+        context.printJson(QJsonObject{{QStringLiteral("modes"), modes}});
+    return CliStatus::Done;
+}
+
+}  // namespace quorlix

@@ -1,0 +1,107 @@
+#include "cli/commands/SlotSource.h"
+
+#include "cli/CliMessages.h"
+#include "cli/Report.h"
+#include "compile/CompileSetup.h"
+#include "core/FileSystemService.h"
+#include "projects/ProjectFile.h"
+#include "slots/SlotLayout.h"
+
+#include <QFileInfo>
+
+namespace quorlix {
+
+namespace {
+
+QString projectReadDetail(ProjectReadStatus status)
+{
+    switch (status) {
+    case ProjectReadStatus::NoDestinationBIN:
+        return QStringLiteral("has no QuorlixProject/destinationBIN element");
+    case ProjectReadStatus::NoLastCompiled:
+        return QStringLiteral("has no QuorlixProject/lastCompiled element");
+    case ProjectReadStatus::NoProjectTitle:
+        return QStringLiteral("has no QuorlixProject/projectTitle element");
+    case ProjectReadStatus::NoProjectNotes:
+        return QStringLiteral("has no QuorlixProject/projectNotes element");
+    case ProjectReadStatus::BadEPROMMode:
+        return QStringLiteral("has no QuorlixProject/epromMode element holding a 16-bit whole number");
+    case ProjectReadStatus::NotLoaded:
+    case ProjectReadStatus::Read:
+        break;
+    }
+    return {};
+}
+
+// The slots of mode holding files, in slot order, each with its switch label.
+QList<CompileSlot> labelledSlots(const EPROMMode& mode, const QStringList& files)
+{
+    const QStringList labels = switchLabels(mode.switchDisplay);
+    QList<CompileSlot> slotFiles;
+    for (qsizetype i = 0; i < mode.binCount; ++i)
+        slotFiles.append(CompileSlot(labels.value(i), files.value(i)));
+    return slotFiles;
+}
+
+Result<SlotSource> fromFiles(qint16 id, const Settings& settings, const QStringList& arguments)
+{
+    const std::optional<qsizetype> index = findModeById(settings.listed(), id);
+    if (!index)
+        return unexpected(noSuchModeText(id));
+    SlotSource source;
+    source.mode = settings.modes[*index];
+    if (arguments.size() != source.mode.binCount)
+        return unexpected(QStringLiteral("EPROM mode %1 has %2 slots, but %3 given.")
+                              .arg(source.mode.id)
+                              .arg(source.mode.binCount)
+                              .arg(arguments.size() == 1 ? QStringLiteral("1 file was")
+                                                         : QStringLiteral("%1 files were").arg(arguments.size())));
+    QStringList files;
+    for (const QString& argument : arguments)
+        files.append(commandLinePath(argument));
+    source.slotFiles = labelledSlots(source.mode, files);
+    return source;
+}
+
+Result<SlotSource> fromProject(const QString& projectPath, const Settings& settings, const QString& programFolder)
+{
+    const ProjectReading reading = readProjectFile(projectPath, programFolder);
+    if (reading.status == ProjectReadStatus::NotLoaded)
+        return unexpected(kProjectNotLoadedMessage + QStringLiteral("\nProject file: ") + quoted(projectPath));
+    const QString readError = kProjectReadErrorMessage + QStringLiteral("\nThe project file ") + quoted(projectPath);
+    if (reading.status != ProjectReadStatus::Read)
+        return unexpected(readError + u' ' + projectReadDetail(reading.status) + u'.');
+    const ProjectFile& project = reading.project;
+    const std::optional<qsizetype> index = findModeById(settings.listed(), qint16(project.epromMode));
+    if (!index)
+        return unexpected(
+            QStringLiteral("The project's EPROM mode %1 is not a mode of the settings.").arg(project.epromMode));
+    if (project.binFiles.size() > settings.maxBinCount)
+        return unexpected(readError
+                          + QStringLiteral(" lists %1 BIN files; no EPROM mode of the settings has more than %2 slots.")
+                                .arg(project.binFiles.size())
+                                .arg(settings.maxBinCount));
+    SlotSource source;
+    source.mode = settings.modes[*index];
+    source.slotFiles = labelledSlots(source.mode, project.binFiles);
+    source.destinationBIN = project.destinationBIN;
+    source.projectFile = projectPath;
+    return source;
+}
+
+}  // namespace
+
+Result<SlotSource> slotSource(const CliOptions& options, const Settings& settings, const QStringList& arguments,
+                              const QString& programFolder)
+{
+    if (options.mode)
+        return fromFiles(*options.mode, settings, arguments);
+    return fromProject(arguments.first(), settings, programFolder);
+}
+
+QString commandLinePath(const QString& path)
+{
+    return QFileInfo(FileSystemService::platformPath(path)).absoluteFilePath();
+}
+
+}  // namespace quorlix

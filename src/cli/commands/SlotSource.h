@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "compile/CompileRequest.h"
+#include "core/EPROMMode.h"
+#include "core/Result.h"
+#include "core/SettingsReader.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quorlix {
+
+// The mode and the slot files of a compile or a verify.
+struct SlotSource {
+    EPROMMode mode;
+    QList<CompileSlot> slotFiles;
+    QString destinationBIN;  // the project's; "" without a project
+    QString projectFile;     // the project read, which the image must not replace; "" without one
+};
+
+// From the project at arguments[0], read as "Load Project" reads it ("%APP" is programFolder), or
+// with --mode from the FILEs in arguments, in slot order; else why not.
+Result<SlotSource> slotSource(const CliOptions& options, const Settings& settings, const QStringList& arguments,
+                              const QString& programFolder);
+
+// A path from the command line, made absolute from the working folder.
+QString commandLinePath(const QString& path);
+
+}  // namespace quorlix

@@ -1,0 +1,72 @@
+#include "cli/CliMessages.h"
+#include "cli/LoadFormat.h"
+#include "cli/ProgressLine.h"
+#include "cli/Report.h"
+#include "cli/SplitImage.h"
+#include "cli/commands/CommandContext.h"
+#include "cli/commands/Commands.h"
+#include "compile/CompileSetup.h"
+#include "core/FileSystem.h"
+#include "core/FileSystemService.h"
+
+namespace quorlix {
+
+CliStatus runSplit(CommandContext& context)
+{
+    const CliOptions& options = context.options();
+    const Result<Settings> settings = context.loadSettings();
+    if (!settings)
+        return context.failed(settings.error());
+    const std::optional<qsizetype> index = findModeById(settings->listed(), *options.mode);
+    if (!index)
+        return context.failed(noSuchModeText(*options.mode));
+    const EPROMMode& mode = settings->modes[*index];
+    if (const Result<void> dat = context.loadDat(); !dat)
+        return context.failed(dat.error());
+
+    const QString imagePath = context.arguments().first();
+    // A load file is read into plain bytes first; its size is checked here, where its name is known.
+    std::optional<LoadedImage> loaded;
+    if (options.format != LoadFormat::Binary) {
+        Result<LoadedImage> read = readLoadFile(imagePath, options.format, imagePath);
+        if (!read)
+            return context.failed(read.error());
+        const qint64 expected = qint64(mode.binCount) * mode.binFileSize;
+        if (read->size != expected)
+            return context.failed(
+                QStringLiteral("The image %1 holds %2 bytes, but EPROM mode %3 needs %4 x %5 = %6 bytes.")
+                    .arg(quoted(imagePath))
+                    .arg(read->size)
+                    .arg(mode.id)
+                    .arg(mode.binCount)
+                    .arg(mode.binFileSize)
+                    .arg(expected));
+        loaded = std::move(*read);
+    }
+    const QString bytesPath = loaded ? loaded->file.path() : imagePath;
+    const qint64 imageSize = fileSize(bytesPath);
+    ProgressLine progress(context.environment().err, imageSize, context.showsProgress(imageSize));
+    const Result<SplitOutcome> outcome =
+        splitImage(bytesPath, mode, options.outputDir, options.force, progress, imagePath);
+    progress.finish();
+    if (!outcome)
+        return context.failed(outcome.error());
+
+    QList<ChecksumRecord> bankRecords;
+    QList<ExtraFields> bankExtras;
+    for (qsizetype i = 0; i < outcome->banks.size(); ++i) {
+        const SplitBank& bank = outcome->banks[i];
+        bankRecords.append({i, bank.label, bank.path, bank.sum});
+        ExtraFields extras;
+        extras.addDatMatch(context.dat(), bank.sum);
+        bankExtras.append(extras);
+    }
+    ExtraFields imageExtras;
+    imageExtras.addDatMatch(context.dat(), outcome->image);
+    context.printChecksums(QStringLiteral("banks"), bankRecords,
+                           {-1, {}, FileSystemService::platformPath(imagePath), outcome->image}, bankExtras,
+                           imageExtras);
+    return CliStatus::Done;
+}
+
+}  // namespace quorlix

@@ -1,0 +1,69 @@
+#include "compile/CompileMessages.h"
+
+namespace quorlix {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNothingWritten = QStringLiteral("Compile cancelled.  Nothing was written.");
+const QString kEarlierFileKept = QStringLiteral("Compile cancelled.  An earlier file of that name is left as it was.");
+
+MessageRequest plain(const QString& text)
+{
+    return {kApplicationTitle, text, MessageButtons::Ok, MessageIcon::None};
+}
+
+MessageRequest critical(const QString& text)
+{
+    return {kApplicationTitle, text, MessageButtons::Ok, MessageIcon::Critical};
+}
+
+// What failed with the file, the reason and how the compile ended, one to a line.
+MessageRequest fileFailure(const QString& what, const CompileFailure& failure, const QString& outcome)
+{
+    return critical(what + failure.path + kCrLf + failure.reason + kCrLf + outcome);
+}
+
+}  // namespace
+
+QString createFolderQuestion(const QString& folder)
+{
+    return QStringLiteral("The path specified: '") + folder
+           + QStringLiteral("' does not exist.  Do you want to create it?");
+}
+
+std::optional<MessageRequest> compileFailureMessage(const CompileFailure& failure)
+{
+    switch (failure.kind) {
+    case CompileFailureKind::NoMode:
+        return plain(QStringLiteral("Please select an EPROM mode"));
+    case CompileFailureKind::SlotFileMissing:
+        return plain(QStringLiteral("BIN File Missing: ") + failure.switchPosition + kCrLf
+                     + QStringLiteral("Cannot Find: ") + failure.path + kCrLf
+                     + QStringLiteral("Please verify that this file exists."));
+    case CompileFailureKind::SlotFileWrongSize:
+        return plain(QStringLiteral("BIN File : ") + failure.switchPosition + kCrLf + failure.path + kCrLf
+                     + QStringLiteral("The file is not the correct size.  Please verify that this file is ")
+                     + QString::number(failure.binFileSize) + QStringLiteral(" bytes long."));
+    case CompileFailureKind::NoDestination:
+        return plain(QStringLiteral("Please enter a BIN file name"));
+    case CompileFailureKind::DestinationNotAFile:
+        return fileFailure(QStringLiteral("Cannot replace the compiled BIN file: "), failure, kNothingWritten);
+    case CompileFailureKind::DestinationIsInput:
+        return critical(QStringLiteral("The compiled BIN file would replace its own input: ") + failure.path + kCrLf
+                        + kNothingWritten);
+    case CompileFailureKind::FolderDeclined:
+        return std::nullopt;
+    case CompileFailureKind::FolderNotCreated:
+        return critical(QStringLiteral("Failed to created directory.  Compile cancelled."));
+    case CompileFailureKind::ImageNotCreated:
+        return fileFailure(QStringLiteral("Cannot create the compiled BIN file: "), failure, kEarlierFileKept);
+    case CompileFailureKind::ImageNotWritten:
+        return fileFailure(QStringLiteral("Cannot write the compiled BIN file: "), failure, kEarlierFileKept);
+    case CompileFailureKind::ImageNotReplaced:
+        return fileFailure(QStringLiteral("Cannot replace the compiled BIN file: "), failure, kEarlierFileKept);
+    }
+    return std::nullopt;
+}
+
+}  // namespace quorlix

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "compile/CompileRequest.h"
+#include "core/MessageTypes.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quorlix {
+
+// The compile's question and failures in the window's words, as its message boxes show them.
+
+// "The path specified: '<folder>' does not exist.  Do you want to create it?"
+QString createFolderQuestion(const QString& folder);
+
+// The message box that tells of a failure; nothing for a folder that was not to be created, after
+// which the compile ends without a further message.
+std::optional<MessageRequest> compileFailureMessage(const CompileFailure& failure);
+
+}  // namespace quorlix

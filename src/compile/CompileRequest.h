@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace quorlix {
+
+// One switch-position slot as the compile reads it.
+struct CompileSlot {
+    CompileSlot() = default;
+    // The path is normalised here, once, for every use in the compile.
+    CompileSlot(const QString& switchPosition, const QString& binFile);
+
+    QString switchPosition;
+    QString binFile;  // full path as the slot holds it, "" for an empty slot
+    QString path;     // binFile as the file system takes it
+};
+
+// Everything a compile reads, taken once at its start.
+struct CompileRequest {
+    qint16 binCount = 0;
+    qint32 binFileSize = 0;
+    QList<CompileSlot> slotFiles;  // slot 0 first; entries from binCount on are not compiled
+    QString destination;           // as typed: a path, or a file name for the compilation folder
+    QString compilationPath;
+    QString programFolder;  // what "%APP" stands for
+    // Further files the image must never replace besides the slot files: the settings file, the
+    // project being compiled.
+    QStringList protectedInputs;
+    // When set, a slot file shorter than binFileSize is taken and filled up with this byte; a
+    // longer one is still refused. Unset, the size must be exact.
+    std::optional<quint8> padByte;
+    // The image goes to a stream that the image target writes to (standard output), not to a file:
+    // destination only names it, and no file is checked or replaced.
+    bool streamed = false;
+};
+
+// Why a compile ended without an image.
+enum class CompileFailureKind {
+    NoMode,               // no EPROM mode was selected
+    SlotFileMissing,      // a slot is empty, or its file is missing or cannot be read
+    SlotFileWrongSize,    // a slot file is not binFileSize bytes long (nor shorter, with a padding byte)
+    NoDestination,        // no image was named
+    DestinationNotAFile,  // a folder, a pipe, a device or the like stands at the destination
+    DestinationIsInput,   // the destination is one of the compile's own inputs
+    FolderDeclined,       // the destination's folder is missing, and it was not to be created
+    FolderNotCreated,     // the destination's folder could not be created
+    ImageNotCreated,      // the image file could not be started
+    ImageNotWritten,      // the image file did not take the bytes
+    ImageNotReplaced,     // the complete image could not take the place of the earlier file
+};
+
+// What ended a compile, for each program to word in its own way.
+struct CompileFailure {
+    CompileFailureKind kind = CompileFailureKind::NoMode;
+    // What it concerns: the slot's file as the slot holds it, the destination, the missing folder,
+    // or the input the image would replace.
+    QString path;
+    // The system's words, or what stands at the destination; "" where the kind tells all.
+    QString reason;
+    QString switchPosition;  // for a slot file: the slot's label
+    qint32 binFileSize = 0;  // for a slot file: the size it must have
+};
+
+// What a compile that wrote its image tells.
+struct CompileReport {
+    QList<qint64> paddedBytes;  // for each slot, the bytes the padding byte filled in; 0 without one
+};
+
+}  // namespace quorlix

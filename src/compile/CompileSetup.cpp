@@ -1,0 +1,32 @@
+#include "compile/CompileSetup.h"
+
+namespace quorlix {
+
+std::optional<qsizetype> findModeById(const QList<EPROMMode>& listedModes, qint16 id)
+{
+    for (qsizetype i = 0; i < listedModes.size(); ++i) {
+        if (listedModes[i].id == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+CompileRequest compileRequest(const EPROMMode& mode, const QList<CompileSlot>& slotFiles, const QString& destination,
+                              const QString& projectFile, const CompileSettings& settings)
+{
+    const PathMappingTable& table = settings.pathMappings;
+    CompileRequest request;
+    request.binCount = mode.binCount;
+    request.binFileSize = mode.binFileSize;
+    for (const CompileSlot& slot : slotFiles)
+        request.slotFiles.append(CompileSlot(slot.switchPosition, expandPathMappings(slot.binFile, table)));
+    request.destination = expandPathMappings(destination, table);
+    request.compilationPath = expandPathMappings(settings.compilationPath, table);
+    request.programFolder = settings.programFolder;
+    request.protectedInputs.append(settings.settingsFile);
+    if (!projectFile.isEmpty())
+        request.protectedInputs.append(projectFile);
+    return request;
+}
+
+}  // namespace quorlix

@@ -1,0 +1,168 @@
+#include "core/FileSystem.h"
+
+#include "core/PathEncoding.h"
+#include "core/PathText.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quorlix {
+
+namespace {
+
+bool statPath(const QString& path, struct stat& details)
+{
+    return !path.isEmpty() && ::stat(systemPath(path).constData(), &details) == 0;
+}
+
+}  // namespace
+
+QString systemReason(int error)
+{
+    return qt_error_string(error);
+}
+
+FileKind fileKindOf(const QString& path)
+{
+    struct stat details;
+    if (!statPath(path, details))
+        return FileKind::Missing;
+    if (S_ISREG(details.st_mode))
+        return FileKind::Regular;
+    if (S_ISDIR(details.st_mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(details.st_mode))
+        return FileKind::Pipe;
+    if (S_ISSOCK(details.st_mode))
+        return FileKind::Socket;
+    if (S_ISCHR(details.st_mode) || S_ISBLK(details.st_mode))
+        return FileKind::Device;
+    return FileKind::Other;
+}
+
+bool pathExists(const QString& path)
+{
+    return fileKindOf(path) != FileKind::Missing;
+}
+
+bool isRegularFile(const QString& path)
+{
+    return fileKindOf(path) == FileKind::Regular;
+}
+
+bool folderExists(const QString& path)
+{
+    return fileKindOf(path) == FileKind::Folder;
+}
+
+qint64 fileSize(const QString& path)
+{
+    struct stat details;
+    return statPath(path, details) ? qint64(details.st_size) : -1;
+}
+
+int openRegularFile(const QString& path)
+{
+    return isRegularFile(path) ? ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
+}
+
+bool fileExists(const QString& path)
+{
+    const int fd = openRegularFile(path);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+Result<void> writableAsFile(const QString& path)
+{
+    switch (fileKindOf(path)) {
+    case FileKind::Missing:
+    case FileKind::Regular:
+        return {};
+    case FileKind::Folder:
+        return unexpected(path + QStringLiteral(" is a folder, not a file."));
+    case FileKind::Pipe:
+        return unexpected(path + QStringLiteral(" is a pipe, not a file."));
+    case FileKind::Socket:
+        return unexpected(path + QStringLiteral(" is a socket, not a file."));
+    case FileKind::Device:
+        return unexpected(path + QStringLiteral(" is a device, not a file."));
+    case FileKind::Other:
+        break;
+    }
+    return unexpected(path + QStringLiteral(" is not a regular file."));
+}
+
+std::optional<FileIdentity> fileIdentityOf(const QString& path)
+{
+    struct stat details;
+    if (!statPath(path, details))
+        return std::nullopt;
+    return FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
+}
+
+bool isSameFile(const QString& first, const QString& second)
+{
+    const std::optional<FileIdentity> identity = fileIdentityOf(first);
+    return identity && identity == fileIdentityOf(second);
+}
+
+bool createFolder(const QString& path)
+{
+    return ::mkdir(systemPath(path).constData(), 0777) == 0 || folderExists(path);
+}
+
+void createFolderPath(const QString& path)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || isPathSeparator(path[i])) {
+            parts.append(path.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (parts.size() < 2)
+        return;
+
+    QString folder;
+    for (const QString& part : parts) {
+        folder += part + u'/';
+        if (!folderExists(folder) && !createFolder(folder))
+            return;
+    }
+}
+
+Result<qint64> readSome(int fd, char* data, qint64 size)
+{
+    for (;;) {
+        const ssize_t read = ::read(fd, data, std::size_t(size));
+        if (read >= 0)
+            return qint64(read);
+        if (errno != EINTR)
+            return unexpected(systemReason(errno));
+    }
+}
+
+Result<void> openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra)
+{
+    const int fd = path.isEmpty() ? -1 : ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return unexpected(systemReason(path.isEmpty() ? ENOENT : errno));
+    if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return unexpected(file.errorString());
+    }
+    return {};
+}
+
+}  // namespace quorlix

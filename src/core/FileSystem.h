@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/Result.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+class QFile;
+
+namespace quorlix {
+
+// The file and folder questions of the programs, and the plain opening of a file. Paths may separate
+// folders with "/" or "\" and may hold names that are not valid UTF-8 (see PathEncoding.h); links are
+// followed.
+
+// The system's words for an error number.
+QString systemReason(int error);
+
+// What kind of thing a path names.
+enum class FileKind { Missing, Regular, Folder, Pipe, Socket, Device, Other };
+
+// The kind of the file at path; Missing also when it cannot be asked.
+FileKind fileKindOf(const QString& path);
+
+bool pathExists(const QString& path);
+bool isRegularFile(const QString& path);
+// True for an existing folder (the root "/" included), false otherwise, also for "".
+bool folderExists(const QString& path);
+// The length of the file at path, -1 when it cannot be asked.
+qint64 fileSize(const QString& path);
+
+// Opens a regular file (or a link to one) for reading and gives its descriptor, -1 when there is
+// none or it cannot be opened. The kind is asked first: a folder, a pipe or a device is never opened,
+// which could wait for ever on a pipe or act on a device.
+int openRegularFile(const QString& path);
+
+// True when a regular file of that path can be opened for reading (it is closed again at once);
+// false for "", a folder, a pipe or device, a missing file or one that cannot be opened.
+bool fileExists(const QString& path);
+
+// Whether a file may be written at path: nothing stands there, or a regular file. Else why not:
+// "<path> is a folder, not a file." and the like.
+Result<void> writableAsFile(const QString& path);
+
+// What tells one existing file from every other: its device and inode.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at path; nothing when there is none or it cannot be asked.
+std::optional<FileIdentity> fileIdentityOf(const QString& path);
+
+// True when both paths name one existing file: a second name, a hard link or a symbolic link is caught.
+bool isSameFile(const QString& first, const QString& second);
+
+// Creates the folder; its parent must exist. True when the folder exists afterwards.
+bool createFolder(const QString& path);
+
+// Creates every missing folder along path, one level after the other from its first part. A path
+// without a separator is one part and creates nothing; a leading "/" makes the first part the root.
+// Creation stops at the first folder that cannot be made.
+void createFolderPath(const QString& path);
+
+// Up to size bytes read once from the descriptor's position, tried again when a signal interrupts
+// the read; 0 at the end, else the system's reason.
+Result<qint64> readSome(int fd, char* data, qint64 size);
+
+// Opens an existing file of the path for reading, for any name the system can hold; else the
+// system's reason.
+Result<void> openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {});
+
+}  // namespace quorlix
