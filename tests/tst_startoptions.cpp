@@ -180,11 +180,16 @@ void tst_StartOptions::settingsOption_isRead()
     QVERIFY(startQuorlix(window, program.path(), request));
     QVERIFY(!window.modes().isEmpty());
 
-    // A named file that is missing is not searched around: the start-up ends with the message.
+    // A named file that is missing is not searched around, not even for the settings beside the
+    // program: the start-up ends with the message for missing settings.
+    QFile::copy(fixturePath(QStringLiteral("settings/good.xml")), program.filePath(QStringLiteral("settings.xml")));
     MainWindow missing(program.path());
     request.settingsFile = elsewhere.filePath(QStringLiteral("gone.xml"));
     QVERIFY(!startQuorlix(missing, program.path(), request));
     QCOMPARE(messages.shown().size(), 1);
+    QVERIFY2(messages.texts().constFirst().contains(QStringLiteral("settings.xml")),
+             qPrintable(messages.texts().constFirst()));
+    QVERIFY(missing.modes().isEmpty());
 }
 
 QUORLIX_TEST_MAIN(tst_StartOptions)
