@@ -694,6 +694,7 @@ void tst_Compile::compileRequest_expandsPathsAndProtectsInputs()
     QCOMPARE(withProject.binFileSize, 16);
     QCOMPARE(withProject.slotFiles[0].binFile, QStringLiteral("/srv/roms\\a.bin"));
     QCOMPARE(withProject.slotFiles[0].path, QStringLiteral("/srv/roms/a.bin"));
+    QCOMPARE(withProject.slotFiles[0].written, QStringLiteral("%ROMS\\a.bin"));  // what the window names
     QCOMPARE(withProject.slotFiles[1].switchPosition, QStringLiteral("1"));
     QCOMPARE(withProject.destination, QStringLiteral("/srv/roms/x.bin"));
     QCOMPARE(withProject.compilationPath, QStringLiteral("/srv/roms/out"));

@@ -43,6 +43,8 @@ private slots:
     void compile_refusesDestination_data();
     void compile_refusesDestination();
     void compile_expandsPathMappingTags_keepsThemInSlotsAndProject();
+    void slotMessages_showTheSlotsTextAsWritten_data();
+    void slotMessages_showTheSlotsTextAsWritten();
     void compile_givesFocusBackToButton();
 
 private:
@@ -202,6 +204,40 @@ void tst_CompileCommand::compile_expandsPathMappingTags_keepsThemInSlotsAndProje
     m_window->saveProject(project);
     const QByteArray saved = readAll(project);
     QVERIFY2(saved.contains("<binFile>%ROMS\\a.bin</binFile><binFile>%ROMS/b.bin</binFile>"), saved.constData());
+}
+
+// A slot's file is named in the messages as the slot holds it, path tags and all, not as expanded.
+void tst_CompileCommand::slotMessages_showTheSlotsTextAsWritten_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing")
+        << "%ROMS/missing.bin"
+        << "BIN File Missing: 01\r\nCannot Find: %ROMS/missing.bin\r\nPlease verify that this file exists.";
+    QTest::newRow("wrong size")
+        << "%ROMS\\long.bin"
+        << "BIN File : 01\r\n%ROMS\\long.bin\r\nThe file is not the correct size.  Please verify "
+           "that this file is 4 bytes long.";
+}
+
+void tst_CompileCommand::slotMessages_showTheSlotsTextAsWritten()
+{
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    MessageRecorder messages;
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("roms")));
+    writeFile(m_folder->filePath(QStringLiteral("roms")), QStringLiteral("a.bin"), QByteArray::fromHex("00010203"));
+    writeFile(m_folder->filePath(QStringLiteral("roms")), QStringLiteral("long.bin"),
+              QByteArray::fromHex("0001020304"));
+    const QList<SlotWidget*>& controls = m_window->slotPanel().slotWidgets();
+    controls[0]->setBinFile(QStringLiteral("%ROMS/a.bin"));
+    controls[1]->setBinFile(second);
+    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("image.bin"));
+
+    compileButton()->click();
+
+    QCOMPARE(messages.texts(), QStringList{message});
+    waitUntilStripHidden();
 }
 
 void tst_CompileCommand::compile_givesFocusBackToButton()

@@ -62,6 +62,7 @@ private slots:
     void newFile_getsDefaultPermissions();
     void symbolicLink_replacesItsTarget();
     void notAFile_isRefusedAndNamed();
+    void unreadableSlotFile_saysWhy();
     void largeFile_isWrittenWhole();
     void copyFrom_appendsTheSourceBytes_data();
     void copyFrom_appendsTheSourceBytes();
@@ -282,6 +283,30 @@ void tst_SafeWrite::earlyWriteBackFailure_isReported()
     QCOMPARE(readAll(target), kOldBytes);
     QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"image.bin"});
+}
+
+// A slot file that is there but cannot be opened is named with the system's reason, not as missing.
+// (The refusal is injected: the tests may run as root, whom permission bits do not stop.)
+void tst_SafeWrite::unreadableSlotFile_saysWhy()
+{
+    QVERIFY(QDir().mkpath(outFolder()));
+    QVERIFY(QDir().mkpath(inFolder()));
+    writeFile(inFolder(), QStringLiteral("a.bin"), kImage.mid(0, 4));
+    writeFile(outFolder(), QStringLiteral("b.bin"), kImage.mid(4, 4));
+    writeFile(inFolder(), QStringLiteral("c.bin"), kImage.mid(8, 4));
+    writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(1, m_dir->path(), {"in/a.bin", "out/b.bin", "in/c.bin"}));
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("openat"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EACCES));
+    const QString target = inFolder() + QStringLiteral("/image.bin");
+    const Outcome outcome = run(QStringLiteral("compile"), target, faults);
+
+    QVERIFY(outcome.injected);
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(outcome.err),
+             "quorlix-cli: Cannot read the BIN file of slot ON/OFF, '" + outFolder() + "/b.bin': Permission denied\n");
+    QVERIFY(!QFile::exists(target));
 }
 
 void tst_SafeWrite::backgroundDataSync_keepsItsFailure_data()

@@ -53,7 +53,14 @@ QString compileFailureText(const CompileFailure& failure, bool toStandardOutput)
                + QStringLiteral(" does not exist.  Give --create-folders to create it.");
     if (toStandardOutput && failure.kind == CompileFailureKind::ImageNotWritten)
         return QStringLiteral("Cannot write the image to standard output: ") + failure.reason;
-    return compileFailureMessage(failure).value_or(MessageRequest{}).text;
+    // A slot file that is there but cannot be read says why, not that it cannot be found.
+    if (failure.kind == CompileFailureKind::SlotFileMissing && !failure.reason.isEmpty())
+        return QStringLiteral("Cannot read the BIN file of slot ") + failure.switchPosition + QStringLiteral(", ")
+               + quoted(failure.path) + QStringLiteral(": ") + failure.reason;
+    // The window's words, with the slot files' full paths rather than their path tags.
+    CompileFailure expanded = failure;
+    expanded.written = failure.path;
+    return compileFailureMessage(expanded).value_or(MessageRequest{}).text;
 }
 
 }  // namespace quorlix

@@ -44,7 +44,7 @@ QString destinationPath(const QString& text, const QString& compilationPath, con
 
 Unexpected<CompileFailure> failure(CompileFailureKind kind, const QString& path = {}, const QString& reason = {})
 {
-    return unexpected(CompileFailure{kind, path, reason, {}, 0});
+    return unexpected(CompileFailure{kind, path, reason, {}, 0, {}});
 }
 
 // Passes a bar's values on only when the percent the bar paints changes.
@@ -70,8 +70,11 @@ private:
 
 }  // namespace
 
-CompileSlot::CompileSlot(const QString& switchPosition, const QString& binFile)
-    : switchPosition(switchPosition), binFile(binFile), path(FileSystemService::platformPath(binFile))
+CompileSlot::CompileSlot(const QString& switchPosition, const QString& binFile, const QString& written)
+    : switchPosition(switchPosition),
+      binFile(binFile),
+      path(FileSystemService::platformPath(binFile)),
+      written(written.isEmpty() ? binFile : written)
 {
 }
 
@@ -186,13 +189,15 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
 
     // A file that cannot be read now, or whose length is no longer the one checked, ends the
     // compile as the checks would have.
-    const auto missing = [&] { return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slot, expected)); };
+    const auto missing = [&](const QString& reason) {
+        return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slot, expected, reason));
+    };
     const auto unwritten = [&](const QString& reason) {
         return failure(CompileFailureKind::ImageNotWritten, destination, reason);
     };
     SlotFile source(slot.path);
     if (!source.isOpen())
-        return missing();
+        return missing(source.failure());
     qint64 copied = 0;
     // A target that can take the bytes straight from the file gets them copied by the kernel; one
     // that works on written blocks after write returns lends the blocks to read into.
@@ -205,7 +210,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
         if (copier) {
             const Result<qint64, CopyFailure> copiedNow = copier->copyFrom(source.handle(), wanted);
             if (!copiedNow)
-                return copiedNow.error().side == CopyFailure::Side::Source ? missing()
+                return copiedNow.error().side == CopyFailure::Side::Source ? missing(copiedNow.error().reason)
                                                                            : unwritten(copiedNow.error().reason);
             read = *copiedNow;
         } else {
@@ -213,7 +218,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
             char* const buffer = lent ? lent : block.data();
             const Result<qint64> readNow = source.read(buffer, wanted);
             if (!readNow)
-                return missing();
+                return missing(readNow.error());
             read = *readNow;
             if (read > 0 && copied + read <= expected) {
                 if (const Result<void> written = target.write(buffer, read); !written)

@@ -39,10 +39,10 @@ std::optional<MessageRequest> compileFailureMessage(const CompileFailure& failur
         return plain(QStringLiteral("Please select an EPROM mode"));
     case CompileFailureKind::SlotFileMissing:
         return plain(QStringLiteral("BIN File Missing: ") + failure.switchPosition + kCrLf
-                     + QStringLiteral("Cannot Find: ") + failure.path + kCrLf
+                     + QStringLiteral("Cannot Find: ") + failure.written + kCrLf
                      + QStringLiteral("Please verify that this file exists."));
     case CompileFailureKind::SlotFileWrongSize:
-        return plain(QStringLiteral("BIN File : ") + failure.switchPosition + kCrLf + failure.path + kCrLf
+        return plain(QStringLiteral("BIN File : ") + failure.switchPosition + kCrLf + failure.written + kCrLf
                      + QStringLiteral("The file is not the correct size.  Please verify that this file is ")
                      + QString::number(failure.binFileSize) + QStringLiteral(" bytes long."));
     case CompileFailureKind::NoDestination:

@@ -12,12 +12,14 @@ namespace quorlix {
 // One switch-position slot as the compile reads it.
 struct CompileSlot {
     CompileSlot() = default;
-    // The path is normalised here, once, for every use in the compile.
-    CompileSlot(const QString& switchPosition, const QString& binFile);
+    // The path is normalised here, once, for every use in the compile. written is the slot's text
+    // before its path tags were expanded into binFile; omitted, it is binFile.
+    CompileSlot(const QString& switchPosition, const QString& binFile, const QString& written = QString());
 
     QString switchPosition;
-    QString binFile;  // full path as the slot holds it, "" for an empty slot
+    QString binFile;  // full path of the slot's file, "" for an empty slot
     QString path;     // binFile as the file system takes it
+    QString written;  // the slot's text as the user wrote it, path tags and all: what the window shows
 };
 
 // Everything a compile reads, taken once at its start.
@@ -57,13 +59,15 @@ enum class CompileFailureKind {
 // What ended a compile, for each program to word in its own way.
 struct CompileFailure {
     CompileFailureKind kind = CompileFailureKind::NoMode;
-    // What it concerns: the slot's file as the slot holds it, the destination, the missing folder,
-    // or the input the image would replace.
+    // What it concerns: the slot's file, the destination, the missing folder, or the input the image
+    // would replace.
     QString path;
-    // The system's words, or what stands at the destination; "" where the kind tells all.
+    // The system's words, or what stands at the destination; "" where the kind tells all (for a slot
+    // file that is missing: no file stands at its path).
     QString reason;
     QString switchPosition;  // for a slot file: the slot's label
     qint32 binFileSize = 0;  // for a slot file: the size it must have
+    QString written;         // for a slot file: the slot's text as written, path tags unexpanded
 };
 
 // What a compile that wrote its image tells.

@@ -19,7 +19,8 @@ CompileRequest compileRequest(const EPROMMode& mode, const QList<CompileSlot>& s
     request.binCount = mode.binCount;
     request.binFileSize = mode.binFileSize;
     for (const CompileSlot& slot : slotFiles)
-        request.slotFiles.append(CompileSlot(slot.switchPosition, expandPathMappings(slot.binFile, table)));
+        request.slotFiles.append(
+            CompileSlot(slot.switchPosition, expandPathMappings(slot.binFile, table), slot.written));
     request.destination = expandPathMappings(destination, table);
     request.compilationPath = expandPathMappings(settings.compilationPath, table);
     request.programFolder = settings.programFolder;

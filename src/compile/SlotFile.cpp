@@ -16,8 +16,13 @@ constexpr qsizetype kMaxThreads = 4;
 
 }  // namespace
 
-SlotFile::SlotFile(const QString& path) : m_fd(openRegularFile(path))
+SlotFile::SlotFile(const QString& path)
 {
+    Result<int> opened = openRegularFile(path);
+    if (opened)
+        m_fd = *opened;
+    else
+        m_failure = opened.error();
 }
 
 SlotFile::~SlotFile()
@@ -38,13 +43,15 @@ std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
     const auto check = [&](qsizetype first, qsizetype step) {
         for (qsizetype i = first; i < paths.size(); i += step) {
             const SlotFile file(paths[i]);
-            if (!file.isOpen())
+            if (!file.isOpen()) {
+                found[std::size_t(i)].failure = file.failure();
                 continue;
+            }
             struct stat details;
             if (::fstat(file.handle(), &details) != 0)
                 continue;
             found[std::size_t(i)] = {true, qint64(details.st_size),
-                                     FileIdentity{quint64(details.st_dev), quint64(details.st_ino)}};
+                                     FileIdentity{quint64(details.st_dev), quint64(details.st_ino)}, QString()};
         }
     };
     // A thread pays for itself from some tens of files on.
@@ -58,9 +65,9 @@ std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
     return found;
 }
 
-CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qint32 binFileSize)
+CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qint32 binFileSize, const QString& reason)
 {
-    return {kind, slot.binFile, {}, slot.switchPosition, binFileSize};
+    return {kind, slot.binFile, reason, slot.switchPosition, binFileSize, slot.written};
 }
 
 Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
@@ -74,7 +81,7 @@ Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlo
     for (qsizetype i = 0; i < slotFiles.size(); ++i) {
         const SlotCheck& file = checked[std::size_t(i)];
         if (!file.opened)
-            return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize));
+            return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize, file.failure));
         const bool padded = padByte && file.size < binFileSize;
         if (file.size != binFileSize && !padded)
             return unexpected(slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize));

@@ -26,6 +26,8 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     int handle() const { return m_fd; }
+    // Why the file could not be opened: "" when there is none, else the reason.
+    const QString& failure() const { return m_failure; }
     // The file's length now, -1 when it cannot be asked.
     qint64 size() const;
     // Up to size bytes from the current position, fewer only at the end; else the system's reason.
@@ -33,6 +35,7 @@ public:
 
 private:
     int m_fd = -1;
+    QString m_failure;
 };
 
 // What the check of a slot file found: that it could be opened, its length and which file it is.
@@ -40,6 +43,7 @@ struct SlotCheck {
     bool opened = false;
     qint64 size = -1;
     std::optional<FileIdentity> identity;
+    QString failure;  // why it could not be opened; "" when it was, or when there is no file
 };
 
 // Opens each file of paths as a slot file, asks its length and identity and closes it again; the
@@ -53,7 +57,8 @@ std::vector<SlotCheck> checkSlotFiles(const QStringList& paths);
 Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
                                                           std::optional<quint8> padByte = std::nullopt);
 
-// The failure of a slot: its file is missing or has the wrong size.
-CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qint32 binFileSize);
+// The failure of a slot: its file is missing or cannot be read (then why), or it has the wrong size.
+CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qint32 binFileSize,
+                           const QString& reason = QString());
 
 }  // namespace quorlix

@@ -68,17 +68,25 @@ qint64 fileSize(const QString& path)
     return statPath(path, details) ? qint64(details.st_size) : -1;
 }
 
-int openRegularFile(const QString& path)
+Result<int> openRegularFile(const QString& path)
 {
-    return isRegularFile(path) ? ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    struct stat details;
+    if (!statPath(path, details))
+        return unexpected(path.isEmpty() || errno == ENOENT || errno == ENOTDIR ? QString() : systemReason(errno));
+    if (!S_ISREG(details.st_mode))
+        return unexpected(QStringLiteral("Not a regular file"));
+    const int fd = ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return unexpected(systemReason(errno));
+    return fd;
 }
 
 bool fileExists(const QString& path)
 {
-    const int fd = openRegularFile(path);
-    if (fd < 0)
+    const Result<int> fd = openRegularFile(path);
+    if (!fd)
         return false;
-    ::close(fd);
+    ::close(*fd);
     return true;
 }
 

@@ -32,10 +32,11 @@ bool folderExists(const QString& path);
 // The length of the file at path, -1 when it cannot be asked.
 qint64 fileSize(const QString& path);
 
-// Opens a regular file (or a link to one) for reading and gives its descriptor, -1 when there is
-// none or it cannot be opened. The kind is asked first: a folder, a pipe or a device is never opened,
-// which could wait for ever on a pipe or act on a device.
-int openRegularFile(const QString& path);
+// Opens a regular file (or a link to one) for reading and gives its descriptor; else why not: ""
+// when nothing stands at the path, "Not a regular file", or the system's reason ("Permission
+// denied"). The kind is asked first: a folder, a pipe or a device is never opened, which could wait
+// for ever on a pipe or act on a device.
+Result<int> openRegularFile(const QString& path);
 
 // True when a regular file of that path can be opened for reading (it is closed again at once);
 // false for "", a folder, a pipe or device, a missing file or one that cannot be opened.
