@@ -81,7 +81,8 @@ Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlo
     for (qsizetype i = 0; i < slotFiles.size(); ++i) {
         const SlotCheck& file = checked[std::size_t(i)];
         if (!file.opened)
-            return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize, file.failure));
+            return unexpected(
+                slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize, file.failure));
         const bool padded = padByte && file.size < binFileSize;
         if (file.size != binFileSize && !padded)
             return unexpected(slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize));
