@@ -24,8 +24,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace quorlix;
 
@@ -96,6 +99,7 @@ private slots:
     void folderKeys_openHighlightedFolder_data();
     void folderKeys_openHighlightedFolder();
     void folderDoubleClick_opensFolder();
+    void folderInsideANonUtf8Folder_showsEveryAncestor();
     void driveNotReady_changesNothing();
     void unreadableFolder_changesNothing();
     void search_walksDepthFirstFilesLast();
@@ -437,6 +441,39 @@ void tst_Explorer::folderDoubleClick_opensFolder()
     // The ancestors come first, each a full path, the opened folder highlighted.
     QCOMPARE(folders->list(0), QStringLiteral("/"));
     QCOMPARE(folders->list(folders->listIndex()), sub);
+}
+
+void tst_Explorer::folderInsideANonUtf8Folder_showsEveryAncestor()
+{
+    // roms/w\xFEdir/inner: a parent whose name is not valid UTF-8, made with the system's own calls.
+    const QByteArray roms = encodePath(m_dir->path()) + "/roms";
+    const QByteArray parent = roms + "/w\xFE" "dir";
+    const QByteArray inner = parent + "/inner";
+    for (const QByteArray& folder : {roms, parent, inner})
+        QVERIFY(::mkdir(folder.constData(), 0777) == 0);
+    // The temporary folder cannot remove a name it cannot encode.
+    const auto removeFolders = qScopeGuard([&] {
+        for (const QByteArray& folder : {inner, parent, roms})
+            ::rmdir(folder.constData());
+    });
+    listFolder(decodePathBytes(inner));
+
+    FolderList* folders = m_panel->folderList();
+    QStringList expected{QStringLiteral("/")};
+    QString ancestor;
+    for (const QString& part : m_dir->path().split(u'/', Qt::SkipEmptyParts))
+        expected.append(ancestor += u'/' + part);
+    expected.append({decodePathBytes(roms), decodePathBytes(parent), decodePathBytes(inner)});
+    QStringList shown;
+    for (int entry = 0; entry <= folders->listIndex(); ++entry)
+        shown.append(folders->list(entry));
+    QCOMPARE(shown, expected);
+
+    // The parent's entry opens the parent, which lists inner as its sub-folder.
+    folders->setListIndex(int(expected.size()) - 2);
+    QTest::keyClick(folders, Qt::Key_Space);
+    QCOMPARE(folders->path(), decodePathBytes(parent));
+    QCOMPARE(folders->list(folders->listCount() - 1), decodePathBytes(inner));
 }
 
 void tst_Explorer::driveNotReady_changesNothing()

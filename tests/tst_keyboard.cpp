@@ -5,6 +5,7 @@
 #include "explorer/ExplorerPanel.h"
 #include "explorer/FileListModel.h"
 #include "explorer/FileListView.h"
+#include "explorer/FolderList.h"
 #include "explorer/Tooltip.h"
 #include "projects/CommonDialog.h"
 #include "slots/SlotKeyboard.h"
@@ -12,8 +13,10 @@
 #include "slots/SlotWidget.h"
 #include "ui/MainWindow.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using namespace quorlix;
@@ -33,8 +36,15 @@ private slots:
     void otherKeys_leaveTheSlot();
     void tabToALowSlot_scrollsItIntoView();
     void enterOnARow_fillsTheFirstEmptySlot();
-    void enterOnARow_fillsTheSlotChosenBefore();
+    void enterOnARow_fillsTheSlotPickedBefore();
     void enterWithEverySlotFilled_changesNothing();
+    void tabbingBackToTheList_picksNoSlot_data();
+    void tabbingBackToTheList_picksNoSlot();
+    void keyOnASlot_picksItForTheNextFile_data();
+    void keyOnASlot_picksItForTheNextFile();
+    void nextPick_movesTheMark();
+    void focusFrame_showsForKeyboardFocusOnly();
+    void fileList_showsItsCurrentRowWhenFocused();
     void shortcuts_pressTheirButtons_data();
     void shortcuts_pressTheirButtons();
 
@@ -42,6 +52,12 @@ private:
     MainWindow& startWindow(const QString& startupMode = QStringLiteral("7"));
     SlotWidget* slotAt(int index) const { return m_window->slotPanel().slotWidgets()[index]; }
     void pressEnterOnRow(int row);
+    // Presses a key on the widget that has the focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Tabs from the file list to slot index, and Shift+Tabs back from where the focus is.
+    void tabFromTheListToSlot(int index);
+    void shiftTabToTheList();
+    QStringList slotFiles() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
@@ -92,6 +108,97 @@ void tst_Keyboard::pressEnterOnRow(int row)
     list->setCurrentIndex(list->model()->index(row, 0));
     QTest::keyClick(list, Qt::Key_Return);
 }
+
+void tst_Keyboard::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+void tst_Keyboard::tabFromTheListToSlot(int index)
+{
+    m_window->explorer().fileList()->setFocus();
+    press(Qt::Key_Tab);  // the mode selector
+    for (int i = 0; i <= index; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), slotAt(index));
+}
+
+void tst_Keyboard::shiftTabToTheList()
+{
+    QWidget* list = m_window->explorer().fileList();
+    for (int step = 0; step < 20 && QApplication::focusWidget() != list; ++step)
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), list);
+}
+
+QStringList tst_Keyboard::slotFiles() const
+{
+    QStringList files;
+    for (int i = 0; i < 4; ++i)
+        files.append(slotAt(i)->binFile());
+    return files;
+}
+
+namespace {
+
+// What the screen shows of a widget: in a real X window, what the X server holds.
+QImage shownOnScreen(const QWidget* widget)
+{
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels show the colour, or one a style shades it to (a selection's gradient, say).
+int pixelsNear(const QImage& picture, const QColor& colour)
+{
+    const auto near = [&colour](const QColor& shown) {
+        return std::abs(shown.red() - colour.red()) <= 16 && std::abs(shown.green() - colour.green()) <= 16
+               && std::abs(shown.blue() - colour.blue()) <= 16;
+    };
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            count += near(picture.pixelColor(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+// The slot's focus frame on the screen: a line in the highlight colour all round it.
+bool frameShownOnScreen(const SlotWidget* slot)
+{
+    const QColor highlight = slot->palette().color(QPalette::Active, QPalette::Highlight);
+    return pixelsNear(shownOnScreen(slot), highlight) >= 2 * (slot->width() + slot->height());
+}
+
+// A point of the slot's gradient that no part covers: between the chip picture and the switch label.
+QPoint plainGradientPoint(const SlotWidget* slot)
+{
+    const QWidget* chip = slot->findChild<QWidget*>(QStringLiteral("imgBIN"));
+    const QWidget* label = slot->findChild<QWidget*>(QStringLiteral("lblSwitchPos"));
+    return {(chip->geometry().right() + label->geometry().left()) / 2, slot->height() / 2};
+}
+
+// The pick mark on the screen: the gradient, grey without it, takes on the highlight colour's tint.
+bool pickMarkShownOnScreen(const SlotWidget* slot)
+{
+    const QColor shown = shownOnScreen(slot).pixelColor(plainGradientPoint(slot));
+    const QColor highlight = slot->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto leaning = [](const QColor& c) { return c.blue() - c.red(); };
+    return std::abs(leaning(shown)) > 10 && (leaning(shown) > 0) == (leaning(highlight) > 0);
+}
+
+bool pickedForAssistiveTools(SlotWidget* slot)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(slot);
+    return accessible && accessible->state().selectable && accessible->state().selected;
+}
+
+}  // namespace
 
 void tst_Keyboard::tab_followsTheWindowAndTheSlotOrder()
 {
@@ -190,15 +297,16 @@ void tst_Keyboard::enterOnARow_fillsTheFirstEmptySlot()
     QCOMPARE(QApplication::focusWidget(), m_window->explorer().fileList());  // the list keeps the focus
 }
 
-void tst_Keyboard::enterOnARow_fillsTheSlotChosenBefore()
+void tst_Keyboard::enterOnARow_fillsTheSlotPickedBefore()
 {
     startWindow();
     FileListModel* files = m_window->explorer().fileList()->files();
-    slotAt(3)->setFocus();  // the user goes to a slot, then back to the list
+    slotAt(3)->setFocus();  // the user picks a slot, then goes back to the list
+    QTest::keyClick(slotAt(3), Qt::Key_Space);
     pressEnterOnRow(0);
     QCOMPARE(slotAt(3)->binFile(), files->text(0, FileListModel::Path));
     QCOMPARE(slotAt(0)->binFile(), QString());
-    // The choice holds for one file: the next goes to the first empty slot.
+    // The pick holds for one file: the next goes to the first empty slot.
     pressEnterOnRow(1);
     QCOMPARE(slotAt(0)->binFile(), files->text(1, FileListModel::Path));
     QCOMPARE(slotAt(3)->binFile(), files->text(0, FileListModel::Path));
@@ -219,6 +327,141 @@ void tst_Keyboard::enterWithEverySlotFilled_changesNothing()
         after.append(slotAt(i)->binFile());
     QCOMPARE(after, before);
     QCOMPARE(slotAt(4)->binFile(), QString());
+}
+
+void tst_Keyboard::tabbingBackToTheList_picksNoSlot_data()
+{
+    QTest::addColumn<bool>("lastSlotEmpty");
+    QTest::newRow("a slot still empty") << true;
+    QTest::newRow("every slot filled") << false;
+}
+
+void tst_Keyboard::tabbingBackToTheList_picksNoSlot()
+{
+    QFETCH(bool, lastSlotEmpty);
+    startWindow();  // slots 00, 01, 10, 11
+    for (int i = 0; i < 4; ++i)
+        slotAt(i)->setBinFile(i == 3 && lastSlotEmpty ? QString() : QStringLiteral("/bins/%1.bin").arg(i));
+    const QStringList before = slotFiles();
+
+    // From slot 10 back to the list passes through slots 01 and 00; none of them becomes the target.
+    tabFromTheListToSlot(2);
+    shiftTabToTheList();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!pickedForAssistiveTools(slotAt(i)));
+    press(Qt::Key_Return);
+
+    QStringList expected = before;
+    if (lastSlotEmpty)
+        expected[3] = m_window->explorer().fileList()->files()->text(0, FileListModel::Path);
+    QCOMPARE(slotFiles(), expected);
+}
+
+void tst_Keyboard::keyOnASlot_picksItForTheNextFile_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void tst_Keyboard::keyOnASlot_picksItForTheNextFile()
+{
+    QFETCH(int, key);
+    startWindow();
+    FileListModel* files = m_window->explorer().fileList()->files();
+    slotAt(0)->setBinFile(QStringLiteral("/bins/zero.bin"));
+    slotAt(1)->setBinFile(QStringLiteral("/bins/one.bin"));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY(!pickMarkShownOnScreen(slotAt(1)));
+
+    tabFromTheListToSlot(1);
+    QVERIFY(!pickedForAssistiveTools(slotAt(1)));  // reaching a slot is no pick
+    press(Qt::Key(key));
+    QCOMPARE(slotFiles(), (QStringList{"/bins/zero.bin", "/bins/one.bin", "", ""}));  // the key fills nothing
+    QVERIFY(pickedForAssistiveTools(slotAt(1)));
+    shiftTabToTheList();
+    QTRY_VERIFY(pickMarkShownOnScreen(slotAt(1)));  // the mark stays when the focus leaves
+    QVERIFY(!pickMarkShownOnScreen(slotAt(0)));
+
+    // The picked slot takes the file even though it holds one; then the pick is gone.
+    press(Qt::Key_Return);
+    QCOMPARE(slotAt(1)->binFile(), files->text(0, FileListModel::Path));
+    QVERIFY(!pickedForAssistiveTools(slotAt(1)));
+    QTRY_VERIFY(!pickMarkShownOnScreen(slotAt(1)));
+    QCOMPARE(QApplication::focusWidget(), m_window->explorer().fileList());
+
+    // The next file goes to the first empty slot again.
+    pressEnterOnRow(1);
+    QCOMPARE(slotFiles(), (QStringList{"/bins/zero.bin", files->text(0, FileListModel::Path),
+                                       files->text(1, FileListModel::Path), ""}));
+}
+
+void tst_Keyboard::nextPick_movesTheMark()
+{
+    startWindow();
+    tabFromTheListToSlot(0);
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    QVERIFY(!pickedForAssistiveTools(slotAt(0)));
+    QVERIFY(pickedForAssistiveTools(slotAt(2)));
+    shiftTabToTheList();
+    QTRY_VERIFY(pickMarkShownOnScreen(slotAt(2)));
+    QVERIFY(!pickMarkShownOnScreen(slotAt(0)));
+    press(Qt::Key_Return);
+    QCOMPARE(slotFiles(),
+             (QStringList{"", "", m_window->explorer().fileList()->files()->text(0, FileListModel::Path), ""}));
+}
+
+void tst_Keyboard::focusFrame_showsForKeyboardFocusOnly()
+{
+    startWindow();
+    auto* keyboard = slotAt(1)->findChild<SlotKeyboard*>();
+    QVERIFY(keyboard);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    // A click gives the slot the focus without the frame.
+    QTest::mouseClick(slotAt(1), Qt::LeftButton, Qt::NoModifier, QPoint(slotAt(1)->width() / 2, 5));
+    QCOMPARE(QApplication::focusWidget(), slotAt(1));
+    QVERIFY(!keyboard->focusFrameShown());
+    QTRY_VERIFY(!frameShownOnScreen(slotAt(1)));
+
+    // Tab and Shift+Tab show it.
+    press(Qt::Key_Tab);
+    QTRY_VERIFY(frameShownOnScreen(slotAt(2)));
+    QVERIFY(!frameShownOnScreen(slotAt(1)));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(keyboard->focusFrameShown());
+    QTRY_VERIFY(frameShownOnScreen(slotAt(1)));
+
+    // A click on another slot moves the focus there, without the frame.
+    QTest::mouseClick(slotAt(3), Qt::LeftButton, Qt::NoModifier, QPoint(slotAt(3)->width() / 2, 5));
+    QCOMPARE(QApplication::focusWidget(), slotAt(3));
+    QTRY_VERIFY(!frameShownOnScreen(slotAt(1)));
+    QVERIFY(!frameShownOnScreen(slotAt(3)));
+}
+
+void tst_Keyboard::fileList_showsItsCurrentRowWhenFocused()
+{
+    startWindow();
+    FileListView* list = m_window->explorer().fileList();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->explorer().folderList()->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), list);
+
+    // The row that Enter puts into a slot is selected, in the highlight colour.
+    const QModelIndex current = list->currentIndex();
+    QVERIFY(current.isValid());
+    QVERIFY(list->selectionModel()->isRowSelected(current.row(), {}));
+    const QRect row = list->visualRect(current).intersected(list->viewport()->rect());
+    const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+    QTRY_VERIFY(pixelsNear(shownOnScreen(list->viewport()).copy(row), highlight) > row.width() * row.height() / 2);
+    press(Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 1);
+    QVERIFY(list->selectionModel()->isRowSelected(1, {}));
 }
 
 void tst_Keyboard::shortcuts_pressTheirButtons_data()

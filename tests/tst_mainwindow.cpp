@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 
 using namespace quorlix;
@@ -73,6 +75,7 @@ private slots:
     void destinationTooltip_listsMappings();
     void expandPathMappings_usesSettingsMappings();
     void projectTitleBox_usesWindowTextColour();
+    void hiddenStatusStrip_leavesTheBottomEdgeToTheWindow();
     void start_listsWorkingFolderInBrowseMode();
     void unloadableSettings_endWithMessageAndNoWindow_data();
     void unloadableSettings_endWithMessageAndNoWindow();
@@ -316,6 +319,47 @@ void tst_MainWindow::projectTitleBox_usesWindowTextColour()
     QCOMPARE(box->palette().color(QPalette::WindowText), QColor(10, 20, 30));
     QCOMPARE(box->palette().color(QPalette::Window), QColor(255, 255, 225));
     QCOMPARE(title->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+}
+
+void tst_MainWindow::hiddenStatusStrip_leavesTheBottomEdgeToTheWindow()
+{
+    const QPalette before = QApplication::palette();
+    const QString styleBefore = QApplication::style()->name();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(darkPalette());
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(QStyleFactory::create(styleBefore));
+        QApplication::setPalette(before);
+    });
+    auto window = startWindow(goodSettings());
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    // The strip lies below the visible area at this height. The nominal frame is a fixed number of
+    // pixels, so above 108 DPI the window reaches below the lowest control, into the strip's place:
+    // there the window's own background shows, in the palette's colour.
+    const QWidget* strip = window->findChild<QWidget*>(QStringLiteral("picStatus"));
+    QVERIFY(strip);
+    int lowestControl = 0;
+    for (const QWidget* control : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control != strip && control->isVisible())
+            lowestControl = std::max(lowestControl, control->geometry().bottom() + 1);
+    }
+    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (lowestControl >= picture.height())
+        QSKIP("At this DPI the controls reach the window's bottom edge.");
+    const QColor background = darkPalette().color(QPalette::Window);
+    for (int y = lowestControl; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            QVERIFY2(picture.pixelColor(x, y) == background, qPrintable(QStringLiteral("%1 at %2, %3 of %4 x %5")
+                                                                            .arg(picture.pixelColor(x, y).name())
+                                                                            .arg(x)
+                                                                            .arg(y)
+                                                                            .arg(picture.width())
+                                                                            .arg(picture.height())));
+        }
+    }
 }
 
 void tst_MainWindow::start_listsWorkingFolderInBrowseMode()

@@ -7,7 +7,9 @@
 #include "ui/MainWindow.h"
 
 #include <QComboBox>
+#include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -66,6 +68,22 @@ ModeXml modeXml(int id, int binCount, const QString& labels)
     return {id, QStringLiteral("mode %1").arg(id), binCount, 16, labels};
 }
 
+// Gives the window a new client width. In a real X window the X server does it, as for a border
+// dragged by the user, and the window follows the server's notice; elsewhere the window is resized.
+void resizeAsTheUserDoes(QWidget& window, int width)
+{
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !xdotool.isEmpty()) {
+        const QStringList arguments{QStringLiteral("windowsize"), QString::number(window.winId()),
+                                    QString::number(width), QString::number(window.height())};
+        if (QProcess::execute(xdotool, arguments) != 0)
+            qFatal("xdotool could not resize the window");
+        QTRY_COMPARE_WITH_TIMEOUT(window.width(), width, 5000);
+    } else {
+        window.resize(width, window.height());
+    }
+}
+
 }  // namespace
 
 class tst_SlotPanel final : public QObject {
@@ -86,6 +104,7 @@ private slots:
     void window_startsWithStartupModeSlots();
     void window_arrangesColumnsAsItWidens_data();
     void window_arrangesColumnsAsItWidens();
+    void window_showsEverySlotWholeAtEveryWidth();
     void window_newlyShownSlotsJoinTheGrid();
     void window_scrollBarMovesPanel();
 
@@ -199,12 +218,15 @@ void tst_SlotPanel::columnCount_thresholds_data()
     QTest::addColumn<int>("inForce");
     QTest::addColumn<double>("panelWidth");
     QTest::addColumn<int>("columns");
+    // A last column fits whole on the panel from 3600 twips per column on. From two columns in force
+    // the formula alone would keep a column that is cut off (two from 7082, three from 10443, ...),
+    // so its widths give way to those.
     const QList<QList<int>> table{
         // count in force, then the first width of 2, 3 and 4 columns
         {1, 7202, 10803, 14404},
-        {2, 7082, 10623, 14164},
-        {3, 6962, 10443, 13924},
-        {4, 6842, 10263, 13684},
+        {2, 7200, 10800, 14400},
+        {3, 7200, 10800, 14400},
+        {4, 7200, 10800, 14400},
     };
     for (const QList<int>& row : table) {
         for (int columns = 2; columns <= 4; ++columns) {
@@ -213,6 +235,10 @@ void tst_SlotPanel::columnCount_thresholds_data()
             QTest::addRow("%d in force, %d wide", row[0], first - 1) << row[0] << double(first - 1) << columns - 1;
         }
     }
+    QTest::newRow("formula's two columns from two, second cut off") << 2 << 7082.0 << 1;
+    QTest::newRow("formula's four columns from three, fourth cut off") << 3 << 13924.0 << 3;
+    QTest::newRow("window 1180 wide from four, fourth cut off") << 4 << 13950.0 << 3;
+    QTest::newRow("widest from four") << 4 << 14415.0 << 4;
     QTest::newRow("rounded half to even") << 1 << 7201.5 << 2;
     QTest::newRow("narrower than one column") << 1 << 3000.0 << 1;
     QTest::newRow("no width") << 2 << 0.0 << 1;
@@ -275,9 +301,12 @@ void tst_SlotPanel::window_arrangesColumnsAsItWidens_data()
     QTest::addColumn<int>("columns");
     QTest::newRow("narrowest") << QList<int>{493} << 1;
     QTest::newRow("panel 7215 wide") << QList<int>{731} << 2;
-    QTest::newRow("back to 7095 stays two") << QList<int>{731, 723} << 2;
+    QTest::newRow("back to 7200 stays two") << QList<int>{731, 730} << 2;
+    QTest::newRow("back to 7185 is one, the second column would be cut off") << QList<int>{731, 729} << 1;
     QTest::newRow("back to 7080 is one") << QList<int>{731, 723, 722} << 1;
     QTest::newRow("widest from two") << QList<int>{731, 1211} << 4;
+    QTest::newRow("back to 14400 stays four") << QList<int>{1211, 1210} << 4;
+    QTest::newRow("back to 13950 is three, the fourth column would be cut off") << QList<int>{1211, 1180} << 3;
     QTest::newRow("narrowest from four") << QList<int>{1211, 493} << 1;
 }
 
@@ -295,6 +324,38 @@ void tst_SlotPanel::window_arrangesColumnsAsItWidens()
     for (int j = 0; j < 4; ++j) {
         const QPoint expected(60 + 3600 * (j % columns), 45 + 345 * (j / columns));
         QCOMPARE(slotTwips(controls[j]).topLeft(), expected);
+    }
+}
+
+void tst_SlotPanel::window_showsEverySlotWholeAtEveryWidth()
+{
+    auto window = startWindow(settingsWithModes(modeXml(1, 8, "1,2,3,4,5,6,7,8")));
+    QVERIFY(window);
+    auto* container = window->findChild<QWidget*>(QStringLiteral("picScrollerContainer"));
+    QVERIFY(container);
+    const QList<SlotWidget*> modeSlots = window->slotPanel().slotWidgets().first(8);
+
+    // Wider through every column change up to the widest window, then narrower again.
+    QList<int> widths;
+    for (int width = 700; width <= 1211; ++width)
+        widths.append(width);
+    for (int width = 1210; width >= 700; --width)
+        widths.append(width);
+    for (int width : widths) {
+        resizeAsTheUserDoes(*window, width);
+        const QRect visibleArea =
+            QRect(container->mapTo(window.get(), QPoint(0, 0)), container->size()) & window->rect();
+        for (const SlotWidget* slot : modeSlots) {
+            const QRect shown(slot->mapTo(window.get(), QPoint(0, 0)), slot->size());
+            QVERIFY2(visibleArea.contains(shown),
+                     qPrintable(QStringLiteral("window %1 wide, %2 columns: slot %3 at %4..%5, area ends at %6")
+                                    .arg(width)
+                                    .arg(window->slotPanel().slotColumns())
+                                    .arg(slot->switchPosition())
+                                    .arg(shown.left())
+                                    .arg(shown.right())
+                                    .arg(visibleArea.right())));
+        }
     }
 }
 

@@ -9,10 +9,39 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
+
+#include <optional>
 
 using namespace quorlix;
 
 Q_DECLARE_METATYPE(StartRequest::Action)
+
+namespace {
+
+// Stands in for a window manager that places a new window when it maps it: the window takes its
+// place just before it is first exposed, as on a desktop.
+class WindowPlacer final : public QObject {
+public:
+    WindowPlacer(QWidget& window, QPoint place) : m_window(window), m_place(place) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_placed && event->type() == QEvent::Expose && watched == m_window.windowHandle()) {
+            m_placed = true;
+            m_window.move(m_place);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_window;
+    const QPoint m_place;
+    bool m_placed = false;
+};
+
+}  // namespace
 
 class tst_StartOptions final : public QObject {
     Q_OBJECT
@@ -28,6 +57,7 @@ private slots:
     void badUsage_exitsWithStatusTwo();
 
     void projectArgument_isLoadedWithItsInformation();
+    void projectArgument_opensItsInformationOverThePlacedWindow();
     void settingsOption_isRead();
 
 private:
@@ -165,6 +195,34 @@ void tst_StartOptions::projectArgument_isLoadedWithItsInformation()
     // The fixture's title, in the dialog and in the window.
     QCOMPARE(shownTitle, QStringLiteral("Field test set"));
     QCOMPARE(window.project().title, QStringLiteral("Field test set"));
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void tst_StartOptions::projectArgument_opensItsInformationOverThePlacedWindow()
+{
+    const QTemporaryDir folder;
+    QFile::copy(fixturePath(QStringLiteral("settings/good.xml")), folder.filePath(QStringLiteral("settings.xml")));
+    const MessageRecorder messages;
+    MainWindow window(folder.path());
+    std::optional<QPoint> windowAtOpening;
+    QPoint dialogAt;
+    const ProjectInfoDialog::ScopedAnswerer info([&](ProjectInfoDialog& dialog) {
+        windowAtOpening = window.pos();
+        dialogAt = dialog.pos();
+        dialog.reject();
+    });
+    const WindowPlacer windowManager(window, QPoint(300, 200));
+
+    StartRequest request;
+    request.settingsFile = folder.filePath(QStringLiteral("settings.xml"));
+    request.project = fixturePath(QStringLiteral("projects/field-test.xml"));
+    QVERIFY(startQuorlix(window, folder.path(), request));
+    QTRY_VERIFY(windowAtOpening);
+
+    // Centred on the window where it was placed, as after "Load Project": 4500 + 7515 / 2 - 4530 / 2
+    // = 5992.5 and 3000 + 5400 / 2 - 3645 / 2 = 3877.5 twips, halves to even.
+    QCOMPARE(*windowAtOpening, QPoint(300, 200));
+    QCOMPARE(dialogAt, QPoint(400, 258));
     QVERIFY(messages.shown().isEmpty());
 }
 

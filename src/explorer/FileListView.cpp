@@ -41,6 +41,16 @@ void FileListView::fillDragData(QMimeData& Data) const
         Data.setText(m_files->text(row, FileListModel::Path));
 }
 
+void FileListView::focusInEvent(QFocusEvent* event)
+{
+    // Taking the focus, the view makes its first row current without selecting it, and only a faint
+    // focus rectangle would show it: the current row, the one Enter puts into a slot, is selected.
+    QTreeView::focusInEvent(event);
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isRowSelected(current.row(), current.parent()))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void FileListView::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() != Qt::LeftButton) {

@@ -11,7 +11,8 @@ namespace quorlix {
 class FileListModel;
 
 // The explorer's list of BIN files in report view. A mouse move with exactly the left button held
-// drags the selected row's full path as plain text.
+// drags the selected row's full path as plain text. Whenever the list takes the focus its current row
+// is selected, so it shows in the highlight colour.
 class FileListView final : public QTreeView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileListView)
@@ -34,6 +35,7 @@ signals:
     void itemClicked(int row);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

@@ -32,14 +32,15 @@ protected:
     }
 };
 
-// A folder and the ones above it, from the root down.
+// An absolute folder and the ones above it, from the root down. The climb works on the lossless
+// text of the path, so an ancestor whose name is not valid UTF-8 keeps its bytes.
 QStringList foldersFromRoot(const QString& folder)
 {
-    QStringList chain;
-    for (QDir dir(folder);;) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
-            break;
+    const QString root = QStringLiteral("/");
+    QStringList chain{folder};
+    while (chain.first() != root) {
+        const QString parent = parentFolderOf(chain.first());
+        chain.prepend(parent.isEmpty() ? root : parent);
     }
     return chain;
 }

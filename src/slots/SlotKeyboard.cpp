@@ -3,6 +3,7 @@
 #include "slots/SlotWidget.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
@@ -33,6 +34,29 @@ protected:
     }
 };
 
+// Whether a focus that came for this reason came from the keyboard. The window or a popup giving
+// the focus back keeps what the focus had before.
+bool focusFromKeyboard(Qt::FocusReason reason, bool before)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        return before;
+    default:
+        return false;
+    }
+}
+
+bool isPickKey(const QKeyEvent& key)
+{
+    const bool unmodified = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return unmodified && (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+}
+
 }  // namespace
 
 SlotKeyboard::SlotKeyboard(SlotWidget* slot) : QObject(slot), m_slot(slot)
@@ -48,15 +72,21 @@ bool SlotKeyboard::focusFrameShown() const
     return m_focusFrame->isVisible();
 }
 
+void SlotKeyboard::onFocusIn(Qt::FocusReason reason)
+{
+    m_focusFromKeyboard = focusFromKeyboard(reason, m_focusFromKeyboard);
+    m_focusFrame->raise();
+    m_focusFrame->setVisible(m_focusFromKeyboard);
+    emit focused(m_slot);
+}
+
 bool SlotKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_slot)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        m_focusFrame->raise();
-        m_focusFrame->show();
-        emit focused(m_slot);
+        onFocusIn(static_cast<QFocusEvent*>(event)->reason());
         break;
     case QEvent::FocusOut:
         m_focusFrame->hide();
@@ -65,9 +95,13 @@ bool SlotKeyboard::eventFilter(QObject* watched, QEvent* event)
         m_focusFrame->setGeometry(m_slot->rect());
         break;
     case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
             m_slot->clear();
+            return true;
+        }
+        if (isPickKey(*key)) {
+            emit picked(m_slot);
             return true;
         }
         break;

@@ -8,7 +8,8 @@ namespace quorlix {
 class SlotWidget;
 
 // Makes a slot usable from the keyboard: it takes focus by Tab and by click, shows a focus frame
-// while it has focus, and Delete or Backspace empties it.
+// while it has the focus from the keyboard (not after a click, as Qt's styles show focus
+// rectangles), Delete or Backspace empties it, and Space or Enter picks it.
 class SlotKeyboard final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SlotKeyboard)
@@ -21,13 +22,18 @@ public:
 signals:
     // The slot has just taken the keyboard focus.
     void focused(SlotWidget* slot);
+    // The user picked the slot with Space or Enter.
+    void picked(SlotWidget* slot);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void onFocusIn(Qt::FocusReason reason);
+
     SlotWidget* const m_slot;
     QWidget* m_focusFrame = nullptr;
+    bool m_focusFromKeyboard = false;  // the focus last came from the keyboard
 };
 
 }  // namespace quorlix

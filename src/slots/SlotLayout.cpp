@@ -25,8 +25,12 @@ qint32 stackedSlotTop(qint32 i, qint32 slot1Top, qint32 slot1Height)
 
 qint32 slotColumnCount(double panelWidth, qint32 columnsInForce)
 {
-    const double q = roundHalfEven(panelWidth) / double(3661 - 60 * columnsInForce);
-    return std::max(1, integerPart(q));
+    const double width = roundHalfEven(panelWidth);
+    const qint32 formula = integerPart(width / double(3661 - 60 * columnsInForce));
+    // Column k ends at kColumnPitch * (k + 1): a slot is never shown cut off, so a last column that
+    // does not fit whole on the panel is left out.
+    const qint32 whole = integerPart(width / double(kColumnPitch));
+    return std::max(1, std::min(formula, whole));
 }
 
 QPoint slotGridPosition(qint32 j, qint32 columns)

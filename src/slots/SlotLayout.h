@@ -10,6 +10,8 @@ namespace quorlix {
 
 inline constexpr qint32 kSlotWidth = 3540;
 inline constexpr qint32 kSlotHeight = 315;
+// From the left edge of one slot column to the next: a slot and the 60 twips between columns.
+inline constexpr qint32 kColumnPitch = kSlotWidth + 60;
 
 // The number truncated toward zero.
 qint32 integerPart(double value);
@@ -21,8 +23,8 @@ QStringList switchLabels(const QString& switchDisplay);
 qint32 stackedSlotTop(qint32 i, qint32 slot1Top, qint32 slot1Height);
 
 // How many slot columns a panel of the given width holds. The divisor depends on the count in force,
-// so widening and narrowing change the count at different widths. A panel narrower than one column
-// still holds one.
+// so widening and narrowing change the count at different widths; a column that would not fit whole
+// on the panel is never counted. A panel narrower than one column still holds one.
 qint32 slotColumnCount(double panelWidth, qint32 columnsInForce);
 
 // Where slot j stands in an arrangement of the given number of columns, row by row.

@@ -2,6 +2,7 @@
 
 #include "slots/SlotKeyboard.h"
 #include "slots/SlotLayout.h"
+#include "slots/SlotPick.h"
 #include "slots/SlotWidget.h"
 #include "widgets/Controls.h"
 
@@ -20,7 +21,8 @@ constexpr double kContainerHeight = 2790;
 
 }  // namespace
 
-SlotPanel::SlotPanel(QWidget* slotFrame, const TwipsScale& twips) : QObject(slotFrame), m_twips(twips)
+SlotPanel::SlotPanel(QWidget* slotFrame, const TwipsScale& twips)
+    : QObject(slotFrame), m_twips(twips), m_pick(new SlotPick(this))
 {
     m_container = pictureBox(slotFrame, "picScrollerContainer");
     m_container->setGeometry(m_twips.toPixels(90, 225, 3660, kContainerHeight));
@@ -50,7 +52,7 @@ SlotWidget* SlotPanel::addSlot(double left, double top)
     slot->move(pixelsX(left), pixelsY(top));
     auto* keyboard = new SlotKeyboard(slot);
     connect(keyboard, &SlotKeyboard::focused, this, &SlotPanel::scrollToSlot);
-    connect(keyboard, &SlotKeyboard::focused, this, &SlotPanel::slotFocused);
+    connect(keyboard, &SlotKeyboard::picked, m_pick, &SlotPick::pick);
     m_slots.append(slot);
     return slot;
 }
@@ -133,6 +135,16 @@ void SlotPanel::scrollToSlot(const SlotWidget* slot)
     if (top < value)
         value = top;
     m_scrollBar->setValue(std::clamp(value, m_scrollBar->minimum(), m_scrollBar->maximum()));
+}
+
+SlotWidget* SlotPanel::pickedSlot() const
+{
+    return m_pick->slot();
+}
+
+void SlotPanel::dropPick()
+{
+    m_pick->drop();
 }
 
 void SlotPanel::onPanelResized()

@@ -11,6 +11,7 @@ class QScrollBar;
 class QWidget;
 
 namespace quorlix {
+class SlotPick;
 class SlotWidget;
 
 // The slot area inside the "Selected BINs" frame: the slot controls of the current EPROM mode on a
@@ -44,14 +45,14 @@ public:
     // Scrolls the panel so that the whole slot stands inside the container (a slot reached by Tab).
     void scrollToSlot(const SlotWidget* slot);
 
+    // The slot picked with Space or Enter on it, marked as picked; none before a pick and after a drop.
+    SlotWidget* pickedSlot() const;
+    void dropPick();
+
     qint32 slotColumns() const { return m_slotColumns; }
     // The mode last applied; empty before the first.
     const EPROMMode& mode() const { return m_mode; }
     const QList<SlotWidget*>& slotWidgets() const { return m_slots; }
-
-signals:
-    // A slot took the keyboard focus.
-    void slotFocused(SlotWidget* slot);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +74,7 @@ private:
     QFrame* m_panel = nullptr;
     QScrollBar* m_scrollBar = nullptr;
     QList<SlotWidget*> m_slots;
+    SlotPick* m_pick = nullptr;
 };
 
 }  // namespace quorlix

@@ -31,7 +31,6 @@ KeyboardAccess::KeyboardAccess(const Controls& controls) : QObject(controls.wind
     shortcut("Ctrl+S", controls.saveProject);
     shortcut("Ctrl+Q", controls.exit);
 
-    connect(controls.slotPanel, &SlotPanel::slotFocused, this, [this](SlotWidget* focused) { m_chosenSlot = focused; });
     controls.fileList->installEventFilter(this);
 }
 
@@ -44,8 +43,8 @@ QList<SlotWidget*> KeyboardAccess::modeSlots() const
 SlotWidget* KeyboardAccess::slotForEnter() const
 {
     const QList<SlotWidget*> candidates = modeSlots();
-    if (m_chosenSlot && candidates.contains(m_chosenSlot.data()))
-        return m_chosenSlot;
+    if (SlotWidget* picked = m_controls.slotPanel->pickedSlot(); picked && candidates.contains(picked))
+        return picked;
     for (SlotWidget* slot : candidates) {
         if (slot->binFile().isEmpty())
             return slot;
@@ -60,7 +59,7 @@ bool KeyboardAccess::putCurrentRowIntoSlot()
     if (!current.isValid() || !slot)
         return false;
     slot->setBinFile(m_controls.fileList->files()->text(current.row(), FileListModel::Path));
-    m_chosenSlot.clear();  // the next Enter goes to the next empty slot
+    m_controls.slotPanel->dropPick();  // the next Enter goes to the next empty slot
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class QAbstractButton;
 class QWidget;
@@ -24,17 +23,19 @@ public:
         QWidget* window = nullptr;
         QList<QWidget*> tabOrder;  // from the window's left to its right, each part from top to bottom
         FileListView* fileList = nullptr;
-        const SlotPanel* slotPanel = nullptr;
+        SlotPanel* slotPanel = nullptr;
         QAbstractButton* loadProject = nullptr;
         QAbstractButton* saveProject = nullptr;
         QAbstractButton* exit = nullptr;
     };
     explicit KeyboardAccess(const Controls& controls);
 
-    // The slot that Enter on an explorer row fills: the slot of the mode that had the focus last
-    // (taken once), else the first empty slot of the mode; none when every slot is filled.
+    // The slot that Enter on an explorer row fills: the slot of the mode that the user picked (with
+    // Space or Enter on it), else the first empty slot of the mode; none when every slot is filled.
+    // So a file replaces another only in the slot picked for it.
     SlotWidget* slotForEnter() const;
-    // Puts the file of the list's current row into slotForEnter(); false when nothing was put.
+    // Puts the file of the list's current row into slotForEnter() and drops the pick; false when
+    // nothing was put.
     bool putCurrentRowIntoSlot();
 
 protected:
@@ -44,7 +45,6 @@ private:
     QList<SlotWidget*> modeSlots() const;
 
     const Controls m_controls;
-    QPointer<SlotWidget> m_chosenSlot;
 };
 
 }  // namespace quorlix

@@ -321,7 +321,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::resizeEvent(QResizeEvent*)
 {
+    followSize();
+}
+
+void MainWindow::followSize()
+{
     layOutSlotArea();
+    // At its start-up height the window shows no status strip. The nominal frame is a fixed number of
+    // pixels, so above 108 DPI the client area reaches into the strip's place; the window's own
+    // background shows there, until the window grows to slide the strip in.
+    m_statusStrip->setVisible(height() + kNominalFramePixels.height() > m_twips.toPixelsY(kMainWindowStartHeight));
 }
 
 void MainWindow::layOutSlotArea()
@@ -507,7 +516,7 @@ void MainWindow::setOuterSizeTwips(double width, double height)
            m_twips.toPixelsY(height) - kNominalFramePixels.height());
     // A window not shown yet gets its resize event only when it is shown; lay it out now.
     if (!isVisible())
-        layOutSlotArea();
+        followSize();
 }
 
 }  // namespace quorlix

@@ -96,6 +96,8 @@ private:
     bool loadSettings();
     void initialize();
     void shutDown();
+    // Lays the window out for its size: the slot area, and the status strip only while it is slid in.
+    void followSize();
     void layOutSlotArea();
     void onExitClicked();
 

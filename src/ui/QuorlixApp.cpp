@@ -7,8 +7,50 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace quorlix {
+
+namespace {
+
+// Runs an action once the window is first exposed: by then the window system has mapped it and
+// placed it (a window manager places a new window before it maps it), so a dialog centred on the
+// window opens over it. The action runs from the event loop, not inside the exposure.
+class OnFirstExposure final : public QObject {
+public:
+    OnFirstExposure(QWidget& window, std::function<void()> action)
+        : QObject(&window), m_window(window.windowHandle()), m_action(std::move(action))
+    {
+        if (m_window->isExposed())
+            run();
+        else
+            m_window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed()) {
+            m_window->removeEventFilter(this);
+            run();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void run()
+    {
+        QTimer::singleShot(0, parent(), m_action);
+        deleteLater();
+    }
+
+    QWindow* const m_window;
+    const std::function<void()> m_action;
+};
+
+}  // namespace
 
 bool startQuorlix(MainWindow& window, const QString& programFolder, const StartRequest& request)
 {
@@ -17,9 +59,9 @@ bool startQuorlix(MainWindow& window, const QString& programFolder, const StartR
         return false;
     window.show();
     if (!request.project.isEmpty()) {
-        // Once the window is up, so that the information dialog opens over it.
+        // Once the window is up and placed, so that the information dialog opens over it.
         const QString project = QFileInfo(request.project).absoluteFilePath();
-        QTimer::singleShot(0, &window, [&window, project] { window.loadProject(project, true); });
+        new OnFirstExposure(window, [&window, project] { window.loadProject(project, true); });
     }
     return true;
 }

@@ -46,15 +46,20 @@ private:
     MessageBox::ScopedAnswerer m_scope;
 };
 
-// A test main for widget tests: 96 DPI (15 twips per pixel) and the message guard.
-#define QUORLIX_TEST_MAIN(TestObject)                \
-    int main(int argc, char* argv[])                 \
-    {                                                \
-        QApplication::setAttribute(Qt::AA_Use96Dpi); \
-        QApplication app(argc, argv);                \
-        const UnexpectedMessageGuard guard;          \
-        TestObject test;                             \
-        return QTest::qExec(&test, argc, argv);      \
+// A dark palette for the Fusion style, as dark desktop themes set it.
+QPalette darkPalette();
+
+// A test main for widget tests: 96 DPI (15 twips per pixel) unless the run asks for another with
+// QT_FONT_DPI, and the message guard.
+#define QUORLIX_TEST_MAIN(TestObject)                    \
+    int main(int argc, char* argv[])                     \
+    {                                                    \
+        if (!qEnvironmentVariableIsSet("QT_FONT_DPI"))   \
+            QApplication::setAttribute(Qt::AA_Use96Dpi); \
+        QApplication app(argc, argv);                    \
+        const UnexpectedMessageGuard guard;              \
+        TestObject test;                                 \
+        return QTest::qExec(&test, argc, argv);          \
     }
 
 // A destination that a compile must refuse, made in dir: kind is "pipe", "device", "folder",

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace quorlix {
+class SlotWidget;
+
+// The slot the user picked from the keyboard as the one the next file goes into: at most one slot
+// at a time. The picked slot shows a tint of the palette's highlight colour under its parts, its
+// look otherwise unchanged, and tells assistive tools that it is selected, until the next pick or
+// until the pick is dropped.
+class SlotPick final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SlotPick)
+
+public:
+    explicit SlotPick(QObject* parent = nullptr);
+
+    // The picked slot; none before a pick and after a drop.
+    SlotWidget* slot() const { return m_slot; }
+    void pick(SlotWidget* slot);
+    void drop();
+
+    // Whether the slot carries the mark of a pick.
+    static bool isMarked(const SlotWidget* slot);
+
+private:
+    void mark(SlotWidget* slot, bool marked);
+
+    QPointer<SlotWidget> m_slot;
+};
+
+}  // namespace quorlix
