@@ -329,7 +329,7 @@ void tst_SlotPanel::window_arrangesColumnsAsItWidens()
 
 void tst_SlotPanel::window_showsEverySlotWholeAtEveryWidth()
 {
-    auto window = startWindow(settingsWithModes(modeXml(1, 8, "1,2,3,4,5,6,7,8")));
+    auto window = startWindow(settingsWithModes({modeXml(1, 8, "1,2,3,4,5,6,7,8")}));
     QVERIFY(window);
     auto* container = window->findChild<QWidget*>(QStringLiteral("picScrollerContainer"));
     QVERIFY(container);
