@@ -441,6 +441,51 @@ private slots:
         QCOMPARE(first[QStringLiteral("switchLabels")].toArray().last().toString(), QStringLiteral("*"));
     }
 
+    // map: where each bank stands in the chip, with the project's files or for a mode alone.
+    void map_printsEachBanksAddresses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // {project} stands for a project of mode 1
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("mode alone") << QStringList{"map", "--mode", "1"} << 0
+                                    << "ON/OFF\t0x00\t0x03\t4\nON/OFF\t0x04\t0x07\t4\n*\t0x08\t0x0B\t4\n";
+        QTest::newRow("9 MiB banks") << QStringList{"map", "--mode", "2"} << 0
+                                     << "low\t0x00000000\t0x008FFFFF\t9437184\nhigh\t0x00900000\t0x011FFFFF\t9437184\n";
+        QTest::newRow("project") << QStringList{"map", "{project}"} << 0
+                                 << "ON/OFF\t0x00\t0x03\t4\t/roms/a.bin\nON/OFF\t0x04\t0x07\t4\t\n"
+                                    "*\t0x08\t0x0B\t4\t/roms/c.bin\n";
+        QTest::newRow("no mode in the settings") << QStringList{"map", "--mode", "7"} << 1 << "";
+        QTest::newRow("neither project nor mode") << QStringList{"map"} << 2 << "";
+        QTest::newRow("both") << QStringList{"map", "{project}", "--mode", "1"} << 2 << "";
+    }
+
+    void map_printsEachBanksAddresses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        const QString project = writeProject(1, {"/roms/a.bin", "", "/roms/c.bin"}, QStringLiteral("/x.bin"));
+        arguments.replaceInStrings(QStringLiteral("{project}"), project);
+        const CliRun run = cli(withSettings(arguments));
+        QCOMPARE(int(run.status), status);
+        QCOMPARE(run.out, out);
+    }
+
+    void map_json_givesNumbers()
+    {
+        const CliRun run = cli(withSettings(
+            {QStringLiteral("map"), QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--json")}));
+        QCOMPARE(run.status, CliStatus::Done);
+        const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(json[QStringLiteral("mode")].toInt(), 2);
+        const QJsonArray banks = json[QStringLiteral("banks")].toArray();
+        QCOMPARE(banks.size(), 2);
+        QCOMPARE(banks[1].toObject()[QStringLiteral("label")].toString(), QStringLiteral("high"));
+        QCOMPARE(banks[1].toObject()[QStringLiteral("first")].toInteger(), 9437184);
+        QCOMPARE(banks[1].toObject()[QStringLiteral("last")].toInteger(), 2 * 9437184 - 1);
+        QVERIFY(!banks[1].toObject().contains(QStringLiteral("file")));
+    }
+
     void settings_unreadable_fails_data()
     {
         QTest::addColumn<QString>("settings");
@@ -966,6 +1011,9 @@ private slots:
         QTest::newRow("checksum") << "checksum"
                                   << "--dat FILE"
                                   << "--settings";
+        QTest::newRow("map") << "map"
+                             << "--mode ID"
+                             << "--output";
     }
 
     void commandHelp_showsThatCommand()

@@ -96,6 +96,8 @@ private slots:
     void applyMode_labelsSlotsAsWritten_data();
     void applyMode_labelsSlotsAsWritten();
     void applyMode_sizesPanelAndScrollRange();
+    void bankTips_tellWhereEachBankStands_data();
+    void bankTips_tellWhereEachBankStands();
     void clearSlots_emptiesHiddenSlotsToo();
     void columnCount_thresholds_data();
     void columnCount_thresholds();
@@ -181,6 +183,40 @@ void tst_SlotPanel::applyMode_labelsSlotsAsWritten()
     QCOMPARE(shown.count(true), visibleSlots);
     for (int i = 0; i < visibleSlots; ++i)
         QVERIFY(shown[i]);
+}
+
+// The chip picture and the switch label of each slot tell where its bank stands in the chip, as
+// wide as the image's last address needs in whole bytes.
+void tst_SlotPanel::bankTips_tellWhereEachBankStands_data()
+{
+    QTest::addColumn<int>("binCount");
+    QTest::addColumn<int>("binFileSize");
+    QTest::addColumn<QStringList>("tips");
+    QTest::newRow("4 x 256 KiB") << 4 << 262144
+                                 << QStringList{"Bank 1 of 4: 0x000000-0x03FFFF", "Bank 2 of 4: 0x040000-0x07FFFF",
+                                                "Bank 3 of 4: 0x080000-0x0BFFFF", "Bank 4 of 4: 0x0C0000-0x0FFFFF"};
+    QTest::newRow("3 x 4 bytes: one byte of address")
+        << 3 << 4 << QStringList{"Bank 1 of 3: 0x00-0x03", "Bank 2 of 3: 0x04-0x07", "Bank 3 of 3: 0x08-0x0B"};
+    QTest::newRow("2 x 128: the last address 0xFF fits one byte")
+        << 2 << 128 << QStringList{"Bank 1 of 2: 0x00-0x7F", "Bank 2 of 2: 0x80-0xFF"};
+    QTest::newRow("2 x 129: the last address 0x101 needs a second byte")
+        << 2 << 129 << QStringList{"Bank 1 of 2: 0x0000-0x0080", "Bank 2 of 2: 0x0081-0x0101"};
+}
+
+void tst_SlotPanel::bankTips_tellWhereEachBankStands()
+{
+    QFETCH(int, binCount);
+    QFETCH(int, binFileSize);
+    QFETCH(QStringList, tips);
+    Area area;
+    area.panel.createSlots(4);
+    area.mode.binFileSize = binFileSize;
+    area.apply(qint16(binCount), QStringLiteral("a,b,c,d"));
+    for (int i = 0; i < binCount; ++i) {
+        const SlotWidget* slot = area.panel.slotWidgets()[i];
+        QCOMPARE(slot->findChild<QWidget*>(QStringLiteral("imgBIN"))->toolTip(), tips[i]);
+        QCOMPARE(slot->findChild<QWidget*>(QStringLiteral("lblSwitchPos"))->toolTip(), tips[i]);
+    }
 }
 
 void tst_SlotPanel::applyMode_sizesPanelAndScrollRange()

@@ -53,8 +53,8 @@ const QList<OptionSpec>& optionSpecs()
         {QStringLiteral("mode"),
          {},
          QStringLiteral("ID"),
-         QStringLiteral(
-             "split: the image's EPROM mode; compile, verify: the mode of the FILEs given instead of a project.")},
+         QStringLiteral("split: the image's EPROM mode; compile, verify: the mode of the FILEs given instead of a "
+                        "project; map: the mode to map.")},
         {QStringLiteral("pad"),
          {},
          QStringLiteral("BYTE"),

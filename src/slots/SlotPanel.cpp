@@ -1,5 +1,6 @@
 #include "slots/SlotPanel.h"
 
+#include "slots/BankAddress.h"
 #include "slots/SlotKeyboard.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotPick.h"
@@ -93,6 +94,7 @@ void SlotPanel::applyMode(const EPROMMode& mode)
         const QPoint at = slotGridPosition(i, m_slotColumns);
         m_slots[i]->move(pixelsX(at.x()), pixelsY(at.y()));
         m_slots[i]->setSwitchPosition(labels.value(i));
+        m_slots[i]->setBankTip(bankTipText(i, mode.binFileSize, mode.binCount));
         m_slots[i]->setVisible(true);
     }
     for (qint32 i = std::max(binCount, 0); i < m_maxBinCount; ++i)

@@ -128,6 +128,12 @@ void SlotWidget::setSwitchPosition(const QString& label)
     setAccessibleName(label);
 }
 
+void SlotWidget::setBankTip(const QString& text)
+{
+    m_chipPicture->setToolTip(text);
+    m_switchLabel->setToolTip(text);
+}
+
 void SlotWidget::setBinFile(const QString& path)
 {
     m_binFile = path;

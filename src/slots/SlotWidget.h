@@ -31,6 +31,8 @@ public:
     void setSwitchPosition(const QString& label);
     QString binFile() const { return m_binFile; }
     void setBinFile(const QString& path);
+    // The tooltip of the chip picture and the switch label: where the slot's bank stands in the chip.
+    void setBankTip(const QString& text);
     void clear();
 
     // The hover-tracking step: normal look outside the control, hover look inside. The pointer is

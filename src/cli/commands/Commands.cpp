@@ -67,6 +67,17 @@ const QList<CommandEntry>& commandTable()
          1,
          -1,
          runChecksum},
+        {QStringLiteral("map"),
+         QStringLiteral("map PROJECT [--settings FILE] [--json] [--quiet]\n"
+                        "  quorlix-cli map --mode ID [same options]"),
+         QStringLiteral("Print where each switch position's bank stands in the chip: label, first\n"
+                        "and last address (hex, as wide as the image needs), size, and with a\n"
+                        "project the slot's file."),
+         {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("json"), QStringLiteral("quiet")},
+         {},
+         0,
+         1,
+         runMap},
     };
     return all;
 }

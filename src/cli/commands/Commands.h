@@ -32,5 +32,6 @@ CliStatus runCompile(CommandContext& context);
 CliStatus runSplit(CommandContext& context);
 CliStatus runVerify(CommandContext& context);
 CliStatus runChecksum(CommandContext& context);
+CliStatus runMap(CommandContext& context);
 
 }  // namespace quorlix

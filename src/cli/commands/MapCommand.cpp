@@ -1,0 +1,75 @@
+#include "cli/CliMessages.h"
+#include "cli/commands/CommandContext.h"
+#include "cli/commands/Commands.h"
+#include "cli/commands/SlotSource.h"
+#include "compile/CompileSetup.h"
+#include "slots/BankAddress.h"
+#include "slots/SlotLayout.h"
+
+#include <QJsonArray>
+
+namespace quorlix {
+
+namespace {
+
+// The mode named by --mode, without files; the slot files stay empty.
+Result<SlotSource> modeOnly(qint16 id, const Settings& settings)
+{
+    const std::optional<qsizetype> index = findModeById(settings.listed(), id);
+    if (!index)
+        return unexpected(noSuchModeText(id));
+    SlotSource source;
+    source.mode = settings.modes[*index];
+    const QStringList labels = switchLabels(source.mode.switchDisplay);
+    for (qsizetype i = 0; i < source.mode.binCount; ++i)
+        source.slotFiles.append(CompileSlot(labels.value(i), QString()));
+    return source;
+}
+
+}  // namespace
+
+CliStatus runMap(CommandContext& context)
+{
+    const CliOptions& options = context.options();
+    const QStringList& arguments = context.arguments();
+    if (options.mode.has_value() == !arguments.isEmpty())
+        return context.usageError(usageText(QStringLiteral("map PROJECT [OPTIONS], or map --mode ID [OPTIONS]")));
+    const Result<Settings> settings = context.loadSettings();
+    if (!settings)
+        return context.failed(settings.error());
+    const Result<SlotSource> source =
+        options.mode ? modeOnly(*options.mode, *settings)
+                     : slotSource(options, *settings, arguments, context.environment().programFolder);
+    if (!source)
+        return context.failed(source.error());
+
+    const EPROMMode& mode = source->mode;
+    const int digits = addressDigits(qint64(mode.binCount) * mode.binFileSize);
+    const bool withFiles = !options.mode;
+    QJsonArray banks;
+    for (qsizetype i = 0; i < source->slotFiles.size(); ++i) {
+        const CompileSlot& slot = source->slotFiles[i];
+        const AddressRange range = bankAddressRange(i, mode.binFileSize);
+        if (options.json) {
+            QJsonObject bank{{QStringLiteral("label"), slot.switchPosition},
+                             {QStringLiteral("first"), range.first},
+                             {QStringLiteral("last"), range.last},
+                             {QStringLiteral("size"), mode.binFileSize}};
+            if (withFiles)
+                bank.insert(QStringLiteral("file"), slot.binFile);
+            banks.append(bank);
+            continue;
+        }
+        QTextStream& out = context.results();
+        out << slot.switchPosition << u'\t' << addressText(range.first, digits) << u'\t'
+            << addressText(range.last, digits) << u'\t' << mode.binFileSize;
+        if (withFiles)
+            out << u'\t' << slot.binFile;
+        out << Qt::endl;
+    }
+    if (options.json)
+        context.printJson(QJsonObject{{QStringLiteral("mode"), mode.id}, {QStringLiteral("banks"), banks}});
+    return CliStatus::Done;
+}
+
+}  // namespace quorlix
