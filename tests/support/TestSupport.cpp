@@ -1,11 +1,14 @@
 #include "TestSupport.h"
 
+#include "core/PathEncoding.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace quorlix;
@@ -28,6 +31,29 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeRawFile(const QString& dir, const QByteArray& name, const QByteArray& bytes)
+{
+    const QByteArray path = QFile::encodeName(dir) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (fd < 0 || ::close(fd) != 0 || !written)
+        qFatal("cannot write the test file %s", path.constData());
+    return decodePathBytes(path);
+}
+
+QByteArray readRawFile(const QByteArray& path)
+{
+    QFile file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QByteArray();
+    }
+    return file.readAll();
 }
 
 QPalette darkPalette()

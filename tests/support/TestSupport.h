@@ -19,6 +19,12 @@ QString writeFile(const QString& dir, const QString& name, const QByteArray& byt
 // The whole content of a file; empty when it cannot be read.
 QByteArray readAll(const QString& path);
 
+// Writes bytes to the file of the byte name in dir, with the system's own calls, so the name need
+// not be valid UTF-8, and returns its lossless path (see PathEncoding.h).
+QString writeRawFile(const QString& dir, const QByteArray& name, const QByteArray& bytes);
+// The whole content of the file of a byte path; empty when it cannot be read.
+QByteArray readRawFile(const QByteArray& path);
+
 // Takes every message box shown while it lives, records it and answers it: OK for a message, and
 // the queued answers, or else No, for a question.
 class MessageRecorder final {
