@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -54,6 +56,51 @@ QByteArray readRawFile(const QByteArray& path)
         return QByteArray();
     }
     return file.readAll();
+}
+
+namespace {
+
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        qFatal("xdotool %s failed: %s", qPrintable(arguments.join(u' ')), tool.readAllStandardError().constData());
+}
+
+}  // namespace
+
+void doubleClick(QWidget* widget, const QPoint& at)
+{
+    if (!onX()) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+        return;
+    }
+    const QPoint global = widget->mapToGlobal(at);
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "--repeat", "2",
+             "--delay", "40", "1"});
+}
+
+void typeText(QWidget* window, const QString& text)
+{
+    if (onX())
+        xdotool({"type", "--delay", "5", text});
+    else
+        QTest::keyClicks(window->focusWidget(), text);
+}
+
+void pressEnter(QWidget* window)
+{
+    if (onX())
+        xdotool({"key", "Return"});
+    else
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
 }
 
 QPalette darkPalette()
