@@ -124,10 +124,8 @@ private slots:
     void commands_configureTheirDialogs();
     void fileList_showsNamesThatAreNotUtf8_escaped();
     void fileList_filtersNamesThatAreNotUtf8_likeTheOthers();
-    void listedName_isChosenWithItsBytes_data();
-    void listedName_isChosenWithItsBytes();
-    void escapedName_typed_choosesTheFileOfThoseBytes_data();
-    void escapedName_typed_choosesTheFileOfThoseBytes();
+    void rawName_listedOrTyped_isChosenWithItsBytes_data();
+    void rawName_listedOrTyped_isChosenWithItsBytes();
     void escapedName_typed_keepsAFileOfThatVeryName();
 
 private:
@@ -683,7 +681,7 @@ void tst_Dialog::fileList_filtersNamesThatAreNotUtf8_likeTheOthers()
     QCOMPARE(all, (QStringList{"w\\xFEimage.bin", "w\\xFEproj.xml"}));
 }
 
-void tst_Dialog::listedName_isChosenWithItsBytes_data()
+void tst_Dialog::rawName_listedOrTyped_isChosenWithItsBytes_data()
 {
     QTest::addColumn<Show>("which");
     QTest::addColumn<QString>("how");
@@ -692,9 +690,11 @@ void tst_Dialog::listedName_isChosenWithItsBytes_data()
     QTest::newRow("open, Enter on the list") << Show::Open << "Enter";
     QTest::newRow("save, OK") << Show::Save << "OK";
     QTest::newRow("save, double click") << Show::Save << "double click";
+    QTest::newRow("open, escaped name typed") << Show::Open << "typed";
+    QTest::newRow("save, escaped name typed") << Show::Save << "typed";
 }
 
-void tst_Dialog::listedName_isChosenWithItsBytes()
+void tst_Dialog::rawName_listedOrTyped_isChosenWithItsBytes()
 {
     QFETCH(Show, which);
     QFETCH(QString, how);
@@ -713,8 +713,12 @@ void tst_Dialog::listedName_isChosenWithItsBytes()
         const QModelIndex row = listedRow(files, "w\\xFEproj.xml");
         QVERIFY(row.isValid());
         const QPoint at = list->visualRect(row).center();
-        list->setFocus();  // as a click of the user's gives it
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (how == "typed") {
+            type(files, "w\\xFEproj.xml");
+        } else {
+            list->setFocus();  // as a click of the user's gives it
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
         typed = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         if (how == "double click")
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -735,32 +739,9 @@ void tst_Dialog::listedName_isChosenWithItsBytes()
     QCOMPARE(messages.texts(), QStringList());
 }
 
-void tst_Dialog::escapedName_typed_choosesTheFileOfThoseBytes_data()
-{
-    QTest::addColumn<Show>("which");
-    QTest::newRow("open") << Show::Open;
-    QTest::newRow("save") << Show::Save;
-}
-
-void tst_Dialog::escapedName_typed_choosesTheFileOfThoseBytes()
-{
-    QFETCH(Show, which);
-    const QString file = writeRawFile(m_dir->path(), "w\xFEproj.xml", "w");
-    CommonDialog dialog;
-    dialog.setInitDir(m_dir->path());
-    dialog.setFlags(which == Show::Open ? DialogFlag::FileMustExist : DialogFlag::PathMustExist);
-    const MessageRecorder messages;
-    const CommonDialog::ScopedAnswerer answer([](QDialog& shown) { choose(shown, "w\\xFEproj.xml"); });
-
-    show(dialog, which);
-
-    QCOMPARE(dialog.fileName(), file);
-    QCOMPARE(messages.texts(), QStringList());
-}
-
 void tst_Dialog::escapedName_typed_keepsAFileOfThatVeryName()
 {
-    // "\\" separates folders in the program's paths, so the typed name also names w/xFEproj.xml.
+    // A backslash separates folders in the program's paths, so the typed name also names w/xFEproj.xml.
     writeRawFile(m_dir->path(), "w\xFEproj.xml", "w");
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("w")));
     writeFile(m_dir->filePath(QStringLiteral("w")), QStringLiteral("xFEproj.xml"), "plain");

@@ -8,7 +8,6 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>

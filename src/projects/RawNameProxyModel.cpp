@@ -176,7 +176,9 @@ bool RawNameProxyModel::filtersChanged() const
 
 void RawNameProxyModel::reread()
 {
-    if (!m_added.isEmpty()) {
+    if (!m_folder.isValid()) {
+        m_added.clear();  // the source took the folder away, and with it the rows
+    } else if (!m_added.isEmpty()) {
         const QModelIndex folder = mapFromSource(m_folder);
         const int first = sourceRows();
         beginRemoveRows(folder, first, first + int(m_added.size()) - 1);
