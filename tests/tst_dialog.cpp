@@ -1,17 +1,21 @@
 #include "TestSupport.h"
 
 #include "core/ComponentError.h"
+#include "core/PathEncoding.h"
 #include "projects/CommonDialog.h"
 #include "projects/ProjectCommands.h"
 #include "widgets/SystemColors.h"
 #include "widgets/Twips.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 using namespace quorlix;
 
@@ -30,6 +34,42 @@ void choose(QDialog& dialog, const QString& name)
 {
     type(dialog, name);
     dialog.accept();  // the file dialog's own OK, with its checks
+}
+
+// The file dialog's view of the files in its current folder that shows: the list or the details.
+QAbstractItemView* fileView(QFileDialog& dialog)
+{
+    if (dialog.viewMode() == QFileDialog::List)
+        return dialog.findChild<QListView*>(QStringLiteral("listView"));
+    return dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+}
+
+// The row of the file dialog's list that shows name in its current folder, once the list holds it.
+QModelIndex listedRow(QFileDialog& dialog, const QString& name)
+{
+    QAbstractItemView* list = fileView(dialog);
+    const auto find = [list, &name] {
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, list->rootIndex());
+            if (index.data().toString() == name)
+                return index;
+        }
+        return QModelIndex();
+    };
+    if (!QTest::qWaitFor([&] { return find().isValid(); }))
+        return QModelIndex();
+    return find();
+}
+
+// The names the file dialog's list shows in its current folder, once it has read the folder.
+QStringList listedNames(QFileDialog& dialog, const QString& last)
+{
+    QStringList names;
+    const QModelIndex lastRow = listedRow(dialog, last);
+    for (int row = 0; lastRow.isValid() && row <= lastRow.row(); ++row)
+        names.append(lastRow.siblingAtRow(row).data().toString());
+    return names;
 }
 
 enum class Show { Open, Save, Font, Color };
@@ -82,6 +122,11 @@ private slots:
     void showColor_copiesColourAndCustomColours();
     void commands_configureTheirDialogs_data();
     void commands_configureTheirDialogs();
+    void fileList_showsNamesThatAreNotUtf8_escaped();
+    void fileList_filtersNamesThatAreNotUtf8_likeTheOthers();
+    void rawName_listedOrTyped_isChosenWithItsBytes_data();
+    void rawName_listedOrTyped_isChosenWithItsBytes();
+    void escapedName_typed_keepsAFileOfThatVeryName();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -593,6 +638,121 @@ void tst_Dialog::commands_configureTheirDialogs()
     QVERIFY(seen);
     QCOMPARE(chosen, taken ? m_dir->filePath(name) : QString());
     QCOMPARE(messages.shown().size(), taken ? 0 : 1);  // a refusal, never a question
+}
+
+void tst_Dialog::fileList_showsNamesThatAreNotUtf8_escaped()
+{
+    writeFile(m_dir->path(), QStringLiteral("plain.xml"), "p");
+    writeRawFile(m_dir->path(), "w\xFEproj.xml", "w");
+    CommonDialog dialog;
+    dialog.setInitDir(m_dir->path());
+    bool listed = false;
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& files = dynamic_cast<QFileDialog&>(shown);
+        QTRY_COMPARE(listedNames(files, "w\\xFEproj.xml"), (QStringList{"plain.xml", "w\\xFEproj.xml"}));
+        listed = true;
+    });
+
+    dialog.showOpen();
+
+    QVERIFY(listed);
+}
+
+void tst_Dialog::fileList_filtersNamesThatAreNotUtf8_likeTheOthers()
+{
+    writeRawFile(m_dir->path(), "w\xFEproj.xml", "w");
+    writeRawFile(m_dir->path(), "w\xFEimage.bin", "w");
+    writeRawFile(m_dir->path(), ".w\xFEhidden.bin", "w");
+    CommonDialog dialog;
+    dialog.setInitDir(m_dir->path());
+    dialog.setFilter(QStringLiteral("Binary Files (*.BIN)|*.BIN|All Files (*.*)|*.*"));
+    QStringList binaries;
+    QStringList all;
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& files = dynamic_cast<QFileDialog&>(shown);
+        binaries = listedNames(files, "w\\xFEimage.bin");
+        files.selectNameFilter(files.nameFilters().last());
+        all = listedNames(files, "w\\xFEproj.xml");
+    });
+
+    dialog.showOpen();
+
+    QCOMPARE(binaries, QStringList{"w\\xFEimage.bin"});
+    QCOMPARE(all, (QStringList{"w\\xFEimage.bin", "w\\xFEproj.xml"}));
+}
+
+void tst_Dialog::rawName_listedOrTyped_isChosenWithItsBytes_data()
+{
+    QTest::addColumn<Show>("which");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("open, OK") << Show::Open << "OK";
+    QTest::newRow("open, double click") << Show::Open << "double click";
+    QTest::newRow("open, Enter on the list") << Show::Open << "Enter";
+    QTest::newRow("save, OK") << Show::Save << "OK";
+    QTest::newRow("save, double click") << Show::Save << "double click";
+    QTest::newRow("open, escaped name typed") << Show::Open << "typed";
+    QTest::newRow("save, escaped name typed") << Show::Save << "typed";
+}
+
+void tst_Dialog::rawName_listedOrTyped_isChosenWithItsBytes()
+{
+    QFETCH(Show, which);
+    QFETCH(QString, how);
+    const QString file = writeRawFile(m_dir->path(), "w\xFEproj.xml", "w");
+    CommonDialog dialog;
+    dialog.setInitDir(m_dir->path());
+    dialog.setFlags(which == Show::Open ? DialogFlag::FileMustExist : DialogFlag::PathMustExist);
+    const MessageRecorder messages;
+    QString typed;
+    QString folderAfter;
+    const CommonDialog::ScopedAnswerer answer([&](QDialog& shown) {
+        auto& files = dynamic_cast<QFileDialog&>(shown);
+        files.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&files));
+        QAbstractItemView* list = fileView(files);
+        const QModelIndex row = listedRow(files, "w\\xFEproj.xml");
+        QVERIFY(row.isValid());
+        const QPoint at = list->visualRect(row).center();
+        if (how == "typed") {
+            type(files, "w\\xFEproj.xml");
+        } else {
+            list->setFocus();  // as a click of the user's gives it
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        typed = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        if (how == "double click")
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        else if (how == "Enter")
+            QTest::keyClick(list, Qt::Key_Return);
+        else
+            shown.accept();
+        folderAfter = files.directory().path();
+    });
+
+    show(dialog, which);
+
+    QCOMPARE(typed, QStringLiteral("w\\xFEproj.xml"));
+    QCOMPARE(folderAfter, m_dir->path());
+    QCOMPARE(dialog.fileName(), file);
+    QCOMPARE(encodePath(dialog.fileName()), QFile::encodeName(m_dir->path()) + "/w\xFEproj.xml");
+    QCOMPARE(dialog.fileTitle(), file.mid(m_dir->path().size() + 1));
+    QCOMPARE(messages.texts(), QStringList());
+}
+
+void tst_Dialog::escapedName_typed_keepsAFileOfThatVeryName()
+{
+    // A backslash separates folders in the program's paths, so the typed name also names w/xFEproj.xml.
+    writeRawFile(m_dir->path(), "w\xFEproj.xml", "w");
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("w")));
+    writeFile(m_dir->filePath(QStringLiteral("w")), QStringLiteral("xFEproj.xml"), "plain");
+    CommonDialog dialog;
+    dialog.setInitDir(m_dir->path());
+    dialog.setFlags(DialogFlag::FileMustExist);
+    const CommonDialog::ScopedAnswerer answer([](QDialog& shown) { choose(shown, "w\\xFEproj.xml"); });
+
+    dialog.showOpen();
+
+    QCOMPARE(dialog.fileName(), m_dir->filePath(QStringLiteral("w\\xFEproj.xml")));
 }
 
 QUORLIX_TEST_MAIN(tst_Dialog)

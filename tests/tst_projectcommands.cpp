@@ -9,12 +9,15 @@
 #include "ui/ProjectInfoDialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 using namespace quorlix;
 
@@ -42,6 +45,25 @@ QByteArray project(int mode, const QStringList& binFiles)
     return project.toXml();
 }
 
+// The file dialog's view of its current folder's files that shows: the list or the details.
+QAbstractItemView* fileView(QFileDialog& dialog)
+{
+    if (dialog.viewMode() == QFileDialog::List)
+        return dialog.findChild<QListView*>(QStringLiteral("listView"));
+    return dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+}
+
+QModelIndex rowShowing(const QAbstractItemView& view, const QString& name)
+{
+    const QAbstractItemModel* model = view.model();
+    for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view.rootIndex());
+        if (index.data().toString() == name)
+            return index;
+    }
+    return QModelIndex();
+}
+
 }  // namespace
 
 class tst_ProjectCommands final : public QObject {
@@ -61,11 +83,20 @@ private slots:
     void load_failingPartWay_showsWhatTheWindowHolds();
     void load_extraBinFiles_goIntoHiddenSlots();
     void save_emptiesHiddenSlotsBeyondBinCount();
+    void loadDialog_loadsAListedProjectWhoseNameIsNotUtf8();
+    void loadDialog_loadsATypedEscapedProjectName();
+    void saveDialog_writesTheListedFileOfThatByteName();
+    void browse_setsAListedImageWhoseNameIsNotUtf8();
 
 private:
     MainWindow& startWindow(const QString& startupMode);
     QStringList slotFiles(int count) const;
     void answerFileDialog(const QString& path);
+    // Shows the file dialog in m_folder and double-clicks the row that shows shownName.
+    void answerByDoubleClicking(const QString& shownName);
+    // Shows the file dialog in m_folder, types the name into its name box and presses Enter.
+    void answerByTyping(const QString& name);
+    QFileDialog& showInFolder(QDialog& dialog);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
@@ -116,6 +147,45 @@ void tst_ProjectCommands::answerFileDialog(const QString& path)
         files.setDirectory(QFileInfo(path).absolutePath());
         files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
         static_cast<QDialog&>(files).accept();
+    });
+}
+
+QFileDialog& tst_ProjectCommands::showInFolder(QDialog& dialog)
+{
+    auto& files = static_cast<QFileDialog&>(dialog);
+    m_fileDialogs.append(files.windowTitle());
+    files.setDirectory(m_folder->path());
+    files.show();
+    files.activateWindow();
+    if (!QTest::qWaitForWindowActive(&files))
+        QTest::qFail("the file dialog is not active", __FILE__, __LINE__);
+    return files;
+}
+
+void tst_ProjectCommands::answerByDoubleClicking(const QString& shownName)
+{
+    m_fileAnswer = std::make_unique<CommonDialog::ScopedAnswerer>([this, shownName](QDialog& dialog) {
+        QFileDialog& files = showInFolder(dialog);
+        QAbstractItemView* view = fileView(files);
+        QModelIndex row;
+        QTRY_VERIFY((row = rowShowing(*view, shownName)).isValid());
+        doubleClick(view->viewport(), view->visualRect(row).center());
+        QTRY_VERIFY(!files.isVisible());
+    });
+}
+
+void tst_ProjectCommands::answerByTyping(const QString& name)
+{
+    m_fileAnswer = std::make_unique<CommonDialog::ScopedAnswerer>([this, name](QDialog& dialog) {
+        QFileDialog& files = showInFolder(dialog);
+        auto* edit = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->setFocus();
+        edit->clear();
+        QTRY_VERIFY(edit->hasFocus());
+        typeText(&files, name);
+        QTRY_COMPARE(edit->text(), name);
+        pressEnter(&files);
+        QTRY_VERIFY(!files.isVisible());
     });
 }
 
@@ -337,6 +407,65 @@ void tst_ProjectCommands::save_emptiesHiddenSlotsBeyondBinCount()
     QVERIFY2(bytes.contains("<binFiles><binFile>/a.bin</binFile><binFile>/b.bin</binFile></binFiles>"),
              bytes.constData());
     QCOMPARE(slotFiles(4), (QStringList{"/a.bin", "/b.bin", "", ""}));
+}
+
+void tst_ProjectCommands::loadDialog_loadsAListedProjectWhoseNameIsNotUtf8()
+{
+    MainWindow& window = startWindow(QStringLiteral("2"));
+    writeFile(m_folder->path(), QStringLiteral("plain.xml"), project(1, {}));
+    writeRawFile(m_folder->path(), "w\xFEproj.xml", project(1, {"/bins/a.bin"}));
+    answerByDoubleClicking(QStringLiteral("w\\xFEproj.xml"));
+    const ProjectInfoDialog::ScopedAnswerer info([](ProjectInfoDialog& dialog) { dialog.reject(); });
+
+    window.findChild<QPushButton*>(QStringLiteral("cmdLoadProject"))->click();
+
+    QCOMPARE(m_fileDialogs, QStringList{"Choose A Project File"});
+    QVERIFY(m_messages->shown().isEmpty());
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
+             QStringLiteral("Project: Field test set\nCompiled: 14.03.2024 09:26:53"));
+    QCOMPARE(slotFiles(1), QStringList{"/bins/a.bin"});
+}
+
+void tst_ProjectCommands::loadDialog_loadsATypedEscapedProjectName()
+{
+    MainWindow& window = startWindow(QStringLiteral("2"));
+    writeRawFile(m_folder->path(), "w\xFEproj.xml", project(1, {"/bins/a.bin"}));
+    answerByTyping(QStringLiteral("w\\xFEproj.xml"));
+    const ProjectInfoDialog::ScopedAnswerer info([](ProjectInfoDialog& dialog) { dialog.reject(); });
+
+    window.findChild<QPushButton*>(QStringLiteral("cmdLoadProject"))->click();
+
+    QVERIFY(m_messages->shown().isEmpty());
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
+             QStringLiteral("Project: Field test set\nCompiled: 14.03.2024 09:26:53"));
+}
+
+void tst_ProjectCommands::saveDialog_writesTheListedFileOfThatByteName()
+{
+    MainWindow& window = startWindow(QStringLiteral("1"));
+    window.slotPanel().slotWidgets()[0]->setBinFile(QStringLiteral("/bins/saved.bin"));
+    writeRawFile(m_folder->path(), "w\xFEproj.xml", "old");
+    answerByDoubleClicking(QStringLiteral("w\\xFEproj.xml"));
+
+    window.findChild<QPushButton*>(QStringLiteral("cmdSaveProject"))->click();
+
+    QCOMPARE(m_fileDialogs, QStringList{"Choose A Project File"});
+    QVERIFY(m_messages->shown().isEmpty());
+    const QByteArray saved = readRawFile(QFile::encodeName(m_folder->path()) + "/w\xFEproj.xml");
+    QVERIFY2(saved.contains("<binFile>/bins/saved.bin</binFile>"), saved.constData());
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{"settings.xml"});  // nothing else
+}
+
+void tst_ProjectCommands::browse_setsAListedImageWhoseNameIsNotUtf8()
+{
+    MainWindow& window = startWindow(QStringLiteral("1"));
+    const QString image = writeRawFile(m_folder->path(), "w\xFEimage.bin", "old image");
+    answerByDoubleClicking(QStringLiteral("w\\xFEimage.bin"));
+
+    window.findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
+
+    QCOMPARE(m_fileDialogs, QStringList{"Choose A BIN File"});
+    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->text(), image);
 }
 
 QUORLIX_TEST_MAIN(tst_ProjectCommands)

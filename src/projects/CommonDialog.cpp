@@ -1,13 +1,13 @@
 #include "projects/CommonDialog.h"
 
 #include "core/ComponentError.h"
+#include "projects/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/SystemColors.h"
 #include "widgets/Twips.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -29,48 +29,6 @@ constexpr qint32 kSaveCancelled = 1001;
 constexpr qint32 kFontCancelled = 1001;
 constexpr qint32 kColorCancelled = 1004;
 constexpr qsizetype kFileNameLength = 260;
-
-// A file dialog that refuses, with a message, a name whose folder or file must exist and does not.
-// Everything else, entering a typed folder included, is the Qt dialog's own.
-class FileDialog final : public QFileDialog {
-public:
-    FileDialog(QWidget* owner, DialogFlags flags) : QFileDialog(owner), m_flags(flags)
-    {
-        setOption(QFileDialog::DontUseNativeDialog);
-        setOption(QFileDialog::DontConfirmOverwrite);   // only a flag could ask for that
-        setOption(QFileDialog::HideNameFilterDetails);  // the descriptions show, as written
-        setFileMode(QFileDialog::AnyFile);              // existence is checked here, by the flags
-    }
-
-    void accept() override
-    {
-        const QStringList files = selectedFiles();
-        if (!files.isEmpty()) {
-            const QString refusal = refusalFor(QFileInfo(files.first()));
-            if (!refusal.isEmpty()) {
-                MessageBox::show(this, refusal, MessageButtons::Ok, MessageIcon::Exclamation, windowTitle());
-                return;
-            }
-        }
-        QFileDialog::accept();
-    }
-
-private:
-    QString refusalFor(const QFileInfo& chosen) const
-    {
-        if (chosen.isDir())
-            return QString();  // the dialog enters it
-        const bool fileMustExist = m_flags.testFlag(DialogFlag::FileMustExist);
-        const bool pathMustExist = fileMustExist || m_flags.testFlag(DialogFlag::PathMustExist);
-        if (pathMustExist && !chosen.absoluteDir().exists())
-            return QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(chosen.fileName());
-        if (fileMustExist && !chosen.exists())
-            return QStringLiteral("%1\nFile not found.\nCheck the file name and try again.").arg(chosen.fileName());
-        return QString();
-    }
-
-    const DialogFlags m_flags;
-};
 
 // A font dialog that refuses a point size outside the limits it was given (0: no limit).
 class FontDialog final : public QFontDialog {
@@ -352,11 +310,11 @@ void CommonDialog::showFileDialog(bool save)
         throw ComponentError(save ? kSaveCancelled : kOpenCancelled, kCancelSource, kCancelDescription);
 }
 
-void CommonDialog::copyBackFileDialog(const QFileDialog& dialog, DialogFlags recordFlags, const QStringList& qtFilters)
+void CommonDialog::copyBackFileDialog(const FileDialog& dialog, DialogFlags recordFlags, const QStringList& qtFilters)
 {
     m_flags = recordFlags;
     // The chosen path is taken whole: on this platform a file name may end in a blank.
-    const QString chosen = dialog.selectedFiles().value(0);
+    const QString chosen = dialog.chosenPath();
     m_fileName = chosen;
     m_fileTitle = QFileInfo(chosen).fileName();
     m_fileExt = extensionOffset(chosen);

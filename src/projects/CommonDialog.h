@@ -13,10 +13,11 @@
 #include <functional>
 
 class QDialog;
-class QFileDialog;
 class QWidget;
 
 namespace quorlix {
+
+class FileDialog;
 
 // Flag bits of the dialogs, with the values of their system counterparts; the flags value keeps
 // every other bit it is given as well.
@@ -146,7 +147,7 @@ private:
     // Raises the events of the hooked open dialog; always 0.
     qint32 handleHookMessage(QWidget* dialogWindow, DialogMessage msg, const DialogNotifyHeader* header) override;
     void showFileDialog(bool save);
-    void copyBackFileDialog(const QFileDialog& dialog, DialogFlags recordFlags, const QStringList& qtFilters);
+    void copyBackFileDialog(const FileDialog& dialog, DialogFlags recordFlags, const QStringList& qtFilters);
     static bool run(QDialog& dialog);
     void initCustomColors();
 

@@ -1,11 +1,16 @@
 #include "TestSupport.h"
 
+#include "core/PathEncoding.h"
+
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace quorlix;
@@ -28,6 +33,74 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeRawFile(const QString& dir, const QByteArray& name, const QByteArray& bytes)
+{
+    const QByteArray path = QFile::encodeName(dir) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (fd < 0 || ::close(fd) != 0 || !written)
+        qFatal("cannot write the test file %s", path.constData());
+    return decodePathBytes(path);
+}
+
+QByteArray readRawFile(const QByteArray& path)
+{
+    QFile file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QByteArray();
+    }
+    return file.readAll();
+}
+
+namespace {
+
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        qFatal("xdotool %s failed: %s", qPrintable(arguments.join(u' ')), tool.readAllStandardError().constData());
+}
+
+}  // namespace
+
+void doubleClick(QWidget* widget, const QPoint& at)
+{
+    if (!onX()) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+        return;
+    }
+    const QPoint global = widget->mapToGlobal(at);
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "--repeat", "2",
+             "--delay", "40", "1"});
+}
+
+void typeText(QWidget* window, const QString& text)
+{
+    if (onX())
+        xdotool({"type", "--delay", "5", text});
+    else
+        QTest::keyClicks(window->focusWidget(), text);
+}
+
+void pressEnter(QWidget* window)
+{
+    if (onX())
+        xdotool({"key", "Return"});
+    else
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
 }
 
 QPalette darkPalette()

@@ -19,6 +19,19 @@ QString writeFile(const QString& dir, const QString& name, const QByteArray& byt
 // The whole content of a file; empty when it cannot be read.
 QByteArray readAll(const QString& path);
 
+// Writes bytes to the file of the byte name in dir, with the system's own calls, so the name need
+// not be valid UTF-8, and returns its lossless path (see PathEncoding.h).
+QString writeRawFile(const QString& dir, const QByteArray& name, const QByteArray& bytes);
+// The whole content of the file of a byte path; empty when it cannot be read.
+QByteArray readRawFile(const QByteArray& path);
+
+// User input to a shown window: through the X server with xdotool when the tests run on X (so the
+// window gets it as from a user), else as Qt events. A double click at a point of widget; text typed
+// and Enter pressed into the focused widget of window.
+void doubleClick(QWidget* widget, const QPoint& at);
+void typeText(QWidget* window, const QString& text);
+void pressEnter(QWidget* window);
+
 // Takes every message box shown while it lives, records it and answers it: OK for a message, and
 // the queued answers, or else No, for a question.
 class MessageRecorder final {
