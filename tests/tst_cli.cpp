@@ -546,32 +546,46 @@ private slots:
         QTest::addColumn<QStringList>("binFiles");
         QTest::addColumn<QByteArray>("slotB");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("options");
         const QStringList good{QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"),
                                QStringLiteral("%APP/bins/c.bin")};
         QTest::newRow("wrong-size slot")
             << "" << 1 << good << QByteArray("12345")
             << "quorlix-cli: BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  "
-               "Please verify that this file is 4 bytes long.\n";
+               "Please verify that this file is 4 bytes long.\n"
+            << QStringList();
         QTest::newRow("empty slot")
             << "" << 1 << QStringList{good[0], QString(), good[2]} << kSlotB
-            << "quorlix-cli: BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n";
+            << "quorlix-cli: BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n"
+            << QStringList();
         QTest::newRow("missing slot file")
             << "" << 1 << QStringList{good[0], good[1], QStringLiteral("%APP/bins/none.bin")} << kSlotB
             << "quorlix-cli: BIN File Missing: *\nCannot Find: %1/bins/none.bin\nPlease verify that this file "
-               "exists.\n";
+               "exists.\n"
+            << QStringList();
+        // A file of /proc reports no length but has content: it is no slot file, even where padding
+        // would fill the slot up.
+        QTest::newRow("slot file of /proc")
+            << "" << 1 << QStringList{good[0], QStringLiteral("/proc/self/environ"), good[2]} << kSlotB
+            << "quorlix-cli: Cannot read the BIN file of slot ON/OFF, '/proc/self/environ': Not a regular file\n"
+            << QStringList{"--pad", "0xFF"};
         QTest::newRow("mode not in settings")
-            << "" << 9 << good << kSlotB << "quorlix-cli: The project's EPROM mode 9 is not a mode of the settings.\n";
+            << "" << 9 << good << kSlotB << "quorlix-cli: The project's EPROM mode 9 is not a mode of the settings.\n"
+            << QStringList();
         QTest::newRow("more files than slots")
             << "" << 1 << (good + good.mid(0, 1)) << kSlotB
             << "quorlix-cli: Error\nThe project file '%1/project.xml' lists 4 BIN files; no EPROM "
-               "mode of the settings has more than 3 slots.\n";
+               "mode of the settings has more than 3 slots.\n"
+            << QStringList();
         QTest::newRow("not well-formed") << "cli/not-well-formed.xml" << 0 << QStringList() << kSlotB
                                          << "quorlix-cli: " + kNotLoaded + "\nProject file: '"
-                                                + fixturePath("cli/not-well-formed.xml") + "'\n";
+                                                + fixturePath("cli/not-well-formed.xml") + "'\n"
+                                         << QStringList();
         QTest::newRow("bad epromMode")
             << "cli/bad-mode.xml" << 0 << QStringList() << kSlotB
             << "quorlix-cli: Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
-                   + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n";
+                   + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n"
+            << QStringList();
     }
 
     void compile_refuses()
@@ -581,12 +595,13 @@ private slots:
         QFETCH(QStringList, binFiles);
         QFETCH(QByteArray, slotB);
         QFETCH(QString, message);
+        QFETCH(QStringList, options);
         writeSlots(slotB);
         const QByteArray old("old image");
         writeFile(m_dir->path(), QStringLiteral("image.bin"), old);
         const QString file =
             project.isEmpty() ? writeProject(mode, binFiles, QStringLiteral("%APP/image.bin")) : fixturePath(project);
-        const CliRun run = cli(withSettings({QStringLiteral("compile"), file}));
+        const CliRun run = cli(withSettings(QStringList{QStringLiteral("compile"), file} + options));
         QCOMPARE(run.status, CliStatus::Failed);
         QCOMPARE(run.err, message.replace(QStringLiteral("%1"), m_dir->path()));
         QVERIFY(run.out.isEmpty());

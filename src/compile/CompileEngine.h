@@ -50,9 +50,11 @@ private:
                                                            const QStringList& protectedInputs);
     Result<void, CompileFailure> destinationFolderReady(const QString& destination);
     Result<CompileReport, CompileFailure> writeImage(const CompileRequest& request, const QList<CompileSlot>& slotFiles,
-                                                     const QString& destination);
-    Result<qint64, CompileFailure> copySlot(const CompileRequest& request, const CompileSlot& slot, ImageTarget& target,
-                                            const QString& destination, std::vector<char>& block);
+                                                     const std::vector<SlotCheck>& checked, const QString& destination);
+    // Copies the slot's file, which must give exactly the checkedSize bytes its check found; the
+    // padding bytes written after it.
+    Result<qint64, CompileFailure> copySlot(const CompileRequest& request, const CompileSlot& slot, qint64 checkedSize,
+                                            ImageTarget& target, const QString& destination, std::vector<char>& block);
 
     CompileFeedback& m_feedback;
     ImageTargetFactory m_openTarget;

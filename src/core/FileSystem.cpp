@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QStringList>
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <cerrno>
 #include <cstring>
@@ -20,6 +22,31 @@ namespace {
 bool statPath(const QString& path, struct stat& details)
 {
     return !path.isEmpty() && ::stat(systemPath(path).constData(), &details) == 0;
+}
+
+// Whether the open file lies on one of the kernel's own file systems, whose files report a length
+// that is not their content (a file of /proc reports 0 bytes and gives more).
+bool onKernelFileSystem(int fd)
+{
+    struct statfs system;
+    if (::fstatfs(fd, &system) != 0)
+        return false;
+    switch (system.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -78,6 +105,10 @@ Result<int> openRegularFile(const QString& path)
     const int fd = ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return unexpected(systemReason(errno));
+    if (onKernelFileSystem(fd)) {
+        ::close(fd);
+        return unexpected(QStringLiteral("Not a regular file"));
+    }
     return fd;
 }
 

@@ -35,7 +35,8 @@ qint64 fileSize(const QString& path);
 // Opens a regular file (or a link to one) for reading and gives its descriptor; else why not: ""
 // when nothing stands at the path, "Not a regular file", or the system's reason ("Permission
 // denied"). The kind is asked first: a folder, a pipe or a device is never opened, which could wait
-// for ever on a pipe or act on a device.
+// for ever on a pipe or act on a device. A file of the kernel's own file systems (/proc, /sys, ...)
+// is not a regular file either: its length says nothing of its content.
 Result<int> openRegularFile(const QString& path);
 
 // True when a regular file of that path can be opened for reading (it is closed again at once);
