@@ -66,6 +66,8 @@ private slots:
     void largeFile_isWrittenWhole();
     void copyFrom_appendsTheSourceBytes_data();
     void copyFrom_appendsTheSourceBytes();
+    void inputLinkedInAsDestination_isNeverReplaced_data();
+    void inputLinkedInAsDestination_isNeverReplaced();
 
 private:
     // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
@@ -74,6 +76,11 @@ private:
     // The slot files and project of a compile, and the old file; large: mode 2 of the test settings,
     // two slots of 9 MiB, so that the image passes the write-back and background sync steps.
     void prepare(const QString& target, bool withOld, bool large = false);
+    // The test settings in the folder in, where the commands read them.
+    void writeSettings()
+    {
+        writeFile(inFolder(), QStringLiteral("settings.xml"), readAll(fixturePath(QStringLiteral("cli/settings.xml"))));
+    }
     Outcome run(const QString& tool, const QString& target, const QProcessEnvironment& faults);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -100,6 +107,8 @@ void tst_SafeWrite::prepare(const QString& target, bool withOld, bool large)
         writeFile(inFolder(), QStringLiteral("c.bin"), kImage.mid(8, 4));
         writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(1, inFolder(), {"a.bin", "b.bin", "c.bin"}));
     }
+    writeSettings();
+    writeFile(inFolder(), QStringLiteral("image.img"), kImage);
     if (withOld)
         writeFile(outFolder(), QFileInfo(target).fileName(), kOldBytes);
 }
@@ -116,10 +125,17 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
     environment.insert(QStringLiteral("QUORLIX_FAULT_LOG"), log);
     QProcess process;
     process.setProcessEnvironment(environment);
+    const QStringList settings{QStringLiteral("--settings"), inFolder() + QStringLiteral("/settings.xml")};
     if (tool == QLatin1String("compile"))
         process.start(QStringLiteral(QUORLIX_CLI),
-                      {QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"), QStringLiteral("--output"),
-                       target, QStringLiteral("--settings"), fixturePath(QStringLiteral("cli/settings.xml"))});
+                      QStringList{QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"),
+                                  QStringLiteral("--output"), target}
+                          + settings);
+    else if (tool == QLatin1String("split"))  // the image of mode 1 in the folder in, into banks in the target
+        process.start(QStringLiteral(QUORLIX_CLI),
+                      QStringList{QStringLiteral("split"), inFolder() + QStringLiteral("/image.img"),
+                                  QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--output-dir"), target}
+                          + settings);
     else
         process.start(QStringLiteral(QUORLIX_PROJECT_SAVER), {target});
     Outcome outcome;
@@ -295,6 +311,7 @@ void tst_SafeWrite::unreadableSlotFile_saysWhy()
     writeFile(outFolder(), QStringLiteral("b.bin"), kImage.mid(4, 4));
     writeFile(inFolder(), QStringLiteral("c.bin"), kImage.mid(8, 4));
     writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(1, m_dir->path(), {"in/a.bin", "out/b.bin", "in/c.bin"}));
+    writeSettings();
     QProcessEnvironment faults;
     faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("openat"));
     faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
@@ -487,6 +504,54 @@ void tst_SafeWrite::copyFrom_appendsTheSourceBytes()
     }
     ::close(fd);
     QCOMPARE(readAll(path), kImage + bytes.mid(skipped, copied) + kImage);
+}
+
+void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("name");   // the file written in the folder out that becomes a link
+    QTest::addColumn<QString>("input");  // the input in the folder in it then leads to
+    QTest::newRow("split, first bank to the image") << "split"
+                                                    << "00-ON_OFF.bin"
+                                                    << "image.img";
+    QTest::newRow("split, last bank to the image") << "split"
+                                                   << "02-_.bin"
+                                                   << "image.img";
+}
+
+// Someone else makes the destination a symbolic link to an input while the command runs, after its
+// checks. Tried at each call the command makes in the destination's folder in turn: whenever it
+// happens, the input is never replaced.
+void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, name);
+    QFETCH(QString, input);
+    const QString target = tool == QLatin1String("compile") ? outFolder() + QStringLiteral("/image.bin") : outFolder();
+    const QString inputPath = inFolder() + u'/' + input;
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("any"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_LINK_NAME"), outFolder() + u'/' + name);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_LINK_TARGET"), inputPath);
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 200, "the runs never end");
+        prepare(target, false);
+        const QByteArray before = readAll(inputPath);
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        const QString at = QStringLiteral("call #%1: %2").arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(!outcome.crashed, qPrintable(at));
+        QVERIFY2(readAll(inputPath) == before, qPrintable(at));
+        QVERIFY2(QFileInfo(inputPath).isFile() && !QFileInfo(inputPath).isSymLink(), qPrintable(at));
+        if (!outcome.injected) {
+            QCOMPARE(outcome.exitCode, 0);
+            break;
+        }
+        ++points;
+        QVERIFY2(outcome.exitCode == 0 || !outcome.err.isEmpty(), qPrintable(at));
+    }
+    QVERIFY(points > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_SafeWrite)

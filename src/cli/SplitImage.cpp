@@ -69,6 +69,14 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     if (!QDir().mkpath(folder))
         return unexpected(QStringLiteral("Cannot create the folder ") + quoted(outputDir) + u'.');
 
+    // The image's identity now (and that of the load file it was read from), which every bank is
+    // compared with again at its own write.
+    QList<ProtectedFile> sources;
+    for (const std::optional<FileIdentity>& identity : {openFileIdentity(image.handle()), fileIdentityOf(source)}) {
+        if (identity && (sources.isEmpty() || sources.first().identity != *identity))
+            sources.append({*identity, quoted(source)});
+    }
+
     SplitOutcome outcome;
     const QStringList labels = switchLabels(mode.switchDisplay);
     QStringList existing;
@@ -106,6 +114,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     };
     for (SplitBank& bank : outcome.banks) {
         SafeFileWriter out(bank.path);
+        out.setProtectedFiles(sources);
         if (const Result<void> opened = out.open(); !opened)
             return stopped(QStringLiteral("Cannot create the bank file ") + quoted(bank.path) + QStringLiteral(": ")
                            + opened.error());

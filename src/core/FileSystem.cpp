@@ -149,6 +149,14 @@ std::optional<FileIdentity> fileIdentityOf(const QString& path)
     return FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
 }
 
+std::optional<FileIdentity> openFileIdentity(int fd)
+{
+    struct stat details;
+    if (::fstat(fd, &details) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
+}
+
 bool isSameFile(const QString& first, const QString& second)
 {
     const std::optional<FileIdentity> identity = fileIdentityOf(first);

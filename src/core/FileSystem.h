@@ -56,6 +56,8 @@ struct FileIdentity {
 
 // The identity of the file at path; nothing when there is none or it cannot be asked.
 std::optional<FileIdentity> fileIdentityOf(const QString& path);
+// The identity of an open file; nothing when it cannot be asked.
+std::optional<FileIdentity> openFileIdentity(int fd);
 
 // True when both paths name one existing file: a second name, a hard link or a symbolic link is caught.
 bool isSameFile(const QString& first, const QString& second);

@@ -149,8 +149,30 @@ SafeFileWriter::~SafeFileWriter()
 
 Unexpected<QString> SafeFileWriter::fail(int error)
 {
+    return fail(systemReason(error));
+}
+
+Unexpected<QString> SafeFileWriter::fail(const QString& reason)
+{
     discard();
-    return unexpected(systemReason(error));
+    return unexpected(reason);
+}
+
+Result<void> SafeFileWriter::replacesNoProtectedFile()
+{
+    if (m_protected.isEmpty())
+        return {};
+    // Links followed: what a later reader of the name would find.
+    struct stat now;
+    if (::fstatat(m_folderFd, m_name.constData(), &now, 0) != 0)
+        return errno == ENOENT ? Result<void>() : fail(errno);
+    const FileIdentity replaced{quint64(now.st_dev), quint64(now.st_ino)};
+    for (const ProtectedFile& file : std::as_const(m_protected)) {
+        if (file.identity == replaced)
+            return fail(QStringLiteral("It is the same file as ") + file.name
+                        + QStringLiteral(", which it must not replace."));
+    }
+    return {};
 }
 
 void SafeFileWriter::removeNamed(QByteArray& name)
@@ -213,6 +235,8 @@ Result<void> SafeFileWriter::open()
     m_folderFd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folderFd < 0)
         return fail(errno);
+    if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
+        return allowed;
     if (const Result<void> created = createTemporary(); !created)
         return created;
     m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
@@ -393,6 +417,9 @@ Result<void> SafeFileWriter::commit()
     // The old file gets a second name first, so that a failure after the rename can put it back.
     if (const Result<void> aside = keepOldFileAside(); !aside)
         return aside;
+    // As late as can be: between this check and the rename the name can still change hands.
+    if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
+        return allowed;
 
     if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0)
         return fail(errno);

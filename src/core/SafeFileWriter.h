@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/FileSystem.h"
 #include "core/Result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +22,12 @@ struct CopyFailure {
     QString reason;  // in the system's words
 };
 
+// A file that a writer must never replace, an input of what it writes; name is how messages show it.
+struct ProtectedFile {
+    FileIdentity identity;
+    QString name;
+};
+
 // Writes a file so that the earlier file of that path stays as it was until the new one is complete
 // and on the disk. The data goes into a temporary file in the destination's folder (unnamed where
 // the file system allows it), is synced, and then takes the old file's place by a rename; the folder
@@ -33,6 +41,11 @@ public:
     ~SafeFileWriter();  // drops an uncommitted temporary file
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // The files the writer refuses to replace. They are compared at open and again just before the
+    // rename, with the file the name then leads to in the folder that the rename works in; a name
+    // made a link to one of them after the writer resolved its own path is caught so.
+    void setProtectedFiles(QList<ProtectedFile> files) { m_protected = std::move(files); }
 
     // Each step gives the system's reason when it fails; the writer is dropped then.
     Result<void> open();
@@ -61,6 +74,9 @@ public:
 
 private:
     Unexpected<QString> fail(int error);  // drops the temporary file, gives the reason
+    Unexpected<QString> fail(const QString& reason);
+    // Fails when the name the rename replaces leads to a protected file.
+    Result<void> replacesNoProtectedFile();
     Result<void> createTemporary();
     Result<void> linkTemporary();
     Result<void> keepOldFileAside();
@@ -68,6 +84,7 @@ private:
     void removeNamed(QByteArray& name);
 
     QString m_path;
+    QList<ProtectedFile> m_protected;
     QByteArray m_target;  // the file to replace, links resolved
     QByteArray m_folder;
     QByteArray m_name;

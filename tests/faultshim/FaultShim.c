@@ -12,6 +12,13 @@
 //   QUORLIX_FAULT_LOG     a file that gets a line for the call that was made to fail
 //   QUORLIX_FAULT_NO_TMPFILE  when "1", unnamed temporary files (O_TMPFILE) are refused in the
 //                         folder with EOPNOTSUPP, as on a file system without them (not counted)
+//   QUORLIX_FAULT_LINK_NAME, QUORLIX_FAULT_LINK_TARGET
+//                         instead of failing, the call first makes the path LINK_NAME a symbolic
+//                         link to LINK_TARGET (whatever stood there goes) and then runs: a name
+//                         swapped by someone else at that moment
+//
+// Besides the calls above, QUORLIX_FAULT_CALL may be stat (stat, lstat, fstatat and their 64-bit
+// names) or any, which counts every call the shim sees in the folder.
 #define _GNU_SOURCE
 #include <sys/types.h>
 
@@ -23,6 +30,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #define MAX_FDS 65536
@@ -80,11 +88,21 @@ static int injectHere(const char* kind)
 {
     const char* call = env("QUORLIX_FAULT_CALL");
     const char* n = env("QUORLIX_FAULT_N");
-    if (!call || !n || strcmp(call, kind) != 0)
+    if (!call || !n || (strcmp(call, kind) != 0 && strcmp(call, "any") != 0))
         return 0;
     if (++s_count != atol(n))
         return 0;
     note(kind, s_count);
+    const char* linkName = env("QUORLIX_FAULT_LINK_NAME");
+    const char* linkTarget = env("QUORLIX_FAULT_LINK_TARGET");
+    if (linkName && linkTarget) {
+        const int error = errno;
+        unlink(linkName);
+        if (symlink(linkTarget, linkName) != 0)
+            note("symlink failed", s_count);
+        errno = error;
+        return 0;
+    }
     const char* signalNumber = env("QUORLIX_FAULT_SIGNAL");
     if (signalNumber) {
         raise(atoi(signalNumber));
@@ -254,4 +272,52 @@ int sync_file_range(int fd, off64_t offset, off64_t size, unsigned int flags)
         return -1;
     int (*real)(int, off64_t, off64_t, unsigned int) = dlsym(RTLD_NEXT, "sync_file_range");
     return real(fd, offset, size, flags);
+}
+
+int stat(const char* path, struct stat* details)
+{
+    if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))
+        return -1;
+    int (*real)(const char*, struct stat*) = dlsym(RTLD_NEXT, "stat");
+    return real(path, details);
+}
+
+int stat64(const char* path, struct stat64* details)
+{
+    if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))
+        return -1;
+    int (*real)(const char*, struct stat64*) = dlsym(RTLD_NEXT, "stat64");
+    return real(path, details);
+}
+
+int lstat(const char* path, struct stat* details)
+{
+    if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))
+        return -1;
+    int (*real)(const char*, struct stat*) = dlsym(RTLD_NEXT, "lstat");
+    return real(path, details);
+}
+
+int lstat64(const char* path, struct stat64* details)
+{
+    if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))
+        return -1;
+    int (*real)(const char*, struct stat64*) = dlsym(RTLD_NEXT, "lstat64");
+    return real(path, details);
+}
+
+int fstatat(int dirfd, const char* path, struct stat* details, int flags)
+{
+    if (pathInFolder(dirfd, path) && injectHere("stat"))
+        return -1;
+    int (*real)(int, const char*, struct stat*, int) = dlsym(RTLD_NEXT, "fstatat");
+    return real(dirfd, path, details, flags);
+}
+
+int fstatat64(int dirfd, const char* path, struct stat64* details, int flags)
+{
+    if (pathInFolder(dirfd, path) && injectHere("stat"))
+        return -1;
+    int (*real)(int, const char*, struct stat64*, int) = dlsym(RTLD_NEXT, "fstatat64");
+    return real(dirfd, path, details, flags);
 }
