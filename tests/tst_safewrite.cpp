@@ -511,6 +511,15 @@ void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("name");   // the file written in the folder out that becomes a link
     QTest::addColumn<QString>("input");  // the input in the folder in it then leads to
+    QTest::newRow("compile, to a slot file") << "compile"
+                                             << "image.bin"
+                                             << "a.bin";
+    QTest::newRow("compile, to the project") << "compile"
+                                             << "image.bin"
+                                             << "p.xml";
+    QTest::newRow("compile, to the settings") << "compile"
+                                              << "image.bin"
+                                              << "settings.xml";
     QTest::newRow("split, first bank to the image") << "split"
                                                     << "00-ON_OFF.bin"
                                                     << "image.img";

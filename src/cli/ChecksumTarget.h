@@ -28,6 +28,7 @@ public:
     ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,
                    ImageChecksums& sink);
 
+    void setProtectedFiles(const QList<ProtectedFile>& files) override { m_inner->setProtectedFiles(files); }
     Result<void> open() override;
     Result<void> write(const char* data, qint64 size) override;
     Result<void> commit() override;

@@ -66,6 +66,7 @@ public:
     {
     }
 
+    void setProtectedFiles(const QList<ProtectedFile>& files) override { m_inner->setProtectedFiles(files); }
     Result<void> open() override
     {
         Result<AnonymousFile> file = AnonymousFile::create();

@@ -93,38 +93,46 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
     if (!checked)
         return unexpected(checked.error());
     if (request.streamed)
-        return writeImage(request, slotFiles, *checked, request.destination);
+        return writeImage(request, slotFiles, *checked, request.destination, {});
     const QString destination = destinationPath(request.destination, request.compilationPath, request.programFolder);
     if (destination.isEmpty())
         return failure(CompileFailureKind::NoDestination);
-    if (const Result<void, CompileFailure> allowed =
-            destinationAllowed(destination, slotFiles, *checked, request.protectedInputs);
-        !allowed)
+    const QList<ProtectedFile> inputs = inputsOf(slotFiles, *checked, request.protectedInputs);
+    if (const Result<void, CompileFailure> allowed = destinationAllowed(destination, inputs); !allowed)
         return unexpected(allowed.error());
     if (const Result<void, CompileFailure> ready = destinationFolderReady(destination); !ready)
         return unexpected(ready.error());
-    return writeImage(request, slotFiles, *checked, destination);
+    return writeImage(request, slotFiles, *checked, destination, inputs);
+}
+
+QList<ProtectedFile> CompileEngine::inputsOf(const QList<CompileSlot>& slotFiles, const std::vector<SlotCheck>& checked,
+                                             const QStringList& protectedInputs)
+{
+    QList<ProtectedFile> inputs;
+    for (qsizetype i = 0; i < slotFiles.size(); ++i) {
+        if (const std::optional<FileIdentity>& identity = checked[std::size_t(i)].identity)
+            inputs.append({*identity, slotFiles[i].binFile});
+    }
+    for (const QString& input : protectedInputs) {
+        if (const std::optional<FileIdentity> identity = fileIdentityOf(input))
+            inputs.append({*identity, input});
+    }
+    return inputs;
 }
 
 Result<void, CompileFailure> CompileEngine::destinationAllowed(const QString& destination,
-                                                               const QList<CompileSlot>& slotFiles,
-                                                               const std::vector<SlotCheck>& checked,
-                                                               const QStringList& protectedInputs)
+                                                               const QList<ProtectedFile>& inputs)
 {
     if (const Result<void> writable = writableAsFile(destination); !writable)
         return failure(CompileFailureKind::DestinationNotAFile, destination, writable.error());
-    // A destination that does not exist yet replaces nothing; one that does is compared once, with
-    // the identities the checks found for the slot files.
+    // A destination that does not exist yet replaces nothing; the image's writer compares it with
+    // the inputs again where it puts the image in place.
     const std::optional<FileIdentity> replaced = fileIdentityOf(destination);
     if (!replaced)
         return {};
-    for (qsizetype i = 0; i < slotFiles.size(); ++i) {
-        if (checked[std::size_t(i)].identity == replaced)
-            return failure(CompileFailureKind::DestinationIsInput, slotFiles[i].binFile);
-    }
-    for (const QString& input : protectedInputs) {
-        if (fileIdentityOf(input) == replaced)
-            return failure(CompileFailureKind::DestinationIsInput, input);
+    for (const ProtectedFile& input : inputs) {
+        if (input.identity == *replaced)
+            return failure(CompileFailureKind::DestinationIsInput, input.name);
     }
     return {};
 }
@@ -148,11 +156,13 @@ Result<void, CompileFailure> CompileEngine::destinationFolderReady(const QString
 Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileRequest& request,
                                                                 const QList<CompileSlot>& slotFiles,
                                                                 const std::vector<SlotCheck>& checked,
-                                                                const QString& destination)
+                                                                const QString& destination,
+                                                                const QList<ProtectedFile>& inputs)
 {
     // The image goes to a temporary file that replaces the old image only once it is complete; an
     // early return drops the temporary file and leaves the old image as it was.
     const std::unique_ptr<ImageTarget> target = m_openTarget(destination);
+    target->setProtectedFiles(inputs);
     if (const Result<void> opened = target->open(); !opened)
         return failure(CompileFailureKind::ImageNotCreated, destination, opened.error());
 

@@ -14,6 +14,7 @@ class SaveFileTarget final : public ImageTarget, public FileCopier {
 public:
     explicit SaveFileTarget(const QString& path) : m_file(path) {}
 
+    void setProtectedFiles(const QList<ProtectedFile>& files) override { m_file.setProtectedFiles(files); }
     // The writer removes its temporary file when it is destroyed without a commit.
     Result<void> open() override { return m_file.open(); }
     Result<void> write(const char* data, qint64 size) override { return m_file.write(data, size); }
@@ -51,6 +52,10 @@ private:
 };
 
 }  // namespace
+
+void ImageTarget::setProtectedFiles(const QList<ProtectedFile>&)
+{
+}
 
 char* ImageTarget::lendBlock(qint64)
 {

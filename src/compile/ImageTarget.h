@@ -31,6 +31,10 @@ class ImageTarget {
 public:
     virtual ~ImageTarget() = default;
 
+    // Files the target must never replace, compared again where it puts the image in place; a target
+    // that replaces no file (the default) has none to compare.
+    virtual void setProtectedFiles(const QList<ProtectedFile>& files);
+
     virtual Result<void> open() = 0;
     virtual Result<void> write(const char* data, qint64 size) = 0;
     // Puts the complete image in place of the earlier file.

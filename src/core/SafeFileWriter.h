@@ -45,7 +45,7 @@ public:
     // The files the writer refuses to replace. They are compared at open and again just before the
     // rename, with the file the name then leads to in the folder that the rename works in; a name
     // made a link to one of them after the writer resolved its own path is caught so.
-    void setProtectedFiles(QList<ProtectedFile> files) { m_protected = std::move(files); }
+    void setProtectedFiles(const QList<ProtectedFile>& files) { m_protected = files; }
 
     // Each step gives the system's reason when it fails; the writer is dropped then.
     Result<void> open();
