@@ -232,6 +232,56 @@ private slots:
         QCOMPARE(run.out, line({}, file, QByteArray("123456789")));
     }
 
+    void nonUtf8Names_compileKeepsTheirBytes_data()
+    {
+        QTest::addColumn<bool>("relative");  // named from the working folder
+        QTest::newRow("absolute") << false;
+        QTest::newRow("relative") << true;
+    }
+
+    // Slot files and an output named on the command line with bytes that are not UTF-8 are those files.
+    void nonUtf8Names_compileKeepsTheirBytes()
+    {
+        QFETCH(bool, relative);
+        const QByteArray folder = QFile::encodeName(m_dir->path()) + '/';
+        const QByteArray names[] = {"bad\xFF-a.bin", "bad\xFF-b.bin", "bad\xFF-c.bin"};
+        QStringList arguments{QStringLiteral("compile"), QStringLiteral("--mode"), QStringLiteral("1")};
+        for (qsizetype i = 0; i < 3; ++i) {
+            const int fd = ::open((folder + names[i]).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, kImage.constData() + 4 * i, 4), ssize_t(4));
+            ::close(fd);
+            arguments.append(decodePathBytes(relative ? names[i] : folder + names[i]));
+        }
+        const QByteArray image = "bad\xFF.bin.img";
+        arguments << QStringLiteral("--output") << decodePathBytes(relative ? image : folder + image);
+        const QString before = QDir::currentPath();
+        if (relative)
+            QVERIFY(QDir::setCurrent(m_dir->path()));
+        const CliRun run = cli(withSettings(arguments));
+        QDir::setCurrent(before);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, CliStatus::Done);
+        const int fd = ::open((folder + image).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        char bytes[16];
+        const ssize_t read = ::read(fd, bytes, sizeof bytes);
+        ::close(fd);
+        QCOMPARE(QByteArray(bytes, int(read)), kImage);
+
+        // And split into a folder of such a name.
+        const QByteArray banks = "banks\xFF";
+        if (relative)
+            QVERIFY(QDir::setCurrent(m_dir->path()));
+        const CliRun split = cli(withSettings({QStringLiteral("split"), arguments.last(), QStringLiteral("--mode"),
+                                               QStringLiteral("1"), QStringLiteral("--output-dir"),
+                                               decodePathBytes(relative ? banks : folder + banks)}));
+        QDir::setCurrent(before);
+        QCOMPARE(split.err, QString());
+        QCOMPARE(split.status, CliStatus::Done);
+        QVERIFY(::access((folder + banks + "/02-_.bin").constData(), F_OK) == 0);
+    }
+
     // Blocks of any size give the checksums of the whole, the background SHA-1 as well, and the
     // CRC32 of two parts combine into that of their concatenation.
     void checksum_blockwise_matchesWhole()

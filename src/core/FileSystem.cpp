@@ -3,6 +3,7 @@
 #include "core/PathEncoding.h"
 #include "core/PathText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 #include <sys/vfs.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -161,6 +163,18 @@ bool isSameFile(const QString& first, const QString& second)
 {
     const std::optional<FileIdentity> identity = fileIdentityOf(first);
     return identity && identity == fileIdentityOf(second);
+}
+
+QString absolutePathOf(const QString& path)
+{
+    if (path.startsWith(u'/'))
+        return QDir::cleanPath(path);
+    char* const folder = ::getcwd(nullptr, 0);
+    if (!folder)
+        return QDir::cleanPath(path);
+    const QString absolute = decodePathBytes(folder) + u'/' + path;
+    std::free(folder);
+    return QDir::cleanPath(absolute);
 }
 
 bool createFolder(const QString& path)

@@ -62,6 +62,10 @@ std::optional<FileIdentity> openFileIdentity(int fd);
 // True when both paths name one existing file: a second name, a hard link or a symbolic link is caught.
 bool isSameFile(const QString& first, const QString& second);
 
+// The path made absolute from the working folder and cleaned of "." and ".." as text, with every
+// byte of both kept (QFileInfo would turn bytes that are not UTF-8 into U+FFFD).
+QString absolutePathOf(const QString& path);
+
 // Creates the folder; its parent must exist. True when the folder exists afterwards.
 bool createFolder(const QString& path);
 
