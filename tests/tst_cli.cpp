@@ -232,6 +232,36 @@ private slots:
         QCOMPARE(run.out, line({}, file, QByteArray("123456789")));
     }
 
+    void controlCharacters_areShownEscaped_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("escape sequence") << QByteArray("esc\x1b[2J.bin") << "esc\\x1b[2J.bin";
+        QTest::newRow("newline") << QByteArray("two\nlines.bin") << "two\\nlines.bin";
+        QTest::newRow("tab and carriage return") << QByteArray("a\tb\rc.bin") << "a\\tb\\rc.bin";
+        QTest::newRow("DEL") << QByteArray("del\x7f.bin") << "del\\x7f.bin";
+    }
+
+    // Names reach the terminal with their control characters escaped: a result stays one line and
+    // a name cannot send escape sequences. JSON keeps the name exact.
+    void controlCharacters_areShownEscaped()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        const QString file = writeFile(m_dir->path(), QString::fromUtf8(name), kSlotA);
+        const QString folder = m_dir->path() + u'/';
+        const CliRun text = cli({QStringLiteral("checksum"), file});
+        QCOMPARE(text.status, CliStatus::Done);
+        QCOMPARE(text.out, line({}, folder + shown, kSlotA));
+        const CliRun json = cli({QStringLiteral("checksum"), file, QStringLiteral("--json")});
+        QVERIFY2(
+            json.out.contains(
+                QString::fromUtf8(QJsonDocument(QJsonArray{file}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)),
+            qPrintable(json.out));
+        const CliRun missing = cli({QStringLiteral("checksum"), file + QStringLiteral(".gone")});
+        QCOMPARE(missing.err, "quorlix-cli: Cannot read '" + folder + shown + ".gone': No such file\n");
+    }
+
     void nonUtf8Names_compileKeepsTheirBytes_data()
     {
         QTest::addColumn<bool>("relative");  // named from the working folder
@@ -273,9 +303,9 @@ private slots:
         const QByteArray banks = "banks\xFF";
         if (relative)
             QVERIFY(QDir::setCurrent(m_dir->path()));
-        const CliRun split = cli(withSettings({QStringLiteral("split"), arguments.last(), QStringLiteral("--mode"),
-                                               QStringLiteral("1"), QStringLiteral("--output-dir"),
-                                               decodePathBytes(relative ? banks : folder + banks)}));
+        const CliRun split =
+            cli(withSettings({QStringLiteral("split"), arguments.last(), QStringLiteral("--mode"), QStringLiteral("1"),
+                              QStringLiteral("--output-dir"), decodePathBytes(relative ? banks : folder + banks)}));
         QDir::setCurrent(before);
         QCOMPARE(split.err, QString());
         QCOMPARE(split.status, CliStatus::Done);
