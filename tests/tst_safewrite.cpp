@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -66,6 +67,7 @@ private slots:
     void largeFile_isWrittenWhole();
     void copyFrom_appendsTheSourceBytes_data();
     void copyFrom_appendsTheSourceBytes();
+    void leftoversOfEarlierRuns_areRemoved();
     void inputLinkedInAsDestination_isNeverReplaced_data();
     void inputLinkedInAsDestination_isNeverReplaced();
 
@@ -504,6 +506,36 @@ void tst_SafeWrite::copyFrom_appendsTheSourceBytes()
     }
     ::close(fd);
     QCOMPARE(readAll(path), kImage + bytes.mid(skipped, copied) + kImage);
+}
+
+// A killed run leaves its hidden temporary file or the old file's second name beside the
+// destination. The next write there removes those that no running writer holds (locks them), and
+// only names of the writer's own pattern for that destination.
+void tst_SafeWrite::leftoversOfEarlierRuns_areRemoved()
+{
+    const QString folder = m_dir->path();
+    const QStringList stale{".image.bin.k3x9q.tmp", ".image.bin.0a.old"};
+    const QStringList kept{".image.bin.held7.tmp", ".image.bin.k3x9q.tmp.keep", ".other.bin.k3x9q.tmp",
+                           ".image.bin..tmp",      "image.bin.k3x9q.tmp",       ".image.bin.K3X9Q.tmp",
+                           ".image.bin.a.b.old"};
+    for (const QString& name : stale + kept)
+        writeFile(folder, name, kOldBytes);
+    QVERIFY(QFile::link(folder + QStringLiteral("/image.bin"), folder + QStringLiteral("/.image.bin.link1.tmp")));
+    writeFile(folder, QStringLiteral("image.bin"), kOldBytes);
+    // A writer that is still busy holds its names locked.
+    const int held = ::open(QFile::encodeName(folder + QStringLiteral("/.image.bin.held7.tmp")).constData(), O_RDONLY);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_SH), 0);
+
+    const Result<void> written = SafeFileWriter::replaceWith(folder + QStringLiteral("/image.bin"), kImage);
+    ::close(held);
+    QVERIFY2(written, qPrintable(written.error_or(QString())));
+    QCOMPARE(readAll(folder + QStringLiteral("/image.bin")), kImage);
+    QStringList expected = kept + QStringList{"image.bin", ".image.bin.link1.tmp"};
+    expected.sort();
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, expected);
 }
 
 void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced_data()

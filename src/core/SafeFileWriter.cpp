@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,8 +17,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorlix {
 
@@ -71,6 +74,25 @@ extern "C" void removeOnSignal(int signalNumber)
 QByteArray joined(const QByteArray& folder, const QByteArray& name)
 {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// Whether name is one that claimFreeName gives beside a file: prefix ("." + the file's name + "."),
+// a random part of digits and small letters, ".tmp" or ".old".
+bool isOwnLeftoverName(QByteArrayView name, QByteArrayView prefix)
+{
+    if (!name.startsWith(prefix) || !(name.endsWith(".tmp") || name.endsWith(".old")))
+        return false;
+    const QByteArrayView random = name.sliced(prefix.size()).chopped(4);
+    return !random.isEmpty() && std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+    });
+}
+
+void closeIfOpen(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 bool isUnsupported(int error)
@@ -186,19 +208,48 @@ void SafeFileWriter::removeNamed(QByteArray& name)
     name.clear();
 }
 
+Result<void> SafeFileWriter::removeLeftovers()
+{
+    const int listing = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return fail(errno);
+    DIR* const folder = ::fdopendir(listing);
+    if (!folder) {
+        const int error = errno;
+        ::close(listing);
+        return fail(error);
+    }
+    const QByteArray prefix = '.' + m_name.left(kMaxNameInTemporary) + '.';
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_type != DT_LNK && isOwnLeftoverName(entry->d_name, prefix))
+            removeIfStale(entry->d_name);
+    }
+    if (::closedir(folder) != 0)
+        return fail(errno);
+    return {};
+}
+
+void SafeFileWriter::removeIfStale(const char* name)
+{
+    // Only a regular file is opened; one whose lock can be taken has no writer left.
+    int fd = ::openat(m_folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat details;
+    if (fd >= 0 && ::fstat(fd, &details) == 0 && S_ISREG(details.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlinkat(m_folderFd, name, 0);
+    closeIfOpen(fd);
+}
+
 void SafeFileWriter::discard()
 {
     if (m_committed)
         return;
     m_dataSync.reset();  // it syncs through the descriptor closed here
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    closeIfOpen(m_fd);
     removeNamed(m_temporaryName);
     forgetForSignal(TemporaryFile);
     removeNamed(m_backupName);
     forgetForSignal(OldFileAside);
+    closeIfOpen(m_backupLock);
     if (m_folderFd >= 0) {
         ::close(m_folderFd);
         m_folderFd = -1;
@@ -237,6 +288,8 @@ Result<void> SafeFileWriter::open()
         return fail(errno);
     if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
         return allowed;
+    if (const Result<void> removed = removeLeftovers(); !removed)
+        return removed;
     if (const Result<void> created = createTemporary(); !created)
         return created;
     m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
@@ -248,6 +301,7 @@ Result<void> SafeFileWriter::createTemporary()
     m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (m_fd >= 0) {
         m_unnamed = true;
+        ::flock(m_fd, LOCK_SH | LOCK_NB);  // before it gets a name
         return {};
     }
     if (!isUnsupported(errno))
@@ -262,6 +316,7 @@ Result<void> SafeFileWriter::createTemporary()
     if (!named)
         return fail(named.error());
     m_temporaryName = *named;
+    ::flock(m_fd, LOCK_SH | LOCK_NB);
     return {};
 }
 
@@ -377,6 +432,13 @@ Result<void> SafeFileWriter::keepOldFileAside()
     struct stat old;
     if (::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Result<void>() : fail(errno);
+    // Locked before it gets its second name, so that no other writer takes that name for a leftover.
+    // A file this process may not read goes without.
+    m_backupLock = ::openat(m_folderFd, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (m_backupLock >= 0)
+        ::flock(m_backupLock, LOCK_SH | LOCK_NB);
+    else if (errno != EACCES && errno != EPERM && errno != ELOOP)
+        return fail(errno);
     const Result<QByteArray, int> named =
         claimFreeName(m_folder, m_name, ".old", OldFileAside, [this](const QByteArray& name) {
             return ::linkat(m_folderFd, m_name.constData(), m_folderFd, name.constData(), 0) == 0 ? 0 : errno;
@@ -409,11 +471,6 @@ Result<void> SafeFileWriter::commit()
         if (const Result<void> linked = linkTemporary(); !linked)
             return linked;
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        return fail(errno);
-
     // The old file gets a second name first, so that a failure after the rename can put it back.
     if (const Result<void> aside = keepOldFileAside(); !aside)
         return aside;
@@ -439,11 +496,21 @@ Result<void> SafeFileWriter::commit()
         }
         return fail(error);
     };
+    // The temporary file's descriptor holds its lock, so it is closed only once its name is gone; a
+    // close that reports a failure of the data puts the old file back.
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return rollBack(errno);
     if (::fsync(m_folderFd) != 0)
         return rollBack(errno);
     const int folderFd = m_folderFd;
     m_folderFd = -1;
     if (::close(folderFd) != 0)
+        return rollBack(errno);
+    // The old file's lock goes just before its second name.
+    const int backupLock = std::exchange(m_backupLock, -1);
+    if (backupLock >= 0 && ::close(backupLock) != 0)
         return rollBack(errno);
     removeNamed(m_backupName);
     forgetForSignal(OldFileAside);

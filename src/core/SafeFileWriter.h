@@ -35,6 +35,9 @@ struct ProtectedFile {
 // old file, or its absence, is left as it was. The new file keeps the old one's permission bits; a
 // new file gets the default ones (0666 less the umask). A destination that is a symbolic link has its
 // target replaced. The path may use "\" between folders.
+// A writer holds a shared lock (flock) on its temporary file and on the old file's second name while
+// they exist; what a killed run left beside the destination under those names, unlocked, is removed by
+// the next writer of that destination.
 class SafeFileWriter final {
 public:
     explicit SafeFileWriter(const QString& path);
@@ -82,6 +85,10 @@ private:
     Result<void> keepOldFileAside();
     Result<void> writeBack();
     void removeNamed(QByteArray& name);
+    // Removes what killed runs left beside the destination: names of the writer's own pattern that no
+    // running writer holds locked.
+    Result<void> removeLeftovers();
+    void removeIfStale(const char* name);
 
     QString m_path;
     QList<ProtectedFile> m_protected;
@@ -90,6 +97,7 @@ private:
     QByteArray m_name;
     int m_folderFd = -1;
     int m_fd = -1;
+    int m_backupLock = -1;       // holds a lock on the old file while it has its second name
     bool m_unnamed = false;      // the temporary file has no name yet
     QByteArray m_temporaryName;  // in the folder, while it has one
     QByteArray m_backupName;     // a second name of the old file while it is being replaced
