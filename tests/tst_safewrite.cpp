@@ -68,6 +68,8 @@ private slots:
     void copyFrom_appendsTheSourceBytes_data();
     void copyFrom_appendsTheSourceBytes();
     void leftoversOfEarlierRuns_areRemoved();
+    void noRoom_isFoundBeforeWriting_data();
+    void noRoom_isFoundBeforeWriting();
     void inputLinkedInAsDestination_isNeverReplaced_data();
     void inputLinkedInAsDestination_isNeverReplaced();
 
@@ -536,6 +538,44 @@ void tst_SafeWrite::leftoversOfEarlierRuns_areRemoved()
     QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.sort();
     QCOMPARE(left, expected);
+}
+
+void tst_SafeWrite::noRoom_isFoundBeforeWriting_data()
+{
+    QTest::addColumn<QString>("free");  // the free bytes the file system reports, "" for the real ones
+    QTest::addColumn<bool>("reservationFails");
+    QTest::addColumn<QString>("reason");
+    const QString size = QString::number(kLargeImage.size());
+    QTest::newRow("less free than the image")
+        << "4096" << false << "The file needs " + size + " bytes, but only 4096 bytes are free on its file system.";
+    QTest::newRow("the reservation finds no room")
+        << "" << true << "No space left on device: the file needs " + size + " bytes.";
+}
+
+// An image that does not fit its file system is refused before a byte of it is written.
+void tst_SafeWrite::noRoom_isFoundBeforeWriting()
+{
+    QFETCH(QString, free);
+    QFETCH(bool, reservationFails);
+    QFETCH(QString, reason);
+    const QString target = outFolder() + QStringLiteral("/image.bin");
+    prepare(target, true, true);
+    QProcessEnvironment faults;
+    if (!free.isEmpty())
+        faults.insert(QStringLiteral("QUORLIX_FAULT_FREE_BYTES"), free);
+    if (reservationFails) {
+        faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("fallocate"));
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
+        faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(ENOSPC));
+    }
+    const Outcome outcome = run(QStringLiteral("compile"), target, faults);
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.err.startsWith("quorlix-cli: Cannot write the compiled BIN file: " + target.toUtf8() + '\n'
+                                    + reason.toUtf8() + '\n'),
+             outcome.err.constData());
+    QCOMPARE(readAll(target), kOldBytes);
+    QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"image.bin"});
 }
 
 void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced_data()

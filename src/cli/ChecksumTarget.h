@@ -30,6 +30,7 @@ public:
 
     void setProtectedFiles(const QList<ProtectedFile>& files) override { m_inner->setProtectedFiles(files); }
     Result<void> open() override;
+    Result<void> reserve(qint64 size) override { return m_inner->reserve(size); }
     Result<void> write(const char* data, qint64 size) override;
     Result<void> commit() override;
     char* lendBlock(qint64 size) override;

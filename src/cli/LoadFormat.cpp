@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -140,6 +141,11 @@ public:
         m_output.reset();
         if (Result<void> opened = m_inner->open(); !opened)
             return opened;
+        // The load file's own length is what the destination must have room for.
+        if (struct stat details; ::fstat(m_file->descriptor(), &details) == 0) {
+            if (Result<void> reserved = m_inner->reserve(qint64(details.st_size)); !reserved)
+                return reserved;
+        }
         std::vector<char> block(static_cast<std::size_t>(kBlockSize));
         for (qint64 offset = 0;;) {
             const ssize_t read = ::pread(m_file->descriptor(), block.data(), block.size(), off_t(offset));

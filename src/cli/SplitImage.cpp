@@ -129,6 +129,8 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         if (const Result<void> opened = out.open(); !opened)
             return stopped(QStringLiteral("Cannot create the bank file ") + quoted(bank.path) + QStringLiteral(": ")
                            + opened.error());
+        if (const Result<void> reserved = out.reserve(bankSize); !reserved)
+            return unwritten(bank.path, reserved.error());
         const QString what = QStringLiteral("Writing: ") + fileNameOf(bank.path);
         for (qint64 left = bankSize; left > 0;) {
             const qint64 read = image.read(block.data(), qMin(qint64(block.size()), left));

@@ -165,6 +165,8 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
     target->setProtectedFiles(inputs);
     if (const Result<void> opened = target->open(); !opened)
         return failure(CompileFailureKind::ImageNotCreated, destination, opened.error());
+    if (const Result<void> reserved = target->reserve(qint64(request.binCount) * request.binFileSize); !reserved)
+        return failure(CompileFailureKind::ImageNotWritten, destination, reserved.error());
 
     m_feedback.prepareBars(request.binFileSize, request.binCount - 1);
     BarFeed totalBar(request.binCount - 1);

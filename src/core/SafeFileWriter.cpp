@@ -9,6 +9,7 @@
 
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <atomic>
@@ -141,6 +142,8 @@ Result<void> SafeFileWriter::replaceWith(const QString& path, const QByteArray& 
     SafeFileWriter file(path);
     if (Result<void> opened = file.open(); !opened)
         return opened;
+    if (Result<void> reserved = file.reserve(bytes.size()); !reserved)
+        return reserved;
     if (Result<void> written = file.write(bytes.constData(), bytes.size()); !written)
         return written;
     return file.commit();
@@ -261,6 +264,7 @@ Result<void> SafeFileWriter::open()
 {
     discard();
     m_written = 0;
+    m_reserved = 0;
     m_writtenBack = 0;
     m_copyInKernel = true;
     m_committed = false;
@@ -317,6 +321,28 @@ Result<void> SafeFileWriter::createTemporary()
         return fail(named.error());
     m_temporaryName = *named;
     ::flock(m_fd, LOCK_SH | LOCK_NB);
+    return {};
+}
+
+Result<void> SafeFileWriter::reserve(qint64 size)
+{
+    if (m_fd < 0)
+        return fail(EBADF);
+    struct statvfs system;
+    if (::fstatvfs(m_fd, &system) == 0) {
+        const qint64 free = qint64(system.f_bavail) * qint64(system.f_frsize);
+        if (size > free)
+            return fail(QStringLiteral("The file needs %1 bytes, but only %2 bytes are free on its file system.")
+                            .arg(size)
+                            .arg(free));
+    }
+    if (size <= 0 || ::fallocate(m_fd, 0, 0, size) == 0) {
+        m_reserved = qMax<qint64>(size, 0);
+        return {};
+    }
+    if (errno == ENOSPC || errno == EDQUOT)
+        return fail(systemReason(errno) + QStringLiteral(": the file needs %1 bytes.").arg(size));
+    // Other failures mean the file system reserves nothing ahead; the writes find out then.
     return {};
 }
 
@@ -459,6 +485,9 @@ Result<void> SafeFileWriter::commit()
     if (m_fd < 0)
         return fail(EBADF);
     if (m_keepMode && ::fchmod(m_fd, m_mode) != 0)
+        return fail(errno);
+    // Space reserved beyond what was written is not part of the file.
+    if (m_reserved > m_written && ::ftruncate(m_fd, m_written) != 0)
         return fail(errno);
     // A write-back that failed in the background counts as the final sync's failure: the system
     // tells it only once.

@@ -52,6 +52,10 @@ public:
 
     // Each step gives the system's reason when it fails; the writer is dropped then.
     Result<void> open();
+    // After open: the file will be size bytes long. A file system with less free space refuses it
+    // with both numbers; where the file system can, the space is reserved, so that a full disk is
+    // found before anything is written.
+    Result<void> reserve(qint64 size);
     // All size bytes, continued over short writes and interruptions.
     Result<void> write(const char* data, qint64 size);
     // Appends up to size bytes read from sourceFd at its current position, in the kernel where the
@@ -104,6 +108,7 @@ private:
     bool m_keepMode = false;
     unsigned m_mode = 0;
     qint64 m_written = 0;
+    qint64 m_reserved = 0;                           // the length reserve gave the file
     qint64 m_writtenBack = 0;                        // bytes handed to early write-back so far
     std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
     bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between

@@ -16,9 +16,11 @@
 //                         instead of failing, the call first makes the path LINK_NAME a symbolic
 //                         link to LINK_TARGET (whatever stood there goes) and then runs: a name
 //                         swapped by someone else at that moment
+//   QUORLIX_FAULT_FREE_BYTES  fstatvfs of a descriptor in the folder reports this many bytes free
+//                         (not counted)
 //
 // Besides the calls above, QUORLIX_FAULT_CALL may be stat (stat, lstat, fstatat and their 64-bit
-// names) or any, which counts every call the shim sees in the folder.
+// names), fallocate, or any, which counts every call the shim sees in the folder.
 #define _GNU_SOURCE
 #include <sys/types.h>
 
@@ -31,6 +33,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #define MAX_FDS 65536
@@ -320,4 +323,45 @@ int fstatat64(int dirfd, const char* path, struct stat64* details, int flags)
         return -1;
     int (*real)(int, const char*, struct stat64*, int) = dlsym(RTLD_NEXT, "fstatat64");
     return real(dirfd, path, details, flags);
+}
+
+int fallocate(int fd, int mode, off_t offset, off_t size)
+{
+    if (fdInFolder(fd) && injectHere("fallocate"))
+        return -1;
+    int (*real)(int, int, off_t, off_t) = dlsym(RTLD_NEXT, "fallocate");
+    return real(fd, mode, offset, size);
+}
+
+int fallocate64(int fd, int mode, off64_t offset, off64_t size)
+{
+    if (fdInFolder(fd) && injectHere("fallocate"))
+        return -1;
+    int (*real)(int, int, off64_t, off64_t) = dlsym(RTLD_NEXT, "fallocate64");
+    return real(fd, mode, offset, size);
+}
+
+static void reportFree(int fd, unsigned long blockSize, fsblkcnt_t* available)
+{
+    const char* free = env("QUORLIX_FAULT_FREE_BYTES");
+    if (fdInFolder(fd) && free)
+        *available = (fsblkcnt_t)(strtoull(free, NULL, 10) / blockSize);
+}
+
+int fstatvfs(int fd, struct statvfs* details)
+{
+    int (*real)(int, struct statvfs*) = dlsym(RTLD_NEXT, "fstatvfs");
+    const int result = real(fd, details);
+    if (result == 0)
+        reportFree(fd, details->f_frsize, &details->f_bavail);
+    return result;
+}
+
+int fstatvfs64(int fd, struct statvfs64* details)
+{
+    int (*real)(int, struct statvfs64*) = dlsym(RTLD_NEXT, "fstatvfs64");
+    const int result = real(fd, details);
+    if (result == 0)
+        reportFree(fd, details->f_frsize, (fsblkcnt_t*)&details->f_bavail);
+    return result;
 }
