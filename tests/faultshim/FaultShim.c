@@ -22,6 +22,8 @@
 // Besides the calls above, QUORLIX_FAULT_CALL may be stat (stat, lstat, fstatat and their 64-bit
 // names), fallocate, or any, which counts every call the shim sees in the folder.
 #define _GNU_SOURCE
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include <dlfcn.h>
@@ -32,8 +34,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #define MAX_FDS 65536
@@ -277,37 +277,20 @@ int sync_file_range(int fd, off64_t offset, off64_t size, unsigned int flags)
     return real(fd, offset, size, flags);
 }
 
-int stat(const char* path, struct stat* details)
-{
-    if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))
-        return -1;
-    int (*real)(const char*, struct stat*) = dlsym(RTLD_NEXT, "stat");
-    return real(path, details);
-}
+// stat, stat64, lstat and lstat64: a path, counted as "stat".
+#define PATH_STAT(name, type)                                      \
+    int name(const char* path, type* details)                      \
+    {                                                              \
+        if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))    \
+            return -1;                                             \
+        int (*real)(const char*, type*) = dlsym(RTLD_NEXT, #name); \
+        return real(path, details);                                \
+    }
 
-int stat64(const char* path, struct stat64* details)
-{
-    if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))
-        return -1;
-    int (*real)(const char*, struct stat64*) = dlsym(RTLD_NEXT, "stat64");
-    return real(path, details);
-}
-
-int lstat(const char* path, struct stat* details)
-{
-    if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))
-        return -1;
-    int (*real)(const char*, struct stat*) = dlsym(RTLD_NEXT, "lstat");
-    return real(path, details);
-}
-
-int lstat64(const char* path, struct stat64* details)
-{
-    if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))
-        return -1;
-    int (*real)(const char*, struct stat64*) = dlsym(RTLD_NEXT, "lstat64");
-    return real(path, details);
-}
+PATH_STAT(stat, struct stat)
+PATH_STAT(stat64, struct stat64)
+PATH_STAT(lstat, struct stat)
+PATH_STAT(lstat64, struct stat64)
 
 int fstatat(int dirfd, const char* path, struct stat* details, int flags)
 {
