@@ -232,6 +232,86 @@ private slots:
         QCOMPARE(run.out, line({}, file, QByteArray("123456789")));
     }
 
+    void controlCharacters_areShownEscaped_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("escape sequence") << QByteArray("esc\x1b[2J.bin") << "esc\\x1b[2J.bin";
+        QTest::newRow("newline") << QByteArray("two\nlines.bin") << "two\\nlines.bin";
+        QTest::newRow("tab and carriage return") << QByteArray("a\tb\rc.bin") << "a\\tb\\rc.bin";
+        QTest::newRow("DEL") << QByteArray("del\x7f.bin") << "del\\x7f.bin";
+    }
+
+    // Names reach the terminal with their control characters escaped: a result stays one line and
+    // a name cannot send escape sequences. JSON keeps the name exact.
+    void controlCharacters_areShownEscaped()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        const QString file = writeFile(m_dir->path(), QString::fromUtf8(name), kSlotA);
+        const QString folder = m_dir->path() + u'/';
+        const CliRun text = cli({QStringLiteral("checksum"), file});
+        QCOMPARE(text.status, CliStatus::Done);
+        QCOMPARE(text.out, line({}, folder + shown, kSlotA));
+        const CliRun json = cli({QStringLiteral("checksum"), file, QStringLiteral("--json")});
+        QVERIFY2(
+            json.out.contains(
+                QString::fromUtf8(QJsonDocument(QJsonArray{file}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)),
+            qPrintable(json.out));
+        const CliRun missing = cli({QStringLiteral("checksum"), file + QStringLiteral(".gone")});
+        QCOMPARE(missing.err, "quorlix-cli: Cannot read '" + folder + shown + ".gone': No such file\n");
+    }
+
+    void nonUtf8Names_compileKeepsTheirBytes_data()
+    {
+        QTest::addColumn<bool>("relative");  // named from the working folder
+        QTest::newRow("absolute") << false;
+        QTest::newRow("relative") << true;
+    }
+
+    // Slot files and an output named on the command line with bytes that are not UTF-8 are those files.
+    void nonUtf8Names_compileKeepsTheirBytes()
+    {
+        QFETCH(bool, relative);
+        const QByteArray folder = QFile::encodeName(m_dir->path()) + '/';
+        const QByteArray names[] = {"bad\xFF-a.bin", "bad\xFF-b.bin", "bad\xFF-c.bin"};
+        QStringList arguments{QStringLiteral("compile"), QStringLiteral("--mode"), QStringLiteral("1")};
+        for (qsizetype i = 0; i < 3; ++i) {
+            const int fd = ::open((folder + names[i]).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, kImage.constData() + 4 * i, 4), ssize_t(4));
+            ::close(fd);
+            arguments.append(decodePathBytes(relative ? names[i] : folder + names[i]));
+        }
+        const QByteArray image = "bad\xFF.bin.img";
+        arguments << QStringLiteral("--output") << decodePathBytes(relative ? image : folder + image);
+        const QString before = QDir::currentPath();
+        if (relative)
+            QVERIFY(QDir::setCurrent(m_dir->path()));
+        const CliRun run = cli(withSettings(arguments));
+        QDir::setCurrent(before);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, CliStatus::Done);
+        const int fd = ::open((folder + image).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        char bytes[16];
+        const ssize_t read = ::read(fd, bytes, sizeof bytes);
+        ::close(fd);
+        QCOMPARE(QByteArray(bytes, int(read)), kImage);
+
+        // And split into a folder of such a name.
+        const QByteArray banks = "banks\xFF";
+        if (relative)
+            QVERIFY(QDir::setCurrent(m_dir->path()));
+        const CliRun split =
+            cli(withSettings({QStringLiteral("split"), arguments.last(), QStringLiteral("--mode"), QStringLiteral("1"),
+                              QStringLiteral("--output-dir"), decodePathBytes(relative ? banks : folder + banks)}));
+        QDir::setCurrent(before);
+        QCOMPARE(split.err, QString());
+        QCOMPARE(split.status, CliStatus::Done);
+        QVERIFY(::access((folder + banks + "/02-_.bin").constData(), F_OK) == 0);
+    }
+
     // Blocks of any size give the checksums of the whole, the background SHA-1 as well, and the
     // CRC32 of two parts combine into that of their concatenation.
     void checksum_blockwise_matchesWhole()
@@ -591,32 +671,46 @@ private slots:
         QTest::addColumn<QStringList>("binFiles");
         QTest::addColumn<QByteArray>("slotB");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("options");
         const QStringList good{QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"),
                                QStringLiteral("%APP/bins/c.bin")};
         QTest::newRow("wrong-size slot")
             << "" << 1 << good << QByteArray("12345")
             << "quorlix-cli: BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  "
-               "Please verify that this file is 4 bytes long.\n";
+               "Please verify that this file is 4 bytes long.\n"
+            << QStringList();
         QTest::newRow("empty slot")
             << "" << 1 << QStringList{good[0], QString(), good[2]} << kSlotB
-            << "quorlix-cli: BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n";
+            << "quorlix-cli: BIN File Missing: ON/OFF\nCannot Find: \nPlease verify that this file exists.\n"
+            << QStringList();
         QTest::newRow("missing slot file")
             << "" << 1 << QStringList{good[0], good[1], QStringLiteral("%APP/bins/none.bin")} << kSlotB
             << "quorlix-cli: BIN File Missing: *\nCannot Find: %1/bins/none.bin\nPlease verify that this file "
-               "exists.\n";
+               "exists.\n"
+            << QStringList();
+        // A file of /proc reports no length but has content: it is no slot file, even where padding
+        // would fill the slot up.
+        QTest::newRow("slot file of /proc")
+            << "" << 1 << QStringList{good[0], QStringLiteral("/proc/self/environ"), good[2]} << kSlotB
+            << "quorlix-cli: Cannot read the BIN file of slot ON/OFF, '/proc/self/environ': Not a regular file\n"
+            << QStringList{"--pad", "0xFF"};
         QTest::newRow("mode not in settings")
-            << "" << 9 << good << kSlotB << "quorlix-cli: The project's EPROM mode 9 is not a mode of the settings.\n";
+            << "" << 9 << good << kSlotB << "quorlix-cli: The project's EPROM mode 9 is not a mode of the settings.\n"
+            << QStringList();
         QTest::newRow("more files than slots")
             << "" << 1 << (good + good.mid(0, 1)) << kSlotB
             << "quorlix-cli: Error\nThe project file '%1/project.xml' lists 4 BIN files; no EPROM "
-               "mode of the settings has more than 3 slots.\n";
+               "mode of the settings has more than 3 slots.\n"
+            << QStringList();
         QTest::newRow("not well-formed") << "cli/not-well-formed.xml" << 0 << QStringList() << kSlotB
                                          << "quorlix-cli: " + kNotLoaded + "\nProject file: '"
-                                                + fixturePath("cli/not-well-formed.xml") + "'\n";
+                                                + fixturePath("cli/not-well-formed.xml") + "'\n"
+                                         << QStringList();
         QTest::newRow("bad epromMode")
             << "cli/bad-mode.xml" << 0 << QStringList() << kSlotB
             << "quorlix-cli: Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
-                   + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n";
+                   + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n"
+            << QStringList();
     }
 
     void compile_refuses()
@@ -626,12 +720,13 @@ private slots:
         QFETCH(QStringList, binFiles);
         QFETCH(QByteArray, slotB);
         QFETCH(QString, message);
+        QFETCH(QStringList, options);
         writeSlots(slotB);
         const QByteArray old("old image");
         writeFile(m_dir->path(), QStringLiteral("image.bin"), old);
         const QString file =
             project.isEmpty() ? writeProject(mode, binFiles, QStringLiteral("%APP/image.bin")) : fixturePath(project);
-        const CliRun run = cli(withSettings({QStringLiteral("compile"), file}));
+        const CliRun run = cli(withSettings(QStringList{QStringLiteral("compile"), file} + options));
         QCOMPARE(run.status, CliStatus::Failed);
         QCOMPARE(run.err, message.replace(QStringLiteral("%1"), m_dir->path()));
         QVERIFY(run.out.isEmpty());

@@ -387,18 +387,26 @@ void tst_Compile::oneSlot_fillsTheTotalBar()
 void tst_Compile::slotChangedBeforeItsCopy_writesNothing_data()
 {
     QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("padded");
     QTest::addColumn<QString>("message");
-    QTest::newRow("vanishes") << "remove" << missingMessage("SW1", "{dir}/b.bin");
-    QTest::newRow("grows") << "grow" << sizeMessage("SW1", "{dir}/b.bin", 4);
-    QTest::newRow("shrinks") << "shrink" << sizeMessage("SW1", "{dir}/b.bin", 4);
-    QTest::newRow("becomes a folder") << "folder" << missingMessage("SW1", "{dir}/b.bin");
+    QTest::newRow("vanishes") << "remove" << false << missingMessage("SW1", "{dir}/b.bin");
+    QTest::newRow("grows") << "grow" << false << sizeMessage("SW1", "{dir}/b.bin", 4);
+    QTest::newRow("shrinks") << "shrink" << false << sizeMessage("SW1", "{dir}/b.bin", 4);
+    QTest::newRow("becomes a folder") << "folder" << false << missingMessage("SW1", "{dir}/b.bin");
+    // A padding byte fills up what the check found short, not what the file lost since.
+    QTest::newRow("shrinks, padded") << "shrink" << true << sizeMessage("SW1", "{dir}/b.bin", 4);
+    QTest::newRow("grows, padded") << "grow" << true << sizeMessage("SW1", "{dir}/b.bin", 4);
+    QTest::newRow("short file grows, padded") << "short grows" << true << sizeMessage("SW1", "{dir}/b.bin", 4);
 }
 
 void tst_Compile::slotChangedBeforeItsCopy_writesNothing()
 {
     QFETCH(QString, change);
+    QFETCH(bool, padded);
     QFETCH(QString, message);
 
+    if (change == "short grows")
+        writeFile(m_dir->path(), QStringLiteral("b.bin"), QByteArray::fromHex("1011"));
     // Between the check and the copy the compile lets events run; that is when the file changes.
     RecordingFeedback feedback;
     const QString victim = path(QStringLiteral("b.bin"));
@@ -411,11 +419,13 @@ void tst_Compile::slotChangedBeforeItsCopy_writesNothing()
             QVERIFY(QDir().mkdir(victim));
         if (change == "grow")
             writeFile(m_dir->path(), QStringLiteral("b.bin"), QByteArray::fromHex("1011121314"));
-        if (change == "shrink")
+        if (change == "shrink" || change == "short grows")
             writeFile(m_dir->path(), QStringLiteral("b.bin"), QByteArray::fromHex("101112"));
     };
     std::map<QString, QByteArray> expected;
-    const CompileRequest compile = request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin"));
+    CompileRequest compile = request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/old.bin"));
+    if (padded)
+        compile.padByte = quint8(0xEE);
     QVERIFY(!feedback.record(CompileEngine(feedback).compile(compile)));
 
     QCOMPARE(feedback.texts(), QStringList{expand(message)});
@@ -517,6 +527,9 @@ void tst_Compile::fileExists_data()
     QTest::newRow("a link to a file") << "{dir}/link.bin" << true;
     QTest::newRow("a broken link") << "{dir}/broken.bin" << false;
     QTest::newRow("a pipe") << "{dir}/pipe.bin" << false;
+    // Files of the kernel's own file systems report a size that is not their content.
+    QTest::newRow("a file of /proc") << "/proc/self/environ" << false;
+    QTest::newRow("a file of /sys") << "/sys/devices/system/cpu/online" << false;
 }
 
 void tst_Compile::fileExists()

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -66,6 +67,11 @@ private slots:
     void largeFile_isWrittenWhole();
     void copyFrom_appendsTheSourceBytes_data();
     void copyFrom_appendsTheSourceBytes();
+    void leftoversOfEarlierRuns_areRemoved();
+    void noRoom_isFoundBeforeWriting_data();
+    void noRoom_isFoundBeforeWriting();
+    void inputLinkedInAsDestination_isNeverReplaced_data();
+    void inputLinkedInAsDestination_isNeverReplaced();
 
 private:
     // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
@@ -74,6 +80,11 @@ private:
     // The slot files and project of a compile, and the old file; large: mode 2 of the test settings,
     // two slots of 9 MiB, so that the image passes the write-back and background sync steps.
     void prepare(const QString& target, bool withOld, bool large = false);
+    // The test settings in the folder in, where the commands read them.
+    void writeSettings()
+    {
+        writeFile(inFolder(), QStringLiteral("settings.xml"), readAll(fixturePath(QStringLiteral("cli/settings.xml"))));
+    }
     Outcome run(const QString& tool, const QString& target, const QProcessEnvironment& faults);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -100,6 +111,8 @@ void tst_SafeWrite::prepare(const QString& target, bool withOld, bool large)
         writeFile(inFolder(), QStringLiteral("c.bin"), kImage.mid(8, 4));
         writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(1, inFolder(), {"a.bin", "b.bin", "c.bin"}));
     }
+    writeSettings();
+    writeFile(inFolder(), QStringLiteral("image.img"), kImage);
     if (withOld)
         writeFile(outFolder(), QFileInfo(target).fileName(), kOldBytes);
 }
@@ -116,10 +129,17 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
     environment.insert(QStringLiteral("QUORLIX_FAULT_LOG"), log);
     QProcess process;
     process.setProcessEnvironment(environment);
+    const QStringList settings{QStringLiteral("--settings"), inFolder() + QStringLiteral("/settings.xml")};
     if (tool == QLatin1String("compile"))
         process.start(QStringLiteral(QUORLIX_CLI),
-                      {QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"), QStringLiteral("--output"),
-                       target, QStringLiteral("--settings"), fixturePath(QStringLiteral("cli/settings.xml"))});
+                      QStringList{QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"),
+                                  QStringLiteral("--output"), target}
+                          + settings);
+    else if (tool == QLatin1String("split"))  // the image of mode 1 in the folder in, into banks in the target
+        process.start(QStringLiteral(QUORLIX_CLI),
+                      QStringList{QStringLiteral("split"), inFolder() + QStringLiteral("/image.img"),
+                                  QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--output-dir"), target}
+                          + settings);
     else
         process.start(QStringLiteral(QUORLIX_PROJECT_SAVER), {target});
     Outcome outcome;
@@ -295,6 +315,7 @@ void tst_SafeWrite::unreadableSlotFile_saysWhy()
     writeFile(outFolder(), QStringLiteral("b.bin"), kImage.mid(4, 4));
     writeFile(inFolder(), QStringLiteral("c.bin"), kImage.mid(8, 4));
     writeFile(inFolder(), QStringLiteral("p.xml"), projectXml(1, m_dir->path(), {"in/a.bin", "out/b.bin", "in/c.bin"}));
+    writeSettings();
     QProcessEnvironment faults;
     faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("openat"));
     faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
@@ -487,6 +508,131 @@ void tst_SafeWrite::copyFrom_appendsTheSourceBytes()
     }
     ::close(fd);
     QCOMPARE(readAll(path), kImage + bytes.mid(skipped, copied) + kImage);
+}
+
+// A killed run leaves its hidden temporary file or the old file's second name beside the
+// destination. The next write there removes those that no running writer holds (locks them), and
+// only names of the writer's own pattern for that destination.
+void tst_SafeWrite::leftoversOfEarlierRuns_areRemoved()
+{
+    const QString folder = m_dir->path();
+    const QStringList stale{".image.bin.k3x9q.tmp", ".image.bin.0a.old"};
+    const QStringList kept{".image.bin.held7.tmp", ".image.bin.k3x9q.tmp.keep", ".other.bin.k3x9q.tmp",
+                           ".image.bin..tmp",      "image.bin.k3x9q.tmp",       ".image.bin.K3X9Q.tmp",
+                           ".image.bin.a.b.old"};
+    for (const QString& name : stale + kept)
+        writeFile(folder, name, kOldBytes);
+    QVERIFY(QFile::link(folder + QStringLiteral("/image.bin"), folder + QStringLiteral("/.image.bin.link1.tmp")));
+    writeFile(folder, QStringLiteral("image.bin"), kOldBytes);
+    // A writer that is still busy holds its names locked.
+    const int held = ::open(QFile::encodeName(folder + QStringLiteral("/.image.bin.held7.tmp")).constData(), O_RDONLY);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_SH), 0);
+
+    const Result<void> written = SafeFileWriter::replaceWith(folder + QStringLiteral("/image.bin"), kImage);
+    ::close(held);
+    QVERIFY2(written, qPrintable(written.error_or(QString())));
+    QCOMPARE(readAll(folder + QStringLiteral("/image.bin")), kImage);
+    QStringList expected = kept + QStringList{"image.bin", ".image.bin.link1.tmp"};
+    expected.sort();
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, expected);
+}
+
+void tst_SafeWrite::noRoom_isFoundBeforeWriting_data()
+{
+    QTest::addColumn<QString>("free");  // the free bytes the file system reports, "" for the real ones
+    QTest::addColumn<bool>("reservationFails");
+    QTest::addColumn<QString>("reason");
+    const QString size = QString::number(kLargeImage.size());
+    QTest::newRow("less free than the image")
+        << "4096" << false << "The file needs " + size + " bytes, but only 4096 bytes are free on its file system.";
+    QTest::newRow("the reservation finds no room")
+        << "" << true << "No space left on device: the file needs " + size + " bytes.";
+}
+
+// An image that does not fit its file system is refused before a byte of it is written.
+void tst_SafeWrite::noRoom_isFoundBeforeWriting()
+{
+    QFETCH(QString, free);
+    QFETCH(bool, reservationFails);
+    QFETCH(QString, reason);
+    const QString target = outFolder() + QStringLiteral("/image.bin");
+    prepare(target, true, true);
+    QProcessEnvironment faults;
+    if (!free.isEmpty())
+        faults.insert(QStringLiteral("QUORLIX_FAULT_FREE_BYTES"), free);
+    if (reservationFails) {
+        faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("fallocate"));
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
+        faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(ENOSPC));
+    }
+    const Outcome outcome = run(QStringLiteral("compile"), target, faults);
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.err.startsWith("quorlix-cli: Cannot write the compiled BIN file: " + target.toUtf8() + '\n'
+                                    + reason.toUtf8() + '\n'),
+             outcome.err.constData());
+    QCOMPARE(readAll(target), kOldBytes);
+    QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"image.bin"});
+}
+
+void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("name");   // the file written in the folder out that becomes a link
+    QTest::addColumn<QString>("input");  // the input in the folder in it then leads to
+    QTest::newRow("compile, to a slot file") << "compile"
+                                             << "image.bin"
+                                             << "a.bin";
+    QTest::newRow("compile, to the project") << "compile"
+                                             << "image.bin"
+                                             << "p.xml";
+    QTest::newRow("compile, to the settings") << "compile"
+                                              << "image.bin"
+                                              << "settings.xml";
+    QTest::newRow("split, first bank to the image") << "split"
+                                                    << "00-ON_OFF.bin"
+                                                    << "image.img";
+    QTest::newRow("split, last bank to the image") << "split"
+                                                   << "02-_.bin"
+                                                   << "image.img";
+}
+
+// Someone else makes the destination a symbolic link to an input while the command runs, after its
+// checks. Tried at each call the command makes in the destination's folder in turn: whenever it
+// happens, the input is never replaced.
+void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, name);
+    QFETCH(QString, input);
+    const QString target = tool == QLatin1String("compile") ? outFolder() + QStringLiteral("/image.bin") : outFolder();
+    const QString inputPath = inFolder() + u'/' + input;
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("any"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_LINK_NAME"), outFolder() + u'/' + name);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_LINK_TARGET"), inputPath);
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 200, "the runs never end");
+        prepare(target, false);
+        const QByteArray before = readAll(inputPath);
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        const QString at = QStringLiteral("call #%1: %2").arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(!outcome.crashed, qPrintable(at));
+        QVERIFY2(readAll(inputPath) == before, qPrintable(at));
+        QVERIFY2(QFileInfo(inputPath).isFile() && !QFileInfo(inputPath).isSymLink(), qPrintable(at));
+        if (!outcome.injected) {
+            QCOMPARE(outcome.exitCode, 0);
+            break;
+        }
+        ++points;
+        QVERIFY2(outcome.exitCode == 0 || !outcome.err.isEmpty(), qPrintable(at));
+    }
+    QVERIFY(points > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_SafeWrite)

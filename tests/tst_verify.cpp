@@ -576,6 +576,54 @@ private slots:
         QVERIFY2(gap.err.contains(QStringLiteral("has no data from 0x14 to 0x17")), qPrintable(gap.err));
     }
 
+    void format_oneAddressTwice_data()
+    {
+        QTest::addColumn<int>("address");  // where a record gives the image's bytes again, one of them changed
+        QTest::addColumn<int>("changed");  // the byte of that record that differs, -1 for none
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("same values again") << 5 << -1 << true;
+        QTest::newRow("another value, over an earlier record") << 5 << 2 << false;
+        QTest::newRow("another value, over the record just before") << 56 << 7 << false;
+    }
+
+    // A load file may give one address twice only with the same value.
+    void format_oneAddressTwice()
+    {
+        QFETCH(int, address);
+        QFETCH(int, changed);
+        QFETCH(bool, accepted);
+        const QStringList files = writeBanks();
+        const QByteArray whole = image();
+        // Intel HEX data records of 16 bytes, then the one that repeats addresses, then the end.
+        const auto record = [](int at, const QByteArray& bytes) {
+            QByteArray body = char(bytes.size()) + QByteArray(1, char(at >> 8)) + char(at & 0xFF) + '\0' + bytes;
+            int sum = 0;
+            for (const char c : std::as_const(body))
+                sum += quint8(c);
+            return ':' + (body + char(-sum & 0xFF)).toHex().toUpper() + '\n';
+        };
+        QByteArray hex;
+        for (int at = 0; at < whole.size(); at += 16)
+            hex += record(at, whole.mid(at, 16));
+        QByteArray again = whole.mid(address, 10);
+        if (changed >= 0)
+            again[changed] = char(~again[changed]);
+        hex += record(address, again) + ":00000001FF\n";
+        const CliRun run =
+            cli(QStringList{"verify", writeFile(m_dir->path(), "twice.hex", hex), "--format", "ihex", "--mode", "4"}
+                + files);
+        if (accepted) {
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.status, CliStatus::Done);
+            return;
+        }
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.err, QStringLiteral("quorlix-cli: The load file '%1' gives two different values for the "
+                                         "address 0x%2.\n")
+                              .arg(path("twice.hex"))
+                              .arg(address + changed, 0, 16));
+    }
+
     void format_bad()
     {
         const CliRun run =

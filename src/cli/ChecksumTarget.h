@@ -28,7 +28,9 @@ public:
     ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,
                    ImageChecksums& sink);
 
+    void setProtectedFiles(const QList<ProtectedFile>& files) override { m_inner->setProtectedFiles(files); }
     Result<void> open() override;
+    Result<void> reserve(qint64 size) override { return m_inner->reserve(size); }
     Result<void> write(const char* data, qint64 size) override;
     Result<void> commit() override;
     char* lendBlock(qint64 size) override;

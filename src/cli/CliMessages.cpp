@@ -55,11 +55,13 @@ QString compileFailureText(const CompileFailure& failure, bool toStandardOutput)
         return QStringLiteral("Cannot write the image to standard output: ") + failure.reason;
     // A slot file that is there but cannot be read says why, not that it cannot be found.
     if (failure.kind == CompileFailureKind::SlotFileMissing && !failure.reason.isEmpty())
-        return QStringLiteral("Cannot read the BIN file of slot ") + failure.switchPosition + QStringLiteral(", ")
-               + quoted(failure.path) + QStringLiteral(": ") + failure.reason;
+        return QStringLiteral("Cannot read the BIN file of slot ") + terminalText(failure.switchPosition)
+               + QStringLiteral(", ") + quoted(failure.path) + QStringLiteral(": ") + failure.reason;
     // The window's words, with the slot files' full paths rather than their path tags.
     CompileFailure expanded = failure;
-    expanded.written = failure.path;
+    expanded.written = terminalText(failure.path);
+    expanded.path = terminalText(failure.path);
+    expanded.switchPosition = terminalText(failure.switchPosition);
     return compileFailureMessage(expanded).value_or(MessageRequest{}).text;
 }
 

@@ -10,10 +10,13 @@
 #include <QFile>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -59,6 +62,37 @@ Result<void> writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
     return {};
 }
 
+// The first address in [start, start + size) where data differs from the byte that the covered
+// ranges of the file already hold for it; nothing when they agree or hold none of them. Else the
+// system's reason.
+Result<std::optional<qint64>> firstConflict(int fd, const std::map<qint64, qint64>& covered, qint64 start,
+                                            const char* data, qint64 size)
+{
+    const qint64 end = start + size;
+    auto range = covered.upper_bound(start);
+    if (range != covered.begin())
+        --range;
+    for (; range != covered.end() && range->first < end; ++range) {
+        const qint64 from = qMax(range->first, start);
+        const qint64 to = qMin(range->second, end);
+        if (from >= to)
+            continue;
+        std::vector<char> held(std::size_t(to - from));
+        for (qint64 done = 0; done < to - from;) {
+            const ssize_t read = ::pread(fd, held.data() + done, std::size_t(to - from - done), off_t(from + done));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                return unexpected(read < 0 ? systemError() : QStringLiteral("it ended early"));
+            done += read;
+        }
+        const auto differs = std::mismatch(held.begin(), held.end(), data + (from - start)).first;
+        if (differs != held.end())
+            return std::optional<qint64>(from + (differs - held.begin()));
+    }
+    return std::optional<qint64>();
+}
+
 class LoadFileTarget final : public ImageTarget {
 public:
     LoadFileTarget(std::unique_ptr<ImageTarget> inner, LoadFormat format, qint64 imageSize)
@@ -66,6 +100,7 @@ public:
     {
     }
 
+    void setProtectedFiles(const QList<ProtectedFile>& files) override { m_inner->setProtectedFiles(files); }
     Result<void> open() override
     {
         Result<AnonymousFile> file = AnonymousFile::create();
@@ -106,6 +141,11 @@ public:
         m_output.reset();
         if (Result<void> opened = m_inner->open(); !opened)
             return opened;
+        // The load file's own length is what the destination must have room for.
+        if (struct stat details; ::fstat(m_file->descriptor(), &details) == 0) {
+            if (Result<void> reserved = m_inner->reserve(qint64(details.st_size)); !reserved)
+                return reserved;
+        }
         std::vector<char> block(static_cast<std::size_t>(kBlockSize));
         for (qint64 offset = 0;;) {
             const ssize_t read = ::pread(m_file->descriptor(), block.data(), block.size(), off_t(offset));
@@ -241,9 +281,21 @@ Result<LoadedImage> readLoadFile(const QString& path, LoadFormat format, const Q
         qint64 end = start + qint64(record.get_length());
         if (end > kMaxLoadFileImage)
             return unexpected(QStringLiteral("The load file %1 holds data beyond 4 GiB.").arg(quoted(name)));
+        // An address given twice must have the same value both times; the bytes given before are
+        // all in the file by now, as pending ends where this record starts.
+        const char* const bytes = reinterpret_cast<const char*>(record.get_data());
+        const Result<std::optional<qint64>> conflict =
+            firstConflict(image.file.descriptor(), covered, start, bytes, qint64(record.get_length()));
+        if (!conflict)
+            return unexpected(QStringLiteral("Cannot read back the data of ") + quoted(name) + QStringLiteral(": ")
+                              + conflict.error());
+        if (*conflict)
+            return unexpected(QStringLiteral("The load file %1 gives two different values for the address 0x%2.")
+                                  .arg(quoted(name))
+                                  .arg(**conflict, 0, 16));
         if (pending.isEmpty())
             pendingStart = start;
-        pending.append(reinterpret_cast<const char*>(record.get_data()), qsizetype(record.get_length()));
+        pending.append(bytes, qsizetype(record.get_length()));
         qint64 from = start;
         auto next = covered.upper_bound(start);
         if (next != covered.begin()) {

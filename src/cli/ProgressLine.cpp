@@ -1,5 +1,7 @@
 #include "cli/ProgressLine.h"
 
+#include "cli/Report.h"
+
 namespace quorlix {
 
 namespace {
@@ -33,7 +35,7 @@ void ProgressLine::update(qint64 done, const QString& what)
         return;
     m_percent = percent;
     m_what = what;
-    m_err << kClearLine << what << QStringLiteral("  %1%").arg(percent);
+    m_err << kClearLine << terminalText(what) << QStringLiteral("  %1%").arg(percent);
     m_err.flush();
     m_drawn = true;
 }

@@ -2,20 +2,44 @@
 
 #include "cli/DatFile.h"
 
+#include <algorithm>
+
 namespace quorlix {
+
+QString terminalText(const QString& text)
+{
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0); };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString shown;
+    shown.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!isControl(c))
+            shown += c;
+        else if (c == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (c == u'\t')
+            shown += QStringLiteral("\\t");
+        else if (c == u'\r')
+            shown += QStringLiteral("\\r");
+        else
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
 
 QString quoted(const QString& text)
 {
-    return u'\'' + text + u'\'';
+    return u'\'' + terminalText(text) + u'\'';
 }
 
 QString checksumLine(const ChecksumRecord& record)
 {
     QString line;
     if (record.index >= 0)
-        line = record.label + u'\t';
-    return line + record.path + u'\t' + QString::number(record.sum.size) + u'\t' + record.sum.crc32Hex() + u'\t'
-           + record.sum.sha1Hex();
+        line = terminalText(record.label) + u'\t';
+    return line + terminalText(record.path) + u'\t' + QString::number(record.sum.size) + u'\t' + record.sum.crc32Hex()
+           + u'\t' + record.sum.sha1Hex();
 }
 
 QJsonObject checksumJson(const ChecksumRecord& record)
@@ -36,7 +60,10 @@ QJsonObject checksumJson(const ChecksumRecord& record)
 
 QString ExtraFields::addTo(const QString& line) const
 {
-    return fields.isEmpty() ? line : line + u'\t' + fields.join(u'\t');
+    QString joined = line;
+    for (const QString& field : fields)
+        joined += u'\t' + terminalText(field);
+    return joined;
 }
 
 QJsonObject ExtraFields::addTo(QJsonObject object) const

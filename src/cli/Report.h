@@ -8,7 +8,12 @@
 
 namespace quorlix {
 
-// A name or text as the messages quote it, in single quotes.
+// Text from a name, a label or a DAT as the terminal is given it: control characters are shown
+// escaped, as "\n", "\t", "\r" or "\x1b", so that a name keeps a result on its line and sends the
+// terminal no escape sequence.
+QString terminalText(const QString& text);
+
+// A name or text as the messages quote it, in single quotes, shown as terminalText shows it.
 QString quoted(const QString& text);
 
 // One line of checksum output: a slot or bank (with its index and switch label), an image or a file.
@@ -19,7 +24,8 @@ struct ChecksumRecord {
     ChecksumResult sum;
 };
 
-// The text line: [label TAB] path TAB size TAB CRC32 TAB SHA-1. The label stands only in slot lines.
+// The text line: [label TAB] path TAB size TAB CRC32 TAB SHA-1. The label stands only in slot lines;
+// label and path as terminalText shows them.
 QString checksumLine(const ChecksumRecord& record);
 
 // The same as a JSON object: index and label for a slot, then path (as "file" for a slot), size,

@@ -4,12 +4,15 @@
 #include "cli/Report.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
+#include "core/PathText.h"
 #include "core/SafeFileWriter.h"
 #include "slots/SlotLayout.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -27,6 +30,13 @@ QString safeLabel(const QString& label)
     for (const QChar c : label.left(kMaxLabelLength))
         safe += c.isLetterOrNumber() || QStringLiteral("-_.+").contains(c) ? c : QChar(u'_');
     return safe;
+}
+
+// Whether anything, a link that leads nowhere included, has the name.
+bool nameTaken(const QString& path)
+{
+    struct stat details;
+    return ::lstat(systemPath(path).constData(), &details) == 0;
 }
 
 const QString kNothingWritten = QStringLiteral("\nNothing was written.");
@@ -66,8 +76,17 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
                               .arg(expected));
 
     const QString folder = FileSystemService::platformPath(outputDir);
-    if (!QDir().mkpath(folder))
+    createFolderPath(folder + u'/');
+    if (!folderExists(folder))
         return unexpected(QStringLiteral("Cannot create the folder ") + quoted(outputDir) + u'.');
+
+    // The image's identity now (and that of the load file it was read from), which every bank is
+    // compared with again at its own write.
+    QList<ProtectedFile> sources;
+    for (const std::optional<FileIdentity>& identity : {openFileIdentity(image.handle()), fileIdentityOf(source)}) {
+        if (identity && (sources.isEmpty() || sources.first().identity != *identity))
+            sources.append({*identity, quoted(source)});
+    }
 
     SplitOutcome outcome;
     const QStringList labels = switchLabels(mode.switchDisplay);
@@ -82,7 +101,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
                               + kNothingWritten);
         if (const Result<void> writable = writableAsFile(path); !writable)
             return unexpected(writable.error() + kNothingWritten);
-        if (!force && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
+        if (!force && nameTaken(path))
             existing.append(QStringLiteral("The file ") + quoted(path) + QStringLiteral(" exists already."));
         outcome.banks.append({label, path, {}});
     }
@@ -106,10 +125,13 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     };
     for (SplitBank& bank : outcome.banks) {
         SafeFileWriter out(bank.path);
+        out.setProtectedFiles(sources);
         if (const Result<void> opened = out.open(); !opened)
             return stopped(QStringLiteral("Cannot create the bank file ") + quoted(bank.path) + QStringLiteral(": ")
                            + opened.error());
-        const QString what = QStringLiteral("Writing: ") + QFileInfo(bank.path).fileName();
+        if (const Result<void> reserved = out.reserve(bankSize); !reserved)
+            return unwritten(bank.path, reserved.error());
+        const QString what = QStringLiteral("Writing: ") + fileNameOf(bank.path);
         for (qint64 left = bankSize; left > 0;) {
             const qint64 read = image.read(block.data(), qMin(qint64(block.size()), left));
             if (read <= 0)

@@ -345,9 +345,13 @@ QString summary(const VerifyOutcome& outcome)
 QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
 {
     QStringList lines;
-    for (qsizetype i = 0; i < outcome.banks.size(); ++i)
-        lines.append(bankReport(request, outcome, i, dat).fields.join(u'\t'));
-    lines.append(request.dumpName + u'\t' + QString::number(outcome.dumpSize) + u'\t' + summary(outcome));
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
+        QStringList fields = bankReport(request, outcome, i, dat).fields;
+        for (QString& field : fields)
+            field = terminalText(field);
+        lines.append(fields.join(u'\t'));
+    }
+    lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t' + summary(outcome));
     return lines;
 }
 

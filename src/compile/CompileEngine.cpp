@@ -93,38 +93,46 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
     if (!checked)
         return unexpected(checked.error());
     if (request.streamed)
-        return writeImage(request, slotFiles, request.destination);
+        return writeImage(request, slotFiles, *checked, request.destination, {});
     const QString destination = destinationPath(request.destination, request.compilationPath, request.programFolder);
     if (destination.isEmpty())
         return failure(CompileFailureKind::NoDestination);
-    if (const Result<void, CompileFailure> allowed =
-            destinationAllowed(destination, slotFiles, *checked, request.protectedInputs);
-        !allowed)
+    const QList<ProtectedFile> inputs = inputsOf(slotFiles, *checked, request.protectedInputs);
+    if (const Result<void, CompileFailure> allowed = destinationAllowed(destination, inputs); !allowed)
         return unexpected(allowed.error());
     if (const Result<void, CompileFailure> ready = destinationFolderReady(destination); !ready)
         return unexpected(ready.error());
-    return writeImage(request, slotFiles, destination);
+    return writeImage(request, slotFiles, *checked, destination, inputs);
+}
+
+QList<ProtectedFile> CompileEngine::inputsOf(const QList<CompileSlot>& slotFiles, const std::vector<SlotCheck>& checked,
+                                             const QStringList& protectedInputs)
+{
+    QList<ProtectedFile> inputs;
+    for (qsizetype i = 0; i < slotFiles.size(); ++i) {
+        if (const std::optional<FileIdentity>& identity = checked[std::size_t(i)].identity)
+            inputs.append({*identity, slotFiles[i].binFile});
+    }
+    for (const QString& input : protectedInputs) {
+        if (const std::optional<FileIdentity> identity = fileIdentityOf(input))
+            inputs.append({*identity, input});
+    }
+    return inputs;
 }
 
 Result<void, CompileFailure> CompileEngine::destinationAllowed(const QString& destination,
-                                                               const QList<CompileSlot>& slotFiles,
-                                                               const std::vector<SlotCheck>& checked,
-                                                               const QStringList& protectedInputs)
+                                                               const QList<ProtectedFile>& inputs)
 {
     if (const Result<void> writable = writableAsFile(destination); !writable)
         return failure(CompileFailureKind::DestinationNotAFile, destination, writable.error());
-    // A destination that does not exist yet replaces nothing; one that does is compared once, with
-    // the identities the checks found for the slot files.
+    // A destination that does not exist yet replaces nothing; the image's writer compares it with
+    // the inputs again where it puts the image in place.
     const std::optional<FileIdentity> replaced = fileIdentityOf(destination);
     if (!replaced)
         return {};
-    for (qsizetype i = 0; i < slotFiles.size(); ++i) {
-        if (checked[std::size_t(i)].identity == replaced)
-            return failure(CompileFailureKind::DestinationIsInput, slotFiles[i].binFile);
-    }
-    for (const QString& input : protectedInputs) {
-        if (fileIdentityOf(input) == replaced)
-            return failure(CompileFailureKind::DestinationIsInput, input);
+    for (const ProtectedFile& input : inputs) {
+        if (input.identity == *replaced)
+            return failure(CompileFailureKind::DestinationIsInput, input.name);
     }
     return {};
 }
@@ -147,20 +155,26 @@ Result<void, CompileFailure> CompileEngine::destinationFolderReady(const QString
 
 Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileRequest& request,
                                                                 const QList<CompileSlot>& slotFiles,
-                                                                const QString& destination)
+                                                                const std::vector<SlotCheck>& checked,
+                                                                const QString& destination,
+                                                                const QList<ProtectedFile>& inputs)
 {
     // The image goes to a temporary file that replaces the old image only once it is complete; an
     // early return drops the temporary file and leaves the old image as it was.
     const std::unique_ptr<ImageTarget> target = m_openTarget(destination);
+    target->setProtectedFiles(inputs);
     if (const Result<void> opened = target->open(); !opened)
         return failure(CompileFailureKind::ImageNotCreated, destination, opened.error());
+    if (const Result<void> reserved = target->reserve(qint64(request.binCount) * request.binFileSize); !reserved)
+        return failure(CompileFailureKind::ImageNotWritten, destination, reserved.error());
 
     m_feedback.prepareBars(request.binFileSize, request.binCount - 1);
     BarFeed totalBar(request.binCount - 1);
     std::vector<char> block(std::size_t(qMin(kBlockSize, qint64(request.binFileSize) + 1)));
     CompileReport report;
     for (qsizetype i = 0; i < request.binCount; ++i) {
-        const Result<qint64, CompileFailure> padded = copySlot(request, slotFiles[i], *target, destination, block);
+        const Result<qint64, CompileFailure> padded =
+            copySlot(request, slotFiles[i], checked[std::size_t(i)].size, *target, destination, block);
         if (!padded)
             return unexpected(padded.error());
         report.paddedBytes.append(*padded);
@@ -175,8 +189,8 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
 }
 
 Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& slot,
-                                                       ImageTarget& target, const QString& destination,
-                                                       std::vector<char>& block)
+                                                       qint64 checkedSize, ImageTarget& target,
+                                                       const QString& destination, std::vector<char>& block)
 {
     const qint64 expected = request.binFileSize;
     BarFeed fileBar(request.binFileSize);
@@ -187,8 +201,8 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     QElapsedTimer sinceEvents;
     sinceEvents.start();
 
-    // A file that cannot be read now, or whose length is no longer the one checked, ends the
-    // compile as the checks would have.
+    // A file that cannot be read now, or that gives more or fewer bytes than its check found, ends
+    // the compile as the checks would have: padding fills up only what the check found short.
     const auto missing = [&](const QString& reason) {
         return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slot, expected, reason));
     };
@@ -203,9 +217,9 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     // that works on written blocks after write returns lends the blocks to read into.
     FileCopier* const copier = target.fileCopier();
     for (;;) {
-        // At most one byte past the expected end tells a longer file without reading it all; that
+        // At most one byte past the checked end tells a longer file without reading it all; that
         // byte reaches only the image that the refusal below drops.
-        const qint64 wanted = qMin(qint64(block.size()), expected + 1 - copied);
+        const qint64 wanted = qMin(qint64(block.size()), checkedSize + 1 - copied);
         qint64 read = 0;
         if (copier) {
             const Result<qint64, CopyFailure> copiedNow = copier->copyFrom(source.handle(), wanted);
@@ -220,7 +234,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
             if (!readNow)
                 return missing(readNow.error());
             read = *readNow;
-            if (read > 0 && copied + read <= expected) {
+            if (read > 0 && copied + read <= checkedSize) {
                 if (const Result<void> written = target.write(buffer, read); !written)
                     return unwritten(written.error());
             }
@@ -228,7 +242,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
         if (read == 0)
             break;
         copied += read;
-        if (copied > expected)
+        if (copied > checkedSize)
             break;
         if (fileBar.changes(qint32(copied)))
             m_feedback.setFileBarValue(qint32(copied));
@@ -240,6 +254,8 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
         if (read < wanted && source.size() == copied)
             break;
     }
+    if (copied != checkedSize)
+        return unexpected(slotFailure(CompileFailureKind::SlotFileWrongSize, slot, expected));
     qint64 padded = 0;
     if (copied < expected && request.padByte) {
         // The rest of the bank is the padding byte.

@@ -43,16 +43,20 @@ public:
     Result<CompileReport, CompileFailure> compile(const CompileRequest& request);
 
 private:
-    // slotFiles: the request's binCount slots, as the compile reads them, and what their checks found.
+    // The files the image must not replace: the slot files (slotFiles, the request's binCount slots
+    // as the compile reads them) with the identities their checks found, and the protected inputs.
+    static QList<ProtectedFile> inputsOf(const QList<CompileSlot>& slotFiles, const std::vector<SlotCheck>& checked,
+                                         const QStringList& protectedInputs);
     static Result<void, CompileFailure> destinationAllowed(const QString& destination,
-                                                           const QList<CompileSlot>& slotFiles,
-                                                           const std::vector<SlotCheck>& checked,
-                                                           const QStringList& protectedInputs);
+                                                           const QList<ProtectedFile>& inputs);
     Result<void, CompileFailure> destinationFolderReady(const QString& destination);
     Result<CompileReport, CompileFailure> writeImage(const CompileRequest& request, const QList<CompileSlot>& slotFiles,
-                                                     const QString& destination);
-    Result<qint64, CompileFailure> copySlot(const CompileRequest& request, const CompileSlot& slot, ImageTarget& target,
-                                            const QString& destination, std::vector<char>& block);
+                                                     const std::vector<SlotCheck>& checked, const QString& destination,
+                                                     const QList<ProtectedFile>& inputs);
+    // Copies the slot's file, which must give exactly the checkedSize bytes its check found; the
+    // padding bytes written after it.
+    Result<qint64, CompileFailure> copySlot(const CompileRequest& request, const CompileSlot& slot, qint64 checkedSize,
+                                            ImageTarget& target, const QString& destination, std::vector<char>& block);
 
     CompileFeedback& m_feedback;
     ImageTargetFactory m_openTarget;

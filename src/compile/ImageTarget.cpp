@@ -14,8 +14,10 @@ class SaveFileTarget final : public ImageTarget, public FileCopier {
 public:
     explicit SaveFileTarget(const QString& path) : m_file(path) {}
 
+    void setProtectedFiles(const QList<ProtectedFile>& files) override { m_file.setProtectedFiles(files); }
     // The writer removes its temporary file when it is destroyed without a commit.
     Result<void> open() override { return m_file.open(); }
+    Result<void> reserve(qint64 size) override { return m_file.reserve(size); }
     Result<void> write(const char* data, qint64 size) override { return m_file.write(data, size); }
     Result<void> commit() override { return m_file.commit(); }
     FileCopier* fileCopier() override { return this; }
@@ -51,6 +53,15 @@ private:
 };
 
 }  // namespace
+
+void ImageTarget::setProtectedFiles(const QList<ProtectedFile>&)
+{
+}
+
+Result<void> ImageTarget::reserve(qint64)
+{
+    return {};
+}
 
 char* ImageTarget::lendBlock(qint64)
 {

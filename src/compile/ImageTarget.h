@@ -31,7 +31,14 @@ class ImageTarget {
 public:
     virtual ~ImageTarget() = default;
 
+    // Files the target must never replace, compared again where it puts the image in place; a target
+    // that replaces no file (the default) has none to compare.
+    virtual void setProtectedFiles(const QList<ProtectedFile>& files);
+
     virtual Result<void> open() = 0;
+    // After open: the image will be size bytes long. A target that replaces a file refuses a size
+    // that its file system has no room for, before anything is written; the default takes any size.
+    virtual Result<void> reserve(qint64 size);
     virtual Result<void> write(const char* data, qint64 size) = 0;
     // Puts the complete image in place of the earlier file.
     virtual Result<void> commit() = 0;

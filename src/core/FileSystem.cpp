@@ -3,12 +3,16 @@
 #include "core/PathEncoding.h"
 #include "core/PathText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +24,31 @@ namespace {
 bool statPath(const QString& path, struct stat& details)
 {
     return !path.isEmpty() && ::stat(systemPath(path).constData(), &details) == 0;
+}
+
+// Whether the open file lies on one of the kernel's own file systems, whose files report a length
+// that is not their content (a file of /proc reports 0 bytes and gives more).
+bool onKernelFileSystem(int fd)
+{
+    struct statfs system;
+    if (::fstatfs(fd, &system) != 0)
+        return false;
+    switch (system.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -78,6 +107,10 @@ Result<int> openRegularFile(const QString& path)
     const int fd = ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return unexpected(systemReason(errno));
+    if (onKernelFileSystem(fd)) {
+        ::close(fd);
+        return unexpected(QStringLiteral("Not a regular file"));
+    }
     return fd;
 }
 
@@ -118,10 +151,30 @@ std::optional<FileIdentity> fileIdentityOf(const QString& path)
     return FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
 }
 
+std::optional<FileIdentity> openFileIdentity(int fd)
+{
+    struct stat details;
+    if (::fstat(fd, &details) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
+}
+
 bool isSameFile(const QString& first, const QString& second)
 {
     const std::optional<FileIdentity> identity = fileIdentityOf(first);
     return identity && identity == fileIdentityOf(second);
+}
+
+QString absolutePathOf(const QString& path)
+{
+    if (path.startsWith(u'/'))
+        return QDir::cleanPath(path);
+    char* const folder = ::getcwd(nullptr, 0);
+    if (!folder)
+        return QDir::cleanPath(path);
+    const QString absolute = decodePathBytes(folder) + u'/' + path;
+    std::free(folder);
+    return QDir::cleanPath(absolute);
 }
 
 bool createFolder(const QString& path)

@@ -35,7 +35,8 @@ qint64 fileSize(const QString& path);
 // Opens a regular file (or a link to one) for reading and gives its descriptor; else why not: ""
 // when nothing stands at the path, "Not a regular file", or the system's reason ("Permission
 // denied"). The kind is asked first: a folder, a pipe or a device is never opened, which could wait
-// for ever on a pipe or act on a device.
+// for ever on a pipe or act on a device. A file of the kernel's own file systems (/proc, /sys, ...)
+// is not a regular file either: its length says nothing of its content.
 Result<int> openRegularFile(const QString& path);
 
 // True when a regular file of that path can be opened for reading (it is closed again at once);
@@ -55,9 +56,15 @@ struct FileIdentity {
 
 // The identity of the file at path; nothing when there is none or it cannot be asked.
 std::optional<FileIdentity> fileIdentityOf(const QString& path);
+// The identity of an open file; nothing when it cannot be asked.
+std::optional<FileIdentity> openFileIdentity(int fd);
 
 // True when both paths name one existing file: a second name, a hard link or a symbolic link is caught.
 bool isSameFile(const QString& first, const QString& second);
+
+// The path made absolute from the working folder and cleaned of "." and ".." as text, with every
+// byte of both kept (QFileInfo would turn bytes that are not UTF-8 into U+FFFD).
+QString absolutePathOf(const QString& path);
 
 // Creates the folder; its parent must exist. True when the folder exists afterwards.
 bool createFolder(const QString& path);

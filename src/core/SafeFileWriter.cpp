@@ -7,7 +7,9 @@
 
 #include <QRandomGenerator>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,8 +18,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorlix {
 
@@ -73,6 +77,25 @@ QByteArray joined(const QByteArray& folder, const QByteArray& name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// Whether name is one that claimFreeName gives beside a file: prefix ("." + the file's name + "."),
+// a random part of digits and small letters, ".tmp" or ".old".
+bool isOwnLeftoverName(QByteArrayView name, QByteArrayView prefix)
+{
+    if (!name.startsWith(prefix) || !(name.endsWith(".tmp") || name.endsWith(".old")))
+        return false;
+    const QByteArrayView random = name.sliced(prefix.size()).chopped(4);
+    return !random.isEmpty() && std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+    });
+}
+
+void closeIfOpen(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
 bool isUnsupported(int error)
 {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
@@ -119,6 +142,8 @@ Result<void> SafeFileWriter::replaceWith(const QString& path, const QByteArray& 
     SafeFileWriter file(path);
     if (Result<void> opened = file.open(); !opened)
         return opened;
+    if (Result<void> reserved = file.reserve(bytes.size()); !reserved)
+        return reserved;
     if (Result<void> written = file.write(bytes.constData(), bytes.size()); !written)
         return written;
     return file.commit();
@@ -149,8 +174,30 @@ SafeFileWriter::~SafeFileWriter()
 
 Unexpected<QString> SafeFileWriter::fail(int error)
 {
+    return fail(systemReason(error));
+}
+
+Unexpected<QString> SafeFileWriter::fail(const QString& reason)
+{
     discard();
-    return unexpected(systemReason(error));
+    return unexpected(reason);
+}
+
+Result<void> SafeFileWriter::replacesNoProtectedFile()
+{
+    if (m_protected.isEmpty())
+        return {};
+    // Links followed: what a later reader of the name would find.
+    struct stat now;
+    if (::fstatat(m_folderFd, m_name.constData(), &now, 0) != 0)
+        return errno == ENOENT ? Result<void>() : fail(errno);
+    const FileIdentity replaced{quint64(now.st_dev), quint64(now.st_ino)};
+    for (const ProtectedFile& file : std::as_const(m_protected)) {
+        if (file.identity == replaced)
+            return fail(QStringLiteral("It is the same file as ") + file.name
+                        + QStringLiteral(", which it must not replace."));
+    }
+    return {};
 }
 
 void SafeFileWriter::removeNamed(QByteArray& name)
@@ -164,19 +211,48 @@ void SafeFileWriter::removeNamed(QByteArray& name)
     name.clear();
 }
 
+Result<void> SafeFileWriter::removeLeftovers()
+{
+    const int listing = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return fail(errno);
+    DIR* const folder = ::fdopendir(listing);
+    if (!folder) {
+        const int error = errno;
+        ::close(listing);
+        return fail(error);
+    }
+    const QByteArray prefix = '.' + m_name.left(kMaxNameInTemporary) + '.';
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_type != DT_LNK && isOwnLeftoverName(entry->d_name, prefix))
+            removeIfStale(entry->d_name);
+    }
+    if (::closedir(folder) != 0)
+        return fail(errno);
+    return {};
+}
+
+void SafeFileWriter::removeIfStale(const char* name)
+{
+    // Only a regular file is opened; one whose lock can be taken has no writer left.
+    int fd = ::openat(m_folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat details;
+    if (fd >= 0 && ::fstat(fd, &details) == 0 && S_ISREG(details.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlinkat(m_folderFd, name, 0);
+    closeIfOpen(fd);
+}
+
 void SafeFileWriter::discard()
 {
     if (m_committed)
         return;
     m_dataSync.reset();  // it syncs through the descriptor closed here
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    closeIfOpen(m_fd);
     removeNamed(m_temporaryName);
     forgetForSignal(TemporaryFile);
     removeNamed(m_backupName);
     forgetForSignal(OldFileAside);
+    closeIfOpen(m_backupLock);
     if (m_folderFd >= 0) {
         ::close(m_folderFd);
         m_folderFd = -1;
@@ -188,6 +264,7 @@ Result<void> SafeFileWriter::open()
 {
     discard();
     m_written = 0;
+    m_reserved = 0;
     m_writtenBack = 0;
     m_copyInKernel = true;
     m_committed = false;
@@ -213,6 +290,10 @@ Result<void> SafeFileWriter::open()
     m_folderFd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folderFd < 0)
         return fail(errno);
+    if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
+        return allowed;
+    if (const Result<void> removed = removeLeftovers(); !removed)
+        return removed;
     if (const Result<void> created = createTemporary(); !created)
         return created;
     m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
@@ -224,6 +305,7 @@ Result<void> SafeFileWriter::createTemporary()
     m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (m_fd >= 0) {
         m_unnamed = true;
+        ::flock(m_fd, LOCK_SH | LOCK_NB);  // before it gets a name
         return {};
     }
     if (!isUnsupported(errno))
@@ -238,6 +320,29 @@ Result<void> SafeFileWriter::createTemporary()
     if (!named)
         return fail(named.error());
     m_temporaryName = *named;
+    ::flock(m_fd, LOCK_SH | LOCK_NB);
+    return {};
+}
+
+Result<void> SafeFileWriter::reserve(qint64 size)
+{
+    if (m_fd < 0)
+        return fail(EBADF);
+    struct statvfs system;
+    if (::fstatvfs(m_fd, &system) == 0) {
+        const qint64 free = qint64(system.f_bavail) * qint64(system.f_frsize);
+        if (size > free)
+            return fail(QStringLiteral("The file needs %1 bytes, but only %2 bytes are free on its file system.")
+                            .arg(size)
+                            .arg(free));
+    }
+    if (size <= 0 || ::fallocate(m_fd, 0, 0, size) == 0) {
+        m_reserved = qMax<qint64>(size, 0);
+        return {};
+    }
+    if (errno == ENOSPC || errno == EDQUOT)
+        return fail(systemReason(errno) + QStringLiteral(": the file needs %1 bytes.").arg(size));
+    // Other failures mean the file system reserves nothing ahead; the writes find out then.
     return {};
 }
 
@@ -353,6 +458,13 @@ Result<void> SafeFileWriter::keepOldFileAside()
     struct stat old;
     if (::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Result<void>() : fail(errno);
+    // Locked before it gets its second name, so that no other writer takes that name for a leftover.
+    // A file this process may not read goes without.
+    m_backupLock = ::openat(m_folderFd, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (m_backupLock >= 0)
+        ::flock(m_backupLock, LOCK_SH | LOCK_NB);
+    else if (errno != EACCES && errno != EPERM && errno != ELOOP)
+        return fail(errno);
     const Result<QByteArray, int> named =
         claimFreeName(m_folder, m_name, ".old", OldFileAside, [this](const QByteArray& name) {
             return ::linkat(m_folderFd, m_name.constData(), m_folderFd, name.constData(), 0) == 0 ? 0 : errno;
@@ -374,6 +486,9 @@ Result<void> SafeFileWriter::commit()
         return fail(EBADF);
     if (m_keepMode && ::fchmod(m_fd, m_mode) != 0)
         return fail(errno);
+    // Space reserved beyond what was written is not part of the file.
+    if (m_reserved > m_written && ::ftruncate(m_fd, m_written) != 0)
+        return fail(errno);
     // A write-back that failed in the background counts as the final sync's failure: the system
     // tells it only once.
     if (const int error = m_dataSync->finish(); error != 0)
@@ -385,14 +500,12 @@ Result<void> SafeFileWriter::commit()
         if (const Result<void> linked = linkTemporary(); !linked)
             return linked;
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        return fail(errno);
-
     // The old file gets a second name first, so that a failure after the rename can put it back.
     if (const Result<void> aside = keepOldFileAside(); !aside)
         return aside;
+    // As late as can be: between this check and the rename the name can still change hands.
+    if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
+        return allowed;
 
     if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0)
         return fail(errno);
@@ -412,11 +525,21 @@ Result<void> SafeFileWriter::commit()
         }
         return fail(error);
     };
+    // The temporary file's descriptor holds its lock, so it is closed only once its name is gone; a
+    // close that reports a failure of the data puts the old file back.
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return rollBack(errno);
     if (::fsync(m_folderFd) != 0)
         return rollBack(errno);
     const int folderFd = m_folderFd;
     m_folderFd = -1;
     if (::close(folderFd) != 0)
+        return rollBack(errno);
+    // The old file's lock goes just before its second name.
+    const int backupLock = std::exchange(m_backupLock, -1);
+    if (backupLock >= 0 && ::close(backupLock) != 0)
         return rollBack(errno);
     removeNamed(m_backupName);
     forgetForSignal(OldFileAside);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/FileSystem.h"
 #include "core/Result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +22,12 @@ struct CopyFailure {
     QString reason;  // in the system's words
 };
 
+// A file that a writer must never replace, an input of what it writes; name is how messages show it.
+struct ProtectedFile {
+    FileIdentity identity;
+    QString name;
+};
+
 // Writes a file so that the earlier file of that path stays as it was until the new one is complete
 // and on the disk. The data goes into a temporary file in the destination's folder (unnamed where
 // the file system allows it), is synced, and then takes the old file's place by a rename; the folder
@@ -27,6 +35,9 @@ struct CopyFailure {
 // old file, or its absence, is left as it was. The new file keeps the old one's permission bits; a
 // new file gets the default ones (0666 less the umask). A destination that is a symbolic link has its
 // target replaced. The path may use "\" between folders.
+// A writer holds a shared lock (flock) on its temporary file and on the old file's second name while
+// they exist; what a killed run left beside the destination under those names, unlocked, is removed by
+// the next writer of that destination.
 class SafeFileWriter final {
 public:
     explicit SafeFileWriter(const QString& path);
@@ -34,8 +45,17 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
+    // The files the writer refuses to replace. They are compared at open and again just before the
+    // rename, with the file the name then leads to in the folder that the rename works in; a name
+    // made a link to one of them after the writer resolved its own path is caught so.
+    void setProtectedFiles(const QList<ProtectedFile>& files) { m_protected = files; }
+
     // Each step gives the system's reason when it fails; the writer is dropped then.
     Result<void> open();
+    // After open: the file will be size bytes long. A file system with less free space refuses it
+    // with both numbers; where the file system can, the space is reserved, so that a full disk is
+    // found before anything is written.
+    Result<void> reserve(qint64 size);
     // All size bytes, continued over short writes and interruptions.
     Result<void> write(const char* data, qint64 size);
     // Appends up to size bytes read from sourceFd at its current position, in the kernel where the
@@ -61,24 +81,34 @@ public:
 
 private:
     Unexpected<QString> fail(int error);  // drops the temporary file, gives the reason
+    Unexpected<QString> fail(const QString& reason);
+    // Fails when the name the rename replaces leads to a protected file.
+    Result<void> replacesNoProtectedFile();
     Result<void> createTemporary();
     Result<void> linkTemporary();
     Result<void> keepOldFileAside();
     Result<void> writeBack();
     void removeNamed(QByteArray& name);
+    // Removes what killed runs left beside the destination: names of the writer's own pattern that no
+    // running writer holds locked.
+    Result<void> removeLeftovers();
+    void removeIfStale(const char* name);
 
     QString m_path;
+    QList<ProtectedFile> m_protected;
     QByteArray m_target;  // the file to replace, links resolved
     QByteArray m_folder;
     QByteArray m_name;
     int m_folderFd = -1;
     int m_fd = -1;
+    int m_backupLock = -1;       // holds a lock on the old file while it has its second name
     bool m_unnamed = false;      // the temporary file has no name yet
     QByteArray m_temporaryName;  // in the folder, while it has one
     QByteArray m_backupName;     // a second name of the old file while it is being replaced
     bool m_keepMode = false;
     unsigned m_mode = 0;
     qint64 m_written = 0;
+    qint64 m_reserved = 0;                           // the length reserve gave the file
     qint64 m_writtenBack = 0;                        // bytes handed to early write-back so far
     std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
     bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between

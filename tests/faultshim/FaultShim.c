@@ -12,7 +12,18 @@
 //   QUORLIX_FAULT_LOG     a file that gets a line for the call that was made to fail
 //   QUORLIX_FAULT_NO_TMPFILE  when "1", unnamed temporary files (O_TMPFILE) are refused in the
 //                         folder with EOPNOTSUPP, as on a file system without them (not counted)
+//   QUORLIX_FAULT_LINK_NAME, QUORLIX_FAULT_LINK_TARGET
+//                         instead of failing, the call first makes the path LINK_NAME a symbolic
+//                         link to LINK_TARGET (whatever stood there goes) and then runs: a name
+//                         swapped by someone else at that moment
+//   QUORLIX_FAULT_FREE_BYTES  fstatvfs of a descriptor in the folder reports this many bytes free
+//                         (not counted)
+//
+// Besides the calls above, QUORLIX_FAULT_CALL may be stat (stat, lstat, fstatat and their 64-bit
+// names), fallocate, or any, which counts every call the shim sees in the folder.
 #define _GNU_SOURCE
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include <dlfcn.h>
@@ -80,11 +91,21 @@ static int injectHere(const char* kind)
 {
     const char* call = env("QUORLIX_FAULT_CALL");
     const char* n = env("QUORLIX_FAULT_N");
-    if (!call || !n || strcmp(call, kind) != 0)
+    if (!call || !n || (strcmp(call, kind) != 0 && strcmp(call, "any") != 0))
         return 0;
     if (++s_count != atol(n))
         return 0;
     note(kind, s_count);
+    const char* linkName = env("QUORLIX_FAULT_LINK_NAME");
+    const char* linkTarget = env("QUORLIX_FAULT_LINK_TARGET");
+    if (linkName && linkTarget) {
+        const int error = errno;
+        unlink(linkName);
+        if (symlink(linkTarget, linkName) != 0)
+            note("symlink failed", s_count);
+        errno = error;
+        return 0;
+    }
     const char* signalNumber = env("QUORLIX_FAULT_SIGNAL");
     if (signalNumber) {
         raise(atoi(signalNumber));
@@ -254,4 +275,76 @@ int sync_file_range(int fd, off64_t offset, off64_t size, unsigned int flags)
         return -1;
     int (*real)(int, off64_t, off64_t, unsigned int) = dlsym(RTLD_NEXT, "sync_file_range");
     return real(fd, offset, size, flags);
+}
+
+// stat, stat64, lstat and lstat64: a path, counted as "stat".
+#define PATH_STAT(name, type)                                      \
+    int name(const char* path, type* details)                      \
+    {                                                              \
+        if (pathInFolder(AT_FDCWD, path) && injectHere("stat"))    \
+            return -1;                                             \
+        int (*real)(const char*, type*) = dlsym(RTLD_NEXT, #name); \
+        return real(path, details);                                \
+    }
+
+PATH_STAT(stat, struct stat)
+PATH_STAT(stat64, struct stat64)
+PATH_STAT(lstat, struct stat)
+PATH_STAT(lstat64, struct stat64)
+
+int fstatat(int dirfd, const char* path, struct stat* details, int flags)
+{
+    if (pathInFolder(dirfd, path) && injectHere("stat"))
+        return -1;
+    int (*real)(int, const char*, struct stat*, int) = dlsym(RTLD_NEXT, "fstatat");
+    return real(dirfd, path, details, flags);
+}
+
+int fstatat64(int dirfd, const char* path, struct stat64* details, int flags)
+{
+    if (pathInFolder(dirfd, path) && injectHere("stat"))
+        return -1;
+    int (*real)(int, const char*, struct stat64*, int) = dlsym(RTLD_NEXT, "fstatat64");
+    return real(dirfd, path, details, flags);
+}
+
+int fallocate(int fd, int mode, off_t offset, off_t size)
+{
+    if (fdInFolder(fd) && injectHere("fallocate"))
+        return -1;
+    int (*real)(int, int, off_t, off_t) = dlsym(RTLD_NEXT, "fallocate");
+    return real(fd, mode, offset, size);
+}
+
+int fallocate64(int fd, int mode, off64_t offset, off64_t size)
+{
+    if (fdInFolder(fd) && injectHere("fallocate"))
+        return -1;
+    int (*real)(int, int, off64_t, off64_t) = dlsym(RTLD_NEXT, "fallocate64");
+    return real(fd, mode, offset, size);
+}
+
+static void reportFree(int fd, unsigned long blockSize, fsblkcnt_t* available)
+{
+    const char* free = env("QUORLIX_FAULT_FREE_BYTES");
+    if (fdInFolder(fd) && free)
+        *available = (fsblkcnt_t)(strtoull(free, NULL, 10) / blockSize);
+}
+
+int fstatvfs(int fd, struct statvfs* details)
+{
+    int (*real)(int, struct statvfs*) = dlsym(RTLD_NEXT, "fstatvfs");
+    const int result = real(fd, details);
+    if (result == 0)
+        reportFree(fd, details->f_frsize, &details->f_bavail);
+    return result;
+}
+
+int fstatvfs64(int fd, struct statvfs64* details)
+{
+    int (*real)(int, struct statvfs64*) = dlsym(RTLD_NEXT, "fstatvfs64");
+    const int result = real(fd, details);
+    if (result == 0)
+        reportFree(fd, details->f_frsize, (fsblkcnt_t*)&details->f_bavail);
+    return result;
 }

@@ -3,11 +3,10 @@
 #include "cli/CliMessages.h"
 #include "cli/Report.h"
 #include "compile/CompileSetup.h"
+#include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "projects/ProjectFile.h"
 #include "slots/SlotLayout.h"
-
-#include <QFileInfo>
 
 namespace quorlix {
 
@@ -101,7 +100,7 @@ Result<SlotSource> slotSource(const CliOptions& options, const Settings& setting
 
 QString commandLinePath(const QString& path)
 {
-    return QFileInfo(FileSystemService::platformPath(path)).absoluteFilePath();
+    return absolutePathOf(FileSystemService::platformPath(path));
 }
 
 }  // namespace quorlix
