@@ -101,11 +101,13 @@ private slots:
         const QStringList noNotes{"", "", "", ""};
         QTest::newRow("all match") << image() << QStringList{"match", "match", "match", "match"} << noNotes;
         QTest::newRow("bank 1, its first byte")
-            << firstByte << QStringList{"match", "differs 0x0 0x10 1", "match", "match"} << noNotes;
+            << firstByte << QStringList{"match", "differs 0x0 0x10 1", "match", "match"}
+            << QStringList{"", "1 range: 0x0", "", ""};
         QTest::newRow("bank 2, its last byte")
-            << lastByte << QStringList{"match", "match", "differs 0xF 0x2F 1", "match"} << noNotes;
-        QTest::newRow("bank 3, in the middle")
-            << middle << QStringList{"match", "match", "match", "differs 0x7 0x37 2"} << noNotes;
+            << lastByte << QStringList{"match", "match", "differs 0xF 0x2F 1", "match"}
+            << QStringList{"", "", "1 range: 0xF", ""};
+        QTest::newRow("bank 3, in the middle") << middle << QStringList{"match", "match", "match", "differs 0x7 0x37 2"}
+                                               << QStringList{"", "", "", "2 ranges: 0x7, 0x9"};
         QTest::newRow("banks 0 and 2 swapped")
             << bank(2) + bank(1) + bank(0) + bank(3)
             << QStringList{"differs 0x0 0x0 16", "match", "differs 0x0 0x20 16", "match"}
