@@ -20,6 +20,9 @@ constexpr qint64 kShiftWindow = 32;      // dump bytes searched for in the image
 constexpr std::size_t kShiftTries = 16;  // shifts checked at most, the smallest first
 constexpr std::size_t kRangesOnLine = 8;
 constexpr quint64 kLowBytes = 0x00FF00FF00FF00FFull;
+// The bytes of a word whose index within it has bit 0, 1 or 2 set (in their lowest bits).
+constexpr quint64 kIndexBits[3] = {0x0100010001000100ull, 0x0101000001010000ull, 0x0101010100000000ull};
+static_assert(std::endian::native == std::endian::little, "the words are read little-endian");
 
 quint64 word(const quint8* at)
 {
@@ -63,6 +66,23 @@ struct Marks {
     quint8 loweredOr = 0;  // bits at 0 where the file has 1
     bool swapped = false;  // the bank is the file with the two bytes of every 16-bit word swapped
 
+    // The 8 bytes at offset at (a multiple of 8) differ as difference tells.
+    void addWord(quint64 difference, qint64 at)
+    {
+        const quint64 bytes = nonZeroBytes(difference);
+        if (firstDifference < 0)
+            firstDifference = at + std::countr_zero(bytes) / 8;
+        differing += byteCount(bytes);
+        quint64 indexOr = 0;
+        quint64 indexAnd = 0;
+        for (int bit = 0; bit < 3; ++bit) {
+            indexOr |= (bytes & kIndexBits[bit]) ? quint64(1) << bit : 0;
+            indexAnd |= (bytes & ~kIndexBits[bit]) ? 0 : quint64(1) << bit;
+        }
+        offsetsOr |= quint64(at) | indexOr;
+        offsetsAnd &= quint64(at) | indexAnd;
+    }
+
     void addBytes(const quint8* bank, const quint8* file, qint64 at, qint64 count)
     {
         for (qint64 k = 0; k < count; ++k) {
@@ -94,7 +114,7 @@ Marks marksOf(Bytes bank, Bytes file)
         differenceOr |= x ^ y;
         raised |= x & ~y;
         lowered |= y & ~x;
-        marks.addBytes(bank.data() + at, file.data() + at, at, 8);
+        marks.addWord(x ^ y, at);
     }
     marks.differenceOr = foldOr(differenceOr);
     marks.bankOr = foldOr(bankOr);
@@ -252,6 +272,10 @@ std::vector<ByteRange> differingRanges(Bytes bank, Bytes file)
 {
     std::vector<ByteRange> ranges;
     for (std::size_t at = 0; at < bank.size(); ++at) {
+        if (at % 8 == 0 && at + 8 <= bank.size() && word(bank.data() + at) == word(file.data() + at)) {
+            at += 7;
+            continue;
+        }
         if (bank[at] == file[at])
             continue;
         if (!ranges.empty() && ranges.back().last == qint64(at) - 1)

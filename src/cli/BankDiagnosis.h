@@ -11,6 +11,23 @@ namespace quorlix {
 
 using Bytes = std::span<const quint8>;
 
+constexpr quint64 kByteLowBits = 0x0101010101010101ull;
+
+// The lowest bit of every byte of value that is not 0.
+constexpr quint64 nonZeroBytes(quint64 value)
+{
+    value |= value >> 4;
+    value |= value >> 2;
+    value |= value >> 1;
+    return value & kByteLowBits;
+}
+
+// How many bytes nonZeroBytes() marked.
+constexpr int byteCount(quint64 marked)
+{
+    return int((marked * kByteLowBits) >> 56);
+}
+
 // Why a bank of a dump differs from its file, from the bytes alone. Each kind holds for every byte of
 // the bank; a bank that fits none gets its differing ranges.
 enum class DiagnosisKind {

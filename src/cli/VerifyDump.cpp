@@ -11,6 +11,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -88,13 +89,10 @@ void countDifferences(const char* a, const char* b, qint64 size, qint64& first, 
         std::memcpy(&y, b + at, 8);
         if (x == y)
             continue;
-        for (int k = 0; k < 8; ++k) {
-            if (a[at + k] != b[at + k]) {
-                if (first < 0)
-                    first = at + k;
-                ++count;
-            }
-        }
+        const quint64 differing = nonZeroBytes(x ^ y);
+        if (first < 0)
+            first = at + std::countr_zero(differing) / 8;
+        count += byteCount(differing);
     }
     for (; at < size; ++at) {
         if (a[at] != b[at]) {
@@ -285,8 +283,7 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
                        {QStringLiteral("differingBytes"), bank.differingBytes},
                        {QStringLiteral("crc32"), bank.bankSum.crc32Hex()},
                        {QStringLiteral("fileCrc32"), bank.fileSum.crc32Hex()},
-                       {QStringLiteral("empty"), bank.diagnosis.kind == DiagnosisKind::Empty},
-                       {QStringLiteral("diagnosis"), diagnosisJson(bank.diagnosis)}};
+                       {QStringLiteral("empty"), bank.diagnosis.kind == DiagnosisKind::Empty}};
     if (!bank.matches) {
         object.insert(QStringLiteral("firstDifference"), bank.firstDifference);
         object.insert(QStringLiteral("firstDifferenceInDump"), bankStart + bank.firstDifference);
@@ -351,8 +348,12 @@ QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome&
 QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
 {
     QJsonArray banks;
-    for (qsizetype i = 0; i < outcome.banks.size(); ++i)
-        banks.append(bankReport(request, outcome, i, dat).json);
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
+        // Built here only: with every range of a bank, the diagnosis can be large.
+        QJsonObject bank = bankReport(request, outcome, i, dat).json;
+        bank.insert(QStringLiteral("diagnosis"), diagnosisJson(outcome.banks[i].diagnosis));
+        banks.append(bank);
+    }
     return {{QStringLiteral("banks"), banks},
             {QStringLiteral("dump"),
              QJsonObject{{QStringLiteral("path"), request.dumpName}, {QStringLiteral("size"), outcome.dumpSize}}},
