@@ -153,12 +153,16 @@ private slots:
         QTest::newRow("weak programming, one byte")
             << withBank(files, 2, [&](const QByteArray&) { return oneByte; }) << 2 << "weakProgramming"
             << "weak programming: 1 byte with bits at 1 where the file has 0" << -1;
-        for (const auto& [line, atOne] : {std::pair{0, false}, std::pair{5, true}, std::pair{7, false}}) {
+        for (const auto& fault : {std::pair{0, false}, std::pair{5, true}, std::pair{7, false}}) {
+            const int line = fault.first;
+            const bool atOne = fault.second;
             QTest::addRow("D%d stuck at %d", line, int(atOne))
                 << withBank(files, 1, [&](const QByteArray& file) { return withDataLine(file, line, atOne); }) << 1
                 << "dataLineStuck" << QStringLiteral("data line D%1 stuck at %2").arg(line).arg(int(atOne)) << -1;
         }
-        for (const auto& [line, atOne] : {std::pair{0, false}, std::pair{6, true}, std::pair{11, false}}) {
+        for (const auto& fault : {std::pair{0, false}, std::pair{6, true}, std::pair{11, false}}) {
+            const int line = fault.first;
+            const bool atOne = fault.second;
             QTest::addRow("A%d stuck at %d", line, int(atOne))
                 << withBank(files, 2, [&](const QByteArray& file) { return withAddressLine(file, line, atOne); }) << 2
                 << "addressLineStuck"
