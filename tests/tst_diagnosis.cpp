@@ -1,9 +1,11 @@
 #include "cli/BankDiagnosis.h"
 
+#include <QJsonArray>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 using namespace quorlix;
@@ -23,12 +25,12 @@ QByteArray randomBytes(QRandomGenerator& random, qsizetype size)
     return bytes;
 }
 
-Files randomFiles(quint32 seed)
+Files randomFiles(quint32 seed, qsizetype size = kBankSize)
 {
     QRandomGenerator random(seed);
     Files files;
     for (int i = 0; i < kBanks; ++i)
-        files.append(randomBytes(random, kBankSize));
+        files.append(randomBytes(random, size));
     return files;
 }
 
@@ -65,7 +67,7 @@ QByteArray withBank(const Files& files, qsizetype bank, const std::function<QByt
 {
     QByteArray dump = imageOf(files);
     const QByteArray changed = change(files[bank]);
-    dump.replace(bank * kBankSize, kBankSize, changed);
+    dump.replace(bank * changed.size(), changed.size(), changed);
     return dump;
 }
 
@@ -225,6 +227,57 @@ private slots:
         QCOMPARE(diagnosisJson(diagnosis).value(QStringLiteral("kind")).toString(), kind);
         QCOMPARE(diagnosisNote(diagnosis), note);
         QCOMPARE(diagnosis.slot, qsizetype(slot));
+        QCOMPARE(diagnosisJson(diagnosis).value(QStringLiteral("ranges")).toArray().size(),
+                 qsizetype(diagnosis.ranges.size()));
+    }
+
+    // Banks of a size that is no multiple of 8 (nor of 2): the last bytes count as well.
+    void diagnoseBank_oddSize_data()
+    {
+        QTest::addColumn<QByteArray>("dump");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("note");  // how it starts
+        const Files files = randomFiles(23, 4099);
+        QTest::newRow("D1 stuck at 1") << withBank(files, 1,
+                                                   [](const QByteArray& file) { return withDataLine(file, 1, true); })
+                                       << "dataLineStuck"
+                                       << "data line D1 stuck at 1";
+        QTest::newRow("D1 stuck at 1 but the last byte, at 0")
+            << withBank(files, 1,
+                        [](const QByteArray& file) {
+                            QByteArray stuck = withDataLine(file, 1, true);
+                            stuck.back() = char(file.back() & ~0x02);
+                            return stuck;
+                        })
+            << "differences"
+            << "";
+        // Its lowest bit at 0 raised, in a byte that does not become 0xFF.
+        QTest::newRow("the last byte raised")
+            << withBank(files, 1,
+                        [](QByteArray file) {
+                            file.back() = file.back() == char(0xFE) ? char(0x00) : file.back();
+                            file.back() = char(file.back() | (1 << std::countr_one(quint8(file.back()))));
+                            return file;
+                        })
+            << "weakProgramming"
+            << "weak programming: 1 byte with bits at 1 where the file has 0";
+        QTest::newRow("blank from the last byte") << withBank(files, 1,
+                                                              [](QByteArray file) {
+                                                                  file.back() = char(0xFF);
+                                                                  return file;
+                                                              })
+                                                  << "stoppedPartWay"
+                                                  << "matches up to 0x1001, then blank from 0x1002";
+    }
+
+    void diagnoseBank_oddSize()
+    {
+        QFETCH(QByteArray, dump);
+        QFETCH(QString, kind);
+        QFETCH(QString, note);
+        const BankDiagnosis diagnosis = diagnose(dump, randomFiles(23, 4099), 1);
+        QCOMPARE(diagnosisJson(diagnosis).value(QStringLiteral("kind")).toString(), kind);
+        QVERIFY2(diagnosisNote(diagnosis).startsWith(note), qPrintable(diagnosisNote(diagnosis)));
     }
 
     // At least 32 bytes at random places changed to random other values: the differing ranges, never
