@@ -22,7 +22,6 @@ constexpr std::size_t kRangesOnLine = 8;
 constexpr quint64 kLowBytes = 0x00FF00FF00FF00FFull;
 // The bytes of a word whose index within it has bit 0, 1 or 2 set (in their lowest bits).
 constexpr quint64 kIndexBits[3] = {0x0100010001000100ull, 0x0101000001010000ull, 0x0101010100000000ull};
-static_assert(std::endian::native == std::endian::little, "the words are read little-endian");
 
 quint64 word(const quint8* at)
 {

@@ -4,12 +4,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <bit>
 #include <span>
 #include <vector>
 
 namespace quorlix {
 
 using Bytes = std::span<const quint8>;
+
+// Words of 8 bytes are read with memcpy: byte i of a word is its bits 8i to 8i+7.
+static_assert(std::endian::native == std::endian::little, "the words are read little-endian");
 
 constexpr quint64 kByteLowBits = 0x0101010101010101ull;
 
