@@ -337,7 +337,7 @@ bool diagnoseFromMarks(const Marks& marks, Bytes bank, Bytes file, BankDiagnosis
 
 QString plural(qint64 count, const char* one)
 {
-    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(one)).arg(count == 1 ? "" : "s");
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(one)).arg(qAbs(count) == 1 ? "" : "s");
 }
 
 QString rangeText(const ByteRange& range)
