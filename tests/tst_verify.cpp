@@ -101,11 +101,13 @@ private slots:
         const QStringList noNotes{"", "", "", ""};
         QTest::newRow("all match") << image() << QStringList{"match", "match", "match", "match"} << noNotes;
         QTest::newRow("bank 1, its first byte")
-            << firstByte << QStringList{"match", "differs 0x0 0x10 1", "match", "match"} << noNotes;
+            << firstByte << QStringList{"match", "differs 0x0 0x10 1", "match", "match"}
+            << QStringList{"", "1 range: 0x0", "", ""};
         QTest::newRow("bank 2, its last byte")
-            << lastByte << QStringList{"match", "match", "differs 0xF 0x2F 1", "match"} << noNotes;
-        QTest::newRow("bank 3, in the middle")
-            << middle << QStringList{"match", "match", "match", "differs 0x7 0x37 2"} << noNotes;
+            << lastByte << QStringList{"match", "match", "differs 0xF 0x2F 1", "match"}
+            << QStringList{"", "", "1 range: 0xF", ""};
+        QTest::newRow("bank 3, in the middle") << middle << QStringList{"match", "match", "match", "differs 0x7 0x37 2"}
+                                               << QStringList{"", "", "", "2 ranges: 0x7, 0x9"};
         QTest::newRow("banks 0 and 2 swapped")
             << bank(2) + bank(1) + bank(0) + bank(3)
             << QStringList{"differs 0x0 0x0 16", "match", "differs 0x0 0x20 16", "match"}
@@ -114,6 +116,13 @@ private slots:
         QTest::newRow("bank 1 all 0xFF") << bank(0) + QByteArray(kBankSize, char(0xFF)) + bank(2) + bank(3)
                                          << QStringList{"match", "differs 0x0 0x10 16", "match", "match"}
                                          << QStringList{"", "empty: not programmed", "", ""};
+        QByteArray swappedBank2 = bank(2);
+        for (int k = 0; k < kBankSize; k += 2)
+            std::swap(swappedBank2[k], swappedBank2[k + 1]);
+        QTest::newRow("bank 1 holds bank 2's file byte-swapped")
+            << bank(0) + swappedBank2 + bank(2) + bank(3)
+            << QStringList{"match", "differs 0x0 0x10 16", "match", "match"}
+            << QStringList{"", "holds g2.bin byte-swapped, the file of bank 2 (label `2`)", "", ""};
     }
 
     void verify_banks()
@@ -195,7 +204,43 @@ private slots:
         QCOMPARE(bank2.value("firstDifferenceInDump").toInt(), 2 * kBankSize + 5);
         QCOMPARE(bank2.value("differingBytes").toInt(), 1);
         QCOMPARE(bank2.value("fileCrc32").toString(), crcText(bank(2)));
-        QCOMPARE(object.value("banks").toArray().at(0).toObject().value("status").toString(), QStringLiteral("match"));
+        QCOMPARE(bank2.value("diagnosis").toObject(), (QJsonObject{{"kind", "notErased"}, {"bytes", 1}}));
+        const QJsonObject bank0 = object.value("banks").toArray().at(0).toObject();
+        QCOMPARE(bank0.value("status").toString(), QStringLiteral("match"));
+        QCOMPARE(bank0.value("diagnosis").toObject(), (QJsonObject{{"kind", "match"}}));
+    }
+
+    // A data line stuck the same way in every differing bank is named once more on the summary line.
+    void verify_stuckDataLine_data()
+    {
+        QTest::addColumn<QList<int>>("stuckBanks");
+        QTest::addColumn<QString>("summary");
+        const QString chip = QStringLiteral(
+            "; data line D7 stuck at 1 in every differing bank: a fault of the chip or "
+            "socket, not of the files");
+        QTest::newRow("every bank") << QList<int>{0, 1, 2, 3} << "0 of 4 banks match" + chip;
+        QTest::newRow("two banks") << QList<int>{1, 3} << "2 of 4 banks match" + chip;
+        QTest::newRow("one bank") << QList<int>{2} << QStringLiteral("3 of 4 banks match");
+    }
+
+    void verify_stuckDataLine()
+    {
+        QFETCH(QList<int>, stuckBanks);
+        QFETCH(QString, summary);
+        const QStringList files = writeBanks();
+        QByteArray dump = image();
+        for (const int stuck : stuckBanks) {
+            for (int k = 0; k < kBankSize; ++k)
+                dump[stuck * kBankSize + k] = char(dump[stuck * kBankSize + k] | 0x80);
+        }
+        const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
+        const CliRun run = cli(QStringList{"verify", dumpPath, "--mode", "4"} + files);
+        QCOMPARE(run.status, CliStatus::Failed);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        for (const int stuck : stuckBanks)
+            QCOMPARE(lines[stuck].split(u'\t').value(8), QStringLiteral("data line D7 stuck at 1"));
+        QCOMPARE(lines[4], dumpPath + QStringLiteral("\t64\t") + summary);
     }
 
     void compile_withoutProject_data()

@@ -11,8 +11,9 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <optional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -88,13 +89,10 @@ void countDifferences(const char* a, const char* b, qint64 size, qint64& first, 
         std::memcpy(&y, b + at, 8);
         if (x == y)
             continue;
-        for (int k = 0; k < 8; ++k) {
-            if (a[at + k] != b[at + k]) {
-                if (first < 0)
-                    first = at + k;
-                ++count;
-            }
-        }
+        const quint64 differing = nonZeroBytes(x ^ y);
+        if (first < 0)
+            first = at + std::countr_zero(differing) / 8;
+        count += byteCount(differing);
     }
     for (; at < size; ++at) {
         if (a[at] != b[at]) {
@@ -116,52 +114,47 @@ QString modeFitHint(const VerifyRequest& request, qint64 size)
     return {};
 }
 
-// True when bank index of the dump equals the file byte for byte.
-bool bankEquals(const QString& dumpPath, qint64 bankOffset, qint64 bankSize, const QString& file)
-{
-    QFile dump;
-    QFile other;
-    if (!openForReading(dump, dumpPath, QIODevice::Unbuffered) || !openForReading(other, file, QIODevice::Unbuffered)
-        || !dump.seek(bankOffset))
-        return false;
-    std::vector<char> a(static_cast<std::size_t>(kBlockSize));
-    std::vector<char> b(static_cast<std::size_t>(kBlockSize));
-    for (qint64 left = bankSize; left > 0;) {
-        const qint64 n = qMin(left, kBlockSize);
-        if (!readExactly(dump, a.data(), n) || !readExactly(other, b.data(), n)
-            || std::memcmp(a.data(), b.data(), std::size_t(n)) != 0)
-            return false;
-        left -= n;
+// The dump and the slot files mapped into memory, for diagnosing the banks that differ.
+class MappedBytes final {
+public:
+    // Maps each path; why one cannot be read.
+    Result<void> map(const QString& path, qint64 size)
+    {
+        QFile& file = *m_files.emplace_back(std::make_unique<QFile>());
+        if (const Result<void> opened = openForReading(file, path); !opened)
+            return opened;
+        const uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
+        if (size > 0 && !bytes)
+            return unexpected(file.errorString());
+        m_bytes.push_back(Bytes(bytes, std::size_t(size)));
+        return {};
     }
-    return true;
-}
 
-bool bankIsErased(const QString& dumpPath, qint64 bankOffset, qint64 bankSize)
+    Bytes operator[](std::size_t index) const { return m_bytes[index]; }
+    std::span<const Bytes> from(std::size_t index) const { return std::span<const Bytes>(m_bytes).subspan(index); }
+
+private:
+    std::vector<std::unique_ptr<QFile>> m_files;
+    std::vector<Bytes> m_bytes;
+};
+
+// Tells why each differing bank differs; why the dump or a file could not be read again.
+Result<void> diagnoseBanks(const VerifyRequest& request, VerifyOutcome& outcome)
 {
-    QFile dump;
-    if (!openForReading(dump, dumpPath, QIODevice::Unbuffered) || !dump.seek(bankOffset))
-        return false;
-    std::vector<char> block(static_cast<std::size_t>(kBlockSize));
-    for (qint64 left = bankSize; left > 0;) {
-        const qint64 n = qMin(left, kBlockSize);
-        if (!readExactly(dump, block.data(), n))
-            return false;
-        if (!std::all_of(block.begin(), block.begin() + n, [](char c) { return quint8(c) == 0xFF; }))
-            return false;
-        left -= n;
+    if (outcome.matching() == outcome.banks.size())
+        return {};
+    MappedBytes mapped;
+    if (const Result<void> dump = mapped.map(request.dumpPath, outcome.dumpSize); !dump)
+        return unexpected(cannotReadText(QStringLiteral("the dump "), request.dumpName, dump.error()));
+    for (const CompileSlot& slot : request.bankFiles) {
+        if (const Result<void> file = mapped.map(slot.binFile, request.mode.binFileSize); !file)
+            return unexpected(cannotReadText({}, slot.binFile, file.error()));
     }
-    return true;
-}
-
-quint32 erasedCrc32(qint64 size)
-{
-    const std::vector<char> block(std::size_t(qMin(size, kBlockSize)), char(0xFF));
-    const quint32 blockCrc = addToCrc32(0, block.data(), qint64(block.size()));
-    quint32 crc = 0;
-    qint64 left = size;
-    for (; left >= qint64(block.size()) && !block.empty(); left -= qint64(block.size()))
-        crc = combineCrc32(crc, blockCrc, qint64(block.size()));
-    return left > 0 ? addToCrc32(crc, block.data(), left) : crc;
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
+        if (!outcome.banks[i].matches)
+            outcome.banks[i].diagnosis = diagnoseBank(mapped[0], mapped.from(1), i);
+    }
+    return {};
 }
 
 }  // namespace
@@ -263,23 +256,8 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
         outcome.banks.append(verdict);
     }
 
-    // A differing bank may hold another slot's file (banks burned in the wrong order) or nothing at all.
-    std::optional<quint32> erased;
-    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
-        BankVerdict& verdict = outcome.banks[i];
-        if (verdict.matches)
-            continue;
-        const qint64 offset = i * bankSize;
-        for (qsizetype j = 0; j < outcome.banks.size() && verdict.holdsSlot < 0; ++j) {
-            if (j != i && outcome.banks[j].fileSum.crc32 == verdict.bankSum.crc32
-                && bankEquals(request.dumpPath, offset, bankSize, request.bankFiles[j].binFile))
-                verdict.holdsSlot = j;
-        }
-        if (!erased)
-            erased = erasedCrc32(bankSize);
-        if (verdict.holdsSlot < 0 && verdict.bankSum.crc32 == *erased)
-            verdict.empty = bankIsErased(request.dumpPath, offset, bankSize);
-    }
+    if (const Result<void> diagnosed = diagnoseBanks(request, outcome); !diagnosed)
+        return unexpected(diagnosed.error());
     return outcome;
 }
 
@@ -305,22 +283,25 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
                        {QStringLiteral("differingBytes"), bank.differingBytes},
                        {QStringLiteral("crc32"), bank.bankSum.crc32Hex()},
                        {QStringLiteral("fileCrc32"), bank.fileSum.crc32Hex()},
-                       {QStringLiteral("empty"), bank.empty}};
+                       {QStringLiteral("empty"), bank.diagnosis.kind == DiagnosisKind::Empty}};
     if (!bank.matches) {
         object.insert(QStringLiteral("firstDifference"), bank.firstDifference);
         object.insert(QStringLiteral("firstDifferenceInDump"), bankStart + bank.firstDifference);
     }
-    if (bank.holdsSlot >= 0) {
-        const CompileSlot& other = request.bankFiles[bank.holdsSlot];
-        note = QStringLiteral("holds %1, the file of bank %2 (label `%3`)")
-                   .arg(fileNameOf(other.binFile))
-                   .arg(bank.holdsSlot)
+    const BankDiagnosis& diagnosis = bank.diagnosis;
+    if (diagnosis.kind == DiagnosisKind::HoldsOtherFile || diagnosis.kind == DiagnosisKind::HoldsOtherFileSwapped) {
+        const CompileSlot& other = request.bankFiles[diagnosis.slot];
+        const bool swapped = diagnosis.kind == DiagnosisKind::HoldsOtherFileSwapped;
+        note = QStringLiteral("holds %1%2, the file of bank %3 (label `%4`)")
+                   .arg(fileNameOf(other.binFile), swapped ? QStringLiteral(" byte-swapped") : QString())
+                   .arg(diagnosis.slot)
                    .arg(other.switchPosition);
-        object.insert(QStringLiteral("holds"), QJsonObject{{QStringLiteral("index"), qint64(bank.holdsSlot)},
+        object.insert(QStringLiteral("holds"), QJsonObject{{QStringLiteral("index"), qint64(diagnosis.slot)},
                                                            {QStringLiteral("label"), other.switchPosition},
-                                                           {QStringLiteral("file"), other.binFile}});
-    } else if (bank.empty) {
-        note = QStringLiteral("empty: not programmed");
+                                                           {QStringLiteral("file"), other.binFile},
+                                                           {QStringLiteral("byteSwapped"), swapped}});
+    } else {
+        note = diagnosisNote(diagnosis);
     }
     const QString none = QStringLiteral("-");
     BankReport report{{slot.switchPosition, slot.binFile, status, bank.matches ? none : hexOffset(bank.firstDifference),
@@ -337,7 +318,20 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
 
 QString summary(const VerifyOutcome& outcome)
 {
-    return QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size());
+    const QString matching = QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size());
+    std::vector<const BankDiagnosis*> diagnoses;
+    for (const BankVerdict& bank : outcome.banks)
+        diagnoses.push_back(&bank.diagnosis);
+    bool stuckAtOne = false;
+    const int line = commonStuckDataLine(diagnoses, stuckAtOne);
+    if (line < 0)
+        return matching;
+    return matching
+           + QStringLiteral(
+                 "; data line D%1 stuck at %2 in every differing bank: a fault of the chip or socket, "
+                 "not of the files")
+                 .arg(line)
+                 .arg(int(stuckAtOne));
 }
 
 }  // namespace
@@ -358,8 +352,12 @@ QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome&
 QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
 {
     QJsonArray banks;
-    for (qsizetype i = 0; i < outcome.banks.size(); ++i)
-        banks.append(bankReport(request, outcome, i, dat).json);
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
+        // Built here only: with every range of a bank, the diagnosis can be large.
+        QJsonObject bank = bankReport(request, outcome, i, dat).json;
+        bank.insert(QStringLiteral("diagnosis"), diagnosisJson(outcome.banks[i].diagnosis));
+        banks.append(bank);
+    }
     return {{QStringLiteral("banks"), banks},
             {QStringLiteral("dump"),
              QJsonObject{{QStringLiteral("path"), request.dumpName}, {QStringLiteral("size"), outcome.dumpSize}}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/BankDiagnosis.h"
 #include "cli/Checksum.h"
 #include "cli/ProgressLine.h"
 #include "compile/CompileRequest.h"
@@ -27,8 +28,7 @@ struct BankVerdict {
     qint64 differingBytes = 0;
     ChecksumResult bankSum;  // CRC32 always; SHA-1 only with withSha1
     ChecksumResult fileSum;
-    qsizetype holdsSlot = -1;  // a differing bank that is byte for byte another slot's file
-    bool empty = false;        // a differing bank that is all 0xFF
+    BankDiagnosis diagnosis;  // why a differing bank differs
 };
 
 // What the comparison found; the verdicts tell whether the banks match.
@@ -38,7 +38,8 @@ struct VerifyOutcome {
     qsizetype matching() const;
 };
 
-// Compares bank i of the dump with slot i's file, for every bank, reading each file once. Refuses,
+// Compares bank i of the dump with slot i's file, for every bank, reading each file once, and tells
+// why each differing bank differs (reading the dump and the files again for that). Refuses,
 // before comparing, a dump that is not binCount x binFileSize bytes and a slot file that is missing
 // or not binFileSize bytes; why the comparison could not run.
 Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& progress);
@@ -50,7 +51,8 @@ class DatFile;
 
 // The report of a verify: one line per bank (label, file, match or differs, first differing offset
 // in the bank and in the dump or "-", count of differing bytes, CRC32 of the bank and of the file,
-// a note, and with a hash list what it says of the bank), then dump, size and "N of M banks match".
+// a note of why it differs, and with a hash list what it says of the bank), then dump, size and "N of M banks match"
+// (naming a data line stuck the same way in every differing bank).
 QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
 // The same as one JSON object.
 QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
