@@ -48,10 +48,12 @@ const QList<CommandEntry>& commandTable()
          QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print\n"
                         "label, file, match or differs, first differing offset in the bank and in\n"
                         "the dump, differing bytes, CRC32 of the bank and of the file, and a note\n"
-                        "(\"holds FILE\" for a bank burned in the wrong place, \"empty: not\n"
-                        "programmed\" for an all-0xFF bank); then path, size and \"N of M banks\n"
-                        "match\". Exit status 1 when a bank differs. A DUMP of - is read from\n"
-                        "standard input."),
+                        "that says why a bank differs where its bytes show it (\"holds FILE\",\n"
+                        "\"empty: not programmed\", \"byte-swapped\", a data or address line\n"
+                        "stuck, a burn stopped part-way, not erased, weak programming, shifted),\n"
+                        "else the differing ranges; then path, size and \"N of M banks match\".\n"
+                        "Exit status 1 when a bank differs. A DUMP of - is read from standard\n"
+                        "input."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("format"), QStringLiteral("dat"),
           QStringLiteral("json"), QStringLiteral("quiet")},
          {},
