@@ -312,8 +312,8 @@ void tst_Install::bashCompletion_completesTheCommandLine()
     const QString script = QStringLiteral(
         "PATH=$1:$PATH\n"
         "source \"$2\" || exit 3\n"
-        "spec=$(complete -p quorlix-cli) || exit 4\n"
-        "function=${spec#*-F }; function=${function%% *}\n"
+        "registration=$(complete -p quorlix-cli) || exit 4\n"
+        "function=${registration#*-F }; function=${function%% *}\n"
         "COMP_WORDS=(\"${@:3}\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
         "COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE}\n"
         "\"$function\" quorlix-cli \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD - 1]}\" || exit 5\n"
