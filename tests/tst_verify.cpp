@@ -177,10 +177,94 @@ private slots:
         QFETCH(QByteArray, dump);
         QFETCH(QString, message);
         const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
-        const CliRun run = cli(QStringList{"verify", dumpPath, "--mode", "4"} + writeBanks());
-        QCOMPARE(run.status, CliStatus::Failed);
+        message.replace(QStringLiteral("{dump}"), dumpPath);
+        // The same for a comparison with files and for a blank check.
+        for (const QStringList& arguments : {QStringList{"verify", dumpPath, "--mode", "4"} + writeBanks(),
+                                             QStringList{"verify", "--blank", dumpPath, "--mode", "4"}}) {
+            const CliRun run = cli(arguments);
+            QCOMPARE(run.status, CliStatus::Failed);
+            QCOMPARE(run.out, QString());
+            QCOMPARE(run.err, message);
+        }
+    }
+
+    // --blank: every bank of the dump must read 0xFF, as an erased chip does; the first other byte of
+    // each bank and how many there are.
+    void verify_blank_data()
+    {
+        QTest::addColumn<QByteArray>("dump");
+        QTest::addColumn<CliStatus>("status");
+        QTest::addColumn<QString>("out");
+        const QByteArray erased(4 * kBankSize, char(0xFF));
+        QByteArray programmed = erased;
+        programmed[2 * kBankSize + 5] = 0x7F;
+        programmed[2 * kBankSize + 9] = 0x00;
+        programmed[4 * kBankSize - 1] = char(0xFE);
+        QTest::newRow("erased") << erased << CliStatus::Done
+                                << "0\tblank\t-\t-\t0\n1\tblank\t-\t-\t0\n2\tblank\t-\t-\t0\n"
+                                   "3\tblank\t-\t-\t0\n{dump}\t64\t4 of 4 banks blank\n";
+        QTest::newRow("two banks programmed, one at its last byte")
+            << programmed << CliStatus::Failed
+            << "0\tblank\t-\t-\t0\n1\tblank\t-\t-\t0\n2\tnot blank\t0x5\t0x25\t2\n"
+               "3\tnot blank\t0xF\t0x3F\t1\n{dump}\t64\t2 of 4 banks blank\n";
+        QTest::newRow("the burned image") << image() << CliStatus::Failed
+                                          << "0\tnot blank\t0x0\t0x0\t16\n1\tnot blank\t0x0\t0x10\t16\n"
+                                             "2\tnot blank\t0x0\t0x20\t16\n3\tnot blank\t0x0\t0x30\t16\n"
+                                             "{dump}\t64\t0 of 4 banks blank\n";
+    }
+
+    void verify_blank()
+    {
+        QFETCH(QByteArray, dump);
+        QFETCH(CliStatus, status);
+        QFETCH(QString, out);
+        const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
+        const CliRun run = cli({"verify", "--blank", dumpPath, "--mode", "4"});
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, out.replace(QStringLiteral("{dump}"), dumpPath));
+        QCOMPARE(run.err, QString());
+
+        const CliRun json = cli({"verify", "--blank", dumpPath, "--mode", "4", "--json"});
+        QCOMPARE(json.status, status);
+        const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        const QJsonArray banks = report[QStringLiteral("banks")].toArray();
+        QCOMPARE(banks.size(), 4);
+        int blank = 0;
+        for (const QJsonValue& bank : banks) {
+            const QJsonObject fields = bank.toObject();
+            const bool isBlank = fields[QStringLiteral("blank")].toBool();
+            blank += isBlank ? 1 : 0;
+            QCOMPARE(fields[QStringLiteral("firstNonBlank")].isNull(), isBlank);
+            QCOMPARE(fields[QStringLiteral("nonBlankBytes")].toInteger() == 0, isBlank);
+        }
+        QCOMPARE(report[QStringLiteral("blank")].toInt(), blank);
+
+        // Quiet, a dump that is not blank says so on standard error, in one line.
+        const CliRun quiet = cli({"verify", "--blank", dumpPath, "--mode", "4", "--quiet"});
+        QCOMPARE(quiet.status, status);
+        QCOMPARE(quiet.out, QString());
+        if (status == CliStatus::Failed)
+            QVERIFY2(quiet.err.startsWith(QStringLiteral("quorlix-cli: The dump '%1' is not blank: ").arg(dumpPath)),
+                     qPrintable(quiet.err));
+    }
+
+    void verify_blank_isBadUsageWithoutItsForm_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("without --mode") << QStringList{"verify", "--blank", "{dump}"};
+        QTest::newRow("with files") << QStringList{"verify", "--blank", "{dump}", "--mode", "4", "g0.bin"};
+        QTest::newRow("with a hash list")
+            << QStringList{"verify", "--blank", "{dump}", "--mode", "4", "--dat", "list.dat"};
+        QTest::newRow("verify without --blank and one argument") << QStringList{"verify", "{dump}", "--mode", "4"};
+    }
+
+    void verify_blank_isBadUsageWithoutItsForm()
+    {
+        QFETCH(QStringList, arguments);
+        const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), QByteArray(64, char(0xFF)));
+        const CliRun run = cli(arguments.replaceInStrings(QStringLiteral("{dump}"), dumpPath));
+        QCOMPARE(run.status, CliStatus::BadUsage);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, message.replace(QStringLiteral("{dump}"), dumpPath));
     }
 
     // The project names the mode and the files; --json gives the same verdicts.

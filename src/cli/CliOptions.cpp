@@ -72,6 +72,10 @@ const QList<OptionSpec>& optionSpecs()
          QStringLiteral("DIR"),
          QStringLiteral("split: the folder of the bank files (created if missing).")},
         {QStringLiteral("force"), {}, {}, QStringLiteral("split: replace bank files that exist already.")},
+        {QStringLiteral("blank"),
+         {},
+         {},
+         QStringLiteral("verify: check that the dump of --mode is blank (every byte 0xFF), bank by bank.")},
         {QStringLiteral("json"), {}, {}, QStringLiteral("Print the result as one JSON object.")},
         {QStringLiteral("quiet"),
          {},
@@ -108,6 +112,7 @@ Result<CliOptions> readOptions(const QCommandLineParser& parser)
     options.datFile = valueIfSet(parser, QStringLiteral("dat"));
     options.outputDir = parser.value(QStringLiteral("output-dir"));
     options.force = parser.isSet(QStringLiteral("force"));
+    options.blank = parser.isSet(QStringLiteral("blank"));
     options.json = parser.isSet(QStringLiteral("json"));
     options.quiet = parser.isSet(QStringLiteral("quiet"));
     return options;

@@ -38,6 +38,7 @@ struct CliOptions {
     std::optional<QString> datFile;  // --dat
     QString outputDir;               // --output-dir
     bool force = false;
+    bool blank = false;  // --blank
     bool json = false;
     bool quiet = false;
 

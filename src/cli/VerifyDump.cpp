@@ -103,10 +103,10 @@ void countDifferences(const char* a, const char* b, qint64 size, qint64& first, 
     }
 }
 
-QString modeFitHint(const VerifyRequest& request, qint64 size)
+QString modeFitHint(const EPROMMode& mode, const QList<EPROMMode>& otherModes, qint64 size)
 {
-    for (const EPROMMode& other : request.otherModes) {
-        if (other.id != request.mode.id && other.binCount > 0 && qint64(other.binCount) * other.binFileSize == size)
+    for (const EPROMMode& other : otherModes) {
+        if (other.id != mode.id && other.binCount > 0 && qint64(other.binCount) * other.binFileSize == size)
             return QStringLiteral("\nIt has the size of EPROM mode %1 (%2): was the chip read with another setting?")
                 .arg(other.id)
                 .arg(other.description);
@@ -169,6 +169,26 @@ QString hexOffset(qint64 offset)
     return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
 }
 
+Result<void> checkDumpSize(const QString& dumpName, qint64 size, const EPROMMode& mode,
+                           const QList<EPROMMode>& otherModes)
+{
+    const qint64 expected = qint64(mode.binCount) * mode.binFileSize;
+    if (size == expected)
+        return {};
+    const qint64 off = size - expected;
+    return unexpected(
+        QStringLiteral("The dump %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes (%7 too %8).")
+            .arg(quoted(dumpName))
+            .arg(size)
+            .arg(mode.id)
+            .arg(mode.binCount)
+            .arg(mode.binFileSize)
+            .arg(expected)
+            .arg(qAbs(off) == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(qAbs(off)))
+            .arg(off < 0 ? QStringLiteral("short") : QStringLiteral("long"))
+        + modeFitHint(mode, otherModes, size));
+}
+
 Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& progress)
 {
     VerifyOutcome outcome;
@@ -183,22 +203,9 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
     if (const Result<void> opened = openForReading(dump, request.dumpPath, QIODevice::Unbuffered); !opened)
         return unexpected(cannotReadText(theDump, request.dumpName, opened.error()));
     const qint64 bankSize = mode.binFileSize;
-    const qint64 expected = qint64(mode.binCount) * bankSize;
     outcome.dumpSize = dump.size();
-    if (outcome.dumpSize != expected) {
-        const qint64 off = outcome.dumpSize - expected;
-        return unexpected(
-            QStringLiteral("The dump %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes (%7 too %8).")
-                .arg(quoted(request.dumpName))
-                .arg(outcome.dumpSize)
-                .arg(mode.id)
-                .arg(mode.binCount)
-                .arg(bankSize)
-                .arg(expected)
-                .arg(qAbs(off) == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(qAbs(off)))
-                .arg(off < 0 ? QStringLiteral("short") : QStringLiteral("long"))
-            + modeFitHint(request, outcome.dumpSize));
-    }
+    if (const Result<void> sized = checkDumpSize(request.dumpName, outcome.dumpSize, mode, request.otherModes); !sized)
+        return unexpected(sized.error());
     if (const Result<std::vector<SlotCheck>, CompileFailure> checked = checkSlots(request.bankFiles, qint32(bankSize));
         !checked)
         return unexpected(compileFailureText(checked.error(), false));

@@ -47,6 +47,11 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
 // "0x1A10".
 QString hexOffset(qint64 offset);
 
+// A dump of size bytes must be the mode's binCount x binFileSize; else the message with both sizes,
+// and with the mode of otherModes whose size it has, if any (a chip read with another setting).
+Result<void> checkDumpSize(const QString& dumpName, qint64 size, const EPROMMode& mode,
+                           const QList<EPROMMode>& otherModes);
+
 class DatFile;
 
 // The report of a verify: one line per bank (label, file, match or differs, first differing offset

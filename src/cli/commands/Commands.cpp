@@ -44,7 +44,9 @@ const QList<CommandEntry>& commandTable()
          runSplit},
         {QStringLiteral("verify"),
          QStringLiteral("verify DUMP PROJECT [--format FORMAT] [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
-                        "  quorlix-cli verify DUMP --mode ID FILE... [same options]"),
+                        "  quorlix-cli verify DUMP --mode ID FILE... [same options]\n"
+                        "  quorlix-cli verify --blank DUMP --mode ID [--format FORMAT] [--settings FILE] [--json]\n"
+                        "          [--quiet]"),
          QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print\n"
                         "label, file, match or differs, first differing offset in the bank and in\n"
                         "the dump, differing bytes, CRC32 of the bank and of the file, and a note\n"
@@ -53,11 +55,13 @@ const QList<CommandEntry>& commandTable()
                         "stuck, a burn stopped part-way, not erased, weak programming, shifted),\n"
                         "else the differing ranges; then path, size and \"N of M banks match\".\n"
                         "Exit status 1 when a bank differs. A DUMP of - is read from standard\n"
-                        "input."),
+                        "input. With --blank, check instead that every bank of the dump is blank\n"
+                        "(0xFF): label, blank or not blank, the first other byte in the bank and in\n"
+                        "the dump, how many bytes are not 0xFF; exit status 1 when one is not."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("format"), QStringLiteral("dat"),
-          QStringLiteral("json"), QStringLiteral("quiet")},
+          QStringLiteral("blank"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
-         2,
+         1,
          -1,
          runVerify},
         {QStringLiteral("checksum"),

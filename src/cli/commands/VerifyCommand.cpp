@@ -1,3 +1,4 @@
+#include "cli/BlankCheck.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
@@ -6,51 +7,109 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
+#include "compile/CompileSetup.h"
 
 namespace quorlix {
+
+namespace {
+
+// The dump's plain bytes: the file named, or standard input read once into a file of its own, or
+// a load file read into plain bytes. The objects that hold those files live as long as this.
+struct PlainDump {
+    QString name;  // as the user named it
+    QString path;  // where its plain bytes are read
+    std::optional<AnonymousFile> input;
+    std::optional<LoadedImage> loaded;
+};
+
+Result<PlainDump> plainDump(const CommandContext& context, const QString& name)
+{
+    PlainDump dump{name, name, std::nullopt, std::nullopt};
+    if (name == QLatin1String("-")) {
+        Result<AnonymousFile> copied = AnonymousFile::copyOf(context.environment().standardInput);
+        if (!copied)
+            return unexpected(cannotReadText(QStringLiteral("the dump "), name, copied.error()));
+        dump.input = std::move(*copied);
+        dump.path = dump.input->path();
+    }
+    if (context.options().format != LoadFormat::Binary) {
+        Result<LoadedImage> read = readLoadFile(dump.path, context.options().format, name);
+        if (!read)
+            return unexpected(read.error());
+        dump.loaded = std::move(*read);
+        dump.path = dump.loaded->file.path();
+    }
+    return dump;
+}
+
+// Quiet, a failure is told where the report would have shown it.
+CliStatus quietFailure(CommandContext& context, const QString& message)
+{
+    return context.options().quiet ? context.failed(message) : CliStatus::Failed;
+}
+
+// verify --blank DUMP --mode ID: every bank of the dump must read 0xFF.
+CliStatus runBlankCheck(CommandContext& context, const Settings& settings)
+{
+    const CliOptions& options = context.options();
+    const std::optional<qsizetype> index = findModeById(settings.listed(), *options.mode);
+    if (!index)
+        return context.failed(noSuchModeText(*options.mode));
+    const EPROMMode& mode = settings.modes[*index];
+    const Result<PlainDump> dump = plainDump(context, context.arguments().first());
+    if (!dump)
+        return context.failed(dump.error());
+
+    const qint64 size = qint64(mode.binCount) * qMax(mode.binFileSize, 0);
+    ProgressLine progress(context.environment().err, size, context.showsProgress(size));
+    const Result<BlankOutcome> outcome = blankCheck(dump->name, dump->path, mode, settings.listed(), progress);
+    progress.finish();
+    if (!outcome)
+        return context.failed(outcome.error());
+    if (options.json)
+        context.printJson(blankReportJson(dump->name, mode, *outcome));
+    else
+        context.results() << blankReportLines(dump->name, mode, *outcome).join(u'\n') << Qt::endl;
+    if (outcome->blankBanks() == outcome->banks.size())
+        return CliStatus::Done;
+    return quietFailure(
+        context, QStringLiteral("The dump %1 is not blank: %2.").arg(quoted(dump->name), blankSummary(*outcome)));
+}
+
+}  // namespace
 
 CliStatus runVerify(CommandContext& context)
 {
     const CliOptions& options = context.options();
     const QStringList& arguments = context.arguments();
-    if (!options.mode && arguments.size() != 2)
-        return context.usageError(
-            usageText(QStringLiteral("verify DUMP PROJECT [OPTIONS], or verify DUMP --mode ID FILE...")));
+    if (options.blank ? !options.mode || arguments.size() != 1 || options.datFile
+                      : !options.mode && arguments.size() != 2)
+        return context.usageError(usageText(QStringLiteral(
+            "verify DUMP PROJECT [OPTIONS], verify DUMP --mode ID FILE..., or verify --blank DUMP --mode ID")));
+    if (!options.blank && arguments.size() < 2)
+        return context.usageError(usageText(QStringLiteral("verify DUMP --mode ID FILE...")));
     const Result<Settings> settings = context.loadSettings();
     if (!settings)
         return context.failed(settings.error());
+    if (options.blank)
+        return runBlankCheck(context, *settings);
     if (const Result<void> dat = context.loadDat(); !dat)
         return context.failed(dat.error());
     const Result<SlotSource> source =
         slotSource(options, *settings, arguments.mid(1), context.environment().programFolder);
     if (!source)
         return context.failed(source.error());
+    const Result<PlainDump> dump = plainDump(context, arguments.first());
+    if (!dump)
+        return context.failed(dump.error());
 
     VerifyRequest request;
-    request.dumpName = arguments.first();
-    request.dumpPath = request.dumpName;
+    request.dumpName = dump->name;
+    request.dumpPath = dump->path;
     request.mode = source->mode;
     request.bankFiles = source->slotFiles;
     request.otherModes = settings->listed();
     request.withSha1 = context.dat() != nullptr;
-    // Standard input is read once, into a file of its own, which the comparison reads again where a
-    // bank differs; a load file is read into plain bytes.
-    std::optional<AnonymousFile> input;
-    if (request.dumpName == QLatin1String("-")) {
-        Result<AnonymousFile> copied = AnonymousFile::copyOf(context.environment().standardInput);
-        if (!copied)
-            return context.failed(cannotReadText(QStringLiteral("the dump "), request.dumpName, copied.error()));
-        input = std::move(*copied);
-        request.dumpPath = input->path();
-    }
-    std::optional<LoadedImage> loaded;
-    if (options.format != LoadFormat::Binary) {
-        Result<LoadedImage> read = readLoadFile(request.dumpPath, options.format, request.dumpName);
-        if (!read)
-            return context.failed(read.error());
-        loaded = std::move(*read);
-        request.dumpPath = loaded->file.path();
-    }
 
     const qint64 size = qint64(request.mode.binCount) * qMax(request.mode.binFileSize, 0);
     ProgressLine progress(context.environment().err, size, context.showsProgress(size));
@@ -65,13 +124,10 @@ CliStatus runVerify(CommandContext& context)
         context.results() << verifyReportLines(request, *outcome, context.dat()).join(u'\n') << Qt::endl;
     if (outcome->matching() == outcome->banks.size())
         return CliStatus::Done;
-    // Quiet, the failure is told where the report would have shown it.
-    if (options.quiet)
-        return context.failed(QStringLiteral("The dump %1 does not match: %2 of %3 banks match.")
-                                  .arg(quoted(request.dumpName))
-                                  .arg(outcome->matching())
-                                  .arg(outcome->banks.size()));
-    return CliStatus::Failed;
+    return quietFailure(context, QStringLiteral("The dump %1 does not match: %2 of %3 banks match.")
+                                     .arg(quoted(request.dumpName))
+                                     .arg(outcome->matching())
+                                     .arg(outcome->banks.size()));
 }
 
 }  // namespace quorlix
