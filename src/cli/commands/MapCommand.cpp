@@ -2,31 +2,11 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
-#include "compile/CompileSetup.h"
 #include "slots/BankAddress.h"
-#include "slots/SlotLayout.h"
 
 #include <QJsonArray>
 
 namespace quorlix {
-
-namespace {
-
-// The mode named by --mode, without files; the slot files stay empty.
-Result<SlotSource> modeOnly(qint16 id, const Settings& settings)
-{
-    const std::optional<qsizetype> index = findModeById(settings.listed(), id);
-    if (!index)
-        return unexpected(noSuchModeText(id));
-    SlotSource source;
-    source.mode = settings.modes[*index];
-    const QStringList labels = switchLabels(source.mode.switchDisplay);
-    for (qsizetype i = 0; i < source.mode.binCount; ++i)
-        source.slotFiles.append(CompileSlot(labels.value(i), QString()));
-    return source;
-}
-
-}  // namespace
 
 CliStatus runMap(CommandContext& context)
 {
@@ -37,11 +17,19 @@ CliStatus runMap(CommandContext& context)
     const Result<Settings> settings = context.loadSettings();
     if (!settings)
         return context.failed(settings.error());
-    const Result<SlotSource> source =
-        options.mode ? modeOnly(*options.mode, *settings)
-                     : slotSource(options, *settings, arguments, context.environment().programFolder);
-    if (!source)
-        return context.failed(source.error());
+    // A mode alone is mapped with empty slots.
+    Result<SlotSource> source = SlotSource{};
+    if (options.mode) {
+        const Result<EPROMMode> mode = modeById(*settings, *options.mode);
+        if (!mode)
+            return context.failed(mode.error());
+        source->mode = *mode;
+        source->slotFiles = labelledSlots(*mode, {});
+    } else {
+        source = slotSource(options, *settings, arguments, context.environment().programFolder);
+        if (!source)
+            return context.failed(source.error());
+    }
 
     const EPROMMode& mode = source->mode;
     const int digits = addressDigits(qint64(mode.binCount) * mode.binFileSize);

@@ -32,23 +32,13 @@ QString projectReadDetail(ProjectReadStatus status)
     return {};
 }
 
-// The slots of mode holding files, in slot order, each with its switch label.
-QList<CompileSlot> labelledSlots(const EPROMMode& mode, const QStringList& files)
-{
-    const QStringList labels = switchLabels(mode.switchDisplay);
-    QList<CompileSlot> slotFiles;
-    for (qsizetype i = 0; i < mode.binCount; ++i)
-        slotFiles.append(CompileSlot(labels.value(i), files.value(i)));
-    return slotFiles;
-}
-
 Result<SlotSource> fromFiles(qint16 id, const Settings& settings, const QStringList& arguments)
 {
-    const std::optional<qsizetype> index = findModeById(settings.listed(), id);
-    if (!index)
-        return unexpected(noSuchModeText(id));
+    const Result<EPROMMode> mode = modeById(settings, id);
+    if (!mode)
+        return unexpected(mode.error());
     SlotSource source;
-    source.mode = settings.modes[*index];
+    source.mode = *mode;
     if (arguments.size() != source.mode.binCount)
         return unexpected(QStringLiteral("EPROM mode %1 has %2 slots, but %3 given.")
                               .arg(source.mode.id)
@@ -89,6 +79,23 @@ Result<SlotSource> fromProject(const QString& projectPath, const Settings& setti
 }
 
 }  // namespace
+
+Result<EPROMMode> modeById(const Settings& settings, qint16 id)
+{
+    const std::optional<qsizetype> index = findModeById(settings.listed(), id);
+    if (!index)
+        return unexpected(noSuchModeText(id));
+    return settings.modes[*index];
+}
+
+QList<CompileSlot> labelledSlots(const EPROMMode& mode, const QStringList& files)
+{
+    const QStringList labels = switchLabels(mode.switchDisplay);
+    QList<CompileSlot> slotFiles;
+    for (qsizetype i = 0; i < mode.binCount; ++i)
+        slotFiles.append(CompileSlot(labels.value(i), files.value(i)));
+    return slotFiles;
+}
 
 Result<SlotSource> slotSource(const CliOptions& options, const Settings& settings, const QStringList& arguments,
                               const QString& programFolder)

@@ -25,6 +25,13 @@ struct SlotSource {
 Result<SlotSource> slotSource(const CliOptions& options, const Settings& settings, const QStringList& arguments,
                               const QString& programFolder);
 
+// The mode of the settings that --mode ID names; else that there is none.
+Result<EPROMMode> modeById(const Settings& settings, qint16 id);
+
+// The slots of mode holding files, in slot order, each with its switch label; "" for a slot past
+// the end of files.
+QList<CompileSlot> labelledSlots(const EPROMMode& mode, const QStringList& files);
+
 // A path from the command line, made absolute from the working folder.
 QString commandLinePath(const QString& path);
 

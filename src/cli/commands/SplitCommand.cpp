@@ -5,7 +5,7 @@
 #include "cli/SplitImage.h"
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
-#include "compile/CompileSetup.h"
+#include "cli/commands/SlotSource.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 
@@ -17,10 +17,10 @@ CliStatus runSplit(CommandContext& context)
     const Result<Settings> settings = context.loadSettings();
     if (!settings)
         return context.failed(settings.error());
-    const std::optional<qsizetype> index = findModeById(settings->listed(), *options.mode);
-    if (!index)
-        return context.failed(noSuchModeText(*options.mode));
-    const EPROMMode& mode = settings->modes[*index];
+    const Result<EPROMMode> found = modeById(*settings, *options.mode);
+    if (!found)
+        return context.failed(found.error());
+    const EPROMMode& mode = *found;
     if (const Result<void> dat = context.loadDat(); !dat)
         return context.failed(dat.error());
 

@@ -7,7 +7,6 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
-#include "compile/CompileSetup.h"
 
 namespace quorlix {
 
@@ -52,10 +51,10 @@ CliStatus quietFailure(CommandContext& context, const QString& message)
 CliStatus runBlankCheck(CommandContext& context, const Settings& settings)
 {
     const CliOptions& options = context.options();
-    const std::optional<qsizetype> index = findModeById(settings.listed(), *options.mode);
-    if (!index)
-        return context.failed(noSuchModeText(*options.mode));
-    const EPROMMode& mode = settings.modes[*index];
+    const Result<EPROMMode> found = modeById(settings, *options.mode);
+    if (!found)
+        return context.failed(found.error());
+    const EPROMMode& mode = *found;
     const Result<PlainDump> dump = plainDump(context, context.arguments().first());
     if (!dump)
         return context.failed(dump.error());
@@ -82,12 +81,12 @@ CliStatus runVerify(CommandContext& context)
 {
     const CliOptions& options = context.options();
     const QStringList& arguments = context.arguments();
-    if (options.blank ? !options.mode || arguments.size() != 1 || options.datFile
-                      : !options.mode && arguments.size() != 2)
+    const bool wellFormed = options.blank  ? options.mode && arguments.size() == 1 && !options.datFile
+                            : options.mode ? arguments.size() >= 2
+                                           : arguments.size() == 2;
+    if (!wellFormed)
         return context.usageError(usageText(QStringLiteral(
             "verify DUMP PROJECT [OPTIONS], verify DUMP --mode ID FILE..., or verify --blank DUMP --mode ID")));
-    if (!options.blank && arguments.size() < 2)
-        return context.usageError(usageText(QStringLiteral("verify DUMP --mode ID FILE...")));
     const Result<Settings> settings = context.loadSettings();
     if (!settings)
         return context.failed(settings.error());
