@@ -56,9 +56,13 @@ Result<DatFile> DatFile::load(const QString& path)
     QFile file;
     if (const Result<void> opened = openForReading(file, path); !opened)
         return unexpected(cannotReadText(what, path, opened.error()));
-    const QByteArray text = file.readAll();
+    // Parsed in place, without a copy, and pcdata kept in its element, without a node of its own: the
+    // text and the tree are freed when the roms are read.
+    QByteArray text = file.readAll();
+    file.close();
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.constData(), std::size_t(text.size()));
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(text.data(), std::size_t(text.size()),
+                                                                       pugi::parse_default | pugi::parse_embed_pcdata);
     if (!parsed) {
         return unexpected(QStringLiteral("The DAT file %1 is not well-formed XML: %2 at byte %3.")
                               .arg(name, QString::fromUtf8(parsed.description()))
@@ -71,6 +75,9 @@ Result<DatFile> DatFile::load(const QString& path)
     }
 
     DatFile dat;
+    pugi::xml_node lastGame;
+    QString lastGameName;
+    bool lastGamePresent = false;
     // Newer lists (those made from MAME) call a game "machine". A rom marked "nodump" has never been
     // dumped and so has no hash to match.
     for (const pugi::xpath_node& entry : root.select_nodes("game/rom | machine/rom")) {
@@ -79,7 +86,14 @@ Result<DatFile> DatFile::load(const QString& path)
             continue;
         DatRom record;
         bool present = false;
-        record.game = attribute(rom.parent(), "name", present);
+        const pugi::xml_node game = rom.parent();
+        if (game != lastGame) {
+            lastGame = game;
+            lastGameName = attribute(game, "name", present);
+            lastGamePresent = present;
+        }
+        record.game = lastGameName;
+        present = lastGamePresent;
         const QString where =
             QStringLiteral("The DAT file %1: rom %2 of game %3 ")
                 .arg(name, quoted(QString::fromUtf8(rom.attribute("name").value())), quoted(record.game));
@@ -113,24 +127,79 @@ Result<DatFile> DatFile::load(const QString& path)
                 return unexpected(where + QStringLiteral("has a sha1 that is not forty hex digits."));
             }
         }
-        dat.m_roms.append(record);
+        dat.add(record.game, record.name, {record.size, record.crc32}, record.sha1);
     }
+    dat.buildIndex();
     return dat;
+}
+
+void DatFile::add(const QString& game, const QString& name, Key key, const QByteArray& sha1)
+{
+    if (m_games.isEmpty() || m_games.constLast() != game)
+        m_games.append(game);
+    Record record;
+    record.key = key;
+    record.game = quint32(m_games.size() - 1);
+    const QByteArray utf8 = name.toUtf8();
+    record.nameStart = m_names.size();
+    record.nameLength = quint32(utf8.size());
+    m_names.append(utf8);
+    record.hasSha1 = !sha1.isEmpty();
+    if (record.hasSha1)
+        std::copy(sha1.begin(), sha1.end(), record.sha1.begin());
+    m_roms.push_back(record);
+}
+
+void DatFile::buildIndex()
+{
+    m_roms.shrink_to_fit();
+    m_names.squeeze();
+    m_byKey.resize(m_roms.size());
+    for (std::size_t i = 0; i < m_roms.size(); ++i)
+        m_byKey[i] = quint32(i);
+    // Roms of one key keep the list's order: the first one that agrees is the one named.
+    std::stable_sort(m_byKey.begin(), m_byKey.end(), [this](quint32 a, quint32 b) {
+        const Key& left = m_roms[a].key;
+        const Key& right = m_roms[b].key;
+        return left.size != right.size ? left.size < right.size : left.crc32 < right.crc32;
+    });
+    m_firstWithKey.reserve(qsizetype(m_roms.size()));
+    for (std::size_t i = 0; i < m_byKey.size(); ++i) {
+        if (i == 0 || !(m_roms[m_byKey[i]].key == m_roms[m_byKey[i - 1]].key))
+            m_firstWithKey.insert(m_roms[m_byKey[i]].key, quint32(i));
+    }
+}
+
+DatRom DatFile::rom(const Record& record) const
+{
+    DatRom rom;
+    rom.game = m_games.at(record.game);
+    rom.name = QString::fromUtf8(m_names.constData() + record.nameStart, record.nameLength);
+    rom.size = record.key.size;
+    rom.crc32 = record.key.crc32;
+    if (record.hasSha1)
+        rom.sha1 = QByteArray(record.sha1.data(), qsizetype(record.sha1.size()));
+    return rom;
 }
 
 DatMatch DatFile::match(const ChecksumResult& sum) const
 {
     // A rom whose SHA-1 agrees (or that lists none) wins over one whose SHA-1 differs.
-    DatMatch result;
-    for (const DatRom& rom : m_roms) {
-        if (rom.size != sum.size || rom.crc32 != sum.crc32)
-            continue;
-        if (rom.sha1.isEmpty() || rom.sha1 == sum.sha1)
-            return {DatMatch::Kind::Match, rom};
-        if (result.kind == DatMatch::Kind::Unknown)
-            result = {DatMatch::Kind::Sha1Conflict, rom};
+    const Key key{sum.size, sum.crc32};
+    const auto first = m_firstWithKey.constFind(key);
+    if (first == m_firstWithKey.cend())
+        return {};
+    const Record* conflict = nullptr;
+    for (std::size_t i = *first; i < m_byKey.size() && m_roms[m_byKey[i]].key == key; ++i) {
+        const Record& record = m_roms[m_byKey[i]];
+        if (!record.hasSha1
+            || (sum.sha1.size() == qsizetype(record.sha1.size())
+                && std::equal(record.sha1.begin(), record.sha1.end(), sum.sha1.begin())))
+            return {DatMatch::Kind::Match, rom(record)};
+        if (!conflict)
+            conflict = &record;
     }
-    return result;
+    return {DatMatch::Kind::Sha1Conflict, rom(*conflict)};
 }
 
 }  // namespace quorlix

@@ -3,9 +3,13 @@
 #include "cli/Checksum.h"
 #include "core/Result.h"
 
+#include <QHash>
 #include <QJsonObject>
-#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
 
 namespace quorlix {
 
@@ -34,7 +38,9 @@ struct DatMatch {
 };
 
 // A hash list in the Logiqx XML DAT format: datafile/game[@name]/rom[@name,@size,@crc,@sha1] (or
-// datafile/machine/rom); roms with status "nodump" are left out.
+// datafile/machine/rom); roms with status "nodump" are left out. Lists of millions of roms are common,
+// so the roms are kept as compact records (names in one UTF-8 block, each game name once) and found
+// through an index by size and CRC32; the XML document is dropped once read.
 class DatFile final {
 public:
     // Reads the list; why not, when it is not well-formed XML, has no datafile root, or has a rom
@@ -44,10 +50,33 @@ public:
     // Looks the bytes up by size and CRC32 (case does not matter in the list's hex), then by SHA-1.
     DatMatch match(const ChecksumResult& sum) const;
 
-    qsizetype romCount() const { return m_roms.size(); }
+    qsizetype romCount() const { return qsizetype(m_roms.size()); }
 
 private:
-    QList<DatRom> m_roms;
+    struct Key {
+        qint64 size = 0;
+        quint32 crc32 = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.size, key.crc32); }
+    };
+    struct Record {
+        Key key;
+        qsizetype nameStart = 0;  // in m_names
+        quint32 nameLength = 0;
+        quint32 game = 0;  // in m_games
+        bool hasSha1 = false;
+        std::array<char, 20> sha1{};
+    };
+
+    void add(const QString& game, const QString& name, Key key, const QByteArray& sha1);
+    void buildIndex();
+    DatRom rom(const Record& record) const;
+
+    std::vector<Record> m_roms;          // in the list's order
+    QByteArray m_names;                  // the roms' names, UTF-8, one after the other
+    QStringList m_games;                 // each game's name, once for its roms in a row
+    std::vector<quint32> m_byKey;        // indexes into m_roms, by key and then in the list's order
+    QHash<Key, quint32> m_firstWithKey;  // where a key's roms start in m_byKey
 };
 
 }  // namespace quorlix
