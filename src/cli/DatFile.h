@@ -9,7 +9,14 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
+
+class QIODevice;
+
+namespace pugi {
+class xml_node;
+}
 
 namespace quorlix {
 
@@ -65,10 +72,15 @@ private:
         quint32 nameLength = 0;
         quint32 game = 0;  // in m_games
         bool hasSha1 = false;
+        bool machine = false;  // a rom of a machine element, which come after those of games
         std::array<char, 20> sha1{};
     };
 
-    void add(const QString& game, const QString& name, Key key, const QByteArray& sha1);
+    // The list read in pieces, as long as it is of the plain shape and without faults.
+    static std::optional<DatFile> readInPieces(QIODevice& file);
+    // Adds the roms of the games and machines under root; why not, for a rom that is not usable.
+    std::optional<QString> readRoms(const pugi::xml_node& root, const QString& name);
+    void add(const DatRom& rom, bool machine);
     void buildIndex();
     DatRom rom(const Record& record) const;
 
