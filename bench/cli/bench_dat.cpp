@@ -6,6 +6,7 @@
 // give min, median and max of the ratio; the peak resident size of each side is printed as well.
 // Run: build/bench/cli/bench_dat
 #include "BenchFolder.h"
+#include "BenchSettings.h"
 #include "Rounds.h"
 
 #include <QCoreApplication>
@@ -76,27 +77,14 @@ void prepareFiles()
     }
     QByteArray bank(kBankSize, Qt::Uninitialized);
     QByteArray banks = "\t<game name=\"banks\">\n";
-    QStringList labels;
     for (int i = 0; i < kBanks; ++i) {
         random.fillRange(reinterpret_cast<quint32*>(bank.data()), kBankSize / 4);
         image.write(bank);
         const auto crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(bank.constData()), uInt(kBankSize)));
         banks += romLine("bank", i, kBankSize, crc, QCryptographicHash::hash(bank, QCryptographicHash::Sha1));
-        labels.append(QString::number(i));
     }
     dat.write(banks + "\t</game>\n</datafile>\n");
-    QFile settings(benchPath(QStringLiteral("settings.xml")));
-    if (!settings.open(QIODevice::WriteOnly))
-        qFatal("cannot write the settings");
-    settings.write(QStringLiteral("<Quorlix><settings><compilationPath>%APP</compilationPath><projectPath>%APP"
-                                  "</projectPath><startupMode>1</startupMode><epromModes><epromMode id=\"1\">"
-                                  "<description>bench</description><binCount>%1</binCount><binFileSize>%2"
-                                  "</binFileSize><switchDisplay>%3</switchDisplay></epromMode></epromModes>"
-                                  "</settings></Quorlix>")
-                       .arg(kBanks)
-                       .arg(kBankSize)
-                       .arg(labels.join(u','))
-                       .toUtf8());
+    rounds::writeModeSettings(benchPath(QStringLiteral("settings.xml")), kBanks, kBankSize);
 }
 
 // One side of a comparison: a shell line run with exec, so that the rusage of the wait is the
@@ -167,9 +155,5 @@ BENCHMARK(BM_SplitWithDat)->Iterations(1)->UseRealTime()->Unit(benchmark::kMilli
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    rounds::printTable();
-    return 0;
+    return rounds::runBenchmarks(argc, argv);
 }
