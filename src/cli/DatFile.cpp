@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <pugixml.hpp>
 #include <string_view>
-#include <tuple>
 
 namespace quorlix {
 
@@ -26,40 +25,66 @@ QString attribute(const pugi::xml_node& node, const char* name, bool& present)
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
 
 // One rom of a game (named gameName, when gameNamed) of the list `name`, checked.
+// The value of one hex digit, -1 for a character that is none.
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if ((u | 0x20) >= 'a' && (u | 0x20) <= 'f')
+        return (u | 0x20) - 'a' + 10;
+    return -1;
+}
+
+// The 20 bytes that forty hex digits give; empty for any other text.
+QByteArray sha1Bytes(const QString& text)
+{
+    if (text.size() != 40)
+        return {};
+    QByteArray bytes(20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < 20; ++i) {
+        const int high = hexDigit(text[2 * i]);
+        const int low = hexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return {};
+        bytes[i] = char(high << 4 | low);
+    }
+    return bytes;
+}
+
+// One rom of a game (named gameName, when gameNamed) of the list `name`, checked.
 Result<DatRom> readRom(const pugi::xml_node& rom, const QString& gameName, bool gameNamed, const QString& name)
 {
+    const auto fault = [&](const QString& why) {
+        return unexpected(QStringLiteral("The DAT file %1: rom %2 of game %3 ")
+                              .arg(name, quoted(QString::fromUtf8(rom.attribute("name").value())), quoted(gameName))
+                          + why);
+    };
+    if (!gameNamed)
+        return fault(QStringLiteral("belongs to a game without a name attribute."));
     DatRom record;
     record.game = gameName;
-    const QString where = QStringLiteral("The DAT file %1: rom %2 of game %3 ")
-                              .arg(name, quoted(QString::fromUtf8(rom.attribute("name").value())), quoted(record.game));
-    if (!gameNamed)
-        return unexpected(where + QStringLiteral("belongs to a game without a name attribute."));
     bool present = false;
     record.name = attribute(rom, "name", present);
     if (!present || record.name.isEmpty())
-        return unexpected(where + QStringLiteral("has no name attribute."));
+        return fault(QStringLiteral("has no name attribute."));
     bool ok = false;
     record.size = attribute(rom, "size", present).toLongLong(&ok);
     if (!present || !ok || record.size < 0) {
-        return unexpected(where
-                          + (present ? QStringLiteral("has a size that is not a byte count.")
-                                     : QStringLiteral("has no size attribute.")));
+        return fault(present ? QStringLiteral("has a size that is not a byte count.")
+                             : QStringLiteral("has no size attribute."));
     }
     const QString crc = attribute(rom, "crc", present);
     record.crc32 = crc.toUInt(&ok, 16);
     if (!present || !ok || crc.size() > 8 || crc.startsWith(u'+') || crc.startsWith(u'-')) {
-        return unexpected(where
-                          + (present ? QStringLiteral("has a crc that is not eight hex digits.")
-                                     : QStringLiteral("has no crc attribute.")));
+        return fault(present ? QStringLiteral("has a crc that is not eight hex digits.")
+                             : QStringLiteral("has no crc attribute."));
     }
     const QString sha1 = attribute(rom, "sha1", present);
     if (present && !sha1.isEmpty()) {
-        record.sha1 = QByteArray::fromHex(sha1.toLatin1());
-        if (sha1.size() != 40 || record.sha1.size() != 20 || !std::all_of(sha1.begin(), sha1.end(), [](QChar c) {
-                return isxdigit(c.unicode()) && c.unicode() < 128;
-            })) {
-            return unexpected(where + QStringLiteral("has a sha1 that is not forty hex digits."));
-        }
+        record.sha1 = sha1Bytes(sha1);
+        if (record.sha1.isEmpty())
+            return fault(QStringLiteral("has a sha1 that is not forty hex digits."));
     }
     return record;
 }
@@ -124,7 +149,7 @@ Result<DatFile> DatFile::load(const QString& path)
     DatFile dat;
     if (const std::optional<QString> fault = dat.readRoms(root, name))
         return unexpected(*fault);
-    dat.buildIndex();
+    dat.finish();
     return dat;
 }
 
@@ -152,7 +177,7 @@ std::optional<DatFile> DatFile::readInPieces(QIODevice& file)
             || document.first_child() != document.last_child() || dat.readRoms(document.first_child(), QString()))
             return std::nullopt;
     }
-    dat.buildIndex();
+    dat.finish();
     return dat;
 }
 
@@ -192,29 +217,24 @@ void DatFile::add(const DatRom& rom, bool machine)
     record.hasSha1 = !rom.sha1.isEmpty();
     if (record.hasSha1)
         std::copy(rom.sha1.begin(), rom.sha1.end(), record.sha1.begin());
+    // Each rom is chained to the one listed before it with the same key.
+    const auto index = quint32(m_roms.size());
     m_roms.push_back(record);
+    m_next.push_back(kNoRom);
+    const auto chain = m_chains.find(record.key);
+    if (chain == m_chains.end()) {
+        m_chains.insert(record.key, {index, index});
+    } else {
+        m_next[chain->last] = index;
+        chain->last = index;
+    }
 }
 
-void DatFile::buildIndex()
+void DatFile::finish()
 {
     m_roms.shrink_to_fit();
+    m_next.shrink_to_fit();
     m_names.squeeze();
-    m_byKey.resize(m_roms.size());
-    for (std::size_t i = 0; i < m_roms.size(); ++i)
-        m_byKey[i] = quint32(i);
-    // Roms of one key keep the list's order, games' before machines': the first one that agrees is
-    // the one named.
-    std::stable_sort(m_byKey.begin(), m_byKey.end(), [this](quint32 a, quint32 b) {
-        const Record& left = m_roms[a];
-        const Record& right = m_roms[b];
-        return std::tie(left.key.size, left.key.crc32, left.machine)
-               < std::tie(right.key.size, right.key.crc32, right.machine);
-    });
-    m_firstWithKey.reserve(qsizetype(m_roms.size()));
-    for (std::size_t i = 0; i < m_byKey.size(); ++i) {
-        if (i == 0 || !(m_roms[m_byKey[i]].key == m_roms[m_byKey[i - 1]].key))
-            m_firstWithKey.insert(m_roms[m_byKey[i]].key, quint32(i));
-    }
 }
 
 DatRom DatFile::rom(const Record& record) const
@@ -231,20 +251,24 @@ DatRom DatFile::rom(const Record& record) const
 
 DatMatch DatFile::match(const ChecksumResult& sum) const
 {
-    // A rom whose SHA-1 agrees (or that lists none) wins over one whose SHA-1 differs.
-    const Key key{sum.size, sum.crc32};
-    const auto first = m_firstWithKey.constFind(key);
-    if (first == m_firstWithKey.cend())
+    const auto chain = m_chains.constFind(Key{sum.size, sum.crc32});
+    if (chain == m_chains.cend())
         return {};
+    // The list's order, games' roms before machines'; a rom whose SHA-1 agrees (or that lists none)
+    // wins over one whose SHA-1 differs.
     const Record* conflict = nullptr;
-    for (std::size_t i = *first; i < m_byKey.size() && m_roms[m_byKey[i]].key == key; ++i) {
-        const Record& record = m_roms[m_byKey[i]];
-        if (!record.hasSha1
-            || (sum.sha1.size() == qsizetype(record.sha1.size())
-                && std::equal(record.sha1.begin(), record.sha1.end(), sum.sha1.begin())))
-            return {DatMatch::Kind::Match, rom(record)};
-        if (!conflict)
-            conflict = &record;
+    for (const bool machines : {false, true}) {
+        for (quint32 i = chain->first; i != kNoRom; i = m_next[i]) {
+            const Record& record = m_roms[i];
+            if (record.machine != machines)
+                continue;
+            if (!record.hasSha1
+                || (sum.sha1.size() == qsizetype(record.sha1.size())
+                    && std::equal(record.sha1.begin(), record.sha1.end(), sum.sha1.begin())))
+                return {DatMatch::Kind::Match, rom(record)};
+            if (!conflict)
+                conflict = &record;
+        }
     }
     return {DatMatch::Kind::Sha1Conflict, rom(*conflict)};
 }

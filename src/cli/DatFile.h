@@ -72,7 +72,7 @@ private:
         quint32 nameLength = 0;
         quint32 game = 0;  // in m_games
         bool hasSha1 = false;
-        bool machine = false;  // a rom of a machine element, which come after those of games
+        bool machine = false;  // a rom of a machine element: those come after the roms of games
         std::array<char, 20> sha1{};
     };
 
@@ -81,14 +81,21 @@ private:
     // Adds the roms of the games and machines under root; why not, for a rom that is not usable.
     std::optional<QString> readRoms(const pugi::xml_node& root, const QString& name);
     void add(const DatRom& rom, bool machine);
-    void buildIndex();
+    void finish();
     DatRom rom(const Record& record) const;
 
-    std::vector<Record> m_roms;          // in the list's order
-    QByteArray m_names;                  // the roms' names, UTF-8, one after the other
-    QStringList m_games;                 // each game's name, once for its roms in a row
-    std::vector<quint32> m_byKey;        // indexes into m_roms, by key and then in the list's order
-    QHash<Key, quint32> m_firstWithKey;  // where a key's roms start in m_byKey
+    // The roms of one key, first and last, chained through m_next.
+    struct Chain {
+        quint32 first = 0;
+        quint32 last = 0;
+    };
+    static constexpr quint32 kNoRom = ~quint32(0);
+
+    std::vector<Record> m_roms;   // in the order they were read
+    std::vector<quint32> m_next;  // for each rom, the next one of its key, or kNoRom
+    QHash<Key, Chain> m_chains;   // the index by size and CRC32
+    QByteArray m_names;           // the roms' names, UTF-8, one after the other
+    QStringList m_games;          // each game's name, once for its roms in a row
 };
 
 }  // namespace quorlix
