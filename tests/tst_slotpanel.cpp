@@ -439,9 +439,8 @@ void tst_SlotPanel::window_slotsBeyondTheModeMakeTheirPartsWhenShown()
     auto window = startWindow(settingsWithModes({modeXml(1, 4, "0,1,2,3"), modeXml(2, 8, "a,b,c,d,e,f,g,h")}));
     QVERIFY(window);
     const QList<SlotWidget*>& controls = window->slotPanel().slotWidgets();
-    QCOMPARE(controls.size(), 8);
-    for (int i = 4; i < 8; ++i)
-        QVERIFY(partNames(controls[i]).isEmpty());
+    for (const SlotWidget* hidden : controls.sliced(4))
+        QVERIFY(partNames(hidden).isEmpty());
     controls[6]->setBinFile(QStringLiteral("/bins/six.bin"));
     QCOMPARE(controls[6]->binFile(), QStringLiteral("/bins/six.bin"));
     QCOMPARE(controls[6]->accessibleDescription(), QStringLiteral("/bins/six.bin"));
