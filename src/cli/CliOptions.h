@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ByteSum.h"
 #include "cli/LoadFormat.h"
 #include "core/Result.h"
 
@@ -34,6 +35,7 @@ struct CliOptions {
     bool createFolders = false;
     std::optional<qint16> mode;     // --mode
     std::optional<quint8> padByte;  // --pad
+    SumKind sumKind = SumKind::Byte32;  // --sum
     LoadFormat format = LoadFormat::Binary;
     std::optional<QString> datFile;  // --dat
     QString outputDir;               // --output-dir

@@ -81,7 +81,7 @@ CliStatus runVerify(CommandContext& context)
 {
     const CliOptions& options = context.options();
     const QStringList& arguments = context.arguments();
-    const bool wellFormed = options.blank  ? options.mode && arguments.size() == 1 && !options.datFile
+    const bool wellFormed = options.blank  ? options.mode && arguments.size() == 1 && !options.datFile && !options.padByte
                             : options.mode ? arguments.size() >= 2
                                            : arguments.size() == 2;
     if (!wellFormed)
@@ -109,6 +109,8 @@ CliStatus runVerify(CommandContext& context)
     request.bankFiles = source->slotFiles;
     request.otherModes = settings->listed();
     request.withSha1 = context.dat() != nullptr;
+    request.sumKind = options.sumKind;
+    request.padByte = options.padByte;
 
     const qint64 size = qint64(request.mode.binCount) * qMax(request.mode.binFileSize, 0);
     ProgressLine progress(context.environment().err, size, context.showsProgress(size));
