@@ -44,8 +44,8 @@ const QString kNotLoaded = QStringLiteral(
 // label, path, size, CRC32, SHA-1 and SUM32 as the text output gives them; no label for an image or file.
 QString line(const QString& label, const QString& path, const QByteArray& bytes)
 {
-    const QString sums = path + u'\t' + QString::number(bytes.size()) + u'\t' + crcText(bytes) + u'\t'
-                         + sha1Text(bytes) + u'\t' + sumText(bytes);
+    const QString sums = path + u'\t' + QString::number(bytes.size()) + u'\t' + crcText(bytes) + u'\t' + sha1Text(bytes)
+                         + u'\t' + sumText(bytes);
     return (label.isNull() ? QString() : label + u'\t') + sums + u'\n';
 }
 
@@ -464,10 +464,14 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("value");
         QTest::newRow("default") << QString() << "000001DD";
-        QTest::newRow("byte32") << "byte32" << "000001DD";
-        QTest::newRow("byte16") << "byte16" << "01DD";
-        QTest::newRow("word16le") << "word16le" << "D509";
-        QTest::newRow("word16be") << "word16be" << "09D4";
+        QTest::newRow("byte32") << "byte32"
+                                << "000001DD";
+        QTest::newRow("byte16") << "byte16"
+                                << "01DD";
+        QTest::newRow("word16le") << "word16le"
+                                  << "D509";
+        QTest::newRow("word16be") << "word16be"
+                                  << "09D4";
     }
 
     void checksum_sumKinds()
@@ -797,7 +801,8 @@ private slots:
                  QString::fromLatin1(QCryptographicHash::hash(kSlotC, QCryptographicHash::Sha1).toHex()));
         QCOMPARE(slotList[2].toObject()[QStringLiteral("sum")].toObject(),
                  (QJsonObject{{"kind", "byte32"}, {"value", sumText(kSlotC)}}));
-        QCOMPARE(image[QStringLiteral("sum")].toObject(), (QJsonObject{{"kind", "byte32"}, {"value", sumText(kImage)}}));
+        QCOMPARE(image[QStringLiteral("sum")].toObject(),
+                 (QJsonObject{{"kind", "byte32"}, {"value", sumText(kImage)}}));
     }
 
     // Every failed check stops with the window's message, exit status 1, and leaves the old image.
@@ -1352,7 +1357,9 @@ private slots:
             m_dir->path(), false, input.handle());
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(run.err, QString());
-        QVERIFY2(run.out.endsWith(QStringLiteral("-\t12\t") + sumText(kImage) + QStringLiteral("\t3 of 3 banks match\n")), qPrintable(run.out));
+        QVERIFY2(
+            run.out.endsWith(QStringLiteral("-\t12\t") + sumText(kImage) + QStringLiteral("\t3 of 3 banks match\n")),
+            qPrintable(run.out));
     }
 
     // --output - writes the image to standard output, byte for byte what a file would hold, and the

@@ -153,9 +153,9 @@ private slots:
             QCOMPARE(fields[9], sumText(bank(i)));
             QCOMPARE(fields[10], notes[i]);
         }
-        QCOMPARE(lines[4], dumpPath + QStringLiteral("\t64\t%1\t%2 of 4 banks match")
-                                          .arg(sumText(dump))
-                                          .arg(verdicts.count("match")));
+        QCOMPARE(
+            lines[4],
+            dumpPath + QStringLiteral("\t64\t%1\t%2 of 4 banks match").arg(sumText(dump)).arg(verdicts.count("match")));
     }
 
     // A dump of the wrong size is refused before any bank is compared, with both sizes.
@@ -412,8 +412,8 @@ private slots:
                                      << "padded 6 bytes";
         QTest::newRow("short, 0") << "0" << 1 << 0 << bank(1).left(1) + QByteArray(15, char(0)) << "padded 15 bytes";
         QTest::newRow("empty file, 0xea") << "0xea" << 0 << 0 << QByteArray(16, char(0xEA)) << "padded 16 bytes";
-        QTest::newRow("odd file, odd padding") << "0x3D" << 7 << 0 << bank(1).left(7) + QByteArray(9, char(0x3D))
-                                               << "padded 9 bytes";
+        QTest::newRow("odd file, odd padding")
+            << "0x3D" << 7 << 0 << bank(1).left(7) + QByteArray(9, char(0x3D)) << "padded 9 bytes";
         QTest::newRow("exact") << "0xFF" << 16 << 0 << bank(1) << "padded 0 bytes";
         QTest::newRow("long") << "0xFF" << 17 << 1 << QByteArray() << "";
         QTest::newRow("short without --pad") << "" << 10 << 1 << QByteArray() << "";
@@ -451,8 +451,7 @@ private slots:
                                .join(u'\t'));
         QVERIFY(lines[0].endsWith(QStringLiteral("\tpadded 0 bytes, bank CRC32 ") + crcText(bank(0))));
         // The image's sums are those of the padded banks.
-        QCOMPARE(lines[4].split(u'\t').mid(2),
-                 QStringList({crcText(written), sha1Text(written), sumText(written)}));
+        QCOMPARE(lines[4].split(u'\t').mid(2), QStringList({crcText(written), sha1Text(written), sumText(written)}));
     }
 
     // verify --pad expects a short file followed by the byte up to its bank's end, as compile --pad
@@ -488,7 +487,8 @@ private slots:
         const QStringList files = writeBanks();
         writeFile(m_dir->path(), QStringLiteral("g1.bin"), bank(1).left(10));
         const QByteArray dump = bank(0) + bank1 + bank(2) + bank(3);
-        QStringList arguments = QStringList{"verify", writeFile(m_dir->path(), "dump.bin", dump), "--mode", "4"} + files;
+        QStringList arguments =
+            QStringList{"verify", writeFile(m_dir->path(), "dump.bin", dump), "--mode", "4"} + files;
         if (!pad.isEmpty())
             arguments << "--pad" << pad;
         const CliRun run = cli(arguments);
@@ -513,7 +513,7 @@ private slots:
             QJsonDocument::fromJson(json.out.toUtf8())["banks"][1].toObject()[QStringLiteral("diagnosis")].toObject();
         if (verdict.startsWith(QLatin1String("padding differs")))
             QCOMPARE(diagnosis, (QJsonObject{{"kind", "paddingDiffers"},
-                                              {"paddingFrom", verdict.section(u' ', 3).toLongLong(nullptr, 16)}}));
+                                             {"paddingFrom", verdict.section(u' ', 3).toLongLong(nullptr, 16)}}));
     }
 
     // A short file that the DAT knows keeps its name when --pad fills its slot up: the slot line
@@ -530,8 +530,9 @@ private slots:
                 .arg(crcText(shortFile), sha1Text(shortFile))
                 .toUtf8());
         const QStringList arguments =
-            QStringList{"compile", "--mode", "4", "--output", path(QStringLiteral("out.bin")), "--pad", "0xFF", "--dat",
-                        dat} + files;
+            QStringList{"compile", "--mode", "4",     "--output", path(QStringLiteral("out.bin")),
+                        "--pad",   "0xFF",   "--dat", dat}
+            + files;
         const CliRun run = cli(arguments);
         QCOMPARE(run.status, CliStatus::Done);
         const QByteArray padded = shortFile + QByteArray(6, char(0xFF));
@@ -784,8 +785,11 @@ private slots:
 
         const CliRun verified = cli(QStringList{"verify", load, "--format", format, "--mode", mode} + files);
         QCOMPARE(verified.status, CliStatus::Done);
-        QVERIFY(verified.out.endsWith(
-            load + QStringLiteral("\t%1\t%2\t%3 of %3 banks match\n").arg(whole.size()).arg(sumText(whole)).arg(files.size())));
+        QVERIFY(verified.out.endsWith(load
+                                      + QStringLiteral("\t%1\t%2\t%3 of %3 banks match\n")
+                                            .arg(whole.size())
+                                            .arg(sumText(whole))
+                                            .arg(files.size())));
         const CliRun split = cli({"split", load, "--format", format, "--mode", mode, "--output-dir", path("banks")});
         QCOMPARE(split.status, CliStatus::Done);
         QVERIFY(readAll(path(big ? "banks/01-high.bin" : "banks/03-3.bin")) == readAll(files.last()));

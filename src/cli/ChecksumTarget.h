@@ -12,7 +12,7 @@ namespace quorlix {
 
 // What a checksumming image target found: one result per slot in slot order, and the image's.
 struct ImageChecksums {
-    QString path;  // the image path the compile resolved
+    QString path;                    // the image path the compile resolved
     QList<ChecksumResult> slotSums;  // each slot's file, without the padding that filled it up
     QList<ChecksumResult> bankSums;  // each whole slot, padding and all; without SHA-1
     ChecksumResult image;

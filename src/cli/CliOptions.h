@@ -33,8 +33,8 @@ struct CliOptions {
     QString settingsFile;           // --settings; "" when not given
     std::optional<QString> output;  // --output, as given; "-" is standard output
     bool createFolders = false;
-    std::optional<qint16> mode;     // --mode
-    std::optional<quint8> padByte;  // --pad
+    std::optional<qint16> mode;         // --mode
+    std::optional<quint8> padByte;      // --pad
     SumKind sumKind = SumKind::Byte32;  // --sum
     LoadFormat format = LoadFormat::Binary;
     std::optional<QString> datFile;  // --dat

@@ -425,10 +425,9 @@ QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& 
         banks.append(bank);
     }
     return {{QStringLiteral("banks"), banks},
-            {QStringLiteral("dump"),
-             QJsonObject{{QStringLiteral("path"), request.dumpName},
-                         {QStringLiteral("size"), outcome.dumpSize},
-                         {QStringLiteral("sum"), sumJson(dumpSums(outcome), request.sumKind)}}},
+            {QStringLiteral("dump"), QJsonObject{{QStringLiteral("path"), request.dumpName},
+                                                 {QStringLiteral("size"), outcome.dumpSize},
+                                                 {QStringLiteral("sum"), sumJson(dumpSums(outcome), request.sumKind)}}},
             {QStringLiteral("matching"), qint64(outcome.matching())},
             {QStringLiteral("summary"), summary(outcome)}};
 }

@@ -19,9 +19,9 @@ struct VerifyRequest {
     QString dumpName;  // the dump as the user named it, for messages and output
     QString dumpPath;  // where its plain bytes are read (differs for a load file)
     EPROMMode mode;
-    QList<CompileSlot> bankFiles;  // the files that should have been burned, slot 0 first, binCount of them
-    QList<EPROMMode> otherModes;   // to name the mode a wrongly sized dump fits
-    bool withSha1 = false;         // SHA-1 of every bank and file as well (for a hash list)
+    QList<CompileSlot> bankFiles;       // the files that should have been burned, slot 0 first, binCount of them
+    QList<EPROMMode> otherModes;        // to name the mode a wrongly sized dump fits
+    bool withSha1 = false;              // SHA-1 of every bank and file as well (for a hash list)
     SumKind sumKind = SumKind::Byte32;  // the byte sum the report gives
     // A file shorter than its bank is expected followed by this byte up to the bank's end; without
     // one, every file must be as long as a bank.
@@ -32,7 +32,7 @@ struct BankVerdict {
     bool matches = false;
     qint64 firstDifference = -1;  // within the bank; -1 when it matches
     qint64 differingBytes = 0;
-    ChecksumResult bankSum;  // CRC32 and byte sums always; SHA-1 only with withSha1
+    ChecksumResult bankSum;   // CRC32 and byte sums always; SHA-1 only with withSha1
     ChecksumResult fileSum;   // of the file padded up to the bank's size
     BankDiagnosis diagnosis;  // why a differing bank differs
 };

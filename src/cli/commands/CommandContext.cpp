@@ -43,7 +43,8 @@ void CommandContext::printChecksums(const QString& listKey, const QList<Checksum
         QJsonArray list;
         for (qsizetype i = 0; i < slotRecords.size(); ++i)
             list.append(slotExtras.value(i).addTo(checksumJson(slotRecords[i], m_options.sumKind)));
-        printJson(QJsonObject{{listKey, list}, {QStringLiteral("image"), imageExtras.addTo(checksumJson(image, m_options.sumKind))}});
+        printJson(QJsonObject{{listKey, list},
+                              {QStringLiteral("image"), imageExtras.addTo(checksumJson(image, m_options.sumKind))}});
         return;
     }
     // The report is written at once, in one go rather than a write per line.

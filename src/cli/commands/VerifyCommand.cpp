@@ -81,7 +81,8 @@ CliStatus runVerify(CommandContext& context)
 {
     const CliOptions& options = context.options();
     const QStringList& arguments = context.arguments();
-    const bool wellFormed = options.blank  ? options.mode && arguments.size() == 1 && !options.datFile && !options.padByte
+    const bool wellFormed = options.blank
+                                ? options.mode && arguments.size() == 1 && !options.datFile && !options.padByte
                             : options.mode ? arguments.size() >= 2
                                            : arguments.size() == 2;
     if (!wellFormed)
