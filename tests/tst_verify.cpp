@@ -381,6 +381,9 @@ private slots:
         QTest::newRow("bad format") << QStringList{"verify", "d.bin", "a.xml", "--format", "hex"};
         QTest::newRow("bad --pad") << QStringList{"verify", "d.bin", "a.xml", "--pad", "0x100"};
         QTest::newRow("bad --sum") << QStringList{"verify", "d.bin", "a.xml", "--sum", "crc"};
+        QTest::newRow("--blank with --pad") << QStringList{"verify", "--blank", "d.bin", "--mode", "4", "--pad", "0"};
+        QTest::newRow("--blank with --sum")
+            << QStringList{"verify", "--blank", "d.bin", "--mode", "4", "--sum", "byte16"};
     }
 
     void verify_badUsage()

@@ -1,8 +1,8 @@
 #include "cli/ByteSum.h"
 
+#include <QtEndian>
+
 #include <array>
-#include <bit>
-#include <cstring>
 #include <utility>
 
 namespace quorlix {
@@ -12,18 +12,13 @@ namespace {
 struct KindName {
     SumKind kind;
     const char* name;
-    const char* field;
 };
 
-constexpr std::array<KindName, 4> kKinds = {{{SumKind::Byte16, "byte16", "SUM16"},
-                                             {SumKind::Byte32, "byte32", "SUM32"},
-                                             {SumKind::Word16Le, "word16le", "WSUM16LE"},
-                                             {SumKind::Word16Be, "word16be", "WSUM16BE"}}};
-
-const KindName& entryOf(SumKind kind)
-{
-    return kKinds[std::size_t(kind)];
-}
+// In the order of SumKind.
+constexpr std::array<KindName, 4> kKinds = {{{SumKind::Byte16, "byte16"},
+                                             {SumKind::Byte32, "byte32"},
+                                             {SumKind::Word16Le, "word16le"},
+                                             {SumKind::Word16Be, "word16be"}}};
 
 constexpr quint64 kLowBytes = 0x00FF00FF00FF00FFull;
 
@@ -37,7 +32,7 @@ quint64 laneSum(quint64 x)
 
 QString sumKindName(SumKind kind)
 {
-    return QString::fromLatin1(entryOf(kind).name);
+    return QString::fromLatin1(kKinds[std::size_t(kind)].name);
 }
 
 std::optional<SumKind> sumKindFromName(const QString& name)
@@ -49,15 +44,11 @@ std::optional<SumKind> sumKindFromName(const QString& name)
     return std::nullopt;
 }
 
-QString sumFieldName(SumKind kind)
-{
-    return QString::fromLatin1(entryOf(kind).field);
-}
-
 void ByteSums::add(const char* data, qint64 size, qint64 offset)
 {
-    // Eight bytes at a time: the bytes of each 16-bit lane's low half stand at even places of the
-    // word, the high halves at odd ones. A lane takes at most 257 bytes of 255 before it would carry.
+    // Eight bytes at a time, read little-endian: each 16-bit lane of the word holds the byte of an
+    // even place low and that of an odd place high. A lane takes at most 257 bytes of 255 before it
+    // would carry.
     constexpr qint64 kWordsPerRound = 256;
     quint64 first = 0;  // the bytes at even places of data
     quint64 second = 0;
@@ -67,10 +58,7 @@ void ByteSums::add(const char* data, qint64 size, qint64 offset)
         quint64 low = 0;
         quint64 high = 0;
         for (qint64 i = 0; i < words; ++i) {
-            quint64 word = 0;
-            std::memcpy(&word, data + at + 8 * i, 8);
-            if constexpr (std::endian::native == std::endian::big)
-                word = __builtin_bswap64(word);
+            const quint64 word = qFromLittleEndian<quint64>(data + at + 8 * i);
             low += word & kLowBytes;
             high += (word >> 8) & kLowBytes;
         }

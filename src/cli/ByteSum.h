@@ -14,8 +14,6 @@ enum class SumKind { Byte16, Byte32, Word16Le, Word16Be };
 // "byte16", "byte32", "word16le", "word16be".
 QString sumKindName(SumKind kind);
 std::optional<SumKind> sumKindFromName(const QString& name);
-// The field's name in a header or a help text: SUM16, SUM32, WSUM16LE, WSUM16BE.
-QString sumFieldName(SumKind kind);
 
 // The bytes of a run added apart by the parity of their offset from its start, from which every
 // SumKind follows. A word sum of an odd count of bytes takes the last word as that byte followed by

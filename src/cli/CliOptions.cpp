@@ -63,9 +63,9 @@ const QList<OptionSpec>& optionSpecs()
         {QStringLiteral("sum"),
          {},
          QStringLiteral("KIND"),
-         QStringLiteral("compile, split, checksum, verify: the byte sum to print after SHA-1: byte32 (default, "
-                        "SUM32), byte16 (SUM16), word16le or word16be (WSUM16LE, WSUM16BE: 16-bit words in that "
-                        "byte order, an odd last byte taken as followed by 0x00).")},
+         QStringLiteral("compile, split, checksum, verify: the byte sum to print: byte32 (default, SUM32: all "
+                        "bytes added), byte16 (its low 16 bits), word16le or word16be (16-bit words added in that "
+                        "byte order, an odd last byte followed by 0x00).")},
         {QStringLiteral("format"),
          {},
          QStringLiteral("FORMAT"),
@@ -111,10 +111,9 @@ Result<CliOptions> readOptions(const QCommandLineParser& parser)
             return unexpected(QStringLiteral("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, not ") + quoted(*pad));
     }
     if (const std::optional<QString> sum = valueIfSet(parser, QStringLiteral("sum"))) {
-        const std::optional<SumKind> kind = sumKindFromName(*sum);
-        if (!kind)
+        options.sum = sumKindFromName(*sum);
+        if (!options.sum)
             return unexpected(QStringLiteral("--sum needs byte32, byte16, word16le or word16be, not ") + quoted(*sum));
-        options.sumKind = *kind;
     }
     if (const std::optional<QString> format = valueIfSet(parser, QStringLiteral("format"))) {
         const std::optional<LoadFormat> named = loadFormatFromName(*format);

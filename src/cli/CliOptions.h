@@ -33,9 +33,9 @@ struct CliOptions {
     QString settingsFile;           // --settings; "" when not given
     std::optional<QString> output;  // --output, as given; "-" is standard output
     bool createFolders = false;
-    std::optional<qint16> mode;         // --mode
-    std::optional<quint8> padByte;      // --pad
-    SumKind sumKind = SumKind::Byte32;  // --sum
+    std::optional<qint16> mode;     // --mode
+    std::optional<quint8> padByte;  // --pad
+    std::optional<SumKind> sum;     // --sum
     LoadFormat format = LoadFormat::Binary;
     std::optional<QString> datFile;  // --dat
     QString outputDir;               // --output-dir
@@ -44,6 +44,8 @@ struct CliOptions {
     bool json = false;
     bool quiet = false;
 
+    // The byte sum the lines give: --sum's, SUM32 by default.
+    SumKind sumKind() const { return sum.value_or(SumKind::Byte32); }
     // The image goes to standard output.
     bool outputIsStream() const { return output == QStringLiteral("-"); }
 };
