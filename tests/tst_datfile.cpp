@@ -17,7 +17,11 @@ const QByteArray kShaC = QByteArray(20, '\xcc');
 
 ChecksumResult sum(qint64 size, quint32 crc, const QByteArray& sha1)
 {
-    return {size, crc, sha1};
+    ChecksumResult result;
+    result.size = size;
+    result.crc32 = crc;
+    result.sha1 = sha1;
+    return result;
 }
 
 }  // namespace
