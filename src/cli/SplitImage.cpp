@@ -1,12 +1,13 @@
 #include "cli/SplitImage.h"
 
+#include "cli/ChecksumPipeline.h"
 #include "cli/CliMessages.h"
 #include "cli/Report.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
 #include "core/PathText.h"
-#include "core/SafeFileWriter.h"
+#include "core/SafeFileBatch.h"
 #include "slots/SlotLayout.h"
 
 #include <QDir>
@@ -14,13 +15,12 @@
 
 #include <sys/stat.h>
 
-#include <vector>
+#include <algorithm>
 
 namespace quorlix {
 
 namespace {
 
-constexpr qint64 kBlockSize = 256 * 1024;
 // Labels are short; a long one is cut so that the name stays well within file-name limits.
 constexpr qsizetype kMaxLabelLength = 64;
 
@@ -95,7 +95,10 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         const QString label = labels.value(i);
         const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
         // A bank never replaces the image it comes from, nor anything that is not a file.
-        if (isSameFile(path, imagePath) || isSameFile(path, source))
+        const std::optional<FileIdentity> replaced = fileIdentityOf(path);
+        if (replaced && std::any_of(sources.cbegin(), sources.cend(), [&](const ProtectedFile& file) {
+                return file.identity == *replaced;
+            }))
             return unexpected(QStringLiteral("The bank file ") + quoted(path)
                               + QStringLiteral(" would replace the image it is split from: ") + quoted(source) + u'.'
                               + kNothingWritten);
@@ -109,55 +112,56 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         return unexpected(existing.join(u'\n') + kNothingWritten
                           + QStringLiteral("  Give --force to replace existing files."));
 
-    Checksum bankSum;
-    BackgroundSha1 imageSha1;
-    std::vector<char> block(std::size_t(qMin(kBlockSize, qMax<qint64>(bankSize, 1))));
+    // Every bank goes to its temporary file, copied from the image by the kernel; the checksum
+    // workers read the banks back from them. Only when all are complete and on the disk does the
+    // batch put them in place, all together or none.
+    QStringList paths;
+    for (const SplitBank& bank : std::as_const(outcome.banks))
+        paths.append(bank.path);
+    SafeFileBatch batch(paths);
+    batch.setProtectedFiles(sources);
+    const auto failed = [&outcome](const QString& what, qsizetype index, const QString& reason) {
+        return unexpected(what + quoted(outcome.banks[index].path) + QStringLiteral(": ") + reason + kNothingWritten);
+    };
+    const QString cannotWrite = QStringLiteral("Cannot write the bank file ");
+    if (const Result<void, SafeFileBatch::Failure> opened = batch.open(); !opened)
+        return failed(QStringLiteral("Cannot create the bank file "), opened.error().index, opened.error().reason);
+    ChecksumPipeline sums(bankSize);
     qint64 done = 0;
-    qsizetype committed = 0;
-    // A failure part-way leaves the banks written before it; the message says so.
-    const auto stopped = [&committed](const QString& message) {
-        return unexpected(committed == 0
-                              ? message
-                              : message + QStringLiteral("\nThe first %1 bank files were written.").arg(committed));
-    };
-    const auto unwritten = [&stopped](const QString& path, const QString& reason) {
-        return stopped(QStringLiteral("Cannot write the bank file ") + quoted(path) + QStringLiteral(": ") + reason);
-    };
-    for (SplitBank& bank : outcome.banks) {
-        SafeFileWriter out(bank.path);
-        out.setProtectedFiles(sources);
-        if (const Result<void> opened = out.open(); !opened)
-            return stopped(QStringLiteral("Cannot create the bank file ") + quoted(bank.path) + QStringLiteral(": ")
-                           + opened.error());
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        SafeFileWriter& out = batch.file(i);
         if (const Result<void> reserved = out.reserve(bankSize); !reserved)
-            return unwritten(bank.path, reserved.error());
-        const QString what = QStringLiteral("Writing: ") + fileNameOf(bank.path);
-        for (qint64 left = bankSize; left > 0;) {
-            const qint64 read = image.read(block.data(), qMin(qint64(block.size()), left));
-            if (read <= 0)
-                return stopped(
-                    cannotReadText(theImage, imagePath, read < 0 ? image.errorString() : becameShorterReason()));
-            // The image's SHA-1 runs beside the bank's write and checksums.
-            imageSha1.start(block.data(), read);
-            const Result<void> written = out.write(block.data(), read);
-            if (written)
-                bankSum.add(block.data(), read);
-            imageSha1.wait();
-            if (!written)
-                return unwritten(bank.path, written.error());
-            left -= read;
-            done += read;
+            return failed(cannotWrite, i, reserved.error());
+        const QString what = QStringLiteral("Writing: ") + fileNameOf(outcome.banks[i].path);
+        for (qint64 copied = 0; copied < bankSize;) {
+            const Result<qint64, CopyFailure> part = out.copyFrom(image.handle(), bankSize - copied);
+            if (!part) {
+                if (part.error().side == CopyFailure::Side::Source)
+                    return unexpected(cannotReadText(theImage, imagePath, part.error().reason) + kNothingWritten);
+                return failed(cannotWrite, i, part.error().reason);
+            }
+            if (*part == 0)
+                return unexpected(cannotReadText(theImage, imagePath, becameShorterReason()) + kNothingWritten);
+            sums.addWritten(out.handle(), copied, *part);
+            copied += *part;
+            done += *part;
             progress.update(done, what);
         }
-        if (const Result<void> replaced = out.commit(); !replaced)
-            return unwritten(bank.path, replaced.error());
-        ++committed;
-        bank.sum = bankSum.takeResult();
-        outcome.image.crc32 = combineCrc32(outcome.image.crc32, bank.sum.crc32, bank.sum.size);
-        outcome.image.bytes.add(bank.sum.bytes, done - bank.sum.size);
     }
-    outcome.image.size = done;
-    outcome.image.sha1 = imageSha1.takeResult();
+    const ChecksumPipeline::Sums found = sums.finish(batch.size());
+    if (found.readError != 0)
+        return unexpected(QStringLiteral("The written banks could not be read back for their checksums: ")
+                          + systemReason(found.readError) + kNothingWritten);
+    if (const Result<void, SafeFileBatch::Failure> committed = batch.commit(); !committed)
+        return failed(cannotWrite, committed.error().index, committed.error().reason);
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
+        const ChecksumResult& bank = found.slotSums[i];
+        outcome.banks[i].sum = bank;
+        outcome.image.crc32 = combineCrc32(outcome.image.crc32, bank.crc32, bank.size);
+        outcome.image.bytes.add(bank.bytes, outcome.image.size);
+        outcome.image.size += bank.size;
+    }
+    outcome.image.sha1 = found.imageSha1;
     return outcome;
 }
 

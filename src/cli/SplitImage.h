@@ -29,12 +29,14 @@ struct SplitOutcome {
 };
 
 // Writes the binCount banks of an image of mode into outputDir (created when missing), one file
-// per bank, each written in full beside its final name and then put in place. Refuses an image whose
+// per bank, all written in full beside their final names and synced before any is put in place,
+// then put in place together: a failure replaces no bank (see SafeFileBatch). Refuses an image whose
 // size is not binCount x binFileSize, and, unless force, any bank file that exists already, before
 // writing anything; a bank that would be the image itself (a second name, a link) or that is not a
-// regular file is refused even with force. The image is read once; the checksums are computed on the way.
+// regular file is refused even with force. The kernel copies the banks from the image; the checksums
+// are computed on worker threads from the banks written.
 // sourcePath is the file the user named when imagePath holds its bytes read from a load file: no bank
-// replaces it either, and messages name it. Why nothing, or not everything, was written when the split failed.
+// replaces it either, and messages name it. Why nothing was written when the split failed.
 Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
                                 ProgressLine& progress, const QString& sourcePath = {});
 

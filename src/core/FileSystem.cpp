@@ -167,14 +167,24 @@ bool isSameFile(const QString& first, const QString& second)
 
 QString absolutePathOf(const QString& path)
 {
-    if (path.startsWith(u'/'))
+    return absolutePathOf(path, path.startsWith(u'/') ? QString() : workingFolderPath());
+}
+
+QString absolutePathOf(const QString& path, const QString& workingFolder)
+{
+    if (path.startsWith(u'/') || workingFolder.isEmpty())
         return QDir::cleanPath(path);
+    return QDir::cleanPath(workingFolder + u'/' + path);
+}
+
+QString workingFolderPath()
+{
     char* const folder = ::getcwd(nullptr, 0);
     if (!folder)
-        return QDir::cleanPath(path);
-    const QString absolute = decodePathBytes(folder) + u'/' + path;
+        return {};
+    const QString path = decodePathBytes(folder);
     std::free(folder);
-    return QDir::cleanPath(absolute);
+    return path;
 }
 
 bool createFolder(const QString& path)

@@ -65,6 +65,10 @@ bool isSameFile(const QString& first, const QString& second);
 // The path made absolute from the working folder and cleaned of "." and ".." as text, with every
 // byte of both kept (QFileInfo would turn bytes that are not UTF-8 into U+FFFD).
 QString absolutePathOf(const QString& path);
+// The same from a working folder given (workingFolderPath()), for many paths made absolute at once.
+QString absolutePathOf(const QString& path, const QString& workingFolder);
+// The working folder, every byte kept; "" when it cannot be asked.
+QString workingFolderPath();
 
 // Creates the folder; its parent must exist. True when the folder exists afterwards.
 bool createFolder(const QString& path);

@@ -77,16 +77,21 @@ QByteArray joined(const QByteArray& folder, const QByteArray& name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-// Whether name is one that claimFreeName gives beside a file: prefix ("." + the file's name + "."),
-// a random part of digits and small letters, ".tmp" or ".old".
-bool isOwnLeftoverName(QByteArrayView name, QByteArrayView prefix)
+// The file name whose leftover name is one that claimFreeName gives beside it: "." + the file's name
+// (cut to kMaxNameInTemporary) + "." + a random part of digits and small letters + ".tmp" or ".old";
+// empty for another name.
+QByteArrayView leftoverOf(QByteArrayView name)
 {
-    if (!name.startsWith(prefix) || !(name.endsWith(".tmp") || name.endsWith(".old")))
-        return false;
-    const QByteArrayView random = name.sliced(prefix.size()).chopped(4);
-    return !random.isEmpty() && std::all_of(random.begin(), random.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
-    });
+    if (!name.startsWith('.') || !(name.endsWith(".tmp") || name.endsWith(".old")))
+        return {};
+    const QByteArrayView rest = name.sliced(1).chopped(4);
+    const qsizetype dot = rest.lastIndexOf('.');
+    if (dot <= 0 || dot == rest.size() - 1)
+        return {};
+    const QByteArrayView random = rest.sliced(dot + 1);
+    const bool own = std::all_of(random.begin(), random.end(),
+                                 [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+    return own ? rest.first(dot) : QByteArrayView();
 }
 
 void closeIfOpen(int& fd)
@@ -213,32 +218,37 @@ void SafeFileWriter::removeNamed(QByteArray& name)
 
 Result<void> SafeFileWriter::removeLeftovers()
 {
-    const int listing = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (const int error = removeLeftoversOf(m_folderFd, {leftoverKey()}); error != 0)
+        return fail(error);
+    return {};
+}
+
+int SafeFileWriter::removeLeftoversOf(int folderFd, const QSet<QByteArray>& names)
+{
+    const int listing = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
-        return fail(errno);
+        return errno;
     DIR* const folder = ::fdopendir(listing);
     if (!folder) {
         const int error = errno;
         ::close(listing);
-        return fail(error);
+        return error;
     }
-    const QByteArray prefix = '.' + m_name.left(kMaxNameInTemporary) + '.';
     while (const dirent* entry = ::readdir(folder)) {
-        if (entry->d_type != DT_LNK && isOwnLeftoverName(entry->d_name, prefix))
-            removeIfStale(entry->d_name);
+        const QByteArrayView of = leftoverOf(entry->d_name);
+        if (entry->d_type != DT_LNK && !of.isEmpty() && names.contains(of.toByteArray()))
+            removeIfStale(folderFd, entry->d_name);
     }
-    if (::closedir(folder) != 0)
-        return fail(errno);
-    return {};
+    return ::closedir(folder) != 0 ? errno : 0;
 }
 
-void SafeFileWriter::removeIfStale(const char* name)
+void SafeFileWriter::removeIfStale(int folderFd, const char* name)
 {
     // Only a regular file is opened; one whose lock can be taken has no writer left.
-    int fd = ::openat(m_folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat details;
     if (fd >= 0 && ::fstat(fd, &details) == 0 && S_ISREG(details.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlinkat(m_folderFd, name, 0);
+        ::unlinkat(folderFd, name, 0);
     closeIfOpen(fd);
 }
 
@@ -262,11 +272,17 @@ void SafeFileWriter::discard()
 
 Result<void> SafeFileWriter::open()
 {
+    return open(true);
+}
+
+Result<void> SafeFileWriter::open(bool removesLeftovers)
+{
     discard();
     m_written = 0;
     m_reserved = 0;
     m_writtenBack = 0;
     m_copyInKernel = true;
+    m_replaced = false;
     m_committed = false;
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
         return fail(EISDIR);
@@ -292,8 +308,10 @@ Result<void> SafeFileWriter::open()
         return fail(errno);
     if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
         return allowed;
-    if (const Result<void> removed = removeLeftovers(); !removed)
-        return removed;
+    if (removesLeftovers) {
+        if (const Result<void> removed = removeLeftovers(); !removed)
+            return removed;
+    }
     if (const Result<void> created = createTemporary(); !created)
         return created;
     m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
@@ -482,6 +500,26 @@ Result<void> SafeFileWriter::keepOldFileAside()
 
 Result<void> SafeFileWriter::commit()
 {
+    if (const Result<void> synced = syncData(); !synced)
+        return synced;
+    if (const Result<void> ready = readyToReplace(); !ready)
+        return ready;
+    if (const Result<void> replaced = replaceOld(); !replaced)
+        return replaced;
+    // The temporary file's descriptor holds its lock, so it is closed only once its name is gone; a
+    // close that reports a failure of the data puts the old file back.
+    if (const Result<void> closed = closeReplaced(); !closed)
+        return closed;
+    if (::fsync(m_folderFd) != 0)
+        return rollBack(errno);
+    if (const Result<void> closed = closeFolderAndLock(); !closed)
+        return closed;
+    dropOldFile();
+    return {};
+}
+
+Result<void> SafeFileWriter::syncData()
+{
     if (m_fd < 0)
         return fail(EBADF);
     if (m_keepMode && ::fchmod(m_fd, m_mode) != 0)
@@ -496,6 +534,11 @@ Result<void> SafeFileWriter::commit()
     m_dataSync.reset();
     if (::fdatasync(m_fd) != 0)
         return fail(errno);
+    return {};
+}
+
+Result<void> SafeFileWriter::readyToReplace()
+{
     if (m_unnamed) {
         if (const Result<void> linked = linkTemporary(); !linked)
             return linked;
@@ -504,47 +547,72 @@ Result<void> SafeFileWriter::commit()
     if (const Result<void> aside = keepOldFileAside(); !aside)
         return aside;
     // As late as can be: between this check and the rename the name can still change hands.
-    if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
-        return allowed;
+    return replacesNoProtectedFile();
+}
 
+Result<void> SafeFileWriter::replaceOld()
+{
     if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0)
         return fail(errno);
     m_temporaryName.clear();
     forgetForSignal(TemporaryFile);
+    m_replaced = true;
+    return {};
+}
 
-    const auto rollBack = [this](int error) {
-        // Puts the old file back (or removes the new one when there was none) so that a failure
-        // leaves things as they were.
-        const QByteArray target = joined(m_folder, m_name);
-        if (!m_backupName.isEmpty()) {
-            ::rename(joined(m_folder, m_backupName).constData(), target.constData());
-            m_backupName.clear();
-            forgetForSignal(OldFileAside);
-        } else {
-            ::unlink(target.constData());
-        }
-        return fail(error);
-    };
-    // The temporary file's descriptor holds its lock, so it is closed only once its name is gone; a
-    // close that reports a failure of the data puts the old file back.
-    const int fd = m_fd;
-    m_fd = -1;
+Result<void> SafeFileWriter::closeReplaced()
+{
+    const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0)
         return rollBack(errno);
-    if (::fsync(m_folderFd) != 0)
-        return rollBack(errno);
-    const int folderFd = m_folderFd;
-    m_folderFd = -1;
+    return {};
+}
+
+void SafeFileWriter::putOldBack()
+{
+    if (!std::exchange(m_replaced, false))
+        return;
+    // The old file takes its name again (or the new one is removed when there was none), so that a
+    // failure leaves things as they were.
+    const QByteArray target = joined(m_folder, m_name);
+    if (!m_backupName.isEmpty()) {
+        ::rename(joined(m_folder, m_backupName).constData(), target.constData());
+        m_backupName.clear();
+        forgetForSignal(OldFileAside);
+    } else {
+        ::unlink(target.constData());
+    }
+}
+
+Unexpected<QString> SafeFileWriter::rollBack(int error)
+{
+    putOldBack();
+    return fail(error);
+}
+
+Result<void> SafeFileWriter::closeFolderAndLock()
+{
+    const int folderFd = std::exchange(m_folderFd, -1);
     if (::close(folderFd) != 0)
         return rollBack(errno);
     // The old file's lock goes just before its second name.
     const int backupLock = std::exchange(m_backupLock, -1);
     if (backupLock >= 0 && ::close(backupLock) != 0)
         return rollBack(errno);
+    return {};
+}
+
+void SafeFileWriter::dropOldFile()
+{
     removeNamed(m_backupName);
     forgetForSignal(OldFileAside);
+    m_replaced = false;
     m_committed = true;
-    return {};
+}
+
+QByteArray SafeFileWriter::leftoverKey() const
+{
+    return m_name.left(kMaxNameInTemporary);
 }
 
 }  // namespace quorlix

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,6 +14,7 @@
 namespace quorlix {
 
 class BackgroundDataSync;
+class SafeFileBatch;
 
 // Why a copy from an open file into a file being written stopped: the source could not be read, or
 // the file written could not take the bytes.
@@ -80,7 +82,25 @@ public:
     static void removeTemporaryFilesOnSignal();
 
 private:
-    Unexpected<QString> fail(int error);  // drops the temporary file, gives the reason
+    friend class SafeFileBatch;  // commits many writers together, in the steps of commit
+
+    // open, with the leftovers beside the destination removed first or, for a batch that removes
+    // those of all its files in one pass, not.
+    Result<void> open(bool removesLeftovers);
+    // The steps of commit: the data on the disk; the temporary file named and the old one kept
+    // under a second name; the rename; the temporary file's descriptor closed (the folder synced);
+    // the folder's descriptor and the lock closed; the second name dropped. A failure from the
+    // rename on puts the old file back.
+    Result<void> syncData();
+    Result<void> readyToReplace();
+    Result<void> replaceOld();
+    Result<void> closeReplaced();
+    Result<void> closeFolderAndLock();
+    void dropOldFile();
+    // After the rename and before dropOldFile: the old file takes its name again; else nothing.
+    void putOldBack();
+    Unexpected<QString> rollBack(int error);  // puts the old file back and drops the writer
+    Unexpected<QString> fail(int error);      // drops the temporary file, gives the reason
     Unexpected<QString> fail(const QString& reason);
     // Fails when the name the rename replaces leads to a protected file.
     Result<void> replacesNoProtectedFile();
@@ -92,7 +112,10 @@ private:
     // Removes what killed runs left beside the destination: names of the writer's own pattern that no
     // running writer holds locked.
     Result<void> removeLeftovers();
-    void removeIfStale(const char* name);
+    // Removes from the folder the unlocked leftovers of the writers of the given file names.
+    static int removeLeftoversOf(int folderFd, const QSet<QByteArray>& names);
+    static void removeIfStale(int folderFd, const char* name);
+    QByteArray leftoverKey() const;  // the file's name as its leftovers' names hold it
 
     QString m_path;
     QList<ProtectedFile> m_protected;
@@ -112,6 +135,7 @@ private:
     qint64 m_writtenBack = 0;                        // bytes handed to early write-back so far
     std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
     bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between
+    bool m_replaced = false;                         // renamed over the old file, which putOldBack can still bring back
     bool m_committed = false;
 };
 

@@ -1,0 +1,146 @@
+#include "core/SafeFileBatch.h"
+
+#include "core/SignalsHeld.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <thread>
+#include <unistd.h>
+
+namespace quorlix {
+
+namespace {
+
+// Each writer holds its temporary file, its folder and the old file's lock open.
+constexpr rlim_t kDescriptorsPerFile = 3;
+constexpr rlim_t kDescriptorsSpare = 64;
+// Data syncs run side by side on this many threads at most: the disk takes them together (one
+// journal commit for many), and a thread costs little beside a sync.
+constexpr std::size_t kMaxSyncThreads = 32;
+
+}  // namespace
+
+SafeFileBatch::SafeFileBatch(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        m_files.push_back(std::make_unique<SafeFileWriter>(path));
+}
+
+void SafeFileBatch::setProtectedFiles(const QList<ProtectedFile>& files)
+{
+    for (const std::unique_ptr<SafeFileWriter>& file : m_files)
+        file->setProtectedFiles(files);
+}
+
+void SafeFileBatch::allowDescriptors() const
+{
+    const rlim_t needed = rlim_t(m_files.size()) * kDescriptorsPerFile + kDescriptorsSpare;
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= needed)
+        return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &limit);  // past the hard limit the opens fail and say so
+}
+
+SafeFileBatch::Failure SafeFileBatch::dropAll(qsizetype index, const QString& reason)
+{
+    for (const std::unique_ptr<SafeFileWriter>& file : m_files)
+        file->discard();
+    return {index, reason};
+}
+
+Result<void, SafeFileBatch::Failure> SafeFileBatch::open()
+{
+    allowDescriptors();
+    // One pass over each folder removes the leftovers of all its files.
+    QHash<QByteArray, QSet<QByteArray>> namesByFolder;
+    for (qsizetype i = 0; i < size(); ++i) {
+        SafeFileWriter& writer = file(i);
+        if (const Result<void> opened = writer.open(false); !opened)
+            return unexpected(dropAll(i, opened.error()));
+        namesByFolder[writer.m_folder].insert(writer.leftoverKey());
+    }
+    QSet<QByteArray> swept;
+    for (qsizetype i = 0; i < size(); ++i) {
+        SafeFileWriter& writer = file(i);
+        if (swept.contains(writer.m_folder))
+            continue;
+        swept.insert(writer.m_folder);
+        if (const int error = SafeFileWriter::removeLeftoversOf(writer.m_folderFd, namesByFolder[writer.m_folder]);
+            error != 0)
+            return unexpected(dropAll(i, systemReason(error)));
+    }
+    return {};
+}
+
+Result<void, SafeFileBatch::Failure> SafeFileBatch::syncAll()
+{
+    std::vector<Result<void>> synced(m_files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < m_files.size(); i = next++)
+            synced[i] = m_files[i]->syncData();
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t threads = std::min(kMaxSyncThreads, m_files.size());
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.push_back(startWorkerThread(work));
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (std::size_t i = 0; i < synced.size(); ++i) {
+        if (!synced[i])
+            return unexpected(dropAll(qsizetype(i), synced[i].error()));
+    }
+    return {};
+}
+
+Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
+{
+    if (Result<void, Failure> synced = syncAll(); !synced)
+        return synced;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (const Result<void> ready = file(i).readyToReplace(); !ready)
+            return unexpected(dropAll(i, ready.error()));
+    }
+    // From the first rename to the last check, a signal waits: the renames are undone together or
+    // not at all.
+    const SignalsHeld held;
+    const auto putBack = [this](qsizetype index, const QString& reason) {
+        for (const std::unique_ptr<SafeFileWriter>& writer : m_files)
+            writer->putOldBack();
+        return unexpected(dropAll(index, reason));
+    };
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (const Result<void> replaced = file(i).replaceOld(); !replaced)
+            return putBack(i, replaced.error());
+    }
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (const Result<void> closed = file(i).closeReplaced(); !closed)
+            return putBack(i, closed.error());
+    }
+    QSet<QByteArray> synced;
+    for (qsizetype i = 0; i < size(); ++i) {
+        SafeFileWriter& writer = file(i);
+        if (synced.contains(writer.m_folder))
+            continue;
+        synced.insert(writer.m_folder);
+        if (::fsync(writer.m_folderFd) != 0)
+            return putBack(i, systemReason(errno));
+    }
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (const Result<void> closed = file(i).closeFolderAndLock(); !closed)
+            return putBack(i, closed.error());
+    }
+    for (const std::unique_ptr<SafeFileWriter>& writer : m_files)
+        writer->dropOldFile();
+    return {};
+}
+
+}  // namespace quorlix
