@@ -53,6 +53,8 @@ private slots:
     void init();
     void injectedFault_neverLosesTheOldFile_data();
     void injectedFault_neverLosesTheOldFile();
+    void splitFault_replacesNoBank_data();
+    void splitFault_replacesNoBank();
     void signalDuringWrite_leavesNoTemporaryFile_data();
     void signalDuringWrite_leavesNoTemporaryFile();
     void earlyWriteBackFailure_isReported_data();
@@ -135,11 +137,11 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
                       QStringList{QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"),
                                   QStringLiteral("--output"), target}
                           + settings);
-    else if (tool == QLatin1String("split"))  // the image of mode 1 in the folder in, into banks in the target
+    else if (tool.startsWith(QLatin1String("split")))  // the image of mode 1 in the folder in, into banks in the target
         process.start(QStringLiteral(QUORLIX_CLI),
                       QStringList{QStringLiteral("split"), inFolder() + QStringLiteral("/image.img"),
                                   QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--output-dir"), target}
-                          + settings);
+                          + settings + tool.split(u' ').mid(1));
     else
         process.start(QStringLiteral(QUORLIX_PROJECT_SAVER), {target});
     Outcome outcome;
@@ -236,6 +238,60 @@ void tst_SafeWrite::injectedFault_neverLosesTheOldFile()
     qInfo("%s: %d points, old file intact in all, no leftovers, no silent success", QTest::currentDataTag(), points);
     if (call != QLatin1String("linkat") || unnamedTemporary || withOld)
         QVERIFY(points > 0);  // every call of the write takes part (no link without O_TMPFILE nor old file)
+}
+
+void tst_SafeWrite::splitFault_replacesNoBank_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("unnamedTemporary");
+    for (const QString call : {"openat", "write", "fdatasync", "fsync", "close", "linkat", "rename"}) {
+        QTest::newRow(qPrintable(call)) << call << true;
+        QTest::newRow(qPrintable(call + " named temporary")) << call << false;
+    }
+}
+
+// A split --force that fails at any call replaces none of the banks: all stay old, with no leftover.
+void tst_SafeWrite::splitFault_replacesNoBank()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, unnamedTemporary);
+    QDir(outFolder()).removeRecursively();
+    QVERIFY(QDir().mkpath(outFolder()) && QDir().mkpath(inFolder()));
+    writeSettings();
+    writeFile(inFolder(), QStringLiteral("image.img"), kImage);
+    const QString tool = QStringLiteral("split --force");
+    QVERIFY(run(tool, outFolder(), {}).exitCode == 0);
+    const QStringList banks = QDir(outFolder()).entryList(QDir::Files);
+    QCOMPARE(banks.size(), 3);
+
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
+    if (!unnamedTemporary)
+        faults.insert(QStringLiteral("QUORLIX_FAULT_NO_TMPFILE"), QStringLiteral("1"));
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 200, "the runs never end");
+        for (const QString& bank : banks)
+            writeFile(outFolder(), bank, kOldBytes);
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, outFolder(), faults);
+        QVERIFY2(!outcome.crashed, qPrintable(QStringLiteral("N=%1").arg(n)));
+        const QStringList left = QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left == banks, qPrintable(QStringLiteral("N=%1: ").arg(n) + left.join(u' ')));
+        if (!outcome.injected) {
+            QCOMPARE(outcome.exitCode, 0);
+            for (qsizetype i = 0; i < banks.size(); ++i)
+                QCOMPARE(readAll(outFolder() + u'/' + banks[i]), kImage.mid(i * 4, 4));
+            break;
+        }
+        ++points;
+        const QString at = QStringLiteral("%1 #%2: %3").arg(call).arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(outcome.exitCode != 0 && outcome.err.contains("Input/output error"), qPrintable(at));
+        for (const QString& bank : banks)
+            QVERIFY2(readAll(outFolder() + u'/' + bank) == kOldBytes, qPrintable(at + u' ' + bank));
+    }
+    QVERIFY(points > 0);
 }
 
 void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile_data()

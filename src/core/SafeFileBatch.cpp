@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -58,23 +59,29 @@ SafeFileBatch::Failure SafeFileBatch::dropAll(qsizetype index, const QString& re
 Result<void, SafeFileBatch::Failure> SafeFileBatch::open()
 {
     allowDescriptors();
-    // One pass over each folder removes the leftovers of all its files.
+    // One pass over each folder, before any temporary file is made there, removes the leftovers of
+    // all its files.
     QHash<QByteArray, QSet<QByteArray>> namesByFolder;
+    QList<std::pair<QByteArray, qsizetype>> folders;  // each folder and the first file in it
     for (qsizetype i = 0; i < size(); ++i) {
-        SafeFileWriter& writer = file(i);
-        if (const Result<void> opened = writer.open(false); !opened)
-            return unexpected(dropAll(i, opened.error()));
+        const SafeFileWriter& writer = file(i);
+        if (!namesByFolder.contains(writer.m_folder))
+            folders.append({writer.m_folder, i});
         namesByFolder[writer.m_folder].insert(writer.leftoverKey());
     }
-    QSet<QByteArray> swept;
+    for (const auto& [folder, first] : std::as_const(folders)) {
+        const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0)
+            return unexpected(dropAll(first, systemReason(errno)));
+        int error = SafeFileWriter::removeLeftoversOf(folderFd, namesByFolder[folder]);
+        if (::close(folderFd) != 0 && error == 0)
+            error = errno;
+        if (error != 0)
+            return unexpected(dropAll(first, systemReason(error)));
+    }
     for (qsizetype i = 0; i < size(); ++i) {
-        SafeFileWriter& writer = file(i);
-        if (swept.contains(writer.m_folder))
-            continue;
-        swept.insert(writer.m_folder);
-        if (const int error = SafeFileWriter::removeLeftoversOf(writer.m_folderFd, namesByFolder[writer.m_folder]);
-            error != 0)
-            return unexpected(dropAll(i, systemReason(error)));
+        if (const Result<void> opened = file(i).open(false); !opened)
+            return unexpected(dropAll(i, opened.error()));
     }
     return {};
 }
