@@ -78,6 +78,10 @@ bool createFolder(const QString& path);
 // Creation stops at the first folder that cannot be made.
 void createFolderPath(const QString& path);
 
+// Raises the limit of open descriptors of this process towards wanted, as far as the system allows,
+// and makes room for that many at once; the limit afterwards.
+qint64 allowOpenFiles(qint64 wanted);
+
 // Up to size bytes read once from the descriptor's position, tried again when a signal interrupts
 // the read; 0 at the end, else the system's reason.
 Result<qint64> readSome(int fd, char* data, qint64 size);

@@ -1,11 +1,10 @@
 #include "core/SafeFileBatch.h"
 
+#include "core/FileSystem.h"
 #include "core/SignalsHeld.h"
 
 #include <QHash>
 #include <QSet>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,11 +18,11 @@ namespace quorlix {
 namespace {
 
 // Each writer holds its temporary file, its folder and the old file's lock open.
-constexpr rlim_t kDescriptorsPerFile = 3;
-constexpr rlim_t kDescriptorsSpare = 64;
-// Data syncs run side by side on this many threads at most: the disk takes them together (one
-// journal commit for many), and a thread costs little beside a sync.
-constexpr std::size_t kMaxSyncThreads = 32;
+constexpr qint64 kDescriptorsPerFile = 3;
+constexpr qint64 kDescriptorsSpare = 64;
+// Data syncs (and removals of old files) run side by side on this many threads at most: the disk
+// takes them together (one journal commit for many), and a thread costs little beside a sync.
+constexpr std::size_t kMaxThreads = 32;
 
 }  // namespace
 
@@ -39,16 +38,6 @@ void SafeFileBatch::setProtectedFiles(const QList<ProtectedFile>& files)
         file->setProtectedFiles(files);
 }
 
-void SafeFileBatch::allowDescriptors() const
-{
-    const rlim_t needed = rlim_t(m_files.size()) * kDescriptorsPerFile + kDescriptorsSpare;
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= needed)
-        return;
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
-    ::setrlimit(RLIMIT_NOFILE, &limit);  // past the hard limit the opens fail and say so
-}
-
 SafeFileBatch::Failure SafeFileBatch::dropAll(qsizetype index, const QString& reason)
 {
     for (const std::unique_ptr<SafeFileWriter>& file : m_files)
@@ -58,7 +47,8 @@ SafeFileBatch::Failure SafeFileBatch::dropAll(qsizetype index, const QString& re
 
 Result<void, SafeFileBatch::Failure> SafeFileBatch::open()
 {
-    allowDescriptors();
+    // Past the limit the opens fail and say so.
+    allowOpenFiles(size() * kDescriptorsPerFile + kDescriptorsSpare);
     // One pass over each folder, before any temporary file is made there, removes the leftovers of
     // all its files.
     QHash<QByteArray, QSet<QByteArray>> namesByFolder;
@@ -86,21 +76,27 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::open()
     return {};
 }
 
-Result<void, SafeFileBatch::Failure> SafeFileBatch::syncAll()
+template <typename Step>
+void SafeFileBatch::inParallel(Step step)
 {
-    std::vector<Result<void>> synced(m_files.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < m_files.size(); i = next++)
-            synced[i] = m_files[i]->syncData();
+            step(i);
     };
     std::vector<std::thread> helpers;
-    const std::size_t threads = std::min(kMaxSyncThreads, m_files.size());
+    const std::size_t threads = std::min(kMaxThreads, m_files.size());
     for (std::size_t t = 1; t < threads; ++t)
         helpers.push_back(startWorkerThread(work));
     work();
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+Result<void, SafeFileBatch::Failure> SafeFileBatch::syncAll()
+{
+    std::vector<Result<void>> synced(m_files.size());
+    inParallel([&](std::size_t i) { synced[i] = m_files[i]->syncData(); });
     for (std::size_t i = 0; i < synced.size(); ++i) {
         if (!synced[i])
             return unexpected(dropAll(qsizetype(i), synced[i].error()));
@@ -145,8 +141,8 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
         if (const Result<void> closed = file(i).closeFolderAndLock(); !closed)
             return putBack(i, closed.error());
     }
-    for (const std::unique_ptr<SafeFileWriter>& writer : m_files)
-        writer->dropOldFile();
+    // Removing an old file frees its blocks, which takes the file system a while: side by side too.
+    inParallel([this](std::size_t i) { m_files[i]->dropOldFile(); });
     return {};
 }
 

@@ -36,8 +36,9 @@ public:
     Result<void, Failure> commit();
 
 private:
-    // Raises the limit of open descriptors where the batch needs more than it allows.
-    void allowDescriptors() const;
+    // Runs step(i) for every file i, on threads side by side.
+    template <typename Step>
+    void inParallel(Step step);
     Result<void, Failure> syncAll();
     Failure dropAll(qsizetype index, const QString& reason);
 
