@@ -1,6 +1,9 @@
 #include "cli/ChecksumTarget.h"
 
 #include "core/FileSystem.h"
+#include "core/SignalsHeld.h"
+
+#include <thread>
 
 namespace quorlix {
 
@@ -57,8 +60,14 @@ Result<void> ChecksumTarget::write(const char* data, qint64 size)
 Result<void> ChecksumTarget::commit()
 {
     // The sums are complete before the image takes the old one's place: an image whose bytes could
-    // not be read back for them is not put in place. The disk takes the image meanwhile.
+    // not be read back for them is not put in place. The disk takes the image meanwhile, the last
+    // bytes synced on a thread of their own while the workers finish.
+    Result<void> synced;
+    std::thread syncing = startWorkerThread([&] { synced = m_inner->sync(); });
     const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
+    syncing.join();
+    if (!synced)
+        return synced;
     if (found.readError != 0) {
         // Sums of bytes that were never read would be wrong without a word: the compile fails.
         return unexpected(QStringLiteral("The written image could not be read back for its checksums: ")

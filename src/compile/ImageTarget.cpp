@@ -19,6 +19,7 @@ public:
     Result<void> open() override { return m_file.open(); }
     Result<void> reserve(qint64 size) override { return m_file.reserve(size); }
     Result<void> write(const char* data, qint64 size) override { return m_file.write(data, size); }
+    Result<void> sync() override { return m_file.sync(); }
     Result<void> commit() override { return m_file.commit(); }
     FileCopier* fileCopier() override { return this; }
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override { return m_file.copyFrom(sourceFd, size); }
@@ -59,6 +60,11 @@ void ImageTarget::setProtectedFiles(const QList<ProtectedFile>&)
 }
 
 Result<void> ImageTarget::reserve(qint64)
+{
+    return {};
+}
+
+Result<void> ImageTarget::sync()
 {
     return {};
 }

@@ -40,6 +40,9 @@ public:
     // that its file system has no room for, before anything is written; the default takes any size.
     virtual Result<void> reserve(qint64 size);
     virtual Result<void> write(const char* data, qint64 size) = 0;
+    // After the last write, where the target can: puts the image's bytes on the disk ahead of
+    // commit, while the caller finishes other work; the default leaves it all to commit.
+    virtual Result<void> sync();
     // Puts the complete image in place of the earlier file.
     virtual Result<void> commit() = 0;
 

@@ -282,6 +282,7 @@ Result<void> SafeFileWriter::open(bool removesLeftovers)
     m_reserved = 0;
     m_writtenBack = 0;
     m_copyInKernel = true;
+    m_synced = false;
     m_replaced = false;
     m_committed = false;
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
@@ -366,7 +367,7 @@ Result<void> SafeFileWriter::reserve(qint64 size)
 
 Result<void> SafeFileWriter::write(const char* data, qint64 size)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_synced)
         return fail(EBADF);
     while (size > 0) {
         const ssize_t part = ::write(m_fd, data, std::size_t(size));
@@ -405,7 +406,7 @@ Result<qint64, CopyFailure> SafeFileWriter::copyFrom(int sourceFd, qint64 size)
     const auto unwritable = [](const QString& reason) {
         return unexpected(CopyFailure{CopyFailure::Side::Written, reason});
     };
-    if (m_fd < 0)
+    if (m_fd < 0 || m_synced)
         return unwritable(fail(EBADF).error());
     qint64 copied = 0;
     while (copied < size) {
@@ -498,9 +499,17 @@ Result<void> SafeFileWriter::keepOldFileAside()
     return fail(error);
 }
 
-Result<void> SafeFileWriter::commit()
+Result<void> SafeFileWriter::sync()
 {
     if (const Result<void> synced = syncData(); !synced)
+        return synced;
+    m_synced = true;
+    return {};
+}
+
+Result<void> SafeFileWriter::commit()
+{
+    if (const Result<void> synced = m_synced ? Result<void>() : syncData(); !synced)
         return synced;
     if (const Result<void> ready = readyToReplace(); !ready)
         return ready;

@@ -66,6 +66,9 @@ public:
     // source's end. A source that cannot be read leaves the writer as it is; a failure to write
     // drops it. Either way nothing is put in place.
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size);
+    // After the last write: puts the data on the disk now, so that commit has the rename left only;
+    // the file takes no more bytes then.
+    Result<void> sync();
     // Puts the complete file in place of the old one.
     Result<void> commit();
     // Drops the temporary file; the old file stays.
@@ -135,6 +138,7 @@ private:
     qint64 m_writtenBack = 0;                        // bytes handed to early write-back so far
     std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
     bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between
+    bool m_synced = false;                           // the data is on the disk: sync was called
     bool m_replaced = false;                         // renamed over the old file, which putOldBack can still bring back
     bool m_committed = false;
 };
