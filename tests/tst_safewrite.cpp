@@ -69,6 +69,7 @@ private slots:
     void largeFile_isWrittenWhole();
     void copyFrom_appendsTheSourceBytes_data();
     void copyFrom_appendsTheSourceBytes();
+    void syncBeforeCommit_takesNoMoreBytes();
     void leftoversOfEarlierRuns_areRemoved();
     void noRoom_isFoundBeforeWriting_data();
     void noRoom_isFoundBeforeWriting();
@@ -496,6 +497,30 @@ void tst_SafeWrite::largeFile_isWrittenWhole()
         QVERIFY(writer.write(piece.constData(), piece.size()));
     QVERIFY(writer.commit());
     QCOMPARE(readAll(path), piece.repeated(6));
+}
+
+// A file synced ahead of its commit refuses more bytes (dropping the temporary file, the old file
+// staying); otherwise the commit puts exactly the bytes written in place.
+void tst_SafeWrite::syncBeforeCommit_takesNoMoreBytes()
+{
+    const QString target = writeFile(m_dir->path(), QStringLiteral("synced.bin"), kOldBytes);
+    {
+        SafeFileWriter file(target);
+        QVERIFY(file.open());
+        QVERIFY(file.write(kImage.constData(), kImage.size()));
+        QVERIFY(file.sync());
+        QVERIFY(!file.write(kImage.constData(), 1));
+        QVERIFY(!file.commit());
+    }
+    QCOMPARE(readAll(target), kOldBytes);
+    SafeFileWriter file(target);
+    QVERIFY(file.open());
+    QVERIFY(file.write(kImage.constData(), kImage.size()));
+    QVERIFY(file.sync());
+    QVERIFY(file.commit());
+    QCOMPARE(readAll(target), kImage);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("synced")),
+             QStringList{QStringLiteral("synced.bin")});
 }
 
 void tst_SafeWrite::copyFrom_appendsTheSourceBytes_data()
