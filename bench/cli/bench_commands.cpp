@@ -45,11 +45,12 @@ struct Layout {
     QString folder() const { return rounds::benchFolder().filePath(QStringLiteral("%1x%2").arg(count).arg(size)); }
     std::string path(const QString& name) const { return quoted(folder() + u'/' + name); }
     std::string banks() const { return quoted(folder()) + "/b*.bin"; }
-    std::string cli(const std::string& command) const
+    // quorlix-cli, with the layout's settings where the command reads them.
+    std::string cli(const std::string& command, bool settings = true) const
     {
         const QString program = qEnvironmentVariable("QUORLIX_BENCH_CLI", QStringLiteral(QUORLIX_CLI));
-        return "exec " + quoted(program) + ' ' + command + " --settings " + path(QStringLiteral("settings.xml"))
-               + " > /dev/null";
+        return "exec " + quoted(program) + ' ' + command
+               + (settings ? " --settings " + path(QStringLiteral("settings.xml")) : std::string()) + " > /dev/null";
     }
     std::string name(const char* command) const
     {
@@ -109,7 +110,7 @@ void BM_Checksum(benchmark::State& state, const Layout& layout)
     }
     layout.prepare();
     compareShell(state, layout.name("checksum"), "xargs -P8 -n8 rhash --crc32 --sha1", 1.0,
-                 layout.cli("checksum " + layout.banks()),
+                 layout.cli("checksum " + layout.banks(), false),
                  "ls " + layout.banks() + " | xargs -P8 -n8 rhash --crc32 --sha1 > /dev/null");
 }
 
