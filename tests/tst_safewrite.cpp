@@ -53,6 +53,8 @@ private slots:
     void init();
     void injectedFault_neverLosesTheOldFile_data();
     void injectedFault_neverLosesTheOldFile();
+    void injectedFault_keepsEveryChipsOldImage_data();
+    void injectedFault_keepsEveryChipsOldImage();
     void signalDuringWrite_leavesNoTemporaryFile_data();
     void signalDuringWrite_leavesNoTemporaryFile();
     void earlyWriteBackFailure_isReported_data();
@@ -130,7 +132,13 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
     QProcess process;
     process.setProcessEnvironment(environment);
     const QStringList settings{QStringLiteral("--settings"), inFolder() + QStringLiteral("/settings.xml")};
-    if (tool == QLatin1String("compile"))
+    if (tool == QLatin1String("interleave"))  // one image per chip, 2x8, beside the target
+        process.start(
+            QStringLiteral(QUORLIX_CLI),
+            QStringList{QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"), QStringLiteral("--output"),
+                        target, QStringLiteral("--interleave"), QStringLiteral("2x8")}
+                + settings);
+    else if (tool == QLatin1String("compile"))
         process.start(QStringLiteral(QUORLIX_CLI),
                       QStringList{QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"),
                                   QStringLiteral("--output"), target}
@@ -236,6 +244,68 @@ void tst_SafeWrite::injectedFault_neverLosesTheOldFile()
     qInfo("%s: %d points, old file intact in all, no leftovers, no silent success", QTest::currentDataTag(), points);
     if (call != QLatin1String("linkat") || unnamedTemporary || withOld)
         QVERIFY(points > 0);  // every call of the write takes part (no link without O_TMPFILE nor old file)
+}
+
+void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("unnamedTemporary");
+    for (const QString call : {"openat", "write", "fdatasync", "fsync", "close", "linkat", "rename"}) {
+        QTest::newRow(qPrintable(call)) << call << true;
+        QTest::newRow(qPrintable(call + " named temporary")) << call << false;
+    }
+}
+
+void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage()
+{
+    // Both chips' images are put in place or neither: a failure of the second (its rename, say)
+    // after the first took its place puts the first chip's old image back.
+    QFETCH(QString, call);
+    QFETCH(bool, unnamedTemporary);
+    const QString target = outFolder() + QStringLiteral("/rom.bin");
+    const QStringList chips{QStringLiteral("rom-1.bin"), QStringLiteral("rom-2.bin")};
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
+    if (!unnamedTemporary)
+        faults.insert(QStringLiteral("QUORLIX_FAULT_NO_TMPFILE"), QStringLiteral("1"));
+    QByteArray lanes[2];
+    for (qsizetype i = 0; i < kImage.size(); ++i)
+        lanes[i % 2] += kImage[i];
+
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 100, "the runs never end");
+        prepare(target, false);
+        for (const QString& chip : chips)
+            writeFile(outFolder(), chip, kOldBytes + chip.toLatin1());
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(QStringLiteral("interleave"), target, faults);
+        QVERIFY2(!outcome.crashed, qPrintable(QStringLiteral("N=%1").arg(n)));
+        const QStringList left = QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, chips);
+        if (!outcome.injected) {
+            QCOMPARE(outcome.exitCode, 0);
+            QVERIFY(readAll(outFolder() + QStringLiteral("/rom-1.bin")) == lanes[0]);
+            QVERIFY(readAll(outFolder() + QStringLiteral("/rom-2.bin")) == lanes[1]);
+            break;
+        }
+        ++points;
+        const QString at = QStringLiteral("%1 #%2: %3").arg(call).arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        // Once every image is in place, the close of an old file's read-only lock changes no byte:
+        // the compile is done, with every chip's new image.
+        if (outcome.exitCode == 0 && call == QLatin1String("close")) {
+            QVERIFY2(readAll(outFolder() + QStringLiteral("/rom-1.bin")) == lanes[0], qPrintable(at));
+            QVERIFY2(readAll(outFolder() + QStringLiteral("/rom-2.bin")) == lanes[1], qPrintable(at));
+            continue;
+        }
+        QVERIFY2(outcome.exitCode != 0, qPrintable(at));
+        QVERIFY2(outcome.err.contains("Input/output error"), qPrintable(at));
+        for (const QString& chip : chips)
+            QVERIFY2(readAll(outFolder() + u'/' + chip) == kOldBytes + chip.toLatin1(), qPrintable(at + u' ' + chip));
+    }
+    qInfo("%s: %d points, every chip's old image intact in all", QTest::currentDataTag(), points);
+    QVERIFY(points > 0);
 }
 
 void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile_data()

@@ -3,6 +3,8 @@
 #include "cli/CliMessages.h"
 #include "cli/DatFile.h"
 #include "cli/Report.h"
+#include "compile/ByteLanes.h"
+#include "compile/CompileMessages.h"
 #include "compile/SlotFile.h"
 #include "core/FileSystem.h"
 #include "core/PathText.h"
@@ -13,7 +15,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <list>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -117,12 +122,21 @@ QString modeFitHint(const EPROMMode& mode, const QList<EPROMMode>& otherModes, q
 // The dump and the slot files mapped into memory, for diagnosing the banks that differ.
 class MappedBytes final {
 public:
-    // Maps each path; why one cannot be read.
-    Result<void> map(const QString& path, qint64 size)
+    // Maps each path; why one cannot be read. Swapped, the bytes are read into memory and their 16-bit
+    // words swapped there.
+    Result<void> map(const QString& path, qint64 size, bool swapped = false)
     {
         QFile& file = *m_files.emplace_back(std::make_unique<QFile>());
         if (const Result<void> opened = openForReading(file, path); !opened)
             return opened;
+        if (swapped) {
+            QByteArray& bytes = m_swapped.emplace_back(file.read(size));
+            if (bytes.size() != size)
+                return unexpected(file.error() != QFileDevice::NoError ? file.errorString() : becameShorterReason());
+            swapBytePairs({bytes.data(), std::size_t(size)});
+            m_bytes.push_back(Bytes(reinterpret_cast<const quint8*>(bytes.constData()), std::size_t(size)));
+            return {};
+        }
         const uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
         if (size > 0 && !bytes)
             return unexpected(file.errorString());
@@ -135,8 +149,35 @@ public:
 
 private:
     std::vector<std::unique_ptr<QFile>> m_files;
+    std::list<QByteArray> m_swapped;  // a list: the bytes stay where they are as more come
     std::vector<Bytes> m_bytes;
 };
+
+// The order of the chips' dumps (1 the first given) in which the bank's bytes are its file's; nothing
+// when none other than the order given is.
+std::optional<std::vector<int>> fittingLaneOrder(Bytes bank, Bytes file, const ByteLayout& layout)
+{
+    const ByteLayout lanesOnly{false, layout.interleave};
+    const std::size_t laneSize = bank.size() / std::size_t(layout.chips());
+    std::vector<QByteArray> lanes(std::size_t(layout.chips()), QByteArray(qsizetype(laneSize), Qt::Uninitialized));
+    std::vector<char*> split;
+    for (QByteArray& lane : lanes)
+        split.push_back(lane.data());
+    splitLanes({reinterpret_cast<const char*>(bank.data()), bank.size()}, lanesOnly, split);
+    std::vector<int> order(std::size_t(layout.chips()));
+    std::iota(order.begin(), order.end(), 1);
+    QByteArray joined(qsizetype(bank.size()), Qt::Uninitialized);
+    while (std::next_permutation(order.begin(), order.end())) {
+        // Lane k holds the dump given as order[k]: the one at split position order[k] - 1.
+        std::vector<const char*> reordered;
+        for (const int chip : order)
+            reordered.push_back(lanes[std::size_t(chip - 1)].constData());
+        joinLanes(reordered, lanesOnly, {joined.data(), std::size_t(joined.size())});
+        if (std::memcmp(joined.constData(), file.data(), file.size()) == 0)
+            return order;
+    }
+    return std::nullopt;
+}
 
 // Tells why each differing bank differs; why the dump or a file could not be read again.
 Result<void> diagnoseBanks(const VerifyRequest& request, VerifyOutcome& outcome)
@@ -146,13 +187,30 @@ Result<void> diagnoseBanks(const VerifyRequest& request, VerifyOutcome& outcome)
     MappedBytes mapped;
     if (const Result<void> dump = mapped.map(request.dumpPath, outcome.dumpSize); !dump)
         return unexpected(cannotReadText(QStringLiteral("the dump "), request.dumpName, dump.error()));
+    const ByteLayout& layout = request.layout;
     for (const CompileSlot& slot : request.bankFiles) {
-        if (const Result<void> file = mapped.map(slot.binFile, request.mode.binFileSize); !file)
+        if (const Result<void> file = mapped.map(slot.binFile, request.mode.binFileSize, layout.byteSwap); !file)
             return unexpected(cannotReadText({}, slot.binFile, file.error()));
     }
+    const std::size_t bankSize = std::size_t(request.mode.binFileSize);
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
-        if (!outcome.banks[i].matches)
-            outcome.banks[i].diagnosis = diagnoseBank(mapped[0], mapped.from(1), i);
+        if (outcome.banks[i].matches)
+            continue;
+        BankDiagnosis& diagnosis = outcome.banks[i].diagnosis;
+        diagnosis = diagnoseBank(mapped[0], mapped.from(1), i);
+        diagnosis.expectedSwapped = layout.byteSwap;
+        if (layout.chips() == 1)
+            continue;
+        // Chips given in another order; for some orders (2,1 of 2x8) that is a byte swap as well.
+        const Bytes bank = mapped[0].subspan(std::size_t(i) * bankSize, bankSize);
+        if (std::optional<std::vector<int>> order = fittingLaneOrder(bank, mapped[std::size_t(i) + 1], layout)) {
+            const bool byteSwapped = diagnosis.kind == DiagnosisKind::ByteSwapped;
+            diagnosis = BankDiagnosis{};
+            diagnosis.kind = DiagnosisKind::LanesSwapped;
+            diagnosis.bytes = outcome.banks[i].differingBytes;
+            diagnosis.laneOrder = std::move(*order);
+            diagnosis.sameAsByteSwap = byteSwapped;
+        }
     }
     return {};
 }
@@ -203,6 +261,8 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
     if (const Result<void> opened = openForReading(dump, request.dumpPath, QIODevice::Unbuffered); !opened)
         return unexpected(cannotReadText(theDump, request.dumpName, opened.error()));
     const qint64 bankSize = mode.binFileSize;
+    if (bankSize % request.layout.groupSize() != 0)
+        return unexpected(slotSizeNotInLayoutText(mode.binFileSize, request.layout));
     outcome.dumpSize = dump.size();
     if (const Result<void> sized = checkDumpSize(request.dumpName, outcome.dumpSize, mode, request.otherModes); !sized)
         return unexpected(sized.error());
@@ -233,6 +293,9 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
                 return unexpected(cannotReadText(theDump, request.dumpName, read.error()));
             if (const Result<void> read = readExactly(file, fileBlock.data(), n); !read)
                 return unexpected(cannotReadText({}, slot.binFile, read.error()));
+            // Blocks are whole 16-bit words: the bank size is even with a swap.
+            if (request.layout.byteSwap)
+                swapBytePairs({fileBlock.data(), std::size_t(n)});
             const bool differs = std::memcmp(bank, fileBlock.data(), std::size_t(n)) != 0;
             if (differs) {
                 qint64 first = -1;

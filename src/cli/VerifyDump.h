@@ -20,6 +20,10 @@ struct VerifyRequest {
     QList<CompileSlot> bankFiles;  // the files that should have been burned, slot 0 first, binCount of them
     QList<EPROMMode> otherModes;   // to name the mode a wrongly sized dump fits
     bool withSha1 = false;         // SHA-1 of every bank and file as well (for a hash list)
+    // The dump as the layout lays it out: with a swap, the expected bytes are the files swapped (and
+    // the files' checksums those of the expected bytes); with an interleave the dump is the chips'
+    // dumps joined, and a bank that fits another order of them is told so.
+    ByteLayout layout;
 };
 
 struct BankVerdict {

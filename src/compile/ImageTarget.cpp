@@ -20,6 +20,9 @@ public:
     Result<void> reserve(qint64 size) override { return m_file.reserve(size); }
     Result<void> write(const char* data, qint64 size) override { return m_file.write(data, size); }
     Result<void> commit() override { return m_file.commit(); }
+    Result<void> stage() override { return m_file.stage(); }
+    Result<void> restoreOld() override { return m_file.restoreOld(); }
+    void releaseOld() override { m_file.releaseOld(); }
     FileCopier* fileCopier() override { return this; }
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override { return m_file.copyFrom(sourceFd, size); }
     int imageHandle() const override { return m_file.handle(); }
@@ -61,6 +64,20 @@ void ImageTarget::setProtectedFiles(const QList<ProtectedFile>&)
 Result<void> ImageTarget::reserve(qint64)
 {
     return {};
+}
+
+Result<void> ImageTarget::stage()
+{
+    return {};
+}
+
+Result<void> ImageTarget::restoreOld()
+{
+    return {};
+}
+
+void ImageTarget::releaseOld()
+{
 }
 
 char* ImageTarget::lendBlock(qint64)

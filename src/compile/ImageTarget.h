@@ -43,6 +43,14 @@ public:
     // Puts the complete image in place of the earlier file.
     virtual Result<void> commit() = 0;
 
+    // For images that are put in place together (one per chip), all or none: stage does all of the
+    // commit that can fail before the image takes the earlier file's place; a commit after it keeps
+    // the earlier file aside until releaseOld (all are in place) or restoreOld (put it back). The
+    // defaults, for a target that replaces no file, do nothing.
+    virtual Result<void> stage();
+    virtual Result<void> restoreOld();
+    virtual void releaseOld();
+
     // A block of at least size bytes for the engine to read a slot file into and hand to the next
     // write; nullptr when the target lends none (the default), and the engine reads into its own
     // block. A target that keeps working on a written block after write returned (hashing it on

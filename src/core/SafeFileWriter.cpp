@@ -244,8 +244,10 @@ void SafeFileWriter::removeIfStale(const char* name)
 
 void SafeFileWriter::discard()
 {
-    if (m_committed)
+    if (m_committed) {
+        releaseOld();
         return;
+    }
     m_dataSync.reset();  // it syncs through the descriptor closed here
     closeIfOpen(m_fd);
     removeNamed(m_temporaryName);
@@ -267,6 +269,9 @@ Result<void> SafeFileWriter::open()
     m_reserved = 0;
     m_writtenBack = 0;
     m_copyInKernel = true;
+    m_hadOld = false;
+    m_staged = false;
+    m_holdsOld = false;
     m_committed = false;
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
         return fail(EISDIR);
@@ -458,6 +463,7 @@ Result<void> SafeFileWriter::keepOldFileAside()
     struct stat old;
     if (::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Result<void>() : fail(errno);
+    m_hadOld = true;
     // Locked before it gets its second name, so that no other writer takes that name for a leftover.
     // A file this process may not read goes without.
     m_backupLock = ::openat(m_folderFd, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -480,10 +486,12 @@ Result<void> SafeFileWriter::keepOldFileAside()
     return fail(error);
 }
 
-Result<void> SafeFileWriter::commit()
+Result<void> SafeFileWriter::stage()
 {
     if (m_fd < 0)
         return fail(EBADF);
+    if (m_staged)
+        return {};
     if (m_keepMode && ::fchmod(m_fd, m_mode) != 0)
         return fail(errno);
     // Space reserved beyond what was written is not part of the file.
@@ -503,9 +511,64 @@ Result<void> SafeFileWriter::commit()
     // The old file gets a second name first, so that a failure after the rename can put it back.
     if (const Result<void> aside = keepOldFileAside(); !aside)
         return aside;
-    // As late as can be: between this check and the rename the name can still change hands.
     if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
         return allowed;
+    m_staged = true;
+    return {};
+}
+
+Result<void> SafeFileWriter::putOldBack()
+{
+    const QByteArray target = joined(m_folder, m_name);
+    Result<void> restored;
+    if (!m_backupName.isEmpty()) {
+        if (::rename(joined(m_folder, m_backupName).constData(), target.constData()) != 0)
+            restored = unexpected(systemReason(errno));
+        m_backupName.clear();
+        forgetForSignal(OldFileAside);
+    } else if (m_hadOld) {
+        restored = unexpected(QStringLiteral("The earlier file has no second name to be put back from."));
+    } else {
+        ::unlink(target.constData());
+    }
+    closeIfOpen(m_backupLock);
+    return restored;
+}
+
+Result<void> SafeFileWriter::restoreOld()
+{
+    if (!m_holdsOld)
+        return {};
+    m_holdsOld = false;
+    const Result<void> restored = putOldBack();
+    // The folder's entries go to the disk as they now are.
+    if (const int folder = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return restored;
+}
+
+void SafeFileWriter::releaseOld()
+{
+    if (!m_holdsOld)
+        return;
+    m_holdsOld = false;
+    closeIfOpen(m_backupLock);
+    removeNamed(m_backupName);
+    forgetForSignal(OldFileAside);
+}
+
+Result<void> SafeFileWriter::commit()
+{
+    const bool holdOld = m_staged;
+    if (const Result<void> staged = stage(); !staged)
+        return staged;
+    // As late as can be: between this check and the rename the name can still change hands.
+    if (holdOld) {
+        if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
+            return allowed;
+    }
 
     if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0)
         return fail(errno);
@@ -515,15 +578,8 @@ Result<void> SafeFileWriter::commit()
     const auto rollBack = [this](int error) {
         // Puts the old file back (or removes the new one when there was none) so that a failure
         // leaves things as they were.
-        const QByteArray target = joined(m_folder, m_name);
-        if (!m_backupName.isEmpty()) {
-            ::rename(joined(m_folder, m_backupName).constData(), target.constData());
-            m_backupName.clear();
-            forgetForSignal(OldFileAside);
-        } else {
-            ::unlink(target.constData());
-        }
-        return fail(error);
+        const Result<void> back = putOldBack();
+        return fail(back ? systemReason(error) : systemReason(error) + u'\n' + back.error());
     };
     // The temporary file's descriptor holds its lock, so it is closed only once its name is gone; a
     // close that reports a failure of the data puts the old file back.
@@ -537,13 +593,19 @@ Result<void> SafeFileWriter::commit()
     m_folderFd = -1;
     if (::close(folderFd) != 0)
         return rollBack(errno);
+    m_committed = true;
+    if (holdOld) {
+        m_holdsOld = true;
+        return {};
+    }
     // The old file's lock goes just before its second name.
     const int backupLock = std::exchange(m_backupLock, -1);
-    if (backupLock >= 0 && ::close(backupLock) != 0)
+    if (backupLock >= 0 && ::close(backupLock) != 0) {
+        m_committed = false;
         return rollBack(errno);
+    }
     removeNamed(m_backupName);
     forgetForSignal(OldFileAside);
-    m_committed = true;
     return {};
 }
 

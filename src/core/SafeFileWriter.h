@@ -66,6 +66,16 @@ public:
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size);
     // Puts the complete file in place of the old one.
     Result<void> commit();
+    // For files that are put in place together: all of commit that can fail before the file takes
+    // the old one's place (sync, permission bits, the old file's second name, the check of the name).
+    // A commit after it puts the file in place and keeps the old file under its second name until
+    // releaseOld or restoreOld.
+    Result<void> stage();
+    // After a staged commit: puts the old file back in its place, or removes the new file where there
+    // was none; fails where the old file has no second name to come back from.
+    Result<void> restoreOld();
+    // After a staged commit: drops the old file's second name.
+    void releaseOld();
     // Drops the temporary file; the old file stays.
     void discard();
 
@@ -87,6 +97,7 @@ private:
     Result<void> createTemporary();
     Result<void> linkTemporary();
     Result<void> keepOldFileAside();
+    Result<void> putOldBack();
     Result<void> writeBack();
     void removeNamed(QByteArray& name);
     // Removes what killed runs left beside the destination: names of the writer's own pattern that no
@@ -112,6 +123,9 @@ private:
     qint64 m_writtenBack = 0;                        // bytes handed to early write-back so far
     std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
     bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between
+    bool m_hadOld = false;                           // a file stood at the name when its second name was made
+    bool m_staged = false;                           // stage succeeded: commit holds the old file's second name
+    bool m_holdsOld = false;                         // committed, and the old file's second name is kept
     bool m_committed = false;
 };
 

@@ -7,8 +7,8 @@ const QList<CommandEntry>& commandTable()
     static const QList<CommandEntry> all = {
         {QStringLiteral("modes"),
          QStringLiteral("modes [--settings FILE] [--json] [--quiet]"),
-         QStringLiteral("List the EPROM modes: id, description, slot count, slot size and\n"
-                        "switch labels."),
+         QStringLiteral("List the EPROM modes: id, description, slot count, slot size, switch\n"
+                        "labels, byte swap (swap or -) and interleave (2x8, 2x16, 4x8 or -)."),
          {QStringLiteral("settings"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
          0,
@@ -16,35 +16,47 @@ const QList<CommandEntry>& commandTable()
          runModes},
         {QStringLiteral("compile"),
          QStringLiteral("compile PROJECT [--output IMAGE] [--create-folders] [--pad BYTE] [--format FORMAT]\n"
-                        "          [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
+                        "          [--byte-swap] [--interleave LAYOUT] [--dat FILE] [--settings FILE] [--json]\n"
+                        "          [--quiet]\n"
                         "  quorlix-cli compile --mode ID FILE... --output IMAGE [same options]"),
          QStringLiteral("Check the project's BIN files (or the FILEs, in slot order) and write the\n"
                         "image; print label, file, size, CRC32 and SHA-1 of every slot, then path,\n"
                         "size, CRC32 and SHA-1 of the image. --pad adds \"padded N bytes\" to every\n"
                         "slot line; --format ihex or srec writes a load file, the checksums stay\n"
                         "those of the plain image. --output - writes the image to standard output\n"
-                        "and the lines to standard error."),
+                        "and the lines to standard error. --byte-swap (or the mode's byteSwap)\n"
+                        "swaps the two bytes of every 16-bit word as the image is written;\n"
+                        "--interleave (or the mode's interleave) writes one image per chip,\n"
+                        "IMAGE-1.bin the lowest lane, with one image line each, all or none. The\n"
+                        "slot lines give the files' checksums, the image lines those written."),
          {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("create-folders"),
-          QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"), QStringLiteral("dat"),
-          QStringLiteral("json"), QStringLiteral("quiet")},
+          QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"), QStringLiteral("byte-swap"),
+          QStringLiteral("interleave"), QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
          1,
          -1,
          runCompile},
         {QStringLiteral("split"),
-         QStringLiteral("split IMAGE --mode ID --output-dir DIR [--force] [--format FORMAT] [--dat FILE]\n"
-                        "          [--settings FILE] [--json] [--quiet]"),
+         QStringLiteral("split IMAGE --mode ID --output-dir DIR [--force] [--format FORMAT] [--byte-swap]\n"
+                        "          [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
+                        "  quorlix-cli split CHIP-1 CHIP-2... --interleave LAYOUT --mode ID --output-dir DIR\n"
+                        "          [same options]"),
          QStringLiteral("Write every bank of an image to a file of its own, NN-LABEL.bin, and\n"
-                        "print the same lines as compile."),
+                        "print the same lines as compile. --interleave joins the chips' images\n"
+                        "(lowest lane first) before; --byte-swap swaps the two bytes of every\n"
+                        "16-bit word of each bank as it is written."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("output-dir"), QStringLiteral("force"),
-          QStringLiteral("format"), QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
+          QStringLiteral("format"), QStringLiteral("byte-swap"), QStringLiteral("interleave"), QStringLiteral("dat"),
+          QStringLiteral("json"), QStringLiteral("quiet")},
          {QStringLiteral("mode"), QStringLiteral("output-dir")},
          1,
-         1,
+         -1,
          runSplit},
         {QStringLiteral("verify"),
-         QStringLiteral("verify DUMP PROJECT [--format FORMAT] [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
+         QStringLiteral("verify DUMP PROJECT [--format FORMAT] [--byte-swap] [--dat FILE] [--settings FILE]\n"
+                        "          [--json] [--quiet]\n"
                         "  quorlix-cli verify DUMP --mode ID FILE... [same options]\n"
+                        "  quorlix-cli verify CHIP-1 CHIP-2... PROJECT --interleave LAYOUT [same options]\n"
                         "  quorlix-cli verify --blank DUMP --mode ID [--format FORMAT] [--settings FILE] [--json]\n"
                         "          [--quiet]"),
          QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print\n"
@@ -57,9 +69,14 @@ const QList<CommandEntry>& commandTable()
                         "Exit status 1 when a bank differs. A DUMP of - is read from standard\n"
                         "input. With --blank, check instead that every bank of the dump is blank\n"
                         "(0xFF): label, blank or not blank, the first other byte in the bank and in\n"
-                        "the dump, how many bytes are not 0xFF; exit status 1 when one is not."),
-         {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("format"), QStringLiteral("dat"),
-          QStringLiteral("blank"), QStringLiteral("json"), QStringLiteral("quiet")},
+                        "the dump, how many bytes are not 0xFF; exit status 1 when one is not.\n"
+                        "--byte-swap (or the mode's byteSwap) expects the files byte-swapped;\n"
+                        "--interleave (or the mode's) takes one dump per chip, lowest lane first,\n"
+                        "and a bank spans all chips; dumps given in the wrong order show as\n"
+                        "\"lanes swapped\"."),
+         {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("format"), QStringLiteral("byte-swap"),
+          QStringLiteral("interleave"), QStringLiteral("dat"), QStringLiteral("blank"), QStringLiteral("json"),
+          QStringLiteral("quiet")},
          {},
          1,
          -1,
