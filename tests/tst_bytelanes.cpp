@@ -391,6 +391,29 @@ private slots:
         QVERIFY2(lines.value(1).endsWith(u'\t' + note), qPrintable(verified.out));
     }
 
+    // A project of a mode that swaps and interleaves: compile writes the chips' images, verify takes
+    // their dumps before the project with no option, and split gives the files back.
+    void projectOfLaidOutMode_roundTrips()
+    {
+        QByteArray image;
+        ProjectXml project;
+        project.epromMode = 2;
+        project.binFiles = writeSlots(2, 8, image);
+        project.destinationBIN = path(QStringLiteral("rom.bin"));
+        const QString projectFile = writeFile(m_dir->path(), QStringLiteral("p.xml"), project.toXml());
+        const CliRun compiled = cli({QStringLiteral("compile"), projectFile});
+        QVERIFY2(compiled.status == CliStatus::Done, qPrintable(compiled.err));
+        const QStringList chips{path(QStringLiteral("rom-1.bin")), path(QStringLiteral("rom-2.bin"))};
+        const CliRun matched = cli(QStringList{QStringLiteral("verify")} + chips + QStringList{projectFile});
+        QVERIFY2(matched.status == CliStatus::Done, qPrintable(matched.out + matched.err));
+        const CliRun split = cli(QStringList{QStringLiteral("split")} + chips
+                                 + QStringList{QStringLiteral("--mode"), QStringLiteral("2"),
+                                               QStringLiteral("--output-dir"), path(QStringLiteral("banks"))});
+        QVERIFY2(split.status == CliStatus::Done, qPrintable(split.err));
+        QCOMPARE(readAll(path(QStringLiteral("banks/00-0.bin"))) + readAll(path(QStringLiteral("banks/01-1.bin"))),
+                 image);
+    }
+
     void verify_needsOneDumpPerChip()
     {
         QByteArray image;

@@ -288,6 +288,8 @@ void tst_Install::bashCompletion_completesTheCommandLine_data()
         << QStringList{"quorlix-cli", "checksum", "--"} << QStringList{"--dat", "--help", "--json", "--quiet"};
     QTest::newRow("formats") << QStringList{"quorlix-cli", "compile", "--format", ""}
                              << QStringList{"binary", "ihex", "srec"};
+    QTest::newRow("interleaves") << QStringList{"quorlix-cli", "compile", "--interleave", "2"}
+                                 << QStringList{"2x16", "2x8"};
     QTest::newRow("mode ids of missing settings")
         << QStringList{"quorlix-cli", "verify", "--mode", "2", "--settings", "/nonexistent/x.xml", "--mode", ""}
         << QStringList{};

@@ -112,6 +112,10 @@ CliStatus runVerify(CommandContext& context)
         return context.usageError(usage);
     const Result<SlotSource> source =
         slotSource(options, *settings, arguments.mid(dumps), context.environment().programFolder);
+    // Several dumps before something that is no project of a mode laid out over chips: the command
+    // line has the wrong shape.
+    if (!source && dumps > 1 && !options.mode && !options.interleave)
+        return context.usageError(usage);
     if (!source)
         return context.failed(dumps == 1 ? source.error()
                                          : source.error()
