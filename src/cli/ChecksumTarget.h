@@ -35,6 +35,7 @@ public:
     Result<void> write(const char* data, qint64 size) override;
     Result<void> commit() override;
     Result<void> stage() override;
+    Result<void> syncData() override { return m_inner->syncData(); }
     Result<void> restoreOld() override { return m_inner->restoreOld(); }
     void releaseOld() override { m_inner->releaseOld(); }
     char* lendBlock(qint64 size) override;

@@ -21,6 +21,12 @@ public:
     Result<void> write(const char* data, qint64 size) override { return m_file.write(data, size); }
     Result<void> commit() override { return m_file.commit(); }
     Result<void> stage() override { return m_file.stage(); }
+    Result<void> syncData() override
+    {
+        if (const int error = m_file.syncData(); error != 0)
+            return unexpected(systemReason(error));
+        return {};
+    }
     Result<void> restoreOld() override { return m_file.restoreOld(); }
     void releaseOld() override { m_file.releaseOld(); }
     FileCopier* fileCopier() override { return this; }
@@ -67,6 +73,11 @@ Result<void> ImageTarget::reserve(qint64)
 }
 
 Result<void> ImageTarget::stage()
+{
+    return {};
+}
+
+Result<void> ImageTarget::syncData()
 {
     return {};
 }

@@ -48,6 +48,9 @@ public:
     // the earlier file aside until releaseOld (all are in place) or restoreOld (put it back). The
     // defaults, for a target that replaces no file, do nothing.
     virtual Result<void> stage();
+    // The part of stage that takes long (the data to the disk), which the chips' targets run side by
+    // side, each on a thread of its own, before they stage; the default has nothing to sync.
+    virtual Result<void> syncData();
     virtual Result<void> restoreOld();
     virtual void releaseOld();
 

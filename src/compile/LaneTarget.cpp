@@ -3,6 +3,7 @@
 #include "compile/ByteLanes.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace quorlix {
 
@@ -95,7 +96,17 @@ Result<void> LaneTarget::commit()
     if (!m_pending.empty())
         return failedAt(
             0, QStringLiteral("The image ends within a %1-byte round of its chips.").arg(m_layout.groupSize()));
+    // The chips' data goes to the disk side by side; each target syncs only its own file.
+    std::vector<Result<void>> synced(m_chips.size());
+    {
+        std::vector<std::jthread> syncs;
+        for (std::size_t i = 1; i < m_chips.size(); ++i)
+            syncs.emplace_back([this, &synced, i] { synced[i] = m_chips[i].target->syncData(); });
+        synced[0] = m_chips[0].target->syncData();
+    }
     for (std::size_t i = 0; i < m_chips.size(); ++i) {
+        if (!synced[i])
+            return failedAt(i, synced[i].error());
         if (const Result<void> staged = m_chips[i].target->stage(); !staged)
             return failedAt(i, staged.error());
     }
@@ -112,8 +123,11 @@ Result<void> LaneTarget::commit()
         }
         return failedAt(i, reason);
     }
-    for (ChipTarget& chip : m_chips)
-        chip.target->releaseOld();
+    // Dropping an earlier file frees its blocks, which takes a while for each: side by side too.
+    std::vector<std::jthread> releases;
+    for (std::size_t i = 1; i < m_chips.size(); ++i)
+        releases.emplace_back([this, i] { m_chips[i].target->releaseOld(); });
+    m_chips[0].target->releaseOld();
     return {};
 }
 

@@ -41,7 +41,9 @@ constexpr qint64 kCopyBufferSize = 64 * 1024;
 // Written only outside signal handlers; the handler reads them with async-signal-safe calls only.
 enum RemovedOnSignal { TemporaryFile = 0, OldFileAside = 1, RemovedCount = 2 };
 char s_signalPaths[RemovedCount][PATH_MAX];
-volatile sig_atomic_t s_signalPathSet[RemovedCount] = {0, 0};
+// Lock-free atomics, so that the handler may read them and writers on several threads may set them.
+std::atomic<int> s_signalPathSet[RemovedCount] = {0, 0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void registerForSignal(RemovedOnSignal entry, const QByteArray& path)
 {
@@ -270,6 +272,8 @@ Result<void> SafeFileWriter::open()
     m_writtenBack = 0;
     m_copyInKernel = true;
     m_hadOld = false;
+    m_dataSynced = false;
+    m_syncError = 0;
     m_staged = false;
     m_holdsOld = false;
     m_committed = false;
@@ -492,18 +496,8 @@ Result<void> SafeFileWriter::stage()
         return fail(EBADF);
     if (m_staged)
         return {};
-    if (m_keepMode && ::fchmod(m_fd, m_mode) != 0)
-        return fail(errno);
-    // Space reserved beyond what was written is not part of the file.
-    if (m_reserved > m_written && ::ftruncate(m_fd, m_written) != 0)
-        return fail(errno);
-    // A write-back that failed in the background counts as the final sync's failure: the system
-    // tells it only once.
-    if (const int error = m_dataSync->finish(); error != 0)
+    if (const int error = syncData(); error != 0)
         return fail(error);
-    m_dataSync.reset();
-    if (::fdatasync(m_fd) != 0)
-        return fail(errno);
     if (m_unnamed) {
         if (const Result<void> linked = linkTemporary(); !linked)
             return linked;
@@ -515,6 +509,32 @@ Result<void> SafeFileWriter::stage()
         return allowed;
     m_staged = true;
     return {};
+}
+
+int SafeFileWriter::syncData()
+{
+    if (m_fd < 0)
+        return EBADF;
+    if (m_dataSynced || m_syncError != 0)
+        return m_syncError;
+    const auto failed = [this](int error) {
+        m_syncError = error;
+        return error;
+    };
+    if (m_keepMode && ::fchmod(m_fd, m_mode) != 0)
+        return failed(errno);
+    // Space reserved beyond what was written is not part of the file.
+    if (m_reserved > m_written && ::ftruncate(m_fd, m_written) != 0)
+        return failed(errno);
+    // A write-back that failed in the background counts as the final sync's failure: the system
+    // tells it only once.
+    if (const int error = m_dataSync->finish(); error != 0)
+        return failed(error);
+    m_dataSync.reset();
+    if (::fdatasync(m_fd) != 0)
+        return failed(errno);
+    m_dataSynced = true;
+    return 0;
 }
 
 Result<void> SafeFileWriter::putOldBack()

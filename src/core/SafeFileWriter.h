@@ -71,6 +71,10 @@ public:
     // A commit after it puts the file in place and keeps the old file under its second name until
     // releaseOld or restoreOld.
     Result<void> stage();
+    // The part of stage that takes long: the data (and the length and permission bits) to the disk.
+    // Writers of several files may each run it on a thread of their own before they stage. The
+    // system's error number, 0 on success; a failure is kept and told again.
+    int syncData();
     // After a staged commit: puts the old file back in its place, or removes the new file where there
     // was none; fails where the old file has no second name to come back from.
     Result<void> restoreOld();
@@ -124,8 +128,10 @@ private:
     std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
     bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between
     bool m_hadOld = false;                           // a file stood at the name when its second name was made
-    bool m_staged = false;                           // stage succeeded: commit holds the old file's second name
-    bool m_holdsOld = false;                         // committed, and the old file's second name is kept
+    bool m_dataSynced = false;
+    int m_syncError = 0;      // the failure of syncData, told by every later call
+    bool m_staged = false;    // stage succeeded: commit holds the old file's second name
+    bool m_holdsOld = false;  // committed, and the old file's second name is kept
     bool m_committed = false;
 };
 
