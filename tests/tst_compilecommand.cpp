@@ -26,12 +26,14 @@ QByteArray settings()
     settings.compilationPath = QStringLiteral("%APP/Images");
     settings.modes = {{1, QStringLiteral("Two"), 2, 4, QStringLiteral("00,01")},
                       {2, QStringLiteral("Two, byte-swapped"), 2, 4, QStringLiteral("00,01")},
-                      {3, QStringLiteral("Two, on two chips"), 2, 4, QStringLiteral("00,01")}};
+                      {3, QStringLiteral("Two, on two chips"), 2, 4, QStringLiteral("00,01")},
+                      {4, QStringLiteral("Two odd ones, byte-swapped"), 2, 3, QStringLiteral("00,01")}};
     settings.customPaths = {{QStringLiteral("%ROMS"), QStringLiteral("%APP\\roms")},
                             {QStringLiteral("%OUT"), QStringLiteral("%ROMS\\out")}};
     return settings.toXml()
         .replace("<epromMode id=\"2\">", "<epromMode id=\"2\"><byteSwap>1</byteSwap>")
-        .replace("<epromMode id=\"3\">", "<epromMode id=\"3\"><interleave>2x8</interleave>");
+        .replace("<epromMode id=\"3\">", "<epromMode id=\"3\"><interleave>2x8</interleave>")
+        .replace("<epromMode id=\"4\">", "<epromMode id=\"4\"><byteSwap>1</byteSwap>");
 }
 
 }  // namespace
@@ -133,6 +135,7 @@ void tst_CompileCommand::compile_followsTheModesLayout_data()
     QTest::addColumn<QList<QByteArray>>("bytes");
     QTest::newRow("byteSwap") << 2 << QStringList{"image.bin"}
                               << QList<QByteArray>{QByteArray::fromHex("0100030211101312")};
+    QTest::newRow("byteSwap of an odd slot size: refused") << 4 << QStringList{} << QList<QByteArray>{};
     QTest::newRow("interleave 2x8") << 3 << QStringList{"image-1.bin", "image-2.bin"}
                                     << QList<QByteArray>{QByteArray::fromHex("00021012"),
                                                          QByteArray::fromHex("01031113")};
@@ -150,12 +153,22 @@ void tst_CompileCommand::compile_followsTheModesLayout()
         QTest::keyClick(selector, Qt::Key_Down);
     QCOMPARE(m_window->currentMode().id, mode);
     const QList<SlotWidget*>& controls = m_window->slotPanel().slotWidgets();
-    controls[0]->setBinFile(writeFile(m_folder->path(), QStringLiteral("a.bin"), QByteArray::fromHex("00010203")));
-    controls[1]->setBinFile(writeFile(m_folder->path(), QStringLiteral("b.bin"), QByteArray::fromHex("10111213")));
+    const qsizetype size = m_window->currentMode().binFileSize;
+    controls[0]->setBinFile(
+        writeFile(m_folder->path(), QStringLiteral("a.bin"), QByteArray::fromHex("00010203").left(size)));
+    controls[1]->setBinFile(
+        writeFile(m_folder->path(), QStringLiteral("b.bin"), QByteArray::fromHex("10111213").left(size)));
     m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("image.bin"));
 
     compileButton()->click();
 
+    if (images.isEmpty()) {
+        QCOMPARE(messages.texts(), QStringList{"The slots of this EPROM mode are 3 bytes long, an odd size: the byte "
+                                               "swap works on 16-bit words.  Nothing was written."});
+        QVERIFY(!QDir(m_folder->filePath(QStringLiteral("Images"))).exists());
+        waitUntilStripHidden();
+        return;
+    }
     QCOMPARE(messages.texts().size(), 1);  // only the question for the folder
     QCOMPARE(QDir(m_folder->filePath(QStringLiteral("Images"))).entryList(QDir::Files | QDir::Hidden), images);
     for (qsizetype i = 0; i < images.size(); ++i)

@@ -250,9 +250,11 @@ void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage_data()
 {
     QTest::addColumn<QString>("call");
     QTest::addColumn<bool>("unnamedTemporary");
+    QTest::addColumn<bool>("withOld");
     for (const QString call : {"openat", "write", "fdatasync", "fsync", "close", "linkat", "rename"}) {
-        QTest::newRow(qPrintable(call)) << call << true;
-        QTest::newRow(qPrintable(call + " named temporary")) << call << false;
+        QTest::newRow(qPrintable(call)) << call << true << true;
+        QTest::newRow(qPrintable(call + " named temporary")) << call << false << true;
+        QTest::newRow(qPrintable(call + " no old images")) << call << true << false;
     }
 }
 
@@ -262,6 +264,7 @@ void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage()
     // after the first took its place puts the first chip's old image back.
     QFETCH(QString, call);
     QFETCH(bool, unnamedTemporary);
+    QFETCH(bool, withOld);
     const QString target = outFolder() + QStringLiteral("/rom.bin");
     const QStringList chips{QStringLiteral("rom-1.bin"), QStringLiteral("rom-2.bin")};
     QProcessEnvironment faults;
@@ -277,14 +280,14 @@ void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage()
     for (int n = 1;; ++n) {
         QVERIFY2(n < 100, "the runs never end");
         prepare(target, false);
-        for (const QString& chip : chips)
+        for (const QString& chip : withOld ? chips : QStringList{})
             writeFile(outFolder(), chip, kOldBytes + chip.toLatin1());
         faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
         const Outcome outcome = run(QStringLiteral("interleave"), target, faults);
         QVERIFY2(!outcome.crashed, qPrintable(QStringLiteral("N=%1").arg(n)));
         const QStringList left = QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        QCOMPARE(left, chips);
         if (!outcome.injected) {
+            QCOMPARE(left, chips);
             QCOMPARE(outcome.exitCode, 0);
             QVERIFY(readAll(outFolder() + QStringLiteral("/rom-1.bin")) == lanes[0]);
             QVERIFY(readAll(outFolder() + QStringLiteral("/rom-2.bin")) == lanes[1]);
@@ -295,13 +298,16 @@ void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage()
         // Once every image is in place, the close of an old file's read-only lock changes no byte:
         // the compile is done, with every chip's new image.
         if (outcome.exitCode == 0 && call == QLatin1String("close")) {
+            QCOMPARE(left, chips);
             QVERIFY2(readAll(outFolder() + QStringLiteral("/rom-1.bin")) == lanes[0], qPrintable(at));
             QVERIFY2(readAll(outFolder() + QStringLiteral("/rom-2.bin")) == lanes[1], qPrintable(at));
             continue;
         }
         QVERIFY2(outcome.exitCode != 0, qPrintable(at));
         QVERIFY2(outcome.err.contains("Input/output error"), qPrintable(at));
-        for (const QString& chip : chips)
+        // Nothing else is left: no temporary file, no second name; without old images, no new one.
+        QVERIFY2(left == (withOld ? chips : QStringList{}), qPrintable(at + left.join(u' ')));
+        for (const QString& chip : withOld ? chips : QStringList{})
             QVERIFY2(readAll(outFolder() + u'/' + chip) == kOldBytes + chip.toLatin1(), qPrintable(at + u' ' + chip));
     }
     qInfo("%s: %d points, every chip's old image intact in all", QTest::currentDataTag(), points);
