@@ -319,10 +319,21 @@ void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<bool>("unnamedTemporary");
-    QTest::newRow("SIGTERM at write, named temporary") << "write" << SIGTERM << false;
-    QTest::newRow("SIGINT at write, named temporary") << "write" << SIGINT << false;
-    QTest::newRow("SIGTERM at rename") << "rename" << SIGTERM << true;
-    QTest::newRow("SIGTERM at rename, named temporary") << "rename" << SIGTERM << false;
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("n");
+    QTest::newRow("SIGTERM at write, named temporary") << "write" << SIGTERM << false << "compile" << 1;
+    QTest::newRow("SIGINT at write, named temporary") << "write" << SIGINT << false << "compile" << 1;
+    QTest::newRow("SIGTERM at rename") << "rename" << SIGTERM << true << "compile" << 1;
+    QTest::newRow("SIGTERM at rename, named temporary") << "rename" << SIGTERM << false << "compile" << 1;
+    // Two chips' images: the second's rename comes after the first took its place, which the signal
+    // then gives back to the first chip's old image.
+    for (const int n : {1, 2})
+        QTest::newRow(qPrintable(QStringLiteral("SIGTERM at chip rename %1").arg(n)))
+            << "rename" << SIGTERM << true << "interleave" << n;
+    QTest::newRow("SIGINT at the second chip's rename, named temporary")
+        << "rename" << SIGINT << false << "interleave" << 2;
+    QTest::newRow("SIGTERM at the second chip's write, named temporary")
+        << "write" << SIGTERM << false << "interleave" << 2;
 }
 
 void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile()
@@ -330,22 +341,35 @@ void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile()
     QFETCH(QString, call);
     QFETCH(int, signalNumber);
     QFETCH(bool, unnamedTemporary);
+    QFETCH(QString, tool);
+    QFETCH(int, n);
 
     const QString target = outFolder() + QStringLiteral("/image.bin");
     prepare(target, true);
+    const QStringList chips{QStringLiteral("image-1.bin"), QStringLiteral("image-2.bin")};
+    const QStringList images = tool == QLatin1String("interleave") ? chips : QStringList{"image.bin"};
+    if (tool == QLatin1String("interleave")) {
+        QFile::remove(target);
+        for (const QString& chip : chips)
+            writeFile(outFolder(), chip, kOldBytes + chip.toLatin1());
+    }
     QProcessEnvironment faults;
     faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
-    faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
     faults.insert(QStringLiteral("QUORLIX_FAULT_SIGNAL"), QString::number(signalNumber));
     if (!unnamedTemporary)
         faults.insert(QStringLiteral("QUORLIX_FAULT_NO_TMPFILE"), QStringLiteral("1"));
-    const Outcome outcome = run(QStringLiteral("compile"), target, faults);
+    const Outcome outcome = run(tool, target, faults);
 
     QVERIFY(outcome.injected);
     QVERIFY(outcome.crashed);  // ended by the signal, as without the handler
-    QCOMPARE(readAll(target), kOldBytes);
-    QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"image.bin"});
+    if (tool == QLatin1String("interleave")) {
+        for (const QString& chip : chips)
+            QCOMPARE(readAll(outFolder() + u'/' + chip), kOldBytes + chip.toLatin1());
+    } else {
+        QCOMPARE(readAll(target), kOldBytes);
+    }
+    QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), images);
 }
 
 void tst_SafeWrite::earlyWriteBackFailure_isReported_data()

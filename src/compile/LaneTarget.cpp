@@ -1,6 +1,7 @@
 #include "compile/LaneTarget.h"
 
 #include "compile/ByteLanes.h"
+#include "core/SignalsHeld.h"
 
 #include <algorithm>
 #include <thread>
@@ -99,6 +100,8 @@ Result<void> LaneTarget::commit()
     // The chips' data goes to the disk side by side; each target syncs only its own file.
     std::vector<Result<void>> synced(m_chips.size());
     {
+        // The threads start with SIGINT and SIGTERM held: those reach this thread, after the syncs.
+        const SignalsHeld held;
         std::vector<std::jthread> syncs;
         for (std::size_t i = 1; i < m_chips.size(); ++i)
             syncs.emplace_back([this, &synced, i] { synced[i] = m_chips[i].target->syncData(); });
@@ -124,6 +127,7 @@ Result<void> LaneTarget::commit()
         return failedAt(i, reason);
     }
     // Dropping an earlier file frees its blocks, which takes a while for each: side by side too.
+    const SignalsHeld held;
     std::vector<std::jthread> releases;
     for (std::size_t i = 1; i < m_chips.size(); ++i)
         releases.emplace_back([this, i] { m_chips[i].target->releaseOld(); });

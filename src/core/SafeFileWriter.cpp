@@ -20,6 +20,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -37,37 +38,89 @@ constexpr int kNameAttempts = 100;
 // The piece a copy that passes through this process reads at a time.
 constexpr qint64 kCopyBufferSize = 64 * 1024;
 
-// Full paths of files that a signal must remove: the temporary file and the old file's second name.
-// Written only outside signal handlers; the handler reads them with async-signal-safe calls only.
+// What a signal must undo for each writer of the process: remove its temporary file and the old
+// file's second name; or, for a file put in place whose old file is still kept aside (one of several
+// files put in place together), put the old file back. Writers claim a slot each. Written only
+// outside signal handlers, with the signals held where a name changes hands; the handler reads the
+// slots with async-signal-safe calls only. Lock-free atomics, so that writers on several threads may
+// set them too.
 enum RemovedOnSignal { TemporaryFile = 0, OldFileAside = 1, RemovedCount = 2 };
-char s_signalPaths[RemovedCount][PATH_MAX];
-// Lock-free atomics, so that the handler may read them and writers on several threads may set them.
-std::atomic<int> s_signalPathSet[RemovedCount] = {0, 0};
+constexpr int kSignalSlots = 8;
+struct SignalSlot {
+    std::atomic<int> inUse{0};
+    char paths[RemovedCount][PATH_MAX];
+    std::atomic<int> pathSet[RemovedCount] = {0, 0};
+    char target[PATH_MAX];
+    std::atomic<int> placed{0};  // the file is in place; the old one, if any, under its second name
+    std::atomic<int> hadOld{0};
+};
+SignalSlot s_signalSlots[kSignalSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
 
-void registerForSignal(RemovedOnSignal entry, const QByteArray& path)
+// A free slot, or -1 when every one is taken (that writer's names then stay on a signal).
+int claimSignalSlot()
 {
-    s_signalPathSet[entry] = 0;
+    for (int slot = 0; slot < kSignalSlots; ++slot) {
+        int free = 0;
+        if (s_signalSlots[slot].inUse.compare_exchange_strong(free, 1))
+            return slot;
+    }
+    return -1;
+}
+
+void setSignalPath(char* into, std::atomic<int>& set, const QByteArray& path)
+{
+    set = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     if (path.isEmpty() || path.size() >= PATH_MAX)
         return;
-    std::memcpy(s_signalPaths[entry], path.constData(), std::size_t(path.size()) + 1);
+    std::memcpy(into, path.constData(), std::size_t(path.size()) + 1);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    s_signalPathSet[entry] = 1;
+    set = 1;
 }
 
-void forgetForSignal(RemovedOnSignal entry)
+void registerForSignal(int slot, RemovedOnSignal entry, const QByteArray& path)
 {
-    s_signalPathSet[entry] = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (slot >= 0)
+        setSignalPath(s_signalSlots[slot].paths[entry], s_signalSlots[slot].pathSet[entry], path);
+}
+
+void forgetForSignal(int slot, RemovedOnSignal entry)
+{
+    if (slot >= 0)
+        s_signalSlots[slot].pathSet[entry] = 0;
+}
+
+void releaseSignalSlot(int& slot)
+{
+    if (slot < 0)
+        return;
+    SignalSlot& held = s_signalSlots[slot];
+    held.placed = 0;
+    for (std::atomic<int>& set : held.pathSet)
+        set = 0;
+    held.inUse = 0;
+    slot = -1;
 }
 
 extern "C" void removeOnSignal(int signalNumber)
 {
     const int savedErrno = errno;
-    for (int entry = 0; entry < RemovedCount; ++entry) {
-        if (s_signalPathSet[entry])
-            ::unlink(s_signalPaths[entry]);
+    for (SignalSlot& slot : s_signalSlots) {
+        if (!slot.inUse)
+            continue;
+        if (slot.placed) {
+            // Put in place with the others not yet: the old file goes back, or the new one away.
+            if (slot.pathSet[OldFileAside])
+                ::rename(slot.paths[OldFileAside], slot.target);
+            else if (!slot.hadOld)
+                ::unlink(slot.target);
+            continue;
+        }
+        for (int entry = 0; entry < RemovedCount; ++entry) {
+            if (slot.pathSet[entry])
+                ::unlink(slot.paths[entry]);
+        }
     }
     errno = savedErrno;
     // The handler was reset to the default by SA_RESETHAND: the signal now ends the program as usual.
@@ -108,7 +161,7 @@ bool isUnsupported(int error)
 // a name that is taken is tried again with another. The signal handler knows the name from the moment
 // the file has it. The name, or the errno of the failure.
 template <typename Claim>
-Result<QByteArray, int> claimFreeName(const QByteArray& folder, const QByteArray& name, const char* suffix,
+Result<QByteArray, int> claimFreeName(const QByteArray& folder, const QByteArray& name, const char* suffix, int slot,
                                       RemovedOnSignal entry, Claim claim)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -117,7 +170,7 @@ Result<QByteArray, int> claimFreeName(const QByteArray& folder, const QByteArray
         const SignalsHeld held;
         const int error = claim(candidate);
         if (error == 0) {
-            registerForSignal(entry, joined(folder, candidate));
+            registerForSignal(slot, entry, joined(folder, candidate));
             return candidate;
         }
         if (error != EEXIST)
@@ -248,20 +301,22 @@ void SafeFileWriter::discard()
 {
     if (m_committed) {
         releaseOld();
+        releaseSignalSlot(m_signalSlot);
         return;
     }
     m_dataSync.reset();  // it syncs through the descriptor closed here
     closeIfOpen(m_fd);
     removeNamed(m_temporaryName);
-    forgetForSignal(TemporaryFile);
+    forgetForSignal(m_signalSlot, TemporaryFile);
     removeNamed(m_backupName);
-    forgetForSignal(OldFileAside);
+    forgetForSignal(m_signalSlot, OldFileAside);
     closeIfOpen(m_backupLock);
     if (m_folderFd >= 0) {
         ::close(m_folderFd);
         m_folderFd = -1;
     }
     m_unnamed = false;
+    releaseSignalSlot(m_signalSlot);
 }
 
 Result<void> SafeFileWriter::open()
@@ -277,6 +332,7 @@ Result<void> SafeFileWriter::open()
     m_staged = false;
     m_holdsOld = false;
     m_committed = false;
+    m_signalSlot = claimSignalSlot();
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
         return fail(EISDIR);
 
@@ -322,7 +378,7 @@ Result<void> SafeFileWriter::createTemporary()
 
     // This file system has no unnamed files: a named one beside the old file, removed on failure.
     const Result<QByteArray, int> named =
-        claimFreeName(m_folder, m_name, ".tmp", TemporaryFile, [this](const QByteArray& name) {
+        claimFreeName(m_folder, m_name, ".tmp", m_signalSlot, TemporaryFile, [this](const QByteArray& name) {
             m_fd = ::openat(m_folderFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             return m_fd >= 0 ? 0 : errno;
         });
@@ -449,7 +505,7 @@ Result<void> SafeFileWriter::linkTemporary()
 {
     const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(m_fd);
     const Result<QByteArray, int> named =
-        claimFreeName(m_folder, m_name, ".tmp", TemporaryFile, [&](const QByteArray& name) {
+        claimFreeName(m_folder, m_name, ".tmp", m_signalSlot, TemporaryFile, [&](const QByteArray& name) {
             int result = ::linkat(AT_FDCWD, procPath.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW);
             if (result != 0 && errno == ENOENT)  // no /proc: the descriptor itself, where allowed
                 result = ::linkat(m_fd, "", m_folderFd, name.constData(), AT_EMPTY_PATH);
@@ -476,7 +532,7 @@ Result<void> SafeFileWriter::keepOldFileAside()
     else if (errno != EACCES && errno != EPERM && errno != ELOOP)
         return fail(errno);
     const Result<QByteArray, int> named =
-        claimFreeName(m_folder, m_name, ".old", OldFileAside, [this](const QByteArray& name) {
+        claimFreeName(m_folder, m_name, ".old", m_signalSlot, OldFileAside, [this](const QByteArray& name) {
             return ::linkat(m_folderFd, m_name.constData(), m_folderFd, name.constData(), 0) == 0 ? 0 : errno;
         });
     if (named) {
@@ -542,10 +598,13 @@ Result<void> SafeFileWriter::putOldBack()
     const QByteArray target = joined(m_folder, m_name);
     Result<void> restored;
     if (!m_backupName.isEmpty()) {
+        const SignalsHeld held;
         if (::rename(joined(m_folder, m_backupName).constData(), target.constData()) != 0)
             restored = unexpected(systemReason(errno));
         m_backupName.clear();
-        forgetForSignal(OldFileAside);
+        forgetForSignal(m_signalSlot, OldFileAside);
+        if (m_signalSlot >= 0)
+            s_signalSlots[m_signalSlot].placed = 0;
     } else if (m_hadOld) {
         restored = unexpected(QStringLiteral("The earlier file has no second name to be put back from."));
     } else {
@@ -561,6 +620,7 @@ Result<void> SafeFileWriter::restoreOld()
         return {};
     m_holdsOld = false;
     const Result<void> restored = putOldBack();
+    releaseSignalSlot(m_signalSlot);
     // The folder's entries go to the disk as they now are.
     if (const int folder = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
         ::fsync(folder);
@@ -574,9 +634,13 @@ void SafeFileWriter::releaseOld()
     if (!m_holdsOld)
         return;
     m_holdsOld = false;
+    // From here a signal leaves the new file in place.
+    if (m_signalSlot >= 0)
+        s_signalSlots[m_signalSlot].placed = 0;
     closeIfOpen(m_backupLock);
     removeNamed(m_backupName);
-    forgetForSignal(OldFileAside);
+    forgetForSignal(m_signalSlot, OldFileAside);
+    releaseSignalSlot(m_signalSlot);
 }
 
 Result<void> SafeFileWriter::commit()
@@ -590,10 +654,27 @@ Result<void> SafeFileWriter::commit()
             return allowed;
     }
 
-    if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0)
-        return fail(errno);
-    m_temporaryName.clear();
-    forgetForSignal(TemporaryFile);
+    {
+        // A file put in place while others wait for their turn is taken back by a signal: the signals
+        // wait while it changes hands.
+        std::optional<SignalsHeld> held;
+        if (holdOld)
+            held.emplace();
+        if (holdOld && m_signalSlot >= 0) {
+            SignalSlot& slot = s_signalSlots[m_signalSlot];
+            slot.hadOld = m_hadOld ? 1 : 0;
+            std::atomic<int> targetSet{0};
+            setSignalPath(slot.target, targetSet, joined(m_folder, m_name));
+            slot.placed = targetSet.load();
+        }
+        if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0) {
+            if (m_signalSlot >= 0)
+                s_signalSlots[m_signalSlot].placed = 0;
+            return fail(errno);
+        }
+        m_temporaryName.clear();
+        forgetForSignal(m_signalSlot, TemporaryFile);
+    }
 
     const auto rollBack = [this](int error) {
         // Puts the old file back (or removes the new one when there was none) so that a failure
@@ -625,7 +706,8 @@ Result<void> SafeFileWriter::commit()
         return rollBack(errno);
     }
     removeNamed(m_backupName);
-    forgetForSignal(OldFileAside);
+    forgetForSignal(m_signalSlot, OldFileAside);
+    releaseSignalSlot(m_signalSlot);
     return {};
 }
 

@@ -127,6 +127,7 @@ private:
     qint64 m_writtenBack = 0;                        // bytes handed to early write-back so far
     std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
     bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between
+    int m_signalSlot = -1;                           // what a signal undoes for this writer; -1 for none
     bool m_hadOld = false;                           // a file stood at the name when its second name was made
     bool m_dataSynced = false;
     int m_syncError = 0;      // the failure of syncData, told by every later call
