@@ -51,6 +51,7 @@ public:
     Result<void> syncData() override { return m_real->syncData(); }
     Result<void> stage() override { return m_real->stage(); }
     Result<void> restoreOld() override { return m_real->restoreOld(); }
+    Result<void> syncPlaced() override { return m_real->syncPlaced(); }
     void releaseOld() override { m_real->releaseOld(); }
 
 private:

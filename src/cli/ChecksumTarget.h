@@ -37,6 +37,7 @@ public:
     Result<void> stage() override;
     Result<void> syncData() override { return m_inner->syncData(); }
     Result<void> restoreOld() override { return m_inner->restoreOld(); }
+    Result<void> syncPlaced() override { return m_inner->syncPlaced(); }
     void releaseOld() override { m_inner->releaseOld(); }
     char* lendBlock(qint64 size) override;
     FileCopier* fileCopier() override;

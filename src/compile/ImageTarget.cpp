@@ -28,6 +28,7 @@ public:
         return {};
     }
     Result<void> restoreOld() override { return m_file.restoreOld(); }
+    Result<void> syncPlaced() override { return m_file.syncPlaced(); }
     void releaseOld() override { m_file.releaseOld(); }
     FileCopier* fileCopier() override { return this; }
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override { return m_file.copyFrom(sourceFd, size); }
@@ -83,6 +84,11 @@ Result<void> ImageTarget::syncData()
 }
 
 Result<void> ImageTarget::restoreOld()
+{
+    return {};
+}
+
+Result<void> ImageTarget::syncPlaced()
 {
     return {};
 }

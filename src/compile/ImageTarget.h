@@ -52,6 +52,8 @@ public:
     // side, each on a thread of its own, before they stage; the default has nothing to sync.
     virtual Result<void> syncData();
     virtual Result<void> restoreOld();
+    // After a commit that followed stage: the image's place to the disk (its folder synced).
+    virtual Result<void> syncPlaced();
     virtual void releaseOld();
 
     // A block of at least size bytes for the engine to read a slot file into and hand to the next

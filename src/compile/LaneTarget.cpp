@@ -92,6 +92,16 @@ Result<void> LaneTarget::writeRounds(const char* data, qint64 size)
     return {};
 }
 
+Unexpected<QString> LaneTarget::putBack(std::size_t placed, std::size_t failed, QString reason)
+{
+    for (std::size_t done = 0; done < placed; ++done) {
+        if (const Result<void> restored = m_chips[done].target->restoreOld(); !restored)
+            reason += QStringLiteral("\nThe earlier ") + m_chips[done].path + QStringLiteral(" could not be put back: ")
+                      + restored.error();
+    }
+    return failedAt(failed, reason);
+}
+
 Result<void> LaneTarget::commit()
 {
     if (!m_pending.empty())
@@ -113,18 +123,15 @@ Result<void> LaneTarget::commit()
         if (const Result<void> staged = m_chips[i].target->stage(); !staged)
             return failedAt(i, staged.error());
     }
+    // Each in its place, then their folders synced (once in effect: they share the folder); a failure
+    // on the way gives the places of the images already in place back to the earlier files.
     for (std::size_t i = 0; i < m_chips.size(); ++i) {
-        const Result<void> committed = m_chips[i].target->commit();
-        if (committed)
-            continue;
-        // The images already in place give their places back to the earlier files.
-        QString reason = committed.error();
-        for (std::size_t done = 0; done < i; ++done) {
-            if (const Result<void> restored = m_chips[done].target->restoreOld(); !restored)
-                reason += QStringLiteral("\nThe earlier ") + m_chips[done].path
-                          + QStringLiteral(" could not be put back: ") + restored.error();
-        }
-        return failedAt(i, reason);
+        if (const Result<void> committed = m_chips[i].target->commit(); !committed)
+            return putBack(i, i, committed.error());
+    }
+    for (std::size_t i = 0; i < m_chips.size(); ++i) {
+        if (const Result<void> synced = m_chips[i].target->syncPlaced(); !synced)
+            return putBack(m_chips.size(), i, synced.error());
     }
     // Dropping an earlier file frees its blocks, which takes a while for each: side by side too.
     const SignalsHeld held;

@@ -38,6 +38,8 @@ private:
     Result<void> writeRounds(const char* data, qint64 size);
     // Notes that chip's step failed and gives its reason.
     Unexpected<QString> failedAt(std::size_t chip, const QString& reason);
+    // Gives the first placed chips' places back to their earlier files after chip failed's step.
+    Unexpected<QString> putBack(std::size_t placed, std::size_t failed, QString reason);
 
     ByteLayout m_layout;
     std::vector<ChipTarget> m_chips;

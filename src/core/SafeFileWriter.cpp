@@ -629,6 +629,20 @@ Result<void> SafeFileWriter::restoreOld()
     return restored;
 }
 
+Result<void> SafeFileWriter::syncPlaced()
+{
+    if (!m_holdsOld)
+        return {};
+    const int folder = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return unexpected(systemReason(errno));
+    const int synced = ::fsync(folder) == 0 ? 0 : errno;
+    ::close(folder);
+    if (synced != 0)
+        return unexpected(systemReason(synced));
+    return {};
+}
+
 void SafeFileWriter::releaseOld()
 {
     if (!m_holdsOld)
@@ -688,7 +702,7 @@ Result<void> SafeFileWriter::commit()
     m_fd = -1;
     if (::close(fd) != 0)
         return rollBack(errno);
-    if (::fsync(m_folderFd) != 0)
+    if (!holdOld && ::fsync(m_folderFd) != 0)
         return rollBack(errno);
     const int folderFd = m_folderFd;
     m_folderFd = -1;

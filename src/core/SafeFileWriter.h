@@ -78,6 +78,9 @@ public:
     // After a staged commit: puts the old file back in its place, or removes the new file where there
     // was none; fails where the old file has no second name to come back from.
     Result<void> restoreOld();
+    // After a staged commit: syncs the folder, so that the file's place is on the disk (a staged
+    // commit leaves that to this, so that files put in place together in one folder share the sync).
+    Result<void> syncPlaced();
     // After a staged commit: drops the old file's second name.
     void releaseOld();
     // Drops the temporary file; the old file stays.
