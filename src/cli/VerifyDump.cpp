@@ -29,7 +29,7 @@ namespace {
 constexpr qint64 kBlockSize = 1024 * 1024;
 
 // The checksums of a bank, computed on a thread of their own one block at a time while the next
-// blocks are read and compared. CRC32 only unless SHA-1 is wanted as well.
+// blocks are read and compared. CRC32 and byte sums only unless SHA-1 is wanted as well.
 class BackgroundChecksum final {
 public:
     explicit BackgroundChecksum(bool withSha1) : m_withSha1(withSha1) {}
@@ -37,18 +37,19 @@ public:
     void start(const char* data, qint64 size) { m_worker.start(data, size); }
     void wait() { m_worker.wait(); }
 
-    // The CRC32 of everything so far; waits for the last block first.
-    quint32 crc32()
+    // Without SHA-1: the CRC32 and byte sums of everything so far; waits for the last block first.
+    ChecksumResult soFar()
     {
         wait();
-        return m_crc32;
+        return {m_totalSize, m_crc32, {}, m_bytes};
     }
 
     ChecksumResult takeResult()
     {
         wait();
-        ChecksumResult result = m_withSha1 ? m_sum.takeResult() : ChecksumResult{m_totalSize, m_crc32, {}};
+        ChecksumResult result = m_withSha1 ? m_sum.takeResult() : ChecksumResult{m_totalSize, m_crc32, {}, m_bytes};
         m_crc32 = 0;
+        m_bytes = {};
         m_totalSize = 0;
         return result;
     }
@@ -56,15 +57,19 @@ public:
 private:
     void add(const char* data, qint64 size)
     {
-        if (m_withSha1)
+        if (m_withSha1) {
             m_sum.add(data, size);
+            return;
+        }
         m_crc32 = addToCrc32(m_crc32, data, size);
+        m_bytes.add(data, size, m_totalSize);
         m_totalSize += size;
     }
 
     const bool m_withSha1;
     Checksum m_sum;
     quint32 m_crc32 = 0;
+    ByteSums m_bytes;
     qint64 m_totalSize = 0;
     BlockWorker m_worker{[this](const char* data, qint64 size) { add(data, size); }};
 };
@@ -119,24 +124,33 @@ QString modeFitHint(const EPROMMode& mode, const QList<EPROMMode>& otherModes, q
     return {};
 }
 
-// The dump and the slot files mapped into memory, for diagnosing the banks that differ.
+// The dump and the slot files mapped into memory, for diagnosing the banks that differ; a short
+// file is read into memory instead, padded up to the bank's size, and so is a file expected with its
+// 16-bit words swapped, which are swapped there.
 class MappedBytes final {
 public:
-    // Maps each path; why one cannot be read. Swapped, the bytes are read into memory and their 16-bit
-    // words swapped there.
-    Result<void> map(const QString& path, qint64 size, bool swapped = false)
+    // Reads the fileSize bytes of path, followed by padByte up to size bytes, the pairs of bytes
+    // swapped where asked; why it cannot be read.
+    Result<void> readPadded(const QString& path, qint64 fileSize, qint64 size, quint8 padByte, bool swapped)
+    {
+        std::vector<char>& bytes = m_padded.emplace_back(std::size_t(size), char(padByte));
+        QFile file;
+        if (const Result<void> opened = openForReading(file, path); !opened)
+            return opened;
+        if (const Result<void> read = readExactly(file, bytes.data(), fileSize); !read)
+            return read;
+        if (swapped)
+            swapBytePairs(bytes);
+        m_bytes.push_back(Bytes(reinterpret_cast<const uchar*>(bytes.data()), bytes.size()));
+        return {};
+    }
+
+    // Maps each path; why one cannot be read.
+    Result<void> map(const QString& path, qint64 size)
     {
         QFile& file = *m_files.emplace_back(std::make_unique<QFile>());
         if (const Result<void> opened = openForReading(file, path); !opened)
             return opened;
-        if (swapped) {
-            QByteArray& bytes = m_swapped.emplace_back(file.read(size));
-            if (bytes.size() != size)
-                return unexpected(file.error() != QFileDevice::NoError ? file.errorString() : becameShorterReason());
-            swapBytePairs({bytes.data(), std::size_t(size)});
-            m_bytes.push_back(Bytes(reinterpret_cast<const quint8*>(bytes.constData()), std::size_t(size)));
-            return {};
-        }
         const uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
         if (size > 0 && !bytes)
             return unexpected(file.errorString());
@@ -149,7 +163,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<QFile>> m_files;
-    std::list<QByteArray> m_swapped;  // a list: the bytes stay where they are as more come
+    std::list<std::vector<char>> m_padded;  // a list: its buffers stay where they are
     std::vector<Bytes> m_bytes;
 };
 
@@ -179,37 +193,58 @@ std::optional<std::vector<int>> fittingLaneOrder(Bytes bank, Bytes file, const B
     return std::nullopt;
 }
 
-// Tells why each differing bank differs; why the dump or a file could not be read again.
-Result<void> diagnoseBanks(const VerifyRequest& request, VerifyOutcome& outcome)
+// Diagnoses bank index of a dump of that layout: as any bank, and where the layout has several chips,
+// whether another order of the chips' dumps gives its file.
+void diagnoseLaidOutBank(BankVerdict& bank, Bytes dump, std::span<const Bytes> files, qsizetype index,
+                         const ByteLayout& layout)
+{
+    BankDiagnosis& diagnosis = bank.diagnosis;
+    diagnosis = diagnoseBank(dump, files, index);
+    diagnosis.expectedSwapped = layout.byteSwap;
+    if (layout.chips() == 1)
+        return;
+    // Chips given in another order; for some orders (2,1 of 2x8) that is a byte swap as well.
+    const std::size_t bankSize = files[std::size_t(index)].size();
+    const Bytes bytes = dump.subspan(std::size_t(index) * bankSize, bankSize);
+    if (std::optional<std::vector<int>> order = fittingLaneOrder(bytes, files[std::size_t(index)], layout)) {
+        const bool byteSwapped = diagnosis.kind == DiagnosisKind::ByteSwapped;
+        diagnosis = BankDiagnosis{};
+        diagnosis.kind = DiagnosisKind::LanesSwapped;
+        diagnosis.bytes = bank.differingBytes;
+        diagnosis.laneOrder = std::move(*order);
+        diagnosis.sameAsByteSwap = byteSwapped;
+    }
+}
+
+// Tells why each differing bank differs; why the dump or a file could not be read again. A bank
+// whose short file matches and whose padding differs says that and no more.
+Result<void> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotCheck>& files, VerifyOutcome& outcome)
 {
     if (outcome.matching() == outcome.banks.size())
         return {};
+    const qint64 bankSize = request.mode.binFileSize;
     MappedBytes mapped;
     if (const Result<void> dump = mapped.map(request.dumpPath, outcome.dumpSize); !dump)
         return unexpected(cannotReadText(QStringLiteral("the dump "), request.dumpName, dump.error()));
-    const ByteLayout& layout = request.layout;
-    for (const CompileSlot& slot : request.bankFiles) {
-        if (const Result<void> file = mapped.map(slot.binFile, request.mode.binFileSize, layout.byteSwap); !file)
-            return unexpected(cannotReadText({}, slot.binFile, file.error()));
+    for (qsizetype i = 0; i < request.bankFiles.size(); ++i) {
+        const QString& path = request.bankFiles[i].binFile;
+        const qint64 fileSize = files[std::size_t(i)].size;
+        const bool swapped = request.layout.byteSwap;
+        const Result<void> file = fileSize < bankSize || swapped ? mapped.readPadded(
+                                      path, fileSize, bankSize, request.padByte.value_or(0xFF), swapped)
+                                                                 : mapped.map(path, bankSize);
+        if (!file)
+            return unexpected(cannotReadText({}, path, file.error()));
     }
-    const std::size_t bankSize = std::size_t(request.mode.binFileSize);
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
-        if (outcome.banks[i].matches)
+        BankVerdict& bank = outcome.banks[i];
+        if (bank.matches)
             continue;
-        BankDiagnosis& diagnosis = outcome.banks[i].diagnosis;
-        diagnosis = diagnoseBank(mapped[0], mapped.from(1), i);
-        diagnosis.expectedSwapped = layout.byteSwap;
-        if (layout.chips() == 1)
-            continue;
-        // Chips given in another order; for some orders (2,1 of 2x8) that is a byte swap as well.
-        const Bytes bank = mapped[0].subspan(std::size_t(i) * bankSize, bankSize);
-        if (std::optional<std::vector<int>> order = fittingLaneOrder(bank, mapped[std::size_t(i) + 1], layout)) {
-            const bool byteSwapped = diagnosis.kind == DiagnosisKind::ByteSwapped;
-            diagnosis = BankDiagnosis{};
-            diagnosis.kind = DiagnosisKind::LanesSwapped;
-            diagnosis.bytes = outcome.banks[i].differingBytes;
-            diagnosis.laneOrder = std::move(*order);
-            diagnosis.sameAsByteSwap = byteSwapped;
+        if (bank.firstDifference >= files[std::size_t(i)].size) {
+            bank.diagnosis.kind = DiagnosisKind::PaddingDiffers;
+            bank.diagnosis.paddingFrom = bank.firstDifference;
+        } else {
+            diagnoseLaidOutBank(bank, mapped[0], mapped.from(1), i, request.layout);
         }
     }
     return {};
@@ -266,8 +301,9 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
     outcome.dumpSize = dump.size();
     if (const Result<void> sized = checkDumpSize(request.dumpName, outcome.dumpSize, mode, request.otherModes); !sized)
         return unexpected(sized.error());
-    if (const Result<std::vector<SlotCheck>, CompileFailure> checked = checkSlots(request.bankFiles, qint32(bankSize));
-        !checked)
+    const Result<std::vector<SlotCheck>, CompileFailure> checked =
+        checkSlots(request.bankFiles, qint32(bankSize), request.padByte);
+    if (!checked)
         return unexpected(compileFailureText(checked.error(), false));
 
     BackgroundChecksum bankSum(request.withSha1);
@@ -283,7 +319,8 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
         if (const Result<void> opened = openForReading(file, slot.binFile, QIODevice::Unbuffered); !opened)
             return unexpected(cannotReadText({}, slot.binFile, opened.error()));
         BankVerdict verdict;
-        quint32 fileCrc = 0;  // without SHA-1: the file's CRC32, from the first difference on
+        const qint64 fileSize = (*checked)[std::size_t(i)].size;
+        ChecksumResult fileSoFar;  // without SHA-1: the file's CRC32 and byte sums, from the first difference on
         const QString what = QStringLiteral("Verifying: ") + slot.switchPosition;
         for (qint64 at = 0; at < bankSize;) {
             const qint64 n = qMin(bankSize - at, kBlockSize);
@@ -291,8 +328,12 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
             // The other buffer may still be hashed; this one is free once start() of the last block returned.
             if (const Result<void> read = readExactly(dump, bank, n); !read)
                 return unexpected(cannotReadText(theDump, request.dumpName, read.error()));
-            if (const Result<void> read = readExactly(file, fileBlock.data(), n); !read)
+            // Past the end of a short file, the bank should hold the padding byte.
+            const qint64 fromFile = std::clamp<qint64>(fileSize - at, 0, n);
+            if (const Result<void> read = readExactly(file, fileBlock.data(), fromFile); !read)
                 return unexpected(cannotReadText({}, slot.binFile, read.error()));
+            if (fromFile < n)
+                std::fill(fileBlock.begin() + fromFile, fileBlock.begin() + n, char(*request.padByte));
             // Blocks are whole 16-bit words: the bank size is even with a swap.
             if (request.layout.byteSwap)
                 swapBytePairs({fileBlock.data(), std::size_t(n)});
@@ -300,16 +341,18 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
             if (differs) {
                 qint64 first = -1;
                 countDifferences(bank, fileBlock.data(), n, first, verdict.differingBytes);
-                // Up to here file and bank are equal: the file's CRC32 so far is the bank's.
+                // Up to here file and bank are equal: the file's sums so far are the bank's.
                 if (verdict.firstDifference < 0) {
                     verdict.firstDifference = at + first;
-                    fileCrc = bankSum.crc32();
+                    fileSoFar = bankSum.soFar();
                 }
             }
             if (request.withSha1)
                 fileSum.add(fileBlock.data(), n);
-            else if (verdict.firstDifference >= 0)
-                fileCrc = addToCrc32(fileCrc, fileBlock.data(), n);
+            else if (verdict.firstDifference >= 0) {
+                fileSoFar.crc32 = addToCrc32(fileSoFar.crc32, fileBlock.data(), n);
+                fileSoFar.bytes.add(fileBlock.data(), n, at);
+            }
             bankSum.start(bank, n);
             current ^= 1;
             at += n;
@@ -322,11 +365,12 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
         if (request.withSha1)
             verdict.fileSum = fileSum.takeResult();
         else
-            verdict.fileSum = {bankSize, verdict.matches ? verdict.bankSum.crc32 : fileCrc, {}};
+            verdict.fileSum = verdict.matches ? verdict.bankSum : fileSoFar;
+        verdict.fileSum.size = bankSize;
         outcome.banks.append(verdict);
     }
 
-    if (const Result<void> diagnosed = diagnoseBanks(request, outcome); !diagnosed)
+    if (const Result<void> diagnosed = diagnoseBanks(request, *checked, outcome); !diagnosed)
         return unexpected(diagnosed.error());
     return outcome;
 }
@@ -353,6 +397,8 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
                        {QStringLiteral("differingBytes"), bank.differingBytes},
                        {QStringLiteral("crc32"), bank.bankSum.crc32Hex()},
                        {QStringLiteral("fileCrc32"), bank.fileSum.crc32Hex()},
+                       {QStringLiteral("sum"), sumJson(bank.bankSum.bytes, request.sumKind)},
+                       {QStringLiteral("fileSum"), sumJson(bank.fileSum.bytes, request.sumKind)},
                        {QStringLiteral("empty"), bank.diagnosis.kind == DiagnosisKind::Empty}};
     if (!bank.matches) {
         object.insert(QStringLiteral("firstDifference"), bank.firstDifference);
@@ -376,7 +422,8 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
     const QString none = QStringLiteral("-");
     BankReport report{{slot.switchPosition, slot.binFile, status, bank.matches ? none : hexOffset(bank.firstDifference),
                        bank.matches ? none : hexOffset(bankStart + bank.firstDifference),
-                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), bank.fileSum.crc32Hex(), note},
+                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), bank.fileSum.crc32Hex(),
+                       bank.bankSum.bytes.hex(request.sumKind), bank.fileSum.bytes.hex(request.sumKind), note},
                       object};
     if (dat) {
         const DatMatch match = dat->match(bank.bankSum);
@@ -384,6 +431,18 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
         report.json.insert(QStringLiteral("dat"), match.json());
     }
     return report;
+}
+
+// The dump's byte sums: its banks', one after the other.
+ByteSums dumpSums(const VerifyOutcome& outcome)
+{
+    ByteSums sums;
+    qint64 offset = 0;
+    for (const BankVerdict& bank : outcome.banks) {
+        sums.add(bank.bankSum.bytes, offset);
+        offset += bank.bankSum.size;
+    }
+    return sums;
 }
 
 QString summary(const VerifyOutcome& outcome)
@@ -415,7 +474,8 @@ QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome&
             field = terminalText(field);
         lines.append(fields.join(u'\t'));
     }
-    lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t' + summary(outcome));
+    lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t'
+                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + summary(outcome));
     return lines;
 }
 
@@ -429,8 +489,9 @@ QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& 
         banks.append(bank);
     }
     return {{QStringLiteral("banks"), banks},
-            {QStringLiteral("dump"),
-             QJsonObject{{QStringLiteral("path"), request.dumpName}, {QStringLiteral("size"), outcome.dumpSize}}},
+            {QStringLiteral("dump"), QJsonObject{{QStringLiteral("path"), request.dumpName},
+                                                 {QStringLiteral("size"), outcome.dumpSize},
+                                                 {QStringLiteral("sum"), sumJson(dumpSums(outcome), request.sumKind)}}},
             {QStringLiteral("matching"), qint64(outcome.matching())},
             {QStringLiteral("summary"), summary(outcome)}};
 }

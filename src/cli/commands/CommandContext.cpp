@@ -42,10 +42,10 @@ void CommandContext::printChecksums(const QString& listKey, const QList<Checksum
     if (m_options.json) {
         QJsonArray list;
         for (qsizetype i = 0; i < slotRecords.size(); ++i)
-            list.append(slotExtras.value(i).addTo(checksumJson(slotRecords[i])));
+            list.append(slotExtras.value(i).addTo(checksumJson(slotRecords[i], m_options.sumKind())));
         QJsonArray imageList;
         for (qsizetype i = 0; i < images.size(); ++i)
-            imageList.append(imageExtras.value(i).addTo(checksumJson(images[i])));
+            imageList.append(imageExtras.value(i).addTo(checksumJson(images[i], m_options.sumKind())));
         // One image is an object of its own; the images of several chips are a list, lowest lane first.
         printJson(images.size() == 1 ? QJsonObject{{listKey, list}, {QStringLiteral("image"), imageList.first()}}
                                      : QJsonObject{{listKey, list}, {QStringLiteral("images"), imageList}});
@@ -54,9 +54,9 @@ void CommandContext::printChecksums(const QString& listKey, const QList<Checksum
     // The report is written at once, in one go rather than a write per line.
     QTextStream& out = results();
     for (qsizetype i = 0; i < slotRecords.size(); ++i)
-        out << slotExtras.value(i).addTo(checksumLine(slotRecords[i])) << u'\n';
+        out << slotExtras.value(i).addTo(checksumLine(slotRecords[i], m_options.sumKind())) << u'\n';
     for (qsizetype i = 0; i < images.size(); ++i)
-        out << imageExtras.value(i).addTo(checksumLine(images[i])) << u'\n';
+        out << imageExtras.value(i).addTo(checksumLine(images[i], m_options.sumKind())) << u'\n';
     out.flush();
 }
 

@@ -86,9 +86,11 @@ CliStatus runVerify(CommandContext& context)
         usageText(QStringLiteral("verify DUMP PROJECT [OPTIONS], verify DUMP --mode ID FILE..., "
                                  "verify CHIP-1 CHIP-2... PROJECT --interleave LAYOUT, or verify "
                                  "--blank DUMP --mode ID"));
-    const bool wellFormed =
-        options.blank ? options.mode && arguments.size() == 1 && !options.datFile : arguments.size() >= 2;
-    if (!wellFormed || (options.blank && (options.interleave || options.byteSwap)))
+    // The blank check compares with no file, gives no sums and takes no byte layout.
+    const bool blankCheck = options.mode && arguments.size() == 1 && !options.datFile && !options.padByte
+                            && !options.sum && !options.interleave && !options.byteSwap;
+    const bool wellFormed = options.blank ? blankCheck : arguments.size() >= 2;
+    if (!wellFormed)
         return context.usageError(usage);
     const Result<Settings> settings = context.loadSettings();
     if (!settings)
@@ -153,6 +155,8 @@ CliStatus runVerify(CommandContext& context)
     request.bankFiles = source->slotFiles;
     request.otherModes = settings->listed();
     request.withSha1 = context.dat() != nullptr;
+    request.sumKind = options.sumKind();
+    request.padByte = options.padByte;
     request.layout = layout;
 
     const qint64 size = qint64(request.mode.binCount) * qMax(request.mode.binFileSize, 0);
