@@ -414,6 +414,29 @@ private slots:
                  image);
     }
 
+    // A short file padded up works through a layout as without one: the slot lines give the file and
+    // its padded bank as a plain compile does, and verify with the same options finds every bank.
+    void paddedFile_throughALayout()
+    {
+        QByteArray image;
+        QStringList files = writeSlots(2, 16, image);
+        files[0] = writeFile(m_dir->path(), QStringLiteral("short.bin"), QByteArray("0123456"));
+        const QStringList pad{QStringLiteral("--pad"), QStringLiteral("0xFF")};
+        const QStringList layout{QStringLiteral("--interleave"), QStringLiteral("2x8"), QStringLiteral("--byte-swap")};
+        const QStringList mode{QStringLiteral("--mode"), QStringLiteral("1")};
+        const CliRun plain = cli(QStringList{QStringLiteral("compile")} + mode + files
+                                 + QStringList{QStringLiteral("--output"), path(QStringLiteral("plain.bin"))} + pad);
+        const CliRun laidOut =
+            cli(QStringList{QStringLiteral("compile")} + mode + files
+                + QStringList{QStringLiteral("--output"), path(QStringLiteral("rom.bin"))} + pad + layout);
+        QVERIFY2(laidOut.status == CliStatus::Done, qPrintable(laidOut.err));
+        QCOMPARE(laidOut.out.split(u'\n').first(2), plain.out.split(u'\n').first(2));
+        const CliRun verified = cli(
+            QStringList{QStringLiteral("verify"), path(QStringLiteral("rom-1.bin")), path(QStringLiteral("rom-2.bin"))}
+            + mode + files + pad + layout);
+        QVERIFY2(verified.status == CliStatus::Done, qPrintable(verified.out + verified.err));
+    }
+
     void verify_needsOneDumpPerChip()
     {
         QByteArray image;
