@@ -92,8 +92,9 @@ public:
     // Writes the whole file at path in one go, the safe way.
     static Result<void> replaceWith(const QString& path, const QByteArray& bytes);
 
-    // From now on SIGINT and SIGTERM remove the temporary file of a writer that is busy, then end the
-    // program as the signal would have. For a program without an event loop of its own (quorlix-cli).
+    // From now on SIGINT and SIGTERM remove the temporary files of the writers that are busy (up to 8
+    // at once), put the old files of staged commits already in place back, then end the program as
+    // the signal would have. For a program without an event loop of its own (quorlix-cli).
     static void removeTemporaryFilesOnSignal();
 
 private:
