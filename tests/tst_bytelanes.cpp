@@ -322,6 +322,19 @@ private slots:
         for (qsizetype i = 1; i < image.size(); i += 2)
             even += image[i];  // swapped first: the lowest lane gets the odd bytes
         QCOMPARE(readAll(path(QStringLiteral("rom-1.bin"))), even);
+        // With --json the chips' images are a list, lowest lane first.
+        const QJsonObject compiledJson =
+            QJsonDocument::fromJson(
+                cli(QStringList{QStringLiteral("compile"), QStringLiteral("--mode"), QStringLiteral("2")} + files
+                    + QStringList{QStringLiteral("--output"), path(QStringLiteral("rom.bin")),
+                                  QStringLiteral("--json")})
+                    .out.toUtf8())
+                .object();
+        const QJsonArray images = compiledJson[QStringLiteral("images")].toArray();
+        QCOMPARE(images.size(), 2);
+        QCOMPARE(images[1].toObject()[QStringLiteral("path")].toString(), path(QStringLiteral("rom-2.bin")));
+        QCOMPARE(images[1].toObject()[QStringLiteral("size")].toInt(), 8);
+        QVERIFY(!compiledJson.contains(QStringLiteral("image")));
 
         const CliRun modes = cli({QStringLiteral("modes")});
         QVERIFY2(modes.out.contains(QStringLiteral("\t0,1\t-\t-\n")), qPrintable(modes.out));
