@@ -3,11 +3,13 @@
 #include "core/PathText.h"
 #include "slots/SlotArtwork.h"
 #include "slots/SlotDrop.h"
+#include "widgets/ContextMenuKey.h"
 #include "widgets/Contrast.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SystemColors.h"
 
+#include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -115,6 +117,7 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
     for (QWidget* piece : {static_cast<QWidget*>(m_chipPicture), static_cast<QWidget*>(m_switchLabel),
                            static_cast<QWidget*>(m_fileLabel), static_cast<QWidget*>(m_clearPicture)})
         piece->installEventFilter(this);
+    new ContextMenuKey(this);
 }
 
 QString SlotWidget::switchPosition() const
@@ -256,6 +259,17 @@ void SlotWidget::leaveEvent(QEvent*)
     // a button is held the window system holds the leave back until the release.
     if (!m_pressed)
         drawBorder(SlotLook::Normal);
+}
+
+void SlotWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu takes the pointer, so the release of the button that opened it goes to the menu:
+    // the press ends here. Once the menu has gone, the pointer's next enter or move shows the look.
+    if (m_pressed) {
+        m_pressed = false;
+        drawBorder(SlotLook::Normal);
+    }
+    emit menuRequested(this, event->globalPos());
 }
 
 void SlotWidget::mousePressEvent(QMouseEvent* event)
