@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <filesystem>
+
 using namespace quorlix;
 
 namespace {
@@ -135,6 +137,8 @@ void tst_RecentProjects::cleanup()
     m_fileAnswer.reset();
     m_infoAnswer.reset();
     m_messages.reset();
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    std::filesystem::remove_all(encodePath(m_folder->path()).toStdString());
     m_folder.reset();
 }
 
