@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -40,11 +41,11 @@ const QByteArray kImage = kSlotA + kSlotB + kSlotC;
 const QString kNotLoaded = QStringLiteral(
     "The project file could not be loaded properly.  Please verify that the file is in the correct format.");
 
-// label, path, size, CRC32 and SHA-1 as the text output gives them; no label for an image or file.
+// label, path, size, CRC32, SHA-1 and SUM32 as the text output gives them; no label for an image or file.
 QString line(const QString& label, const QString& path, const QByteArray& bytes)
 {
-    const QString sums =
-        path + u'\t' + QString::number(bytes.size()) + u'\t' + crcText(bytes) + u'\t' + sha1Text(bytes);
+    const QString sums = path + u'\t' + QString::number(bytes.size()) + u'\t' + crcText(bytes) + u'\t' + sha1Text(bytes)
+                         + u'\t' + sumText(bytes);
     return (label.isNull() ? QString() : label + u'\t') + sums + u'\n';
 }
 
@@ -395,8 +396,108 @@ private slots:
             QCOMPARE(sums.slotSums[i].size, slotSize);
             QCOMPARE(sums.slotSums[i].crc32, referenceCrc32(slot));
             QCOMPARE(sums.slotSums[i].sha1, QCryptographicHash::hash(slot, QCryptographicHash::Sha1));
+            QCOMPARE(sums.slotSums[i].bytes.hex(SumKind::Byte32), sumText(slot));
+            QCOMPARE(sums.slotSums[i].bytes.hex(SumKind::Word16Be), sumText(slot, QStringLiteral("word16be")));
+            QCOMPARE(sums.bankSums[i].crc32, sums.slotSums[i].crc32);
         }
         QCOMPARE(sums.imageSha1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+    }
+
+    // Every kind of byte sum is that of the bytes added one by one, however they are handed over:
+    // in pieces of any size, from any address, and across the 16-bit wrap.
+    void byteSums_matchTheBytesAddedOneByOne_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("piece");
+        QTest::newRow("empty") << QByteArray() << qsizetype(1);
+        QTest::newRow("one byte") << QByteArray(1, char(0xA5)) << qsizetype(1);
+        QTest::newRow("odd size") << QByteArray("123456789") << qsizetype(9);
+        QTest::newRow("odd size in odd pieces") << QByteArray("123456789") << qsizetype(3);
+        QTest::newRow("past 2^16 at once") << QByteArray(300, char(0xFF)) << qsizetype(300);
+        QTest::newRow("past 2^16 in pieces") << QByteArray(70001, char(0xFF)) << qsizetype(4097);
+        QTest::newRow("many lanes full of 0xFF") << QByteArray(1 << 20, char(0xFF)) << qsizetype(1 << 20);
+        QRandomGenerator random(22);
+        for (const qsizetype size : {2, 7, 8, 15, 16, 17, 2047, 2048, 2049, 65537}) {
+            QByteArray bytes(size, Qt::Uninitialized);
+            for (char& byte : bytes)
+                byte = char(random.bounded(256));
+            for (const qsizetype piece : {qsizetype(1), qsizetype(5), size})
+                QTest::addRow("random, %lld bytes in pieces of %lld", qlonglong(size), qlonglong(piece))
+                    << bytes << piece;
+        }
+    }
+
+    void byteSums_matchTheBytesAddedOneByOne()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, piece);
+        // One byte in front, so that the pieces start at odd addresses too.
+        const QByteArray shifted = QByteArray(1, char(0x5A)) + bytes;
+        ByteSums sums;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            sums.add(shifted.constData() + 1 + at, qMin(piece, bytes.size() - at), at);
+        Checksum checksum;
+        checksum.add(bytes.constData(), bytes.size());
+        QCOMPARE(checksum.takeResult().bytes, sums);
+        for (const SumKind kind : {SumKind::Byte16, SumKind::Byte32, SumKind::Word16Le, SumKind::Word16Be})
+            QCOMPARE(sums.hex(kind), sumText(bytes, sumKindName(kind)));
+
+        // Two runs, one after the other, sum as the whole; a run of one byte repeated as the bytes.
+        const qsizetype cut = bytes.size() / 2 + 1;
+        ByteSums head;
+        ByteSums tail;
+        head.add(bytes.constData(), qMin(cut, bytes.size()), 0);
+        tail.add(bytes.constData() + qMin(cut, bytes.size()), bytes.size() - qMin(cut, bytes.size()), 0);
+        head.add(tail, qMin(cut, bytes.size()));
+        QCOMPARE(head, sums);
+        ByteSums repeated;
+        repeated.add(bytes.constData(), qMin(cut, bytes.size()), 0);
+        repeated.addRepeated(0xEA, bytes.size() - qMin(cut, bytes.size()), qMin(cut, bytes.size()));
+        const QByteArray padded = bytes.left(cut) + QByteArray(bytes.size() - qMin(cut, bytes.size()), char(0xEA));
+        for (const SumKind kind : {SumKind::Byte32, SumKind::Word16Le, SumKind::Word16Be})
+            QCOMPARE(repeated.hex(kind), sumText(padded, sumKindName(kind)));
+    }
+
+    // Known sums, and the field --sum chooses in the line and in JSON.
+    void checksum_sumKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("default") << QString() << "000001DD";
+        QTest::newRow("byte32") << "byte32"
+                                << "000001DD";
+        QTest::newRow("byte16") << "byte16"
+                                << "01DD";
+        QTest::newRow("word16le") << "word16le"
+                                  << "D509";
+        QTest::newRow("word16be") << "word16be"
+                                  << "09D4";
+    }
+
+    void checksum_sumKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QStringList arguments{QStringLiteral("checksum"), writeFile(m_dir->path(), QStringLiteral("f"), "123456789")};
+        if (!kind.isEmpty())
+            arguments << QStringLiteral("--sum") << kind;
+        const CliRun text = cli(arguments);
+        QCOMPARE(text.status, CliStatus::Done);
+        QCOMPARE(text.out.chopped(1).split(u'\t').value(4), value);
+        const CliRun json = cli(arguments << QStringLiteral("--json"));
+        const QJsonObject sum =
+            QJsonDocument::fromJson(json.out.toUtf8())["files"][0].toObject()[QStringLiteral("sum")].toObject();
+        QCOMPARE(sum, (QJsonObject{{"kind", kind.isEmpty() ? QStringLiteral("byte32") : kind}, {"value", value}}));
+    }
+
+    void checksum_badSumKind_isUsageError()
+    {
+        const CliRun run =
+            cli({QStringLiteral("checksum"), QStringLiteral("x"), QStringLiteral("--sum"), QStringLiteral("word32")});
+        QCOMPARE(run.status, CliStatus::BadUsage);
+        QVERIFY2(run.err.startsWith(
+                     QStringLiteral("quorlix-cli: --sum needs byte32, byte16, word16le or word16be, not 'word32'")),
+                 qPrintable(run.err));
     }
 
     // Bytes that cannot be read back (here: from a file open for writing only) are never summed as
@@ -424,6 +525,43 @@ private slots:
         QCOMPARE(again.slotSums.size(), 3);
         QCOMPARE(again.slotSums[2].sha1, QCryptographicHash::hash(bytes.mid(8192), QCryptographicHash::Sha1));
         QCOMPARE(again.imageSha1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+    }
+
+    // Where a slot's file ends before the slot, its file sums stop there and its bank sums go on:
+    // also for an empty file, and for a file end that falls in a piece of several slots.
+    void checksumPipeline_fileEnd_splitsFileFromBank_data()
+    {
+        QTest::addColumn<qint64>("fileSize");  // of slot 1; slots 0 and 2 are whole
+        QTest::newRow("short file") << qint64(3);
+        QTest::newRow("empty file") << qint64(0);
+        QTest::newRow("odd file") << qint64(7);
+    }
+
+    void checksumPipeline_fileEnd_splitsFileFromBank()
+    {
+        QFETCH(qint64, fileSize);
+        constexpr qint64 kSlot = 10;
+        const QByteArray bytes = patternBytes(3 * kSlot, 3);
+        ChecksumPipeline pipeline(kSlot);
+        pipeline.add(bytes.constData(), kSlot + fileSize);
+        pipeline.endFile();
+        pipeline.add(bytes.constData() + kSlot + fileSize, 2 * kSlot - fileSize);
+        const ChecksumPipeline::Sums sums = pipeline.finish(3);
+        QCOMPARE(sums.slotSums.size(), 3);
+        QCOMPARE(sums.bankSums.size(), 3);
+        const QByteArray file = bytes.mid(kSlot, fileSize);
+        QCOMPARE(sums.slotSums[1].size, fileSize);
+        QCOMPARE(sums.slotSums[1].crc32, referenceCrc32(file));
+        QCOMPARE(sums.slotSums[1].sha1, QCryptographicHash::hash(file, QCryptographicHash::Sha1));
+        QCOMPARE(sums.slotSums[1].bytes.hex(SumKind::Word16Le), sumText(file, QStringLiteral("word16le")));
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray bank = bytes.mid(i * kSlot, kSlot);
+            QCOMPARE(sums.bankSums[i].size, kSlot);
+            QCOMPARE(sums.bankSums[i].crc32, referenceCrc32(bank));
+            QCOMPARE(sums.bankSums[i].bytes.hex(SumKind::Byte32), sumText(bank));
+        }
+        QCOMPARE(sums.slotSums[2].sha1, QCryptographicHash::hash(bytes.mid(2 * kSlot), QCryptographicHash::Sha1));
+        QCOMPARE(sums.imageSha1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
     }
 
     // Slots of no bytes still have their sums, those of nothing.
@@ -661,6 +799,10 @@ private slots:
         QCOMPARE(slotList[2].toObject()[QStringLiteral("label")].toString(), QStringLiteral("*"));
         QCOMPARE(slotList[2].toObject()[QStringLiteral("sha1")].toString(),
                  QString::fromLatin1(QCryptographicHash::hash(kSlotC, QCryptographicHash::Sha1).toHex()));
+        QCOMPARE(slotList[2].toObject()[QStringLiteral("sum")].toObject(),
+                 (QJsonObject{{"kind", "byte32"}, {"value", sumText(kSlotC)}}));
+        QCOMPARE(image[QStringLiteral("sum")].toObject(),
+                 (QJsonObject{{"kind", "byte32"}, {"value", sumText(kImage)}}));
     }
 
     // Every failed check stops with the window's message, exit status 1, and leaves the old image.
@@ -1215,7 +1357,9 @@ private slots:
             m_dir->path(), false, input.handle());
         QCOMPARE(run.status, CliStatus::Done);
         QCOMPARE(run.err, QString());
-        QVERIFY2(run.out.endsWith(QStringLiteral("-\t12\t3 of 3 banks match\n")), qPrintable(run.out));
+        QVERIFY2(
+            run.out.endsWith(QStringLiteral("-\t12\t") + sumText(kImage) + QStringLiteral("\t3 of 3 banks match\n")),
+            qPrintable(run.out));
     }
 
     // --output - writes the image to standard output, byte for byte what a file would hold, and the

@@ -113,6 +113,11 @@ private slots:
     void search_shippedSlice_folderChangeEmptiesTheList();
     void search_insertsEachFoldersHitsTogether();
     void search_cancelKeepsEveryHitOfThePathFolders();
+    void search_shippedSlice_addsRowsInBatches();
+    void batchedRows_firstAtOnceThenAfterTheInterval_data();
+    void batchedRows_firstAtOnceThenAfterTheInterval();
+    void batchedRows_clearDropsTheWaitingRows();
+    void batchedRows_arriveWhenEventsRun();
     void fileInformation_textAfterClick();
     void fileInformation_askedAgainAfterListing();
     void fileInformation_keptWhenSearchStarts();
@@ -738,6 +743,100 @@ void tst_Explorer::search_cancelKeepsEveryHitOfThePathFolders()
     QCOMPARE(m_panel->searchButton()->text(), QStringLiteral("&Start Recursive Search"));
     QVERIFY(!m_panel->isSearching());
     QCOMPARE(m_panel->cancelSearch(), false);
+}
+
+// With the shipped event slice the hits of many folders reach the list in a few insertions, in the
+// order a folder-by-folder search gives them.
+void tst_Explorer::search_shippedSlice_addsRowsInBatches()
+{
+    const QString start = wideTree(m_dir->path(), 300);
+    listFolder(start);
+    m_panel->onModePictureClicked(0);
+    m_panel->searchButton()->click();
+    const QStringList everyFolder = rowNames();
+    QCOMPARE(everyFolder.size(), 301);
+
+    m_panel->setSearchEventSlice(FolderSearch::kDefaultEventSlice);
+    int insertions = 0;
+    connect(m_files, &QAbstractItemModel::rowsInserted, this, [&] { ++insertions; });
+    m_panel->searchButton()->click();
+
+    QCOMPARE(rowNames(), everyFolder);
+    QVERIFY2(insertions < 301 / 2, qPrintable(QString::number(insertions)));
+}
+
+namespace {
+
+QList<FileEntry> entries(const QStringList& names)
+{
+    QList<FileEntry> files;
+    for (const QString& name : names) {
+        FileEntry file;
+        file.name = name;
+        files.append(file);
+    }
+    return files;
+}
+
+QStringList names(const FileListModel& model)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts.append(model.text(row, FileListModel::Name));
+    return texts;
+}
+
+}  // namespace
+
+void tst_Explorer::batchedRows_firstAtOnceThenAfterTheInterval_data()
+{
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<QStringList>("shown");  // after a.bin, then b.bin and c.bin
+    QTest::newRow("no interval: each at once") << 0 << QStringList{"a.bin", "b.bin", "c.bin"};
+    QTest::newRow("an hour: only the first") << 3600000 << QStringList{"a.bin"};
+}
+
+void tst_Explorer::batchedRows_firstAtOnceThenAfterTheInterval()
+{
+    QFETCH(int, intervalMs);
+    QFETCH(QStringList, shown);
+    FileListModel model;
+    model.setHeaders({QStringLiteral("Name")});
+    model.setBatchInterval(std::chrono::milliseconds(intervalMs));
+    model.appendBatched(entries({"a.bin"}));
+    model.appendBatched(entries({"b.bin"}));
+    model.appendBatched(entries({"c.bin"}));
+    QCOMPARE(names(model), shown);
+
+    // The end of the burst puts in what waits, in its order.
+    model.flushBatch();
+    QCOMPARE(names(model), (QStringList{"a.bin", "b.bin", "c.bin"}));
+}
+
+void tst_Explorer::batchedRows_clearDropsTheWaitingRows()
+{
+    FileListModel model;
+    model.setHeaders({QStringLiteral("Name")});
+    model.setBatchInterval(std::chrono::hours(1));
+    model.appendBatched(entries({"a.bin"}));
+    model.appendBatched(entries({"b.bin"}));
+
+    model.clear();
+    model.flushBatch();
+    QCOMPARE(model.rowCount(), 0);
+    // After a clear the first rows go in at once again.
+    model.appendBatched(entries({"c.bin"}));
+    QCOMPARE(names(model), QStringList{"c.bin"});
+}
+
+void tst_Explorer::batchedRows_arriveWhenEventsRun()
+{
+    FileListModel model;
+    model.setHeaders({QStringLiteral("Name")});
+    model.setBatchInterval(std::chrono::milliseconds(20));
+    model.appendBatched(entries({"a.bin"}));
+    model.appendBatched(entries({"b.bin", "c.bin"}));
+    QTRY_COMPARE(names(model), (QStringList{"a.bin", "b.bin", "c.bin"}));
 }
 
 void tst_Explorer::fileInformation_textAfterClick()

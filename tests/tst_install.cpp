@@ -285,9 +285,13 @@ void tst_Install::bashCompletion_completesTheCommandLine_data()
     QTest::newRow("options of split") << QStringList{"quorlix-cli", "split", "--f"}
                                       << QStringList{"--force", "--format"};
     QTest::newRow("options of checksum, from its help")
-        << QStringList{"quorlix-cli", "checksum", "--"} << QStringList{"--dat", "--help", "--json", "--quiet"};
+        << QStringList{"quorlix-cli", "checksum", "--"} << QStringList{"--dat", "--help", "--json", "--quiet", "--sum"};
     QTest::newRow("formats") << QStringList{"quorlix-cli", "compile", "--format", ""}
                              << QStringList{"binary", "ihex", "srec"};
+    QTest::newRow("sum kinds") << QStringList{"quorlix-cli", "checksum", "--sum", ""}
+                               << QStringList{"byte16", "byte32", "word16be", "word16le"};
+    QTest::newRow("word sum kinds") << QStringList{"quorlix-cli", "verify", "--sum", "=", "word"}
+                                    << QStringList{"word16be", "word16le"};
     QTest::newRow("mode ids of missing settings")
         << QStringList{"quorlix-cli", "verify", "--mode", "2", "--settings", "/nonexistent/x.xml", "--mode", ""}
         << QStringList{};

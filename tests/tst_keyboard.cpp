@@ -14,6 +14,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QScreen>
@@ -30,6 +31,7 @@ private slots:
     void cleanup();
 
     void tab_followsTheWindowAndTheSlotOrder();
+    void tab_goesThroughTheSlotsOfAModeShownLater();
     void slot_showsItsFocus();
     void key_clearsTheFocusedSlot_data();
     void key_clearsTheFocusedSlot();
@@ -217,6 +219,26 @@ void tst_Keyboard::tab_followsTheWindowAndTheSlotOrder()
                                "txtCompiledBIN", "cmdBrowse",     "cmdLoadProject", "cmdSaveProject", "cmdExit"};
     QCOMPARE(visited, expected);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("drvBIN"));  // and round again
+}
+
+// Slots that a mode shows after the start, parts made then, stand in the Tab order in slot order
+// and show their focus frame.
+void tst_Keyboard::tab_goesThroughTheSlotsOfAModeShownLater()
+{
+    startWindow();  // mode 7: four slots
+    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    QTest::keyClick(selector, Qt::Key_Down);  // mode 8: eight slots
+    QCOMPARE(m_window->slotPanel().mode().binCount, 8);
+    slotAt(3)->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int step = 0; step < 5; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+        if (step == 2)
+            QTRY_VERIFY(slotAt(6)->findChild<SlotKeyboard*>()->focusFrameShown());
+    }
+    QCOMPARE(visited,
+             (QStringList{"ctlBINFile(4)", "ctlBINFile(5)", "ctlBINFile(6)", "ctlBINFile(7)", "cmdEditProject"}));
 }
 
 void tst_Keyboard::slot_showsItsFocus()

@@ -1,12 +1,14 @@
 #include "Builders.h"
 #include "TestSupport.h"
 
+#include "slots/BankAddress.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/MainWindow.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -108,6 +110,8 @@ private slots:
     void window_arrangesColumnsAsItWidens();
     void window_showsEverySlotWholeAtEveryWidth();
     void window_newlyShownSlotsJoinTheGrid();
+    void window_slotsBeyondTheModeMakeTheirPartsWhenShown();
+    void window_withoutStartupMode_showsEverySlotWhole();
     void window_scrollBarMovesPanel();
 
 private:
@@ -413,6 +417,69 @@ void tst_SlotPanel::window_newlyShownSlotsJoinTheGrid()
     window->resize(740, window->height());
     QCOMPARE(window->slotPanel().slotColumns(), 2);
     QCOMPARE(bar->maximum(), 0);
+}
+
+namespace {
+
+// The object names of a slot's child widgets, in their order.
+QStringList partNames(const SlotWidget* slot)
+{
+    QStringList names;
+    for (const QWidget* part : slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        names.append(part->objectName());
+    return names;
+}
+
+}  // namespace
+
+// A slot that no mode has shown yet holds its file and labels without parts; when a mode first shows
+// it, it has the parts, texts and painted surface of a slot shown from the start.
+void tst_SlotPanel::window_slotsBeyondTheModeMakeTheirPartsWhenShown()
+{
+    auto window = startWindow(settingsWithModes({modeXml(1, 4, "0,1,2,3"), modeXml(2, 8, "a,b,c,d,e,f,g,h")}));
+    QVERIFY(window);
+    const QList<SlotWidget*>& controls = window->slotPanel().slotWidgets();
+    for (const SlotWidget* hidden : controls.sliced(4))
+        QVERIFY(partNames(hidden).isEmpty());
+    controls[6]->setBinFile(QStringLiteral("/bins/six.bin"));
+    QCOMPARE(controls[6]->binFile(), QStringLiteral("/bins/six.bin"));
+    QCOMPARE(controls[6]->accessibleDescription(), QStringLiteral("/bins/six.bin"));
+
+    QTest::keyClick(window->findChild<QComboBox*>(QStringLiteral("cboEPROMType")), Qt::Key_Down);
+
+    for (int i = 0; i < 8; ++i) {
+        QVERIFY(controls[i]->isVisible());
+        QCOMPARE(partNames(controls[i]), partNames(controls[0]));
+        QTRY_VERIFY(controls[i]->backgroundPaints() > 0);
+        auto* label = controls[i]->findChild<QLabel*>(QStringLiteral("lblSwitchPos"));
+        QCOMPARE(label->text(), QString(QLatin1Char("abcdefgh"[i])));
+        QCOMPARE(label->toolTip(), bankTipText(i, 16, 8));
+    }
+    auto* file = controls[6]->findChild<QLabel*>(QStringLiteral("lblBINFileName"));
+    QCOMPARE(file->text(), QStringLiteral("six.bin"));
+    QCOMPARE(file->toolTip(), QStringLiteral("/bins/six.bin"));
+    QCOMPARE(controls[7]->findChild<QLabel*>(QStringLiteral("lblBINFileName"))->text(),
+             QStringLiteral("<no bin file selected>"));
+}
+
+// Without a start-up mode every slot shows, in one column; those beyond the design's two make their
+// parts as they show.
+void tst_SlotPanel::window_withoutStartupMode_showsEverySlotWhole()
+{
+    SettingsXml settings;
+    settings.startupMode = QStringLiteral("9");  // no mode has this id
+    settings.modes = {modeXml(1, 6, "0,1,2,3,4,5")};
+    auto window = startWindow(settings.toXml());
+    QVERIFY(window);
+    const QList<SlotWidget*>& controls = window->slotPanel().slotWidgets();
+    QCOMPARE(controls.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(controls[i]->isVisible());
+        QCOMPARE(slotTwips(controls[i]).topLeft(), QPoint(60, 45 + 345 * i));
+        QCOMPARE(partNames(controls[i]), partNames(controls[0]));
+        QCOMPARE(controls[i]->findChild<QLabel*>(QStringLiteral("lblSwitchPos"))->text(), QStringLiteral("16"));
+        QTRY_VERIFY(controls[i]->backgroundPaints() > 0);
+    }
 }
 
 void tst_SlotPanel::window_scrollBarMovesPanel()

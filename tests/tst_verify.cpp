@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(lines.size(), 5);
         for (int i = 0; i < 4; ++i) {
             const QStringList fields = lines[i].split(u'\t');
-            QCOMPARE(fields.size(), 9);
+            QCOMPARE(fields.size(), 11);
             QCOMPARE(fields[0], QString::number(i));
             QCOMPARE(fields[1], files[i]);
             const QString verdict = fields[2] == QLatin1String("match")
@@ -149,9 +149,13 @@ private slots:
             QCOMPARE(verdict, verdicts[i]);
             QCOMPARE(fields[6], crcText(dump.mid(i * kBankSize, kBankSize)));
             QCOMPARE(fields[7], crcText(bank(i)));
-            QCOMPARE(fields[8], notes[i]);
+            QCOMPARE(fields[8], sumText(dump.mid(i * kBankSize, kBankSize)));
+            QCOMPARE(fields[9], sumText(bank(i)));
+            QCOMPARE(fields[10], notes[i]);
         }
-        QCOMPARE(lines[4], dumpPath + QStringLiteral("\t64\t%1 of 4 banks match").arg(verdicts.count("match")));
+        QCOMPARE(
+            lines[4],
+            dumpPath + QStringLiteral("\t64\t%1\t%2 of 4 banks match").arg(sumText(dump)).arg(verdicts.count("match")));
     }
 
     // A dump of the wrong size is refused before any bank is compared, with both sizes.
@@ -323,8 +327,8 @@ private slots:
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
         for (const int stuck : stuckBanks)
-            QCOMPARE(lines[stuck].split(u'\t').value(8), QStringLiteral("data line D7 stuck at 1"));
-        QCOMPARE(lines[4], dumpPath + QStringLiteral("\t64\t") + summary);
+            QCOMPARE(lines[stuck].split(u'\t').value(10), QStringLiteral("data line D7 stuck at 1"));
+        QCOMPARE(lines[4], dumpPath + QStringLiteral("\t64\t") + sumText(dump) + u'\t' + summary);
     }
 
     void compile_withoutProject_data()
@@ -375,7 +379,11 @@ private slots:
         QTest::newRow("two projects") << QStringList{"verify", "d.bin", "a.xml", "b.xml"};
         QTest::newRow("bad mode") << QStringList{"verify", "d.bin", "--mode", "x", "a.bin"};
         QTest::newRow("bad format") << QStringList{"verify", "d.bin", "a.xml", "--format", "hex"};
-        QTest::newRow("--pad") << QStringList{"verify", "d.bin", "a.xml", "--pad", "0"};
+        QTest::newRow("bad --pad") << QStringList{"verify", "d.bin", "a.xml", "--pad", "0x100"};
+        QTest::newRow("bad --sum") << QStringList{"verify", "d.bin", "a.xml", "--sum", "crc"};
+        QTest::newRow("--blank with --pad") << QStringList{"verify", "--blank", "d.bin", "--mode", "4", "--pad", "0"};
+        QTest::newRow("--blank with --sum")
+            << QStringList{"verify", "--blank", "d.bin", "--mode", "4", "--sum", "byte16"};
     }
 
     void verify_badUsage()
@@ -394,18 +402,21 @@ private slots:
         QVERIFY(run.err.contains(QStringLiteral("compile --mode needs --output")));
     }
 
-    // --pad fills a short file up; an exact one is taken as it is; a long one is still refused.
+    // --pad fills a short file up; an exact one is taken as it is; a long one is still refused. The
+    // slot line gives the file as it is, and the CRC32 of the bank it filled up.
     void compile_pad_data()
     {
         QTest::addColumn<QString>("pad");  // "" for no --pad
         QTest::addColumn<int>("length");   // of the file in slot 1
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("slot1");  // slot 1 of the image
-        QTest::addColumn<QString>("reported");  // the padding field of slot 1's line
+        QTest::addColumn<QString>("reported");  // the padding field of slot 1's line, before its bank's CRC32
         QTest::newRow("short, 0xFF") << "0xFF" << 10 << 0 << bank(1).left(10) + QByteArray(6, char(0xFF))
                                      << "padded 6 bytes";
         QTest::newRow("short, 0") << "0" << 1 << 0 << bank(1).left(1) + QByteArray(15, char(0)) << "padded 15 bytes";
         QTest::newRow("empty file, 0xea") << "0xea" << 0 << 0 << QByteArray(16, char(0xEA)) << "padded 16 bytes";
+        QTest::newRow("odd file, odd padding")
+            << "0x3D" << 7 << 0 << bank(1).left(7) + QByteArray(9, char(0x3D)) << "padded 9 bytes";
         QTest::newRow("exact") << "0xFF" << 16 << 0 << bank(1) << "padded 0 bytes";
         QTest::newRow("long") << "0xFF" << 17 << 1 << QByteArray() << "";
         QTest::newRow("short without --pad") << "" << 10 << 1 << QByteArray() << "";
@@ -437,8 +448,108 @@ private slots:
         QCOMPARE(written, bank(0) + slot1 + bank(2) + bank(3));
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
-        QCOMPARE(lines[1], QStringList({"1", files[1], "16", crcText(slot1), sha1Text(slot1), reported}).join(u'\t'));
-        QVERIFY(lines[0].endsWith(QStringLiteral("\tpadded 0 bytes")));
+        const QByteArray file = slot1.left(length);
+        QCOMPARE(lines[1], QStringList({"1", files[1], QString::number(length), crcText(file), sha1Text(file),
+                                        sumText(file), reported + QStringLiteral(", bank CRC32 ") + crcText(slot1)})
+                               .join(u'\t'));
+        QVERIFY(lines[0].endsWith(QStringLiteral("\tpadded 0 bytes, bank CRC32 ") + crcText(bank(0))));
+        // The image's sums are those of the padded banks.
+        QCOMPARE(lines[4].split(u'\t').mid(2), QStringList({crcText(written), sha1Text(written), sumText(written)}));
+    }
+
+    // verify --pad expects a short file followed by the byte up to its bank's end, as compile --pad
+    // builds the chip; a bank whose file matches and whose padding differs says where the padding
+    // first differs. Without --pad a short file is refused as before.
+    void verify_pad_data()
+    {
+        QTest::addColumn<QString>("pad");       // "" for no --pad
+        QTest::addColumn<QByteArray>("bank1");  // bank 1 of the dump; g1.bin holds the first 10 bytes of bank(1)
+        QTest::addColumn<QString>("verdict");   // of bank 1: "match", the note, or the error
+        const QByteArray file = bank(1).left(10);
+        const QByteArray built = file + QByteArray(6, char(0xFF));
+        QTest::newRow("as built") << "0xFF" << built << "match";
+        QTest::newRow("padding differs at its end")
+            << "0xFF" << built.left(15) + QByteArray(1, char(0x7F)) << "padding differs from 0xF";
+        QTest::newRow("padded with another byte")
+            << "0xFF" << file + QByteArray(6, char(0)) << "padding differs from 0xA";
+        QTest::newRow("built with this byte") << "0" << file + QByteArray(6, char(0)) << "match";
+        QByteArray wrongFile = built;
+        wrongFile[3] = char(0x0B);  // 0x14 in the file: bits gone and bits added, no mark of one cause
+        QTest::newRow("file part differs") << "0xFF" << wrongFile << "1 range: 0x3";
+        QTest::newRow("without --pad")
+            << "" << built
+            << "quorlix-cli: BIN File : 1\n{file}\nThe file is not the correct size.  Please verify that this file is "
+               "16 bytes long.\n";
+    }
+
+    void verify_pad()
+    {
+        QFETCH(QString, pad);
+        QFETCH(QByteArray, bank1);
+        QFETCH(QString, verdict);
+        const QStringList files = writeBanks();
+        writeFile(m_dir->path(), QStringLiteral("g1.bin"), bank(1).left(10));
+        const QByteArray dump = bank(0) + bank1 + bank(2) + bank(3);
+        QStringList arguments =
+            QStringList{"verify", writeFile(m_dir->path(), "dump.bin", dump), "--mode", "4"} + files;
+        if (!pad.isEmpty())
+            arguments << "--pad" << pad;
+        const CliRun run = cli(arguments);
+        if (pad.isEmpty()) {
+            QCOMPARE(run.status, CliStatus::Failed);
+            QCOMPARE(run.err, QString(verdict).replace(QStringLiteral("{file}"), files[1]));
+            return;
+        }
+        const bool matches = verdict == QLatin1String("match");
+        QCOMPARE(run.status, matches ? CliStatus::Done : CliStatus::Failed);
+        const QStringList fields = run.out.split(u'\n').value(1).split(u'\t');
+        QCOMPARE(fields.size(), 11);
+        QCOMPARE(fields[2], matches ? QStringLiteral("match") : QStringLiteral("differs"));
+        QCOMPARE(fields[10], matches ? QString() : verdict);
+        // The file's sums are those of the bank it should be: the file and its padding.
+        const QByteArray expected = bank(1).left(10) + QByteArray(6, char(pad == QLatin1String("0") ? 0 : 0xFF));
+        QCOMPARE(fields[7], crcText(expected));
+        QCOMPARE(fields[9], sumText(expected));
+
+        const CliRun json = cli(arguments << "--json");
+        const QJsonObject diagnosis =
+            QJsonDocument::fromJson(json.out.toUtf8())["banks"][1].toObject()[QStringLiteral("diagnosis")].toObject();
+        if (verdict.startsWith(QLatin1String("padding differs")))
+            QCOMPARE(diagnosis, (QJsonObject{{"kind", "paddingDiffers"},
+                                             {"paddingFrom", verdict.section(u' ', 3).toLongLong(nullptr, 16)}}));
+    }
+
+    // A short file that the DAT knows keeps its name when --pad fills its slot up: the slot line
+    // gives the file's own sums, in text and in JSON.
+    void compile_pad_namesTheFileFromTheDat()
+    {
+        const QStringList files = writeBanks();
+        const QByteArray shortFile = bank(1).left(10);
+        writeFile(m_dir->path(), QStringLiteral("g1.bin"), shortFile);
+        const QString dat = writeFile(
+            m_dir->path(), QStringLiteral("list.dat"),
+            QStringLiteral("<datafile><game name=\"boot\"><rom name=\"efi.rom\" size=\"10\" crc=\"%1\" sha1=\"%2\"/>"
+                           "</game></datafile>")
+                .arg(crcText(shortFile), sha1Text(shortFile))
+                .toUtf8());
+        const QStringList arguments =
+            QStringList{"compile", "--mode", "4",     "--output", path(QStringLiteral("out.bin")),
+                        "--pad",   "0xFF",   "--dat", dat}
+            + files;
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.status, CliStatus::Done);
+        const QByteArray padded = shortFile + QByteArray(6, char(0xFF));
+        QCOMPARE(run.out.split(u'\n').value(1),
+                 QStringList({"1", files[1], "10", crcText(shortFile), sha1Text(shortFile), sumText(shortFile),
+                              "padded 6 bytes, bank CRC32 " + crcText(padded), "matches game `boot`, rom `efi.rom`"})
+                     .join(u'\t'));
+        const CliRun json = cli(QStringList(arguments) << "--json");
+        const QJsonObject slot = QJsonDocument::fromJson(json.out.toUtf8())["slots"][1].toObject();
+        QCOMPARE(slot[QStringLiteral("size")].toInt(), 10);
+        QCOMPARE(slot[QStringLiteral("crc32")].toString(), crcText(shortFile));
+        QCOMPARE(slot[QStringLiteral("padded")].toInt(), 6);
+        QCOMPARE(slot[QStringLiteral("bankCrc32")].toString(), crcText(padded));
+        QCOMPARE(slot[QStringLiteral("dat")].toObject()[QStringLiteral("rom")].toString(), QStringLiteral("efi.rom"));
     }
 
     void compile_badPad_data()
@@ -502,7 +613,9 @@ private slots:
         const QString file = writeFile(m_dir->path(), QStringLiteral("f.bin"), bank(0));
         const CliRun run = cli({"checksum", file, "--dat", dat});
         QCOMPARE(run.status, CliStatus::Done);
-        QCOMPARE(run.out, QStringList({file, "16", crcText(bank(0)), sha1Text(bank(0)), field}).join(u'\t') + u'\n');
+        QCOMPARE(run.out,
+                 QStringList({file, "16", crcText(bank(0)), sha1Text(bank(0)), sumText(bank(0)), field}).join(u'\t')
+                     + u'\n');
     }
 
     // A list that cannot be used stops the command before anything is read or written.
@@ -594,8 +707,8 @@ private slots:
             QStringList{"verify", writeFile(m_dir->path(), "dump.bin", image()), "--mode", "4", "--dat", dat} + files);
         QCOMPARE(verified.status, CliStatus::Done);
         const QStringList lines = verified.out.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines[1].section(u'\t', 9), QStringLiteral("matches game `set`, rom `b1`"));
-        QCOMPARE(lines[0].section(u'\t', 9), QStringLiteral("unknown to the DAT"));
+        QCOMPARE(lines[1].section(u'\t', 11), QStringLiteral("matches game `set`, rom `b1`"));
+        QCOMPARE(lines[0].section(u'\t', 11), QStringLiteral("unknown to the DAT"));
 
         const CliRun compiled =
             cli(QStringList{"compile", "--mode", "4", "--output", path("out.bin"), "--dat", dat} + files);
@@ -662,7 +775,9 @@ private slots:
         QCOMPARE(compiled.status, CliStatus::Done);
         // The checksums are those of the binary image.
         QVERIFY(compiled.out.endsWith(
-            QStringList({load, QString::number(whole.size()), crcText(whole), sha1Text(whole)}).join(u'\t') + u'\n'));
+            QStringList({load, QString::number(whole.size()), crcText(whole), sha1Text(whole), sumText(whole)})
+                .join(u'\t')
+            + u'\n'));
         QVERIFY(readAll(load).contains(expectedRecord.toLatin1()));
 
         const auto [code, out, err] =
@@ -673,8 +788,11 @@ private slots:
 
         const CliRun verified = cli(QStringList{"verify", load, "--format", format, "--mode", mode} + files);
         QCOMPARE(verified.status, CliStatus::Done);
-        QVERIFY(verified.out.endsWith(
-            load + QStringLiteral("\t%1\t%2 of %2 banks match\n").arg(whole.size()).arg(files.size())));
+        QVERIFY(verified.out.endsWith(load
+                                      + QStringLiteral("\t%1\t%2\t%3 of %3 banks match\n")
+                                            .arg(whole.size())
+                                            .arg(sumText(whole))
+                                            .arg(files.size())));
         const CliRun split = cli({"split", load, "--format", format, "--mode", mode, "--output-dir", path("banks")});
         QCOMPARE(split.status, CliStatus::Done);
         QVERIFY(readAll(path(big ? "banks/01-high.bin" : "banks/03-3.bin")) == readAll(files.last()));

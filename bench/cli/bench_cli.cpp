@@ -278,6 +278,17 @@ void BM_Crc32_zlib(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kLargeSlot);
 }
 
+// The programmer's byte sums, which share the CRC32's worker: they must cost it a fraction only.
+void BM_ByteSums(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ByteSums sums;
+        sums.add(block().constData(), block().size(), 0);
+        benchmark::DoNotOptimize(sums);
+    }
+    state.SetBytesProcessed(state.iterations() * kLargeSlot);
+}
+
 // The CRC32 we would write ourselves: slice-by-8 tables.
 quint32 sliceBy8Crc32(const unsigned char* data, std::size_t size)
 {
@@ -339,6 +350,7 @@ BENCHMARK(BM_Sha1_Qt);
 BENCHMARK(BM_Sha1_libcrypto);
 BENCHMARK(BM_Sha1_instructions);
 BENCHMARK(BM_Crc32_zlib);
+BENCHMARK(BM_ByteSums);
 BENCHMARK(BM_Crc32_sliceBy8);
 BENCHMARK(BM_ChecksumsOfCompile);
 

@@ -195,11 +195,12 @@ void BM_SearchTreeVsFind(benchmark::State& state)
         explorer.panel.onSearchClicked();
         longest = std::max(longest, sinceEvents.nsecsElapsed());
         probe.stop();
+        QApplication::processEvents();  // the list lays out and paints the rows added last
         roundLongest.push_back(double(longest) / 1e6);
         const double seconds = rounds::secondsSince(start);
         return explorer.rows() == kFolders ? seconds : -1.0;
     };
-    rounds::compare(state, "search 20 000 folders", "find -name -printf", 1.3, kRounds, ours,
+    rounds::compare(state, "search 20 000 folders / 100 000 files", "find -name -printf", 1.15, kRounds, ours,
                     findLessStart(root, "-name '*.bin' -printf " + quoted(kDetails)));
     // The warm-up round is left out.
     if (!roundLongest.empty())

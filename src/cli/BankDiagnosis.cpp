@@ -370,6 +370,8 @@ QString kindName(DiagnosisKind kind)
         return QStringLiteral("weakProgramming");
     case DiagnosisKind::Shifted:
         return QStringLiteral("shifted");
+    case DiagnosisKind::PaddingDiffers:
+        return QStringLiteral("paddingDiffers");
     case DiagnosisKind::Differences:
         return QStringLiteral("differences");
     }
@@ -461,6 +463,8 @@ QString diagnosisNote(const BankDiagnosis& diagnosis)
             .arg(diagnosis.shift > 0 ? QStringLiteral("+") : QString())
             .arg(plural(diagnosis.shift, "byte"))
             .arg(hexOffset(diagnosis.shiftedFrom));
+    case DiagnosisKind::PaddingDiffers:
+        return QStringLiteral("padding differs from %1").arg(hexOffset(diagnosis.paddingFrom));
     case DiagnosisKind::Differences: {
         QStringList shown;
         for (std::size_t i = 0; i < std::min(kRangesOnLine, diagnosis.ranges.size()); ++i)
@@ -498,6 +502,9 @@ QJsonObject diagnosisJson(const BankDiagnosis& diagnosis)
     case DiagnosisKind::Shifted:
         object.insert(QStringLiteral("shift"), diagnosis.shift);
         object.insert(QStringLiteral("fromInDump"), diagnosis.shiftedFrom);
+        break;
+    case DiagnosisKind::PaddingDiffers:
+        object.insert(QStringLiteral("paddingFrom"), diagnosis.paddingFrom);
         break;
     case DiagnosisKind::Differences: {
         QJsonArray ranges;

@@ -46,6 +46,7 @@ enum class DiagnosisKind {
     NotErased,              // every differing byte has only bits at 0 where the file has 1
     WeakProgramming,        // every differing byte has only bits at 1 where the file has 0
     Shifted,                // the image of the files moved by `shift` bytes, after a wrongly sized file
+    PaddingDiffers,         // its short file matches, the padding after it differs from paddingFrom on
     Differences,            // none of these: the differing ranges
 };
 
@@ -64,6 +65,7 @@ struct BankDiagnosis {
     qint64 blankFrom = 0;           // the first offset of the blank end of a burn that stopped part-way
     qint64 shift = 0;               // how far the image moved: positive, to later offsets of the dump
     qint64 shiftedFrom = 0;         // the dump offset of the first difference of a shifted bank
+    qint64 paddingFrom = 0;         // the first offset of the padding that differs
     std::vector<ByteRange> ranges;  // the differing ranges, merged, for Differences
 };
 

@@ -216,14 +216,16 @@ void Checksum::add(const char* data, qint64 size)
 {
     m_crc32 = quint32(crc32_z(m_crc32, reinterpret_cast<const Bytef*>(data), z_size_t(size)));
     m_sha1.add(data, size);
+    m_bytes.add(data, size, m_size);
     m_size += size;
 }
 
 ChecksumResult Checksum::takeResult()
 {
-    ChecksumResult result{m_size, m_crc32, m_sha1.takeResult()};
+    ChecksumResult result{m_size, m_crc32, m_sha1.takeResult(), m_bytes};
     m_size = 0;
     m_crc32 = 0;
+    m_bytes = {};
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ByteSum.h"
 #include "core/Result.h"
 
 #include <QByteArray>
@@ -14,11 +15,12 @@
 
 namespace quorlix {
 
-// Size, CRC32 (the zlib / PKZIP polynomial) and SHA-1 of a run of bytes.
+// Size, CRC32 (the zlib / PKZIP polynomial), SHA-1 and the programmer's byte sums of a run of bytes.
 struct ChecksumResult {
     qint64 size = 0;
     quint32 crc32 = 0;
     QByteArray sha1;  // 20 bytes
+    ByteSums bytes;
 
     QString crc32Hex() const;  // eight upper-case hex digits
     QString sha1Hex() const;   // forty lower-case hex digits
@@ -60,7 +62,7 @@ private:
     std::thread m_thread;
 };
 
-// Size, CRC32 and SHA-1 together, fed block by block.
+// Size, CRC32, SHA-1 and byte sums together, fed block by block.
 class Checksum final {
 public:
     void add(const char* data, qint64 size);
@@ -70,6 +72,7 @@ public:
 private:
     qint64 m_size = 0;
     quint32 m_crc32 = 0;
+    ByteSums m_bytes;
     Sha1 m_sha1;
 };
 

@@ -79,7 +79,7 @@ void ChecksumPipeline::add(const char* data, qint64 size)
     }
 }
 
-void ChecksumPipeline::publish(qint64 start, int fd, qint64 fileOffset, qint64 size)
+void ChecksumPipeline::publish(qint64 start, int fd, qint64 fileOffset, qint64 size, bool fileEnd)
 {
     // The entry is the caller's until it is published: no worker reads it before.
     Entry& entry = m_entries[std::size_t(m_published % kEntryCount)];
@@ -87,6 +87,7 @@ void ChecksumPipeline::publish(qint64 start, int fd, qint64 fileOffset, qint64 s
     entry.size = size;
     entry.fd = fd;
     entry.fileOffset = fileOffset;
+    entry.fileEnd = fileEnd;
     entry.slotEnds.clear();
     if (m_slotSize > 0) {
         for (qint64 offset = 0; offset < size;) {
@@ -119,18 +120,27 @@ void ChecksumPipeline::addWritten(int fd, qint64 offset, qint64 size)
     while (size > 0) {
         // A block lies within one window of the file.
         const qint64 part = std::min({size, kBlockSize, kWindowSize - offset % kWindowSize});
-        {
-            // The entry slot must be free: at most kEntryCount entries are on their way.
-            std::unique_lock lock(m_mutex);
-            const auto roomy = [&] { return m_published - slowestDone() < kEntryCount; };
-            if (!roomy())
-                waitForWorkers(lock, roomy);
-        }
+        waitForEntry();
         // Ring room is not used: the entry starts where the ring's next block would.
         publish(m_end, fd, offset, part);
         offset += part;
         size -= part;
     }
+}
+
+void ChecksumPipeline::waitForEntry()
+{
+    // The entry slot must be free: at most kEntryCount entries are on their way.
+    std::unique_lock lock(m_mutex);
+    const auto roomy = [&] { return m_published - slowestDone() < kEntryCount; };
+    if (!roomy())
+        waitForWorkers(lock, roomy);
+}
+
+void ChecksumPipeline::endFile()
+{
+    waitForEntry();
+    publish(m_end, -1, 0, 0, true);
 }
 
 void ChecksumPipeline::closeWindow(Worker& worker)
@@ -203,15 +213,23 @@ void ChecksumPipeline::process(Job job, const char* data, const Entry& entry)
 {
     Worker& worker = m_workers[std::size_t(job)];
     const auto sum = [&](qint64 from, qint64 to) {
-        if (job == SlotCrc32)
+        if (job == SlotCrc32) {
+            // The byte sums cost a fraction of the CRC32: they share its pass over the bytes.
             worker.crc32 =
                 quint32(crc32_z(worker.crc32, reinterpret_cast<const Bytef*>(data + from), z_size_t(to - from)));
-        else
+            worker.bytes.add(data + from, to - from, worker.slotBytes);
+        } else if (!worker.file) {
+            // Padding after a slot's file takes no SHA-1: only the file's is given.
             worker.sha1.add(data + from, to - from);
+        }
         worker.slotBytes += to - from;
     };
     if (job == ImageSha1) {
         worker.sha1.add(data, entry.size);
+        return;
+    }
+    if (entry.fileEnd) {
+        endFile(job);
         return;
     }
     qint64 from = 0;
@@ -224,16 +242,26 @@ void ChecksumPipeline::process(Job job, const char* data, const Entry& entry)
         sum(from, entry.size);
 }
 
+void ChecksumPipeline::endFile(Job job)
+{
+    Worker& worker = m_workers[std::size_t(job)];
+    worker.file = job == SlotCrc32 ? ChecksumResult{worker.slotBytes, worker.crc32, {}, worker.bytes}
+                                   : ChecksumResult{worker.slotBytes, 0, worker.sha1.takeResult(), {}};
+}
+
 void ChecksumPipeline::closeSlot(Job job)
 {
     Worker& worker = m_workers[std::size_t(job)];
     if (job == SlotCrc32) {
-        worker.crcs.append(worker.crc32);
-        worker.sizes.append(worker.slotBytes);
+        const ChecksumResult bank{worker.slotBytes, worker.crc32, {}, worker.bytes};
+        worker.banks.append(bank);
+        worker.files.append(worker.file.value_or(bank));
         worker.crc32 = 0;
+        worker.bytes = {};
     } else {
-        worker.digests.append(worker.sha1.takeResult());
+        worker.digests.append(worker.file ? worker.file->sha1 : worker.sha1.takeResult());
     }
+    worker.file.reset();
     worker.slotBytes = 0;
 }
 
@@ -258,23 +286,29 @@ ChecksumPipeline::Sums ChecksumPipeline::finish(qsizetype slotCount)
         for (Worker& worker : m_workers) {
             worker.sha1.takeResult();
             worker.crc32 = 0;
+            worker.bytes = {};
             worker.slotBytes = 0;
-            worker.crcs.clear();
-            worker.sizes.clear();
+            worker.file.reset();
+            worker.files.clear();
+            worker.banks.clear();
             worker.digests.clear();
         }
         m_slotFill = 0;
         return sums;
     }
-    while (crc.crcs.size() < slotCount) {
+    while (crc.banks.size() < slotCount) {
         closeSlot(SlotCrc32);
         closeSlot(SlotSha1);
     }
-    for (qsizetype i = 0; i < slotCount; ++i)
-        sums.slotSums.append({crc.sizes[i], crc.crcs[i], sha1.digests[i]});
+    for (qsizetype i = 0; i < slotCount; ++i) {
+        ChecksumResult file = crc.files[i];
+        file.sha1 = sha1.digests[i];
+        sums.slotSums.append(file);
+    }
+    sums.bankSums = crc.banks.mid(0, slotCount);
     sums.imageSha1 = m_workers[ImageSha1].sha1.takeResult();
-    crc.crcs.clear();
-    crc.sizes.clear();
+    crc.files.clear();
+    crc.banks.clear();
     sha1.digests.clear();
     return sums;
 }

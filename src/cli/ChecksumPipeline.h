@@ -8,13 +8,14 @@
 #include <array>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace quorlix {
 
-// The checksums of a stream of slots, each of its own worker thread: the slots' CRC32s, the slots'
-// SHA-1s and the SHA-1 of the whole stream. Blocks reach the workers through a small ring, so the
+// The checksums of a stream of slots, each of its own worker thread: the slots' CRC32s and byte sums,
+// the slots' SHA-1s and the SHA-1 of the whole stream. Blocks reach the workers through a small ring, so the
 // caller only fills a block and hands it over, and the slowest of the three sums sets the pace, not
 // their total. Small blocks share the ring's space, so that many of them can wait for the workers;
 // bytes already written to a file are read back by each worker instead, through a window of the file
@@ -39,9 +40,14 @@ public:
     // back from the file itself, so the caller neither copies nor waits for them. The bytes must have
     // been written already and must stay as they are (the file is ours alone).
     void addWritten(int fd, qint64 offset, qint64 size);
+    // The bytes of the current slot's file end here; the rest of the slot is padding. The slot's
+    // file sums stop here, its bank sums go on to the slot's end.
+    void endFile();
 
     struct Sums {
-        QList<ChecksumResult> slotSums;  // slot order
+        // Slot order: the file of each slot, the whole slot where no file end was marked in it.
+        QList<ChecksumResult> slotSums;
+        QList<ChecksumResult> bankSums;  // each whole slot, without SHA-1
         QByteArray imageSha1;
         // The error number of a read back by addWritten that failed, 0 for none; the sums are
         // worth nothing then.
@@ -67,6 +73,7 @@ private:
         int fd = -1;                   // the file to read the bytes back from, -1 for the ring's
         qint64 fileOffset = 0;         // where they are in that file
         std::vector<qint64> slotEnds;  // offsets in the block at which a slot is complete
+        bool fileEnd = false;          // an entry of no bytes that marks the end of a slot's file
     };
 
     // What one worker keeps of the stream.
@@ -74,9 +81,11 @@ private:
         qint64 done = 0;  // entries finished
         Sha1 sha1;
         quint32 crc32 = 0;
+        ByteSums bytes;
         qint64 slotBytes = 0;
-        QList<quint32> crcs;
-        QList<qint64> sizes;
+        std::optional<ChecksumResult> file;  // the current slot's file, once its end was marked
+        QList<ChecksumResult> files;         // SlotCrc32: without SHA-1
+        QList<ChecksumResult> banks;
         QList<QByteArray> digests;
         int windowFd = -1;       // the file its window shows, -1 for none
         qint64 windowIndex = 0;  // the window's offset in the file, in windows
@@ -89,8 +98,11 @@ private:
     void run(Job job);
     void process(Job job, const char* data, const Entry& entry);
     void closeSlot(Job job);
+    void endFile(Job job);
     char* reserve(qint64 size);
-    void publish(qint64 start, int fd, qint64 fileOffset, qint64 size);
+    void publish(qint64 start, int fd, qint64 fileOffset, qint64 size, bool fileEnd = false);
+    // Waits, the lock not held, until an entry is free.
+    void waitForEntry();
     const char* readBack(Worker& worker, const Entry& entry);
     static void closeWindow(Worker& worker);
     qint64 slowestDone() const;

@@ -66,11 +66,12 @@ Result<void> ChecksumTarget::commit()
     }
     if (Result<void> committed = m_inner->commit(); !committed)
         return committed;
-    ImageChecksums sums{m_path, found.slotSums, {}};
+    ImageChecksums sums{m_path, found.slotSums, found.bankSums, {}};
     sums.image.sha1 = found.imageSha1;
-    for (const ChecksumResult& slot : found.slotSums) {
-        sums.image.crc32 = combineCrc32(sums.image.crc32, slot.crc32, slot.size);
-        sums.image.size += slot.size;
+    for (const ChecksumResult& bank : found.bankSums) {
+        sums.image.crc32 = combineCrc32(sums.image.crc32, bank.crc32, bank.size);
+        sums.image.bytes.add(bank.bytes, sums.image.size);
+        sums.image.size += bank.size;
     }
     m_sink = sums;
     return {};

@@ -12,8 +12,9 @@ namespace quorlix {
 
 // What a checksumming image target found: one result per slot in slot order, and the image's.
 struct ImageChecksums {
-    QString path;  // the image path the compile resolved
-    QList<ChecksumResult> slotSums;
+    QString path;                    // the image path the compile resolved
+    QList<ChecksumResult> slotSums;  // each slot's file, without the padding that filled it up
+    QList<ChecksumResult> bankSums;  // each whole slot, padding and all; without SHA-1
     ChecksumResult image;
 };
 
@@ -37,6 +38,7 @@ public:
     FileCopier* fileCopier() override;
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override;
     int imageHandle() const override;
+    void beginPadding() override { m_sums.endFile(); }
 
 private:
     std::unique_ptr<ImageTarget> m_inner;

@@ -58,7 +58,14 @@ const QList<OptionSpec>& optionSpecs()
         {QStringLiteral("pad"),
          {},
          QStringLiteral("BYTE"),
-         QStringLiteral("compile: fill a file shorter than the slot size up with BYTE (0xFF, 255).")},
+         QStringLiteral("compile: fill a file shorter than the slot size up with BYTE (0xFF, 255); verify: expect "
+                        "such a file followed by BYTE up to the bank's end.")},
+        {QStringLiteral("sum"),
+         {},
+         QStringLiteral("KIND"),
+         QStringLiteral("compile, split, checksum, verify: the byte sum to print: byte32 (default, SUM32: all "
+                        "bytes added), byte16 (its low 16 bits), word16le or word16be (16-bit words added in that "
+                        "byte order, an odd last byte followed by 0x00).")},
         {QStringLiteral("format"),
          {},
          QStringLiteral("FORMAT"),
@@ -102,6 +109,11 @@ Result<CliOptions> readOptions(const QCommandLineParser& parser)
         options.padByte = padByteOption(*pad);
         if (!options.padByte)
             return unexpected(QStringLiteral("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, not ") + quoted(*pad));
+    }
+    if (const std::optional<QString> sum = valueIfSet(parser, QStringLiteral("sum"))) {
+        options.sum = sumKindFromName(*sum);
+        if (!options.sum)
+            return unexpected(QStringLiteral("--sum needs byte32, byte16, word16le or word16be, not ") + quoted(*sum));
     }
     if (const std::optional<QString> format = valueIfSet(parser, QStringLiteral("format"))) {
         const std::optional<LoadFormat> named = loadFormatFromName(*format);

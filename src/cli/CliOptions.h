@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ByteSum.h"
 #include "cli/LoadFormat.h"
 #include "core/Result.h"
 
@@ -34,6 +35,7 @@ struct CliOptions {
     bool createFolders = false;
     std::optional<qint16> mode;     // --mode
     std::optional<quint8> padByte;  // --pad
+    std::optional<SumKind> sum;     // --sum
     LoadFormat format = LoadFormat::Binary;
     std::optional<QString> datFile;  // --dat
     QString outputDir;               // --output-dir
@@ -42,6 +44,8 @@ struct CliOptions {
     bool json = false;
     bool quiet = false;
 
+    // The byte sum the lines give: --sum's, SUM32 by default.
+    SumKind sumKind() const { return sum.value_or(SumKind::Byte32); }
     // The image goes to standard output.
     bool outputIsStream() const { return output == QStringLiteral("-"); }
 };

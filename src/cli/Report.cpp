@@ -33,16 +33,21 @@ QString quoted(const QString& text)
     return u'\'' + terminalText(text) + u'\'';
 }
 
-QString checksumLine(const ChecksumRecord& record)
+QString checksumLine(const ChecksumRecord& record, SumKind kind)
 {
     QString line;
     if (record.index >= 0)
         line = terminalText(record.label) + u'\t';
     return line + terminalText(record.path) + u'\t' + QString::number(record.sum.size) + u'\t' + record.sum.crc32Hex()
-           + u'\t' + record.sum.sha1Hex();
+           + u'\t' + record.sum.sha1Hex() + u'\t' + record.sum.bytes.hex(kind);
 }
 
-QJsonObject checksumJson(const ChecksumRecord& record)
+QJsonObject sumJson(const ByteSums& sums, SumKind kind)
+{
+    return {{QStringLiteral("kind"), sumKindName(kind)}, {QStringLiteral("value"), sums.hex(kind)}};
+}
+
+QJsonObject checksumJson(const ChecksumRecord& record, SumKind kind)
 {
     QJsonObject object;
     if (record.index >= 0) {
@@ -55,6 +60,7 @@ QJsonObject checksumJson(const ChecksumRecord& record)
     object.insert(QStringLiteral("size"), record.sum.size);
     object.insert(QStringLiteral("crc32"), record.sum.crc32Hex());
     object.insert(QStringLiteral("sha1"), record.sum.sha1Hex());
+    object.insert(QStringLiteral("sum"), sumJson(record.sum.bytes, kind));
     return object;
 }
 

@@ -24,13 +24,16 @@ struct ChecksumRecord {
     ChecksumResult sum;
 };
 
-// The text line: [label TAB] path TAB size TAB CRC32 TAB SHA-1. The label stands only in slot lines;
-// label and path as terminalText shows them.
-QString checksumLine(const ChecksumRecord& record);
+// The text line: [label TAB] path TAB size TAB CRC32 TAB SHA-1 TAB the byte sum of that kind. The
+// label stands only in slot lines; label and path as terminalText shows them.
+QString checksumLine(const ChecksumRecord& record, SumKind kind);
 
 // The same as a JSON object: index and label for a slot, then path (as "file" for a slot), size,
-// crc32 and sha1.
-QJsonObject checksumJson(const ChecksumRecord& record);
+// crc32, sha1 and sum (as sumJson gives it).
+QJsonObject checksumJson(const ChecksumRecord& record, SumKind kind);
+
+// {"kind": "byte32", "value": "0001A2B3"}.
+QJsonObject sumJson(const ByteSums& sums, SumKind kind);
 
 class DatFile;
 

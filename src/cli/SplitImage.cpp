@@ -154,6 +154,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         ++committed;
         bank.sum = bankSum.takeResult();
         outcome.image.crc32 = combineCrc32(outcome.image.crc32, bank.sum.crc32, bank.sum.size);
+        outcome.image.bytes.add(bank.sum.bytes, done - bank.sum.size);
     }
     outcome.image.size = done;
     outcome.image.sha1 = imageSha1.takeResult();

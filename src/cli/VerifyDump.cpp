@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -24,7 +25,7 @@ namespace {
 constexpr qint64 kBlockSize = 1024 * 1024;
 
 // The checksums of a bank, computed on a thread of their own one block at a time while the next
-// blocks are read and compared. CRC32 only unless SHA-1 is wanted as well.
+// blocks are read and compared. CRC32 and byte sums only unless SHA-1 is wanted as well.
 class BackgroundChecksum final {
 public:
     explicit BackgroundChecksum(bool withSha1) : m_withSha1(withSha1) {}
@@ -32,18 +33,19 @@ public:
     void start(const char* data, qint64 size) { m_worker.start(data, size); }
     void wait() { m_worker.wait(); }
 
-    // The CRC32 of everything so far; waits for the last block first.
-    quint32 crc32()
+    // Without SHA-1: the CRC32 and byte sums of everything so far; waits for the last block first.
+    ChecksumResult soFar()
     {
         wait();
-        return m_crc32;
+        return {m_totalSize, m_crc32, {}, m_bytes};
     }
 
     ChecksumResult takeResult()
     {
         wait();
-        ChecksumResult result = m_withSha1 ? m_sum.takeResult() : ChecksumResult{m_totalSize, m_crc32, {}};
+        ChecksumResult result = m_withSha1 ? m_sum.takeResult() : ChecksumResult{m_totalSize, m_crc32, {}, m_bytes};
         m_crc32 = 0;
+        m_bytes = {};
         m_totalSize = 0;
         return result;
     }
@@ -51,15 +53,19 @@ public:
 private:
     void add(const char* data, qint64 size)
     {
-        if (m_withSha1)
+        if (m_withSha1) {
             m_sum.add(data, size);
+            return;
+        }
         m_crc32 = addToCrc32(m_crc32, data, size);
+        m_bytes.add(data, size, m_totalSize);
         m_totalSize += size;
     }
 
     const bool m_withSha1;
     Checksum m_sum;
     quint32 m_crc32 = 0;
+    ByteSums m_bytes;
     qint64 m_totalSize = 0;
     BlockWorker m_worker{[this](const char* data, qint64 size) { add(data, size); }};
 };
@@ -114,9 +120,23 @@ QString modeFitHint(const EPROMMode& mode, const QList<EPROMMode>& otherModes, q
     return {};
 }
 
-// The dump and the slot files mapped into memory, for diagnosing the banks that differ.
+// The dump and the slot files mapped into memory, for diagnosing the banks that differ; a short
+// file is read into memory instead, padded up to the bank's size.
 class MappedBytes final {
 public:
+    // Reads the fileSize bytes of path, followed by padByte up to size bytes; why it cannot be read.
+    Result<void> readPadded(const QString& path, qint64 fileSize, qint64 size, quint8 padByte)
+    {
+        std::vector<char>& bytes = m_padded.emplace_back(std::size_t(size), char(padByte));
+        QFile file;
+        if (const Result<void> opened = openForReading(file, path); !opened)
+            return opened;
+        if (const Result<void> read = readExactly(file, bytes.data(), fileSize); !read)
+            return read;
+        m_bytes.push_back(Bytes(reinterpret_cast<const uchar*>(bytes.data()), bytes.size()));
+        return {};
+    }
+
     // Maps each path; why one cannot be read.
     Result<void> map(const QString& path, qint64 size)
     {
@@ -135,24 +155,38 @@ public:
 
 private:
     std::vector<std::unique_ptr<QFile>> m_files;
+    std::list<std::vector<char>> m_padded;  // a list: its buffers stay where they are
     std::vector<Bytes> m_bytes;
 };
 
-// Tells why each differing bank differs; why the dump or a file could not be read again.
-Result<void> diagnoseBanks(const VerifyRequest& request, VerifyOutcome& outcome)
+// Tells why each differing bank differs; why the dump or a file could not be read again. A bank
+// whose short file matches and whose padding differs says that and no more.
+Result<void> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotCheck>& files, VerifyOutcome& outcome)
 {
     if (outcome.matching() == outcome.banks.size())
         return {};
+    const qint64 bankSize = request.mode.binFileSize;
     MappedBytes mapped;
     if (const Result<void> dump = mapped.map(request.dumpPath, outcome.dumpSize); !dump)
         return unexpected(cannotReadText(QStringLiteral("the dump "), request.dumpName, dump.error()));
-    for (const CompileSlot& slot : request.bankFiles) {
-        if (const Result<void> file = mapped.map(slot.binFile, request.mode.binFileSize); !file)
-            return unexpected(cannotReadText({}, slot.binFile, file.error()));
+    for (qsizetype i = 0; i < request.bankFiles.size(); ++i) {
+        const QString& path = request.bankFiles[i].binFile;
+        const qint64 fileSize = files[std::size_t(i)].size;
+        const Result<void> file = fileSize < bankSize ? mapped.readPadded(path, fileSize, bankSize, *request.padByte)
+                                                      : mapped.map(path, bankSize);
+        if (!file)
+            return unexpected(cannotReadText({}, path, file.error()));
     }
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
-        if (!outcome.banks[i].matches)
-            outcome.banks[i].diagnosis = diagnoseBank(mapped[0], mapped.from(1), i);
+        BankVerdict& bank = outcome.banks[i];
+        if (bank.matches)
+            continue;
+        if (bank.firstDifference >= files[std::size_t(i)].size) {
+            bank.diagnosis.kind = DiagnosisKind::PaddingDiffers;
+            bank.diagnosis.paddingFrom = bank.firstDifference;
+        } else {
+            bank.diagnosis = diagnoseBank(mapped[0], mapped.from(1), i);
+        }
     }
     return {};
 }
@@ -206,8 +240,9 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
     outcome.dumpSize = dump.size();
     if (const Result<void> sized = checkDumpSize(request.dumpName, outcome.dumpSize, mode, request.otherModes); !sized)
         return unexpected(sized.error());
-    if (const Result<std::vector<SlotCheck>, CompileFailure> checked = checkSlots(request.bankFiles, qint32(bankSize));
-        !checked)
+    const Result<std::vector<SlotCheck>, CompileFailure> checked =
+        checkSlots(request.bankFiles, qint32(bankSize), request.padByte);
+    if (!checked)
         return unexpected(compileFailureText(checked.error(), false));
 
     BackgroundChecksum bankSum(request.withSha1);
@@ -223,7 +258,8 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
         if (const Result<void> opened = openForReading(file, slot.binFile, QIODevice::Unbuffered); !opened)
             return unexpected(cannotReadText({}, slot.binFile, opened.error()));
         BankVerdict verdict;
-        quint32 fileCrc = 0;  // without SHA-1: the file's CRC32, from the first difference on
+        const qint64 fileSize = (*checked)[std::size_t(i)].size;
+        ChecksumResult fileSoFar;  // without SHA-1: the file's CRC32 and byte sums, from the first difference on
         const QString what = QStringLiteral("Verifying: ") + slot.switchPosition;
         for (qint64 at = 0; at < bankSize;) {
             const qint64 n = qMin(bankSize - at, kBlockSize);
@@ -231,22 +267,28 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
             // The other buffer may still be hashed; this one is free once start() of the last block returned.
             if (const Result<void> read = readExactly(dump, bank, n); !read)
                 return unexpected(cannotReadText(theDump, request.dumpName, read.error()));
-            if (const Result<void> read = readExactly(file, fileBlock.data(), n); !read)
+            // Past the end of a short file, the bank should hold the padding byte.
+            const qint64 fromFile = std::clamp<qint64>(fileSize - at, 0, n);
+            if (const Result<void> read = readExactly(file, fileBlock.data(), fromFile); !read)
                 return unexpected(cannotReadText({}, slot.binFile, read.error()));
+            if (fromFile < n)
+                std::fill(fileBlock.begin() + fromFile, fileBlock.begin() + n, char(*request.padByte));
             const bool differs = std::memcmp(bank, fileBlock.data(), std::size_t(n)) != 0;
             if (differs) {
                 qint64 first = -1;
                 countDifferences(bank, fileBlock.data(), n, first, verdict.differingBytes);
-                // Up to here file and bank are equal: the file's CRC32 so far is the bank's.
+                // Up to here file and bank are equal: the file's sums so far are the bank's.
                 if (verdict.firstDifference < 0) {
                     verdict.firstDifference = at + first;
-                    fileCrc = bankSum.crc32();
+                    fileSoFar = bankSum.soFar();
                 }
             }
             if (request.withSha1)
                 fileSum.add(fileBlock.data(), n);
-            else if (verdict.firstDifference >= 0)
-                fileCrc = addToCrc32(fileCrc, fileBlock.data(), n);
+            else if (verdict.firstDifference >= 0) {
+                fileSoFar.crc32 = addToCrc32(fileSoFar.crc32, fileBlock.data(), n);
+                fileSoFar.bytes.add(fileBlock.data(), n, at);
+            }
             bankSum.start(bank, n);
             current ^= 1;
             at += n;
@@ -259,11 +301,12 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
         if (request.withSha1)
             verdict.fileSum = fileSum.takeResult();
         else
-            verdict.fileSum = {bankSize, verdict.matches ? verdict.bankSum.crc32 : fileCrc, {}};
+            verdict.fileSum = verdict.matches ? verdict.bankSum : fileSoFar;
+        verdict.fileSum.size = bankSize;
         outcome.banks.append(verdict);
     }
 
-    if (const Result<void> diagnosed = diagnoseBanks(request, outcome); !diagnosed)
+    if (const Result<void> diagnosed = diagnoseBanks(request, *checked, outcome); !diagnosed)
         return unexpected(diagnosed.error());
     return outcome;
 }
@@ -290,6 +333,8 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
                        {QStringLiteral("differingBytes"), bank.differingBytes},
                        {QStringLiteral("crc32"), bank.bankSum.crc32Hex()},
                        {QStringLiteral("fileCrc32"), bank.fileSum.crc32Hex()},
+                       {QStringLiteral("sum"), sumJson(bank.bankSum.bytes, request.sumKind)},
+                       {QStringLiteral("fileSum"), sumJson(bank.fileSum.bytes, request.sumKind)},
                        {QStringLiteral("empty"), bank.diagnosis.kind == DiagnosisKind::Empty}};
     if (!bank.matches) {
         object.insert(QStringLiteral("firstDifference"), bank.firstDifference);
@@ -313,7 +358,8 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
     const QString none = QStringLiteral("-");
     BankReport report{{slot.switchPosition, slot.binFile, status, bank.matches ? none : hexOffset(bank.firstDifference),
                        bank.matches ? none : hexOffset(bankStart + bank.firstDifference),
-                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), bank.fileSum.crc32Hex(), note},
+                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), bank.fileSum.crc32Hex(),
+                       bank.bankSum.bytes.hex(request.sumKind), bank.fileSum.bytes.hex(request.sumKind), note},
                       object};
     if (dat) {
         const DatMatch match = dat->match(bank.bankSum);
@@ -321,6 +367,18 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
         report.json.insert(QStringLiteral("dat"), match.json());
     }
     return report;
+}
+
+// The dump's byte sums: its banks', one after the other.
+ByteSums dumpSums(const VerifyOutcome& outcome)
+{
+    ByteSums sums;
+    qint64 offset = 0;
+    for (const BankVerdict& bank : outcome.banks) {
+        sums.add(bank.bankSum.bytes, offset);
+        offset += bank.bankSum.size;
+    }
+    return sums;
 }
 
 QString summary(const VerifyOutcome& outcome)
@@ -352,7 +410,8 @@ QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome&
             field = terminalText(field);
         lines.append(fields.join(u'\t'));
     }
-    lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t' + summary(outcome));
+    lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t'
+                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + summary(outcome));
     return lines;
 }
 
@@ -366,8 +425,9 @@ QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& 
         banks.append(bank);
     }
     return {{QStringLiteral("banks"), banks},
-            {QStringLiteral("dump"),
-             QJsonObject{{QStringLiteral("path"), request.dumpName}, {QStringLiteral("size"), outcome.dumpSize}}},
+            {QStringLiteral("dump"), QJsonObject{{QStringLiteral("path"), request.dumpName},
+                                                 {QStringLiteral("size"), outcome.dumpSize},
+                                                 {QStringLiteral("sum"), sumJson(dumpSums(outcome), request.sumKind)}}},
             {QStringLiteral("matching"), qint64(outcome.matching())},
             {QStringLiteral("summary"), summary(outcome)}};
 }

@@ -11,23 +11,29 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace quorlix {
 
 struct VerifyRequest {
     QString dumpName;  // the dump as the user named it, for messages and output
     QString dumpPath;  // where its plain bytes are read (differs for a load file)
     EPROMMode mode;
-    QList<CompileSlot> bankFiles;  // the files that should have been burned, slot 0 first, binCount of them
-    QList<EPROMMode> otherModes;   // to name the mode a wrongly sized dump fits
-    bool withSha1 = false;         // SHA-1 of every bank and file as well (for a hash list)
+    QList<CompileSlot> bankFiles;       // the files that should have been burned, slot 0 first, binCount of them
+    QList<EPROMMode> otherModes;        // to name the mode a wrongly sized dump fits
+    bool withSha1 = false;              // SHA-1 of every bank and file as well (for a hash list)
+    SumKind sumKind = SumKind::Byte32;  // the byte sum the report gives
+    // A file shorter than its bank is expected followed by this byte up to the bank's end; without
+    // one, every file must be as long as a bank.
+    std::optional<quint8> padByte;
 };
 
 struct BankVerdict {
     bool matches = false;
     qint64 firstDifference = -1;  // within the bank; -1 when it matches
     qint64 differingBytes = 0;
-    ChecksumResult bankSum;  // CRC32 always; SHA-1 only with withSha1
-    ChecksumResult fileSum;
+    ChecksumResult bankSum;   // CRC32 and byte sums always; SHA-1 only with withSha1
+    ChecksumResult fileSum;   // of the file padded up to the bank's size
     BankDiagnosis diagnosis;  // why a differing bank differs
 };
 
@@ -38,10 +44,11 @@ struct VerifyOutcome {
     qsizetype matching() const;
 };
 
-// Compares bank i of the dump with slot i's file, for every bank, reading each file once, and tells
-// why each differing bank differs (reading the dump and the files again for that). Refuses,
-// before comparing, a dump that is not binCount x binFileSize bytes and a slot file that is missing
-// or not binFileSize bytes; why the comparison could not run.
+// Compares bank i of the dump with slot i's file (followed by the padding byte, where the request
+// has one), for every bank, reading each file once, and tells why each differing bank differs
+// (reading the dump and the files again for that). Refuses, before comparing, a dump that is not
+// binCount x binFileSize bytes and a slot file that is missing or not binFileSize bytes (nor
+// shorter, with a padding byte); why the comparison could not run.
 Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& progress);
 
 // "0x1A10".
@@ -56,7 +63,8 @@ class DatFile;
 
 // The report of a verify: one line per bank (label, file, match or differs, first differing offset
 // in the bank and in the dump or "-", count of differing bytes, CRC32 of the bank and of the file,
-// a note of why it differs, and with a hash list what it says of the bank), then dump, size and "N of M banks match"
+// byte sum of the bank and of the file, a note of why it differs, and with a hash list what it says
+// of the bank), then dump, size, the dump's byte sum and "N of M banks match"
 // (naming a data line stuck the same way in every differing bank).
 QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
 // The same as one JSON object.

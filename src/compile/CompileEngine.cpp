@@ -259,6 +259,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     qint64 padded = 0;
     if (copied < expected && request.padByte) {
         // The rest of the bank is the padding byte.
+        target.beginPadding();
         std::fill(block.begin(), block.end(), char(*request.padByte));
         for (qint64 left = expected - copied; left > 0;) {
             const qint64 piece = qMin(left, qint64(block.size()));

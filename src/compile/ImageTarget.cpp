@@ -68,6 +68,10 @@ char* ImageTarget::lendBlock(qint64)
     return nullptr;
 }
 
+void ImageTarget::beginPadding()
+{
+}
+
 FileCopier* ImageTarget::fileCopier()
 {
     return nullptr;

@@ -54,6 +54,10 @@ public:
     // (the default) for a target that works on the bytes themselves (checksums, a load-file format)
     // and gets them written.
     virtual FileCopier* fileCopier();
+    // The bytes written next, up to the end of the slot, fill up a short slot file: they are padding,
+    // not the file's. A target that tells the two apart (checksums of the file) marks it; the default
+    // does nothing.
+    virtual void beginPadding();
 };
 
 // The image written by the safe writer: a temporary file in the destination's folder, synced and renamed

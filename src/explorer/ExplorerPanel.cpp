@@ -63,7 +63,7 @@ QLabel* picture(QWidget* parent, int index, const QPixmap& artwork, const QStrin
 }  // namespace
 
 ExplorerPanel::ExplorerPanel(QGroupBox* frame, const TwipsScale& twips, const QString& programFolder)
-    : QObject(frame), m_frame(frame), m_twips(twips), m_eventSlice(FolderSearch::kDefaultEventSlice)
+    : QObject(frame), m_frame(frame), m_twips(twips)
 {
     m_folderList = new FolderList(frame);
     m_folderList->setObjectName(QStringLiteral("dirBIN"));
@@ -87,6 +87,7 @@ ExplorerPanel::ExplorerPanel(QGroupBox* frame, const TwipsScale& twips, const QS
     m_fileList->setAccessibleName(QStringLiteral("BIN Files"));  // a screen reader's name for the list
     m_fileList->setFont(designFont(false));
     place(m_fileList, m_twips, kFilesBrowsing);
+    setSearchEventSlice(FolderSearch::kDefaultEventSlice);
 
     m_modePictures[0] = picture(frame, 0, searchPicture(), QStringLiteral("Search for BIN Files"));
     place(m_modePictures[0], m_twips, kSearchPicture);
@@ -201,9 +202,18 @@ void ExplorerPanel::onSearchClicked()
         m_searching = false;
         m_searchButton->setText(kStartSearch);
     });
-    FolderSearch([this] { return m_cancelSearch; }, [this](const QList<FileEntry>& files) { addFileItems(files); },
-                 m_eventSlice)
+    FileListModel* list = m_fileList->files();
+    FolderSearch([this] { return m_cancelSearch; },
+                 [list](const QList<FileEntry>& files) { list->appendBatched(files); }, m_eventSlice)
         .searchFolder(folder);
+    list->flushBatch();
+}
+
+void ExplorerPanel::setSearchEventSlice(std::chrono::milliseconds slice)
+{
+    m_eventSlice = slice;
+    // Laying out and painting the list after every slice would take a good part of the search's time.
+    m_fileList->files()->setBatchInterval(slice * 10);
 }
 
 void ExplorerPanel::onFileClicked(int row)

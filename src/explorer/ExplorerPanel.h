@@ -62,8 +62,9 @@ public:
     void onSearchClicked();
     bool isSearching() const { return m_searching; }
     bool cancelSearch() const { return m_cancelSearch; }
-    // The longest a search goes on without letting pending events run (0: at every folder).
-    void setSearchEventSlice(std::chrono::milliseconds slice) { m_eventSlice = slice; }
+    // The longest a search goes on without letting pending events run (0: at every folder). The
+    // list takes the hits at most every ten slices, the first ones at once (with 0: at every folder).
+    void setSearchEventSlice(std::chrono::milliseconds slice);
 
     // The file information tip.
     void onFileClicked(int row);
@@ -85,7 +86,7 @@ private:
     ExplorerMode m_mode = ExplorerMode::Browse;
     bool m_cancelSearch = false;
     bool m_searching = false;
-    std::chrono::milliseconds m_eventSlice;
+    std::chrono::milliseconds m_eventSlice{};
 
     DriveList* m_driveList = nullptr;
     FolderList* m_folderList = nullptr;

@@ -3,11 +3,14 @@
 #include "explorer/FileListText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorlix {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent)
 {
+    m_batchTimer.setSingleShot(true);
+    connect(&m_batchTimer, &QTimer::timeout, this, &FileListModel::flushBatch);
 }
 
 void FileListModel::setHeaders(const QStringList& headers)
@@ -37,11 +40,35 @@ void FileListModel::append(const QList<FileEntry>& files)
 
 void FileListModel::clear()
 {
+    m_waiting.clear();
+    m_batchTimer.stop();
+    m_sinceBatch.invalidate();
     if (m_rows.isEmpty())
         return;
     beginResetModel();
     m_rows.clear();
     endResetModel();
+}
+
+void FileListModel::appendBatched(const QList<FileEntry>& files)
+{
+    m_waiting.append(files);
+    if (m_batchTimer.isActive())
+        return;
+    const qint64 waitMs = m_sinceBatch.isValid() ? m_batchInterval.count() - m_sinceBatch.elapsed() : 0;
+    if (waitMs <= 0)
+        flushBatch();
+    else
+        m_batchTimer.start(int(waitMs));
+}
+
+void FileListModel::flushBatch()
+{
+    m_batchTimer.stop();
+    if (m_waiting.isEmpty())
+        return;
+    append(std::exchange(m_waiting, {}));
+    m_sinceBatch.start();
 }
 
 QString FileListModel::text(int row, Column column) const

@@ -3,9 +3,13 @@
 #include "core/FileSystemService.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <chrono>
 
 namespace quorlix {
 
@@ -26,7 +30,17 @@ public:
     void append(const FileEntry& file);
     // Many rows at once, so that the list lays itself out once for them.
     void append(const QList<FileEntry>& files);
+    // Empties the list, rows that wait for their batch too.
     void clear();
+
+    // Rows that come in bursts while other work lets events run (a search's hits): the first rows
+    // after a clear go in at once, later ones wait until the interval has passed since the last
+    // batch went in, so that the list lays itself out and repaints at most that often. With an
+    // interval of 0 every call inserts at once.
+    void setBatchInterval(std::chrono::milliseconds interval) { m_batchInterval = interval; }
+    void appendBatched(const QList<FileEntry>& files);
+    // Inserts the rows that wait, at the end of the burst.
+    void flushBatch();
 
     // The text of a row in a column (Column order), whether or not that column is shown.
     QString text(int row, Column column) const;
@@ -41,6 +55,10 @@ public:
 private:
     QStringList m_headers;
     QList<FileEntry> m_rows;
+    std::chrono::milliseconds m_batchInterval{0};
+    QList<FileEntry> m_waiting;  // rows for the next batch
+    QElapsedTimer m_sinceBatch;  // invalid before the first batch after a clear
+    QTimer m_batchTimer;         // puts the waiting rows in when the interval is over
 };
 
 }  // namespace quorlix

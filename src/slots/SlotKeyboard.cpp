@@ -62,19 +62,26 @@ bool isPickKey(const QKeyEvent& key)
 SlotKeyboard::SlotKeyboard(SlotWidget* slot) : QObject(slot), m_slot(slot)
 {
     m_slot->setFocusPolicy(Qt::StrongFocus);
+    m_slot->installEventFilter(this);
+}
+
+void SlotKeyboard::makeFocusFrame()
+{
+    if (m_focusFrame)
+        return;
     m_focusFrame = new FocusFrame(m_slot);
     m_focusFrame->setGeometry(m_slot->rect());
-    m_slot->installEventFilter(this);
 }
 
 bool SlotKeyboard::focusFrameShown() const
 {
-    return m_focusFrame->isVisible();
+    return m_focusFrame && m_focusFrame->isVisible();
 }
 
 void SlotKeyboard::onFocusIn(Qt::FocusReason reason)
 {
     m_focusFromKeyboard = focusFromKeyboard(reason, m_focusFromKeyboard);
+    makeFocusFrame();
     m_focusFrame->raise();
     m_focusFrame->setVisible(m_focusFromKeyboard);
     emit focused(m_slot);
@@ -88,11 +95,17 @@ bool SlotKeyboard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         onFocusIn(static_cast<QFocusEvent*>(event)->reason());
         break;
+    case QEvent::Show:
+        // A slot that is never shown needs no frame; one that is shown has it after its parts.
+        makeFocusFrame();
+        break;
     case QEvent::FocusOut:
-        m_focusFrame->hide();
+        if (m_focusFrame)
+            m_focusFrame->hide();
         break;
     case QEvent::Resize:
-        m_focusFrame->setGeometry(m_slot->rect());
+        if (m_focusFrame)
+            m_focusFrame->setGeometry(m_slot->rect());
         break;
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);

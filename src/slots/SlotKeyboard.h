@@ -30,9 +30,10 @@ protected:
 
 private:
     void onFocusIn(Qt::FocusReason reason);
+    void makeFocusFrame();
 
     SlotWidget* const m_slot;
-    QWidget* m_focusFrame = nullptr;
+    QWidget* m_focusFrame = nullptr;   // none until the slot is first shown or focused
     bool m_focusFromKeyboard = false;  // the focus last came from the keyboard
 };
 

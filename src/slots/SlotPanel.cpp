@@ -39,16 +39,16 @@ SlotPanel::SlotPanel(QWidget* slotFrame, const TwipsScale& twips)
     m_scrollBar->setPageStep(int(kContainerHeight));
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &SlotPanel::onScrollBarMoved);
 
-    addSlot(60, 45);
-    addSlot(60, 390);
+    addSlot(60, 45, SlotParts::Now);
+    addSlot(60, 390, SlotParts::Now);
 
     m_panel->installEventFilter(this);
     m_container->installEventFilter(this);
 }
 
-SlotWidget* SlotPanel::addSlot(double left, double top)
+SlotWidget* SlotPanel::addSlot(double left, double top, SlotParts parts)
 {
-    auto* slot = new SlotWidget(m_twips, m_panel);
+    auto* slot = new SlotWidget(m_twips, m_panel, parts);
     slot->setObjectName(QStringLiteral("ctlBINFile(%1)").arg(m_slots.size()));
     slot->move(pixelsX(left), pixelsY(top));
     auto* keyboard = new SlotKeyboard(slot);
@@ -79,7 +79,7 @@ void SlotPanel::createSlots(qint16 maxBinCount)
     m_maxBinCount = maxBinCount;
     for (qint32 i = 0; i < maxBinCount; ++i) {
         if (i > 1)
-            addSlot(60, stackedSlotTop(i, slot1Top, slot1Height));
+            addSlot(60, stackedSlotTop(i, slot1Top, slot1Height), SlotParts::WhenShown);
         m_slots[i]->setVisible(true);
     }
 }
@@ -93,6 +93,7 @@ void SlotPanel::applyMode(const EPROMMode& mode)
         // Every slot of the mode stands in the grid of the columns in force, also one the mode
         // has just made visible. A mode with fewer labels than slots leaves the rest unlabelled.
         const QPoint at = slotGridPosition(i, m_slotColumns);
+        m_slots[i]->makeParts();
         m_slots[i]->move(pixelsX(at.x()), pixelsY(at.y()));
         m_slots[i]->setSwitchPosition(labels.value(i));
         m_slots[i]->setBankTip(bankTipText(i, mode.binFileSize, mode.binCount));

@@ -14,6 +14,7 @@ class QWidget;
 namespace quorlix {
 class SlotPick;
 class SlotWidget;
+enum class SlotParts;
 
 // The slot area inside the "Selected BINs" frame: the slot controls of the current EPROM mode on a
 // panel that scrolls inside its container, arranged in as many columns as the panel's width holds.
@@ -32,7 +33,8 @@ public:
     void placePanelAtOrigin();
     void removeBorders();
 
-    // Creates slot controls up to maxBinCount, stacked in one column, all visible.
+    // Creates slot controls up to maxBinCount, stacked in one column, all visible. Those beyond the
+    // two of the design make their parts and surfaces only when a mode first shows them.
     void createSlots(qint16 maxBinCount);
     // Shows the slots of mode with their labels and hides the others, which keep their files and
     // labels; sizes the panel and the scroll range. The panel keeps the mode for later arrangements.
@@ -65,7 +67,7 @@ protected:
 private:
     void onPanelResized();
     void onScrollBarMoved(int value);
-    SlotWidget* addSlot(double left, double top);
+    SlotWidget* addSlot(double left, double top, SlotParts parts);
     int pixelsX(double twips) const { return m_twips.toPixelsX(twips); }
     int pixelsY(double twips) const { return m_twips.toPixelsY(twips); }
 

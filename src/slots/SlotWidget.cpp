@@ -70,18 +70,26 @@ constexpr QColor kGradientBottom(210, 210, 210);
 
 }  // namespace
 
-SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(parent), m_twips(twips)
+SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent, SlotParts parts) : QWidget(parent), m_twips(twips)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(m_twips.toPixelsX(3540), m_twips.toPixelsY(kHeight));
+    setSwitchPosition(QStringLiteral("16"));
+    setBinFile(QString());
+    if (parts == SlotParts::Now)
+        makeParts();
+}
 
+void SlotWidget::makeParts()
+{
+    if (m_chipPicture)
+        return;
     m_chipPicture = part(this, "imgBIN");
     m_chipPicture->setPixmap(chipPicture());
     place(m_chipPicture, m_twips, kChipPicture);
 
     m_switchLabel = part(this, "lblSwitchPos");
-    setSwitchPosition(QStringLiteral("16"));
     m_switchLabel->setFont(designFont());
     // The slot's gradient is light in every palette, so a palette's light
     // text colour gives way to a dark one there.
@@ -106,7 +114,6 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
     text.setColor(QPalette::WindowText, readableTextColor(systemColor(SystemColor::WindowText), gradient));
     m_fileLabel->setPalette(text);
     place(m_fileLabel, m_twips, kFileLabel);
-    setBinFile(QString());
 
     m_clearPicture = part(this, "imgClear");
     m_clearPicture->setPixmap(clearPicture());
@@ -117,22 +124,27 @@ SlotWidget::SlotWidget(const TwipsScale& twips, QWidget* parent) : QWidget(paren
     for (QWidget* piece : {static_cast<QWidget*>(m_chipPicture), static_cast<QWidget*>(m_switchLabel),
                            static_cast<QWidget*>(m_fileLabel), static_cast<QWidget*>(m_clearPicture)})
         piece->installEventFilter(this);
+    // The texts set before the parts were made.
+    setSwitchPosition(m_switchPosition);
+    setBankTip(m_bankTip);
+    setBinFile(m_binFile);
+    // Shift+F10 opens the menu as the Menu key does; a slot takes the focus only once it shows.
     new ContextMenuKey(this);
-}
-
-QString SlotWidget::switchPosition() const
-{
-    return m_switchLabel->text();
 }
 
 void SlotWidget::setSwitchPosition(const QString& label)
 {
-    m_switchLabel->setText(label);
+    m_switchPosition = label;
+    if (m_switchLabel)
+        m_switchLabel->setText(label);
     setAccessibleName(label);
 }
 
 void SlotWidget::setBankTip(const QString& text)
 {
+    m_bankTip = text;
+    if (!m_chipPicture)
+        return;
     m_chipPicture->setToolTip(text);
     m_switchLabel->setToolTip(text);
 }
@@ -141,9 +153,12 @@ void SlotWidget::setBinFile(const QString& path)
 {
     m_binFile = path;
     const bool empty = path.isEmpty();
-    m_fileLabel->setText(empty ? kNoBinFile : fileNameOf(path));
-    m_fileLabel->setToolTip(empty ? kNoBinFile : path);
-    setAccessibleDescription(m_fileLabel->toolTip());
+    const QString tip = empty ? kNoBinFile : path;
+    if (m_fileLabel) {
+        m_fileLabel->setText(empty ? kNoBinFile : fileNameOf(path));
+        m_fileLabel->setToolTip(tip);
+    }
+    setAccessibleDescription(tip);
 }
 
 void SlotWidget::clear()
@@ -158,6 +173,7 @@ void SlotWidget::resizeEvent(QResizeEvent*)
         resize(width(), height);
         return;
     }
+    makeParts();
     m_surface = QImage(size(), QImage::Format_RGB32);
     m_surface.fill(kGradientTop);
     m_gradient.setAngle(270);
@@ -218,7 +234,7 @@ bool SlotWidget::isPointOnPart(const QWidget* piece, qint16 x, qint16 y) const
 
 void SlotWidget::onPartPressed(qint16 button, qint16 shift, float x, float y)
 {
-    if (isPointOnPart(m_clearPicture, roundedCoordinate(x), roundedCoordinate(y)))
+    if (m_clearPicture && isPointOnPart(m_clearPicture, roundedCoordinate(x), roundedCoordinate(y)))
         clear();
     else
         emit mouseDown(button, shift, x, y);

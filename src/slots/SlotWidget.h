@@ -20,20 +20,27 @@ namespace quorlix {
 // The border of a slot: the pointer away, over it, or pressing it.
 enum class SlotLook { Normal, Hover, Pressed };
 
+// When a slot makes its parts (pictures, labels, separator): at once, or only when it is first
+// shown, so that a slot that is never shown costs no more than its texts.
+enum class SlotParts { Now, WhenShown };
+
 class SlotWidget final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SlotWidget)
 
 public:
-    explicit SlotWidget(const TwipsScale& twips, QWidget* parent = nullptr);
+    explicit SlotWidget(const TwipsScale& twips, QWidget* parent = nullptr, SlotParts parts = SlotParts::Now);
 
-    QString switchPosition() const;
+    QString switchPosition() const { return m_switchPosition; }
     void setSwitchPosition(const QString& label);
     QString binFile() const { return m_binFile; }
     void setBinFile(const QString& path);
     // The tooltip of the chip picture and the switch label: where the slot's bank stands in the chip.
     void setBankTip(const QString& text);
     void clear();
+    // Makes the parts of a slot made with SlotParts::WhenShown, if it has none yet; a slot that is
+    // shown without this makes them on its first resize event, which comes just before it shows.
+    void makeParts();
 
     // The hover-tracking step: normal look outside the control, hover look inside. The pointer is
     // not taken: leaving is told by the leave event, so each part still gets its own tooltip.
@@ -74,6 +81,8 @@ private:
     QPointF toTwips(const QPointF& pixels) const;
 
     const TwipsScale m_twips;
+    QString m_switchPosition;
+    QString m_bankTip;
     QString m_binFile;
     GradientPainter m_gradient;
     std::optional<SlotLook> m_lastLook;  // none until the first border is drawn
@@ -82,6 +91,7 @@ private:
     int m_backgroundPaints = 0;
     int m_borderPaints = 0;
 
+    // The parts; none until makeParts.
     QLabel* m_chipPicture = nullptr;
     QLabel* m_switchLabel = nullptr;
     QFrame* m_separator = nullptr;

@@ -12,3 +12,8 @@ quint32 referenceCrc32(const QByteArray& bytes);
 QString crcText(const QByteArray& bytes);
 // Qt's SHA-1, forty lower-case hex digits.
 QString sha1Text(const QByteArray& bytes);
+
+// A programmer's sum of the bytes, added one at a time (kind byte32, byte16) or as 16-bit words in
+// that byte order with an odd last byte followed by 0x00 (word16le, word16be); upper-case hex, eight
+// digits for byte32 and four for the others.
+QString sumText(const QByteArray& bytes, const QString& kind = QStringLiteral("byte32"));

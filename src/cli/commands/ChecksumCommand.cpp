@@ -25,9 +25,9 @@ CliStatus runChecksum(CommandContext& context)
         ExtraFields extras;
         extras.addDatMatch(context.dat(), *checksum);
         if (context.options().json)
-            files.append(extras.addTo(checksumJson(record)));
+            files.append(extras.addTo(checksumJson(record, context.options().sumKind())));
         else
-            context.results() << extras.addTo(checksumLine(record)) << Qt::endl;
+            context.results() << extras.addTo(checksumLine(record, context.options().sumKind())) << Qt::endl;
     }
     if (context.options().json)
         context.printJson(QJsonObject{{QStringLiteral("files"), files}});

@@ -42,15 +42,16 @@ void CommandContext::printChecksums(const QString& listKey, const QList<Checksum
     if (m_options.json) {
         QJsonArray list;
         for (qsizetype i = 0; i < slotRecords.size(); ++i)
-            list.append(slotExtras.value(i).addTo(checksumJson(slotRecords[i])));
-        printJson(QJsonObject{{listKey, list}, {QStringLiteral("image"), imageExtras.addTo(checksumJson(image))}});
+            list.append(slotExtras.value(i).addTo(checksumJson(slotRecords[i], m_options.sumKind())));
+        printJson(QJsonObject{{listKey, list},
+                              {QStringLiteral("image"), imageExtras.addTo(checksumJson(image, m_options.sumKind()))}});
         return;
     }
     // The report is written at once, in one go rather than a write per line.
     QTextStream& out = results();
     for (qsizetype i = 0; i < slotRecords.size(); ++i)
-        out << slotExtras.value(i).addTo(checksumLine(slotRecords[i])) << u'\n';
-    out << imageExtras.addTo(checksumLine(image)) << Qt::endl;
+        out << slotExtras.value(i).addTo(checksumLine(slotRecords[i], m_options.sumKind())) << u'\n';
+    out << imageExtras.addTo(checksumLine(image, m_options.sumKind())) << Qt::endl;
 }
 
 CliStatus CommandContext::failed(const QString& message)

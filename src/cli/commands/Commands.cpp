@@ -16,59 +16,67 @@ const QList<CommandEntry>& commandTable()
          runModes},
         {QStringLiteral("compile"),
          QStringLiteral("compile PROJECT [--output IMAGE] [--create-folders] [--pad BYTE] [--format FORMAT]\n"
-                        "          [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
+                        "          [--sum KIND] [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
                         "  quorlix-cli compile --mode ID FILE... --output IMAGE [same options]"),
          QStringLiteral("Check the project's BIN files (or the FILEs, in slot order) and write the\n"
-                        "image; print label, file, size, CRC32 and SHA-1 of every slot, then path,\n"
-                        "size, CRC32 and SHA-1 of the image. --pad adds \"padded N bytes\" to every\n"
-                        "slot line; --format ihex or srec writes a load file, the checksums stay\n"
-                        "those of the plain image. --output - writes the image to standard output\n"
-                        "and the lines to standard error."),
+                        "image; print label, file, size, CRC32, SHA-1 and SUM32 (the 32-bit byte\n"
+                        "sum; --sum chooses another) of every slot, then path, size, CRC32, SHA-1\n"
+                        "and SUM32 of the image. --pad adds \"padded N bytes, bank CRC32 X\" to\n"
+                        "every slot line, whose sums stay those of the file; --format ihex or srec\n"
+                        "writes a load file, the checksums stay those of the plain image. --output -\n"
+                        "writes the image to standard output and the lines to standard error."),
          {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("create-folders"),
-          QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"), QStringLiteral("dat"),
-          QStringLiteral("json"), QStringLiteral("quiet")},
+          QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"), QStringLiteral("sum"),
+          QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
          1,
          -1,
          runCompile},
         {QStringLiteral("split"),
-         QStringLiteral("split IMAGE --mode ID --output-dir DIR [--force] [--format FORMAT] [--dat FILE]\n"
-                        "          [--settings FILE] [--json] [--quiet]"),
+         QStringLiteral("split IMAGE --mode ID --output-dir DIR [--force] [--format FORMAT] [--sum KIND]\n"
+                        "          [--dat FILE] [--settings FILE] [--json] [--quiet]"),
          QStringLiteral("Write every bank of an image to a file of its own, NN-LABEL.bin, and\n"
-                        "print the same lines as compile."),
+                        "print the same lines as compile (label, file, size, CRC32, SHA-1, SUM32)."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("output-dir"), QStringLiteral("force"),
-          QStringLiteral("format"), QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
+          QStringLiteral("format"), QStringLiteral("sum"), QStringLiteral("dat"), QStringLiteral("json"),
+          QStringLiteral("quiet")},
          {QStringLiteral("mode"), QStringLiteral("output-dir")},
          1,
          1,
          runSplit},
         {QStringLiteral("verify"),
-         QStringLiteral("verify DUMP PROJECT [--format FORMAT] [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
+         QStringLiteral("verify DUMP PROJECT [--pad BYTE] [--format FORMAT] [--sum KIND] [--dat FILE]\n"
+                        "          [--settings FILE] [--json] [--quiet]\n"
                         "  quorlix-cli verify DUMP --mode ID FILE... [same options]\n"
                         "  quorlix-cli verify --blank DUMP --mode ID [--format FORMAT] [--settings FILE] [--json]\n"
                         "          [--quiet]"),
          QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print\n"
                         "label, file, match or differs, first differing offset in the bank and in\n"
-                        "the dump, differing bytes, CRC32 of the bank and of the file, and a note\n"
+                        "the dump, differing bytes, CRC32 of the bank and of the file, SUM32 of the\n"
+                        "bank and of the file (--sum chooses another byte sum), and a note\n"
                         "that says why a bank differs where its bytes show it (\"holds FILE\",\n"
                         "\"empty: not programmed\", \"byte-swapped\", a data or address line\n"
                         "stuck, a burn stopped part-way, not erased, weak programming, shifted),\n"
-                        "else the differing ranges; then path, size and \"N of M banks match\".\n"
+                        "else the differing ranges; then path, size, SUM32 and \"N of M banks\n"
+                        "match\". With --pad BYTE a file shorter than its bank is expected followed\n"
+                        "by BYTE up to the bank's end (as compile --pad builds it); a bank whose\n"
+                        "padding differs says \"padding differs from 0x...\".\n"
                         "Exit status 1 when a bank differs. A DUMP of - is read from standard\n"
                         "input. With --blank, check instead that every bank of the dump is blank\n"
                         "(0xFF): label, blank or not blank, the first other byte in the bank and in\n"
                         "the dump, how many bytes are not 0xFF; exit status 1 when one is not."),
-         {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("format"), QStringLiteral("dat"),
-          QStringLiteral("blank"), QStringLiteral("json"), QStringLiteral("quiet")},
+         {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"),
+          QStringLiteral("sum"), QStringLiteral("dat"), QStringLiteral("blank"), QStringLiteral("json"),
+          QStringLiteral("quiet")},
          {},
          1,
          -1,
          runVerify},
         {QStringLiteral("checksum"),
-         QStringLiteral("checksum FILE... [--dat FILE] [--json] [--quiet]"),
-         QStringLiteral("Print path, size, CRC32 and SHA-1 of every file; a FILE of - is standard\n"
-                        "input."),
-         {QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
+         QStringLiteral("checksum FILE... [--sum KIND] [--dat FILE] [--json] [--quiet]"),
+         QStringLiteral("Print path, size, CRC32, SHA-1 and SUM32 (the 32-bit byte sum; --sum\n"
+                        "chooses another) of every file; a FILE of - is standard input."),
+         {QStringLiteral("sum"), QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
          1,
          -1,

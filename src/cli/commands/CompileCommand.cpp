@@ -86,8 +86,12 @@ CliStatus runCompile(CommandContext& context)
         slotRecords.append({i, slot.switchPosition, slot.binFile, sums.slotSums.value(i)});
         ExtraFields extras;
         if (options.padByte) {
+            // The line gives the file as it is; the bank it filled up is told by its CRC32.
             const qint64 padded = compiled->paddedBytes.value(i);
-            extras.add(QStringLiteral("padded %1 bytes").arg(padded), QStringLiteral("padded"), padded);
+            const QString bankCrc32 = sums.bankSums.value(i).crc32Hex();
+            extras.add(QStringLiteral("padded %1 bytes, bank CRC32 %2").arg(padded).arg(bankCrc32),
+                       QStringLiteral("padded"), padded);
+            extras.json.insert(QStringLiteral("bankCrc32"), bankCrc32);
         }
         extras.addDatMatch(context.dat(), sums.slotSums.value(i));
         slotExtras.append(extras);

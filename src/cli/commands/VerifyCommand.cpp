@@ -81,9 +81,10 @@ CliStatus runVerify(CommandContext& context)
 {
     const CliOptions& options = context.options();
     const QStringList& arguments = context.arguments();
-    const bool wellFormed = options.blank  ? options.mode && arguments.size() == 1 && !options.datFile
-                            : options.mode ? arguments.size() >= 2
-                                           : arguments.size() == 2;
+    // The blank check compares with no file and gives no sums.
+    const bool blankCheck =
+        options.mode && arguments.size() == 1 && !options.datFile && !options.padByte && !options.sum;
+    const bool wellFormed = options.blank ? blankCheck : options.mode ? arguments.size() >= 2 : arguments.size() == 2;
     if (!wellFormed)
         return context.usageError(usageText(QStringLiteral(
             "verify DUMP PROJECT [OPTIONS], verify DUMP --mode ID FILE..., or verify --blank DUMP --mode ID")));
@@ -109,6 +110,8 @@ CliStatus runVerify(CommandContext& context)
     request.bankFiles = source->slotFiles;
     request.otherModes = settings->listed();
     request.withSha1 = context.dat() != nullptr;
+    request.sumKind = options.sumKind();
+    request.padByte = options.padByte;
 
     const qint64 size = qint64(request.mode.binCount) * qMax(request.mode.binFileSize, 0);
     ProgressLine progress(context.environment().err, size, context.showsProgress(size));
