@@ -131,8 +131,7 @@ void tst_RecentProjects::init()
 
 void tst_RecentProjects::cleanup()
 {
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+    closeOpenMenu();
     m_window.reset();
     m_fileAnswer.reset();
     m_infoAnswer.reset();

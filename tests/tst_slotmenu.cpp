@@ -73,8 +73,7 @@ void tst_SlotMenu::init()
 
 void tst_SlotMenu::cleanup()
 {
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+    closeOpenMenu();
     m_window.reset();
     m_desktop.reset();
     QVERIFY(m_messages->shown().isEmpty());
@@ -188,8 +187,8 @@ void tst_SlotMenu::rightClick_endsThePressOfTheSlot()
     QMenu* menu = openMenu();
     QVERIFY(menu);
     QVERIFY(slot->lastLook() != SlotLook::Pressed);
-    menu->close();
-    QTRY_VERIFY(!QApplication::activePopupWidget());
+    closeOpenMenu();
+    QVERIFY(!QApplication::activePopupWidget());
 
     // A move over the slot shows the hover look, as it does after a release: no press is left over.
     const QPoint inside(slot->width() / 3, slot->height() / 2);

@@ -175,6 +175,19 @@ QMenu* openedMenu()
     return opened ? menu : nullptr;
 }
 
+void closeOpenMenu()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return;
+    if (onX())
+        xdotool({"key", "Escape"});
+    else
+        QTest::keyClick(popup, Qt::Key_Escape);
+    if (!QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }))
+        popup->close();
+}
+
 QStringList menuEntries(const QMenu& menu)
 {
     QStringList texts;

@@ -50,6 +50,8 @@ void showActive(QWidget* window);
 QMenu* openedMenu();
 // The texts of a menu's entries, each disabled one followed by " (disabled)".
 QStringList menuEntries(const QMenu& menu);
+// Closes the open menu, if any, with Escape as a user does, and waits until it has gone.
+void closeOpenMenu();
 // Chooses the entry of an open menu by a click on it; false when the menu has no such entry.
 bool chooseEntry(QMenu& menu, const QString& text);
 
