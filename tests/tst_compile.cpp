@@ -680,6 +680,10 @@ void tst_Compile::laidOutImage_takesWritesOfAnySize()
     for (qsizetype chip = 0; chip < images.size(); ++chip)
         QCOMPARE(files.at(chipImagePath(QStringLiteral("rom.bin"), int(chip) + 1, int(images.size()))), images[chip]);
     QCOMPARE(files.count(QStringLiteral("rom.bin")), images.size() == 1 ? 1u : 0u);
+    // The bars count over the whole image, every chip's part of it: the slots, and each slot's bytes.
+    QCOMPARE(feedback.totalMax, 2);
+    QCOMPARE(feedback.totalValues.last(), 2);
+    QCOMPARE(feedback.fileValues.last(), 5);
 }
 
 void tst_Compile::laidOutImages_failingChip_leavesEveryEarlierImage()
