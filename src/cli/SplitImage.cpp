@@ -3,6 +3,8 @@
 #include "cli/ChecksumPipeline.h"
 #include "cli/CliMessages.h"
 #include "cli/Report.h"
+#include "compile/ByteLanes.h"
+#include "compile/CompileMessages.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
@@ -16,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace quorlix {
 
@@ -52,12 +55,15 @@ QString bankFileName(qsizetype index, qsizetype count, const QString& label)
 }
 
 Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
-                                ProgressLine& progress, const QString& sourcePath)
+                                bool byteSwap, ProgressLine& progress, const QStringList& sourcePaths)
 {
-    const QString& source = sourcePath.isEmpty() ? imagePath : sourcePath;
+    const QStringList sourceList = sourcePaths.isEmpty() ? QStringList{imagePath} : sourcePaths;
+    const QString& source = sourceList.first();
     const QString theImage = QStringLiteral("the image ");
     if (mode.binCount <= 0 || mode.binFileSize < 0)
         return unexpected(QStringLiteral("EPROM mode %1 has no banks to split into.").arg(mode.id));
+    if (byteSwap && mode.binFileSize % 2 != 0)
+        return unexpected(slotSizeNotInLayoutText(mode.binFileSize, {true, Interleave::None}));
     if (!fileExists(imagePath))
         return unexpected(cannotReadText(theImage, imagePath, missingOrUnreadableReason()));
 
@@ -83,9 +89,14 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     // The image's identity now (and that of the load file it was read from), which every bank is
     // compared with again at its own write.
     QList<ProtectedFile> sources;
-    for (const std::optional<FileIdentity>& identity : {openFileIdentity(image.handle()), fileIdentityOf(source)}) {
-        if (identity && (sources.isEmpty() || sources.first().identity != *identity))
-            sources.append({*identity, quoted(source)});
+    if (const std::optional<FileIdentity> identity = openFileIdentity(image.handle()))
+        sources.append({*identity, quoted(source)});
+    for (const QString& named : sourceList) {
+        const std::optional<FileIdentity> identity = fileIdentityOf(named);
+        if (identity && std::none_of(sources.begin(), sources.end(), [&](const ProtectedFile& file) {
+                return file.identity == *identity;
+            }))
+            sources.append({*identity, quoted(named)});
     }
 
     SplitOutcome outcome;
@@ -96,11 +107,12 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
         // A bank never replaces the image it comes from, nor anything that is not a file.
         const std::optional<FileIdentity> replaced = fileIdentityOf(path);
-        if (replaced && std::any_of(sources.cbegin(), sources.cend(), [&](const ProtectedFile& file) {
-                return file.identity == *replaced;
-            }))
+        const auto same = std::find_if(sources.cbegin(), sources.cend(), [&](const ProtectedFile& file) {
+            return replaced && file.identity == *replaced;
+        });
+        if (same != sources.cend())
             return unexpected(QStringLiteral("The bank file ") + quoted(path)
-                              + QStringLiteral(" would replace the image it is split from: ") + quoted(source) + u'.'
+                              + QStringLiteral(" would replace the image it is split from: ") + same->name + u'.'
                               + kNothingWritten);
         if (const Result<void> writable = writableAsFile(path); !writable)
             return unexpected(writable.error() + kNothingWritten);
@@ -112,9 +124,9 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         return unexpected(existing.join(u'\n') + kNothingWritten
                           + QStringLiteral("  Give --force to replace existing files."));
 
-    // Every bank goes to its temporary file, copied from the image by the kernel; the checksum
-    // workers read the banks back from them. Only when all are complete and on the disk does the
-    // batch put them in place, all together or none.
+    // Every bank goes to its temporary file, copied from the image by the kernel (or, byte-swapped,
+    // through here); the checksum workers sum the banks as written. Only when all are complete and on
+    // the disk does the batch put them in place, all together or none.
     QStringList paths;
     for (const SplitBank& bank : std::as_const(outcome.banks))
         paths.append(bank.path);
@@ -127,6 +139,10 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     if (const Result<void, SafeFileBatch::Failure> opened = batch.open(); !opened)
         return failed(QStringLiteral("Cannot create the bank file "), opened.error().index, opened.error().reason);
     ChecksumPipeline sums(bankSize);
+    // Byte-swapped banks: the image's SHA-1 is that of the image as read, beside the swapped writes.
+    BackgroundSha1 imageSha1;
+    std::vector<char> block(byteSwap ? std::size_t(qMin(ChecksumPipeline::kBlockSize, qMax<qint64>(bankSize, 1))) : 0);
+    std::vector<char> swapped(block.size());
     qint64 done = 0;
     for (qsizetype i = 0; i < batch.size(); ++i) {
         SafeFileWriter& out = batch.file(i);
@@ -134,17 +150,41 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
             return failed(cannotWrite, i, reserved.error());
         const QString what = QStringLiteral("Writing: ") + fileNameOf(outcome.banks[i].path);
         for (qint64 copied = 0; copied < bankSize;) {
-            const Result<qint64, CopyFailure> part = out.copyFrom(image.handle(), bankSize - copied);
-            if (!part) {
-                if (part.error().side == CopyFailure::Side::Source)
-                    return unexpected(cannotReadText(theImage, imagePath, part.error().reason) + kNothingWritten);
-                return failed(cannotWrite, i, part.error().reason);
+            qint64 part = 0;
+            if (byteSwap) {
+                // Whole blocks, so that no 16-bit word is cut between two of them.
+                const qint64 wanted = qMin(qint64(block.size()), bankSize - copied);
+                while (part < wanted) {
+                    const qint64 read = image.read(block.data() + part, wanted - part);
+                    if (read <= 0)
+                        return unexpected(
+                            cannotReadText(theImage, imagePath, read < 0 ? image.errorString() : becameShorterReason())
+                            + kNothingWritten);
+                    part += read;
+                }
+                imageSha1.start(block.data(), part);
+                std::copy_n(block.data(), part, swapped.data());
+                swapBytePairs({swapped.data(), std::size_t(part)});
+                const Result<void> written = out.write(swapped.data(), part);
+                imageSha1.wait();
+                if (!written)
+                    return failed(cannotWrite, i, written.error());
+                sums.add(swapped.data(), part);
+            } else {
+                const Result<qint64, CopyFailure> copiedNow = out.copyFrom(image.handle(), bankSize - copied);
+                if (!copiedNow) {
+                    if (copiedNow.error().side == CopyFailure::Side::Source)
+                        return unexpected(cannotReadText(theImage, imagePath, copiedNow.error().reason)
+                                          + kNothingWritten);
+                    return failed(cannotWrite, i, copiedNow.error().reason);
+                }
+                part = *copiedNow;
+                if (part == 0)
+                    return unexpected(cannotReadText(theImage, imagePath, becameShorterReason()) + kNothingWritten);
+                sums.addWritten(out.handle(), copied, part);
             }
-            if (*part == 0)
-                return unexpected(cannotReadText(theImage, imagePath, becameShorterReason()) + kNothingWritten);
-            sums.addWritten(out.handle(), copied, *part);
-            copied += *part;
-            done += *part;
+            copied += part;
+            done += part;
             progress.update(done, what);
         }
     }
@@ -161,7 +201,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         outcome.image.bytes.add(bank.bytes, outcome.image.size);
         outcome.image.size += bank.size;
     }
-    outcome.image.sha1 = found.imageSha1;
+    outcome.image.sha1 = byteSwap ? imageSha1.takeResult() : found.imageSha1;
     return outcome;
 }
 

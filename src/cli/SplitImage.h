@@ -33,11 +33,13 @@ struct SplitOutcome {
 // then put in place together: a failure replaces no bank (see SafeFileBatch). Refuses an image whose
 // size is not binCount x binFileSize, and, unless force, any bank file that exists already, before
 // writing anything; a bank that would be the image itself (a second name, a link) or that is not a
-// regular file is refused even with force. The kernel copies the banks from the image; the checksums
-// are computed on worker threads from the banks written.
-// sourcePath is the file the user named when imagePath holds its bytes read from a load file: no bank
-// replaces it either, and messages name it. Why nothing was written when the split failed.
+// regular file is refused even with force. The kernel copies the banks from the image (with byteSwap
+// they pass through here, swapped); the checksums are computed on worker threads from the banks
+// written. sourcePaths are the files the user named when imagePath holds their bytes (read from a
+// load file, or joined from the chips' images): no bank replaces them either, and messages name them.
+// With byteSwap the two bytes of every 16-bit word of each bank are swapped as it is written (an odd
+// bank size is refused). Why nothing was written when the split failed.
 Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
-                                ProgressLine& progress, const QString& sourcePath = {});
+                                bool byteSwap, ProgressLine& progress, const QStringList& sourcePaths = {});
 
 }  // namespace quorlix

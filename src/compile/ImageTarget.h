@@ -40,11 +40,21 @@ public:
     // that its file system has no room for, before anything is written; the default takes any size.
     virtual Result<void> reserve(qint64 size);
     virtual Result<void> write(const char* data, qint64 size) = 0;
-    // After the last write, where the target can: puts the image's bytes on the disk ahead of
-    // commit, while the caller finishes other work; the default leaves it all to commit.
-    virtual Result<void> sync();
     // Puts the complete image in place of the earlier file.
     virtual Result<void> commit() = 0;
+
+    // For images that are put in place together (one per chip), all or none: stage does all of the
+    // commit that can fail before the image takes the earlier file's place; a commit after it keeps
+    // the earlier file aside until releaseOld (all are in place) or restoreOld (put it back). The
+    // defaults, for a target that replaces no file, do nothing.
+    virtual Result<void> stage();
+    // The part of stage that takes long (the data to the disk), which the chips' targets run side by
+    // side, each on a thread of its own, before they stage; the default has nothing to sync.
+    virtual Result<void> syncData();
+    virtual Result<void> restoreOld();
+    // After a commit that followed stage: the image's place to the disk (its folder synced).
+    virtual Result<void> syncPlaced();
+    virtual void releaseOld();
 
     // A block of at least size bytes for the engine to read a slot file into and hand to the next
     // write; nullptr when the target lends none (the default), and the engine reads into its own

@@ -95,11 +95,11 @@ void SafeFileBatch::inParallel(Step step)
 
 Result<void, SafeFileBatch::Failure> SafeFileBatch::syncAll()
 {
-    std::vector<Result<void>> synced(m_files.size());
-    inParallel([&](std::size_t i) { synced[i] = m_files[i]->syncData(); });
-    for (std::size_t i = 0; i < synced.size(); ++i) {
-        if (!synced[i])
-            return unexpected(dropAll(qsizetype(i), synced[i].error()));
+    std::vector<int> errors(m_files.size());
+    inParallel([&](std::size_t i) { errors[i] = m_files[i]->syncData(); });
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        if (errors[i] != 0)
+            return unexpected(dropAll(qsizetype(i), systemReason(errors[i])));
     }
     return {};
 }
@@ -109,24 +109,22 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
     if (Result<void, Failure> synced = syncAll(); !synced)
         return synced;
     for (qsizetype i = 0; i < size(); ++i) {
-        if (const Result<void> ready = file(i).readyToReplace(); !ready)
-            return unexpected(dropAll(i, ready.error()));
+        if (const Result<void> staged = file(i).stage(); !staged)
+            return unexpected(dropAll(i, staged.error()));
     }
     // From the first rename to the last check, a signal waits: the renames are undone together or
     // not at all.
     const SignalsHeld held;
-    const auto putBack = [this](qsizetype index, const QString& reason) {
-        for (const std::unique_ptr<SafeFileWriter>& writer : m_files)
-            writer->putOldBack();
+    const auto putBack = [this](qsizetype index, qsizetype placed, QString reason) {
+        for (qsizetype j = 0; j < placed; ++j) {
+            if (const Result<void> restored = file(j).restoreOld(); !restored)
+                reason += u'\n' + restored.error();
+        }
         return unexpected(dropAll(index, reason));
     };
     for (qsizetype i = 0; i < size(); ++i) {
-        if (const Result<void> replaced = file(i).replaceOld(); !replaced)
-            return putBack(i, replaced.error());
-    }
-    for (qsizetype i = 0; i < size(); ++i) {
-        if (const Result<void> closed = file(i).closeReplaced(); !closed)
-            return putBack(i, closed.error());
+        if (const Result<void> placed = file(i).commit(); !placed)
+            return putBack(i, i, placed.error());
     }
     QSet<QByteArray> synced;
     for (qsizetype i = 0; i < size(); ++i) {
@@ -134,15 +132,11 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
         if (synced.contains(writer.m_folder))
             continue;
         synced.insert(writer.m_folder);
-        if (::fsync(writer.m_folderFd) != 0)
-            return putBack(i, systemReason(errno));
-    }
-    for (qsizetype i = 0; i < size(); ++i) {
-        if (const Result<void> closed = file(i).closeFolderAndLock(); !closed)
-            return putBack(i, closed.error());
+        if (const Result<void> placed = writer.syncPlaced(); !placed)
+            return putBack(i, size(), placed.error());
     }
     // Removing an old file frees its blocks, which takes the file system a while: side by side too.
-    inParallel([this](std::size_t i) { m_files[i]->dropOldFile(); });
+    inParallel([this](std::size_t i) { m_files[i]->releaseOld(); });
     return {};
 }
 

@@ -13,9 +13,9 @@
 namespace quorlix {
 
 // Writes many files together, each as SafeFileWriter does, and puts them in place all or none: every
-// file is complete and on the disk (synced side by side, on threads) before the first old file is
-// replaced, and each old file keeps a second name until every rename is done, so that a failed
-// rename, close or folder sync puts all the earlier files back. Each folder is synced once for all
+// file is complete and on the disk (synced side by side, on threads) and staged before the first old
+// file is replaced, and each old file keeps a second name until every rename is done, so that a
+// failed rename or folder sync puts all the earlier files back. Each folder is synced once for all
 // its files. Only a kill between the first rename and the last leaves some files new and the others
 // old (each whole), as no file system renames many files in one step; SIGINT and SIGTERM wait for
 // the renames. The leftovers of killed runs beside the files are removed in one pass per folder.

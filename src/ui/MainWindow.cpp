@@ -4,8 +4,11 @@
 #include "compile/CompileSetup.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
+#include "core/FileSystem.h"
+#include "core/FileSystemService.h"
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
+#include "core/PathEncoding.h"
 #include "core/SettingsReader.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
@@ -15,12 +18,16 @@
 #include "projects/ProjectClock.h"
 #include "projects/ProjectCommands.h"
 #include "projects/ProjectFile.h"
+#include "projects/RecentProjects.h"
+#include "projects/RecentProjectsMenu.h"
 #include "slots/SlotLayout.h"
+#include "slots/SlotMenu.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/Artwork.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
+#include "widgets/ContextMenuKey.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
 #include "widgets/MessageBox.h"
@@ -142,6 +149,7 @@ void MainWindow::createControls()
     m_slotFrame = frame(this, "fmBINS", QStringLiteral("Selected BINs"));
     place(m_slotFrame, m_twips, kSlotFrame);
     m_slots = new SlotPanel(m_slotFrame, m_twips);
+    connect(m_slots, &SlotPanel::slotMenuRequested, this, &MainWindow::onSlotMenuRequested);
 
     const QString projectInformation = QStringLiteral("Project Information");
     m_projectBox = filledBox(this, "Picture1");
@@ -175,6 +183,9 @@ void MainWindow::createControls()
         commandButton(this, "cmdLoadProject", QStringLiteral("&Load Project"), QStringLiteral("Load a project"));
     place(m_loadProjectButton, m_twips, kLoadProject);
     connect(m_loadProjectButton, &QPushButton::clicked, this, &MainWindow::onLoadProjectClicked);
+    m_loadProjectButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_loadProjectButton, &QWidget::customContextMenuRequested, this, &MainWindow::onLoadProjectMenuRequested);
+    new ContextMenuKey(m_loadProjectButton);
     m_saveProjectButton =
         commandButton(this, "cmdSaveProject", QStringLiteral("Sa&ve Project"), QStringLiteral("Save project"));
     place(m_saveProjectButton, m_twips, kSaveProject);
@@ -443,6 +454,7 @@ void MainWindow::loadProject(const QString& projectFile, bool showInfo)
         return;
     }
     m_state.projectFile = projectFile;
+    RecentProjects::add(absolutePathOf(projectFile));
     reading.takeOver(m_state.project);
     if (reading.status != ProjectReadStatus::Read) {
         MessageBox::show(this, kProjectReadErrorMessage);
@@ -473,9 +485,29 @@ void MainWindow::showProjectInfo()
 
 void MainWindow::onLoadProjectClicked()
 {
-    const QString file = chooseProjectToLoad(this, m_state.projectPath);
-    if (!file.isEmpty())
-        loadProject(file, true);
+    openChosenProject(chooseProjectToLoad(this, m_state.projectPath));
+}
+
+void MainWindow::openChosenProject(const QString& projectFile)
+{
+    if (!projectFile.isEmpty())
+        loadProject(projectFile, true);
+}
+
+void MainWindow::onLoadProjectMenuRequested(const QPoint& at)
+{
+    RecentProjectsMenu* menu = RecentProjectsMenu::open(m_loadProjectButton, m_loadProjectButton->mapToGlobal(at));
+    connect(menu, &RecentProjectsMenu::projectChosen, this, &MainWindow::openChosenProject);
+}
+
+void MainWindow::onSlotMenuRequested(SlotWidget* slot, const QPoint& at)
+{
+    SlotMenu::open(slot, at, [this](const QString& binFile) { return slotFileLocation(binFile); });
+}
+
+QByteArray MainWindow::slotFileLocation(const QString& binFile) const
+{
+    return encodePath(absolutePathOf(FileSystemService::platformPath(expandPathMappings(binFile))));
 }
 
 void MainWindow::onSaveProjectClicked()
