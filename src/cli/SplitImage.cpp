@@ -139,8 +139,10 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     if (const Result<void, SafeFileBatch::Failure> opened = batch.open(); !opened)
         return failed(QStringLiteral("Cannot create the bank file "), opened.error().index, opened.error().reason);
     ChecksumPipeline sums(bankSize);
-    // Byte-swapped banks: the image's SHA-1 is that of the image as read, beside the swapped writes.
+    // Byte-swapped banks: the image's sums are those of the image as read (its SHA-1 beside the swapped
+    // writes), not of the swapped banks.
     BackgroundSha1 imageSha1;
+    ChecksumResult imageRead;
     std::vector<char> block(byteSwap ? std::size_t(qMin(ChecksumPipeline::kBlockSize, qMax<qint64>(bankSize, 1))) : 0);
     std::vector<char> swapped(block.size());
     qint64 done = 0;
@@ -163,6 +165,9 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
                     part += read;
                 }
                 imageSha1.start(block.data(), part);
+                imageRead.crc32 = addToCrc32(imageRead.crc32, block.data(), part);
+                imageRead.bytes.add(block.data(), part, imageRead.size);
+                imageRead.size += part;
                 std::copy_n(block.data(), part, swapped.data());
                 swapBytePairs({swapped.data(), std::size_t(part)});
                 const Result<void> written = out.write(swapped.data(), part);
@@ -201,7 +206,12 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         outcome.image.bytes.add(bank.bytes, outcome.image.size);
         outcome.image.size += bank.size;
     }
-    outcome.image.sha1 = byteSwap ? imageSha1.takeResult() : found.imageSha1;
+    if (byteSwap) {
+        imageRead.sha1 = imageSha1.takeResult();
+        outcome.image = imageRead;
+    } else {
+        outcome.image.sha1 = found.imageSha1;
+    }
     return outcome;
 }
 
