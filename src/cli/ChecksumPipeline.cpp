@@ -13,7 +13,7 @@
 
 namespace quorlix {
 
-ChecksumPipeline::ChecksumPipeline(qint64 slotSize) : m_slotSize(slotSize), m_ring(std::size_t(kRingSize))
+ChecksumPipeline::ChecksumPipeline(qint64 slotSize) : m_slotSize(slotSize), m_ring(new char[std::size_t(kRingSize)])
 {
     for (int job = 0; job < JobCount; ++job)
         m_workers[std::size_t(job)].thread = startWorkerThread([this, job] { run(Job(job)); });

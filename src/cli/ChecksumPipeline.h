@@ -7,6 +7,7 @@
 
 #include <array>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -118,11 +119,13 @@ private:
         m_free.wait(lock, done);
         m_callerWaiting = false;
     }
-    char* at(qint64 start) { return m_ring.data() + start % kRingSize; }
+    char* at(qint64 start) { return m_ring.get() + start % kRingSize; }
 
     const qint64 m_slotSize;
     qint64 m_slotFill = 0;  // bytes of the current slot handed over so far
-    std::vector<char> m_ring;
+    // Not cleared: a compile that copies in the kernel hands every byte over by addWritten and never
+    // touches the ring, which then costs no page of memory.
+    std::unique_ptr<char[]> m_ring;
     std::array<Entry, kEntryCount> m_entries;
     std::array<Worker, JobCount> m_workers;
     std::mutex m_mutex;

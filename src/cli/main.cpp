@@ -3,27 +3,39 @@
 #include "core/PathEncoding.h"
 #include "core/SafeFileWriter.h"
 
-#include <QCoreApplication>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QTextStream>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 using namespace quorlix;
 
+namespace {
+
+// The folder of this program's file, links resolved: what QCoreApplication::applicationDirPath gives.
+QString programFolder()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(kProgramName);
+    // No QCoreApplication: the commands run no event loop, and its set-up is a measurable part of a
+    // short command's start. The locale it would take from the environment is taken here.
+    std::setlocale(LC_ALL, "");
     // An interrupted compile or split leaves no temporary file behind.
     SafeFileWriter::removeTemporaryFilesOnSignal();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const CliEnvironment environment{
-        QCoreApplication::applicationDirPath(), out, err, isatty(STDERR_FILENO) == 1, STDIN_FILENO, STDOUT_FILENO};
+    const QString folder = programFolder();
+    const CliEnvironment environment{folder, out, err, isatty(STDERR_FILENO) == 1, STDIN_FILENO, STDOUT_FILENO};
     // Arguments are bytes: a file name that is not valid UTF-8 keeps them.
     CliStatus status = runCli(decodeArguments(argc, argv), environment);
     // A script that reads the results must learn when they did not reach it (a full disk, a closed pipe).
