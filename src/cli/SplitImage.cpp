@@ -1,7 +1,7 @@
 #include "cli/SplitImage.h"
 
+#include "chip/Report.h"
 #include "cli/CliMessages.h"
-#include "cli/Report.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"

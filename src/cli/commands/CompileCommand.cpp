@@ -1,4 +1,4 @@
-#include "cli/ChecksumTarget.h"
+#include "chip/ChecksumTarget.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"

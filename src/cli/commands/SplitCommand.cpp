@@ -1,7 +1,7 @@
+#include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
-#include "cli/Report.h"
 #include "cli/SplitImage.h"
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"

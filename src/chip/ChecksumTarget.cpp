@@ -1,4 +1,4 @@
-#include "cli/ChecksumTarget.h"
+#include "chip/ChecksumTarget.h"
 
 #include "core/FileSystem.h"
 

@@ -1,8 +1,8 @@
-#include "cli/VerifyDump.h"
+#include "chip/VerifyDump.h"
 
-#include "cli/CliMessages.h"
-#include "cli/DatFile.h"
-#include "cli/Report.h"
+#include "chip/ChipMessages.h"
+#include "chip/DatFile.h"
+#include "chip/Report.h"
 #include "compile/SlotFile.h"
 #include "core/FileSystem.h"
 #include "core/PathText.h"
@@ -223,7 +223,7 @@ Result<void> checkDumpSize(const QString& dumpName, qint64 size, const EPROMMode
         + modeFitHint(mode, otherModes, size));
 }
 
-Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& progress)
+Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& progress)
 {
     VerifyOutcome outcome;
     const EPROMMode& mode = request.mode;

@@ -1,7 +1,7 @@
-#include "cli/DatFile.h"
+#include "chip/DatFile.h"
 
-#include "cli/CliMessages.h"
-#include "cli/Report.h"
+#include "chip/ChipMessages.h"
+#include "chip/Report.h"
 #include "core/FileSystem.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/Checksum.h"
-#include "cli/ChecksumPipeline.h"
+#include "chip/Checksum.h"
+#include "chip/ChecksumPipeline.h"
 #include "compile/ImageTarget.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
-#include "cli/Report.h"
+#include "chip/Report.h"
 
-#include "cli/DatFile.h"
+#include "chip/DatFile.h"
 
 #include <algorithm>
 

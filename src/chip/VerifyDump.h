@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/BankDiagnosis.h"
-#include "cli/Checksum.h"
-#include "cli/ProgressLine.h"
+#include "chip/BankDiagnosis.h"
+#include "chip/Checksum.h"
+#include "chip/ProgressSink.h"
 #include "compile/CompileRequest.h"
 #include "core/EPROMMode.h"
 #include "core/Result.h"
@@ -49,7 +49,7 @@ struct VerifyOutcome {
 // (reading the dump and the files again for that). Refuses, before comparing, a dump that is not
 // binCount x binFileSize bytes and a slot file that is missing or not binFileSize bytes (nor
 // shorter, with a padding byte); why the comparison could not run.
-Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& progress);
+Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& progress);
 
 // "0x1A10".
 QString hexOffset(qint64 offset);
