@@ -64,6 +64,15 @@ QJsonObject checksumJson(const ChecksumRecord& record, SumKind kind)
     return object;
 }
 
+QStringList checksumTextLines(const ChecksumResult& sum)
+{
+    QStringList lines{QStringLiteral("CRC32: ") + sum.crc32Hex()};
+    if (!sum.sha1.isEmpty())
+        lines.append(QStringLiteral("SHA-1: ") + sum.sha1Hex());
+    lines.append(QStringLiteral("SUM32: ") + sum.bytes.hex(SumKind::Byte32));
+    return lines;
+}
+
 QString ExtraFields::addTo(const QString& line) const
 {
     QString joined = line;

@@ -223,9 +223,16 @@ Result<void> checkDumpSize(const QString& dumpName, qint64 size, const EPROMMode
         + modeFitHint(mode, otherModes, size));
 }
 
-Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& progress)
+namespace {
+
+// The dump opened for reading and the checked slot files; else the first refusal.
+struct CheckedRequest {
+    std::unique_ptr<QFile> dump;
+    std::vector<SlotCheck> files;
+};
+
+Result<CheckedRequest> checked(const VerifyRequest& request)
 {
-    VerifyOutcome outcome;
     const EPROMMode& mode = request.mode;
     if (mode.binCount <= 0 || mode.binFileSize < 0)
         return unexpected(QStringLiteral("EPROM mode %1 has no banks to verify.").arg(mode.id));
@@ -233,17 +240,46 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
     const QString theDump = QStringLiteral("the dump ");
     if (!isRegularFile(request.dumpPath))
         return unexpected(cannotReadText(theDump, request.dumpName, notAFileReason(request.dumpPath)));
-    QFile dump;
-    if (const Result<void> opened = openForReading(dump, request.dumpPath, QIODevice::Unbuffered); !opened)
+    CheckedRequest result{std::make_unique<QFile>(), {}};
+    if (const Result<void> opened = openForReading(*result.dump, request.dumpPath, QIODevice::Unbuffered); !opened)
         return unexpected(cannotReadText(theDump, request.dumpName, opened.error()));
+    if (const Result<void> sized = checkDumpSize(request.dumpName, result.dump->size(), mode, request.otherModes);
+        !sized)
+        return unexpected(sized.error());
+    Result<std::vector<SlotCheck>, CompileFailure> files =
+        checkSlots(request.bankFiles, qint32(mode.binFileSize), request.padByte);
+    if (!files)
+        return unexpected(compileFailureText(files.error(), false));
+    result.files = std::move(*files);
+    return result;
+}
+
+}  // namespace
+
+Result<void> checkVerifyRequest(const VerifyRequest& request)
+{
+    if (const Result<CheckedRequest> checks = checked(request); !checks)
+        return unexpected(checks.error());
+    return {};
+}
+
+QString cancelledText()
+{
+    return QStringLiteral("The verify was cancelled.");
+}
+
+Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& progress)
+{
+    Result<CheckedRequest> checks = checked(request);
+    if (!checks)
+        return unexpected(checks.error());
+    VerifyOutcome outcome;
+    const EPROMMode& mode = request.mode;
+    const QString theDump = QStringLiteral("the dump ");
+    QFile& dump = *checks->dump;
+    const std::vector<SlotCheck>& files = checks->files;
     const qint64 bankSize = mode.binFileSize;
     outcome.dumpSize = dump.size();
-    if (const Result<void> sized = checkDumpSize(request.dumpName, outcome.dumpSize, mode, request.otherModes); !sized)
-        return unexpected(sized.error());
-    const Result<std::vector<SlotCheck>, CompileFailure> checked =
-        checkSlots(request.bankFiles, qint32(bankSize), request.padByte);
-    if (!checked)
-        return unexpected(compileFailureText(checked.error(), false));
 
     BackgroundChecksum bankSum(request.withSha1);
     Checksum fileSum;  // with SHA-1: the file's checksums, fed beside the bank's
@@ -258,10 +294,12 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
         if (const Result<void> opened = openForReading(file, slot.binFile, QIODevice::Unbuffered); !opened)
             return unexpected(cannotReadText({}, slot.binFile, opened.error()));
         BankVerdict verdict;
-        const qint64 fileSize = (*checked)[std::size_t(i)].size;
+        const qint64 fileSize = files[std::size_t(i)].size;
         ChecksumResult fileSoFar;  // without SHA-1: the file's CRC32 and byte sums, from the first difference on
         const QString what = QStringLiteral("Verifying: ") + slot.switchPosition;
         for (qint64 at = 0; at < bankSize;) {
+            if (progress.cancelled())
+                return unexpected(cancelledText());
             const qint64 n = qMin(bankSize - at, kBlockSize);
             char* bank = dumpBlocks[current].data();
             // The other buffer may still be hashed; this one is free once start() of the last block returned.
@@ -306,7 +344,7 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
         outcome.banks.append(verdict);
     }
 
-    if (const Result<void> diagnosed = diagnoseBanks(request, *checked, outcome); !diagnosed)
+    if (const Result<void> diagnosed = diagnoseBanks(request, files, outcome); !diagnosed)
         return unexpected(diagnosed.error());
     return outcome;
 }
@@ -381,7 +419,9 @@ ByteSums dumpSums(const VerifyOutcome& outcome)
     return sums;
 }
 
-QString summary(const VerifyOutcome& outcome)
+}  // namespace
+
+QString verifySummary(const VerifyOutcome& outcome)
 {
     const QString matching = QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size());
     std::vector<const BankDiagnosis*> diagnoses;
@@ -399,20 +439,25 @@ QString summary(const VerifyOutcome& outcome)
                  .arg(int(stuckAtOne));
 }
 
-}  // namespace
-
 QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
 {
     QStringList lines;
-    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
-        QStringList fields = bankReport(request, outcome, i, dat).fields;
+    for (QStringList& fields : verifyBankFields(request, outcome, dat)) {
         for (QString& field : fields)
             field = terminalText(field);
         lines.append(fields.join(u'\t'));
     }
     lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t'
-                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + summary(outcome));
+                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + verifySummary(outcome));
     return lines;
+}
+
+QList<QStringList> verifyBankFields(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
+{
+    QList<QStringList> banks;
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i)
+        banks.append(bankReport(request, outcome, i, dat).fields);
+    return banks;
 }
 
 QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
@@ -429,7 +474,7 @@ QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& 
                                                  {QStringLiteral("size"), outcome.dumpSize},
                                                  {QStringLiteral("sum"), sumJson(dumpSums(outcome), request.sumKind)}}},
             {QStringLiteral("matching"), qint64(outcome.matching())},
-            {QStringLiteral("summary"), summary(outcome)}};
+            {QStringLiteral("summary"), verifySummary(outcome)}};
 }
 
 }  // namespace quorlix
