@@ -1,9 +1,14 @@
 #include "ui/MainWindow.h"
 
+#include "chip/ChecksumTarget.h"
+#include "chip/DatFile.h"
+#include "chip/Report.h"
+#include "chip/VerifyDump.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
+#include "core/FileSystemService.h"
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
 #include "core/SettingsReader.h"
@@ -19,20 +24,24 @@
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/Artwork.h"
+#include "ui/FileDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
+#include "ui/VerifyDialog.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SystemColors.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -46,6 +55,7 @@ const QString kSettingsNotFound = QStringLiteral(
     "The 'settings.xml' file was not found in the applications folder.  "
     "Please make sure this file exists before running this program.");
 const QString kReadError = QStringLiteral("Error");
+const QString kCompileTip = QStringLiteral("Create a new compilation");
 
 // Where the controls stand, in twips in the window unless said otherwise.
 constexpr Place kModeFrame{3210, 15, 4170, 750};
@@ -158,10 +168,21 @@ void MainWindow::createControls()
     place(m_editProjectButton, m_twips, kEditProject);
     connect(m_editProjectButton, &QPushButton::clicked, this, &MainWindow::showProjectInfo);
 
-    m_compileButton = commandButton(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"),
-                                    QStringLiteral("Create a new compilation"));
+    m_compileButton = commandButton(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"), kCompileTip);
     place(m_compileButton, m_twips, kCompile);
     connect(m_compileButton, &QPushButton::clicked, this, &MainWindow::onCompileClicked);
+    // Verify Chip Dump: a shortcut of the window, and the Compile button's context menu.
+    m_verifyAction = new QAction(QStringLiteral("&Verify Chip Dump..."), this);
+    m_verifyAction->setObjectName(QStringLiteral("actVerifyDump"));
+    m_verifyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    connect(m_verifyAction, &QAction::triggered, this, &MainWindow::verifyChipDump);
+    addAction(m_verifyAction);
+    auto* compileMenu = new QMenu(m_compileButton);
+    compileMenu->setObjectName(QStringLiteral("mnuCompile"));
+    compileMenu->addAction(m_verifyAction);
+    m_compileButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_compileButton, &QWidget::customContextMenuRequested, compileMenu,
+            [this, compileMenu](const QPoint& at) { compileMenu->popup(m_compileButton->mapToGlobal(at)); });
     m_destinationEdit = new QLineEdit(this);
     m_destinationEdit->setObjectName(QStringLiteral("txtCompiledBIN"));
     place(m_destinationEdit, m_twips, kDestination);
@@ -259,7 +280,22 @@ bool MainWindow::loadSettings()
 
     if (settings.outcome == Settings::Outcome::ReadError)
         MessageBox::show(this, kReadError);
+    loadHashList(settings.datFile);
     return true;
+}
+
+void MainWindow::loadHashList(const QString& path)
+{
+    m_state.dat.reset();
+    if (path.isEmpty())
+        return;
+    // A list that cannot be read is told once; the window works on without it.
+    Result<DatFile> dat = DatFile::load(path);
+    if (!dat) {
+        MessageBox::show(this, dat.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    m_state.dat = std::make_shared<const DatFile>(std::move(*dat));
 }
 
 void MainWindow::initialize()
@@ -349,17 +385,22 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
         m_strip->resetSize();
 }
 
-void MainWindow::onCompileClicked()
+CompileRequest MainWindow::slotsCompileRequest() const
 {
-    // The compile reads the mode, the slots and the destination once, before any event can run.
     QList<CompileSlot> slotFiles;
     const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
     for (qsizetype i = 0; i < std::min<qsizetype>(m_state.currentMode.binCount, slotControls.size()); ++i)
         slotFiles.append(CompileSlot(slotControls[i]->switchPosition(), slotControls[i]->binFile()));
     // The image must not replace the settings or the project it was built from.
-    const CompileRequest request =
-        compileRequest(m_state.currentMode, slotFiles, m_destinationEdit->text(), m_state.projectFile,
-                       {m_programFolder, settingsFile(), m_state.compilationPath, m_state.pathMappings});
+    return compileRequest(m_state.currentMode, slotFiles, m_destinationEdit->text(), m_state.projectFile,
+                          {m_programFolder, settingsFile(), m_state.compilationPath, m_state.pathMappings});
+}
+
+void MainWindow::onCompileClicked()
+{
+    // The compile reads the mode, the slots and the destination once, before any event can run.
+    const CompileRequest request = slotsCompileRequest();
+    m_compileButton->setToolTip(kCompileTip);
 
     // Events run while the strip slides and the files are copied: a second click must not start a
     // second compile. Disabling the focused button moves the focus on; it comes back afterwards, so
@@ -370,13 +411,57 @@ void MainWindow::onCompileClicked()
     m_strip->waitForHeight(StatusStripAnimation::kShownHeight);
     {
         StatusStripFeedback feedback(this, m_addingFileLabel, m_fileProgressBox, m_totalProgressBox);
-        if (const Result<CompileReport, CompileFailure> compiled = CompileEngine(feedback).compile(request); !compiled)
+        // The image's checksums are computed on worker threads while it is written.
+        ImageChecksums sums;
+        const auto checksummed = [&request, &sums](const QString& path) -> std::unique_ptr<ImageTarget> {
+            return std::make_unique<ChecksumTarget>(makeSaveFileTarget(path), FileSystemService::platformPath(path),
+                                                    request.binCount, request.binFileSize, sums);
+        };
+        if (const Result<CompileReport, CompileFailure> compiled =
+                CompileEngine(feedback, checksummed).compile(request);
+            !compiled)
             feedback.showFailure(compiled.error());
+        else
+            m_compileButton->setToolTip(
+                (QStringList{QStringLiteral("Size: %1 bytes").arg(sums.image.size)} + checksumTextLines(sums.image))
+                    .join(u'\n'));
     }
     m_strip->toggleStatusBar();
     m_compileButton->setEnabled(true);
     if (buttonHadFocus)
         m_compileButton->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::verifyChipDump()
+{
+    if (!modeSelected())
+        return;
+    const QString dump = chooseDumpToVerify(this, m_state.compilationPath);
+    if (dump.isEmpty())
+        return;
+    VerifyRequest request;
+    request.dumpName = dump;
+    request.dumpPath = FileSystemService::platformPath(dump);
+    request.mode = m_state.currentMode;
+    request.bankFiles = slotsCompileRequest().slotFiles;
+    request.otherModes = m_state.modes.first(m_modeSelector->count());
+    request.withSha1 = m_state.dat != nullptr;
+    // Empty slots, missing files and a dump of the wrong size are refused at once, as verify does.
+    if (const Result<void> checked = checkVerifyRequest(request); !checked) {
+        MessageBox::show(this, checked.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    (new VerifyDialog(this, request, m_state.dat))->show();
+}
+
+void MainWindow::showFileDetails(qsizetype index)
+{
+    const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
+    if (index < 0 || index >= std::min<qsizetype>(m_state.currentMode.binCount, slotControls.size())
+        || slotControls[index]->binFile().isEmpty())
+        return;
+    const QString path = slotsCompileRequest().slotFiles[index].path;
+    (new FileDetailsDialog(this, path, m_state.currentMode, index, m_state.dat))->show();
 }
 
 void MainWindow::shutDown()
@@ -396,6 +481,7 @@ void MainWindow::onModeActivated()
         return;
     m_state.currentMode = m_state.modes[index];
     m_slots->applyMode(m_state.currentMode);
+    m_compileButton->setToolTip(kCompileTip);
 }
 
 void MainWindow::selectMode(qint16 id)

@@ -2,6 +2,7 @@
 
 #include "core/PathEncoding.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -85,6 +86,30 @@ void doubleClick(QWidget* widget, const QPoint& at)
     const QPoint global = widget->mapToGlobal(at);
     xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "--repeat", "2",
              "--delay", "40", "1"});
+}
+
+void click(QWidget* widget, const QPoint& at, Qt::MouseButton button)
+{
+    if (!onX()) {
+        QTest::mouseClick(widget, button, {}, at);
+        // Qt events sent to a widget make no context menu event of a right click: send it as the window would.
+        if (button == Qt::RightButton) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+            QApplication::sendEvent(widget, &menu);
+        }
+        return;
+    }
+    const QPoint global = widget->mapToGlobal(at);
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click",
+             button == Qt::RightButton ? "3" : "1"});
+}
+
+void pressKey(QWidget* window, const QString& xKey, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (onX())
+        xdotool({"key", xKey});
+    else
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key, modifiers);
 }
 
 void typeText(QWidget* window, const QString& text)

@@ -31,6 +31,11 @@ QByteArray readRawFile(const QByteArray& path);
 void doubleClick(QWidget* widget, const QPoint& at);
 void typeText(QWidget* window, const QString& text);
 void pressEnter(QWidget* window);
+// A click at a point of widget, with the left button or the right (which opens a context menu).
+void click(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
+// A key with modifiers pressed in the active window: xdotool's name for X ("ctrl+shift+v"), Qt's key for
+// Qt events to the focused widget of window.
+void pressKey(QWidget* window, const QString& xKey, Qt::Key key, Qt::KeyboardModifiers modifiers);
 
 // Takes every message box shown while it lives, records it and answers it: OK for a message, and
 // the queued answers, or else No, for a question.
