@@ -116,11 +116,14 @@ private slots:
     void verifyDialog_bigDumpShowsProgressAndClosesWhileRunning();
     void compileButtonMenu_verifiesADump();
     void shortcut_verifiesADump();
+    void compileMenu_opensByKeyOnTheFocusedButton_data();
+    void compileMenu_opensByKeyOnTheFocusedButton();
 
     void fileDetails_showsTheFilesFacts_data();
     void fileDetails_showsTheFilesFacts();
     void fileDetails_bigFileIsSummedOffTheWindowThread();
     void fileDetails_slotWithoutFileShowsNothing();
+    void slotMenu_fileDetailsOpensTheDialog();
 
     void hashList_unreadableGivesOneMessageAndTheWindowWorks();
 
@@ -153,6 +156,7 @@ void tst_ChipChecks::init()
 
 void tst_ChipChecks::cleanup()
 {
+    closeOpenMenu();
     m_window.reset();
     m_fileAnswer.reset();
     m_folder.reset();
@@ -386,17 +390,13 @@ void tst_ChipChecks::compileButtonMenu_verifiesADump()
     startWindow();
     fillSlots();
     answerFileDialog(writeFile(m_folder->path(), QStringLiteral("dump.bin"), image()));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    showActive(m_window.get());
     click(compileButton(), compileButton()->rect().center(), Qt::RightButton);
-    QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QMenu* menu = openedMenu();
+    QVERIFY(menu);
     QCOMPARE(menu->objectName(), QStringLiteral("mnuCompile"));
-    QCOMPARE(menu->actions().size(), 1);
-    QAction* entry = menu->actions().first();
-    QCOMPARE(entry->text(), QStringLiteral("&Verify Chip Dump..."));
-    QTRY_VERIFY(menu->isVisible() && !menu->actionGeometry(entry).isEmpty());
-    click(menu, menu->actionGeometry(entry).center());
+    QCOMPARE(menuEntries(*menu), QStringList{"&Verify Chip Dump..."});
+    QVERIFY(chooseEntry(*menu, QStringLiteral("&Verify Chip Dump...")));
     VerifyDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = m_window->findChild<VerifyDialog*>()));
     QTRY_VERIFY(!dialog->isVerifying());
@@ -409,14 +409,30 @@ void tst_ChipChecks::shortcut_verifiesADump()
     startWindow();
     fillSlots();
     answerFileDialog(writeFile(m_folder->path(), QStringLiteral("dump.bin"), image()));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    showActive(m_window.get());
     pressKey(m_window.get(), QStringLiteral("ctrl+shift+v"), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     VerifyDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = m_window->findChild<VerifyDialog*>()));
     QTRY_VERIFY(!dialog->isVerifying());
     QCOMPARE(m_fileDialogs, QStringList{"Choose A Chip Dump"});
     QCOMPARE(dialog->reportLines().size(), 5);
+}
+
+void tst_ChipChecks::compileMenu_opensByKeyOnTheFocusedButton_data()
+{
+    addContextMenuKeyRows();
+}
+
+void tst_ChipChecks::compileMenu_opensByKeyOnTheFocusedButton()
+{
+    startWindow();
+    showActive(m_window.get());
+    compileButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(compileButton()->hasFocus());
+    pressContextMenuKeyOfRow(m_window.get());
+    QMenu* menu = openedMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("mnuCompile"));
 }
 
 void tst_ChipChecks::fileDetails_showsTheFilesFacts_data()
@@ -488,6 +504,24 @@ void tst_ChipChecks::fileDetails_slotWithoutFileShowsNothing()
     m_window->showFileDetails(0);
     m_window->showFileDetails(7);  // beyond the mode's slots
     QVERIFY(!m_window->findChild<FileDetailsDialog*>());
+}
+
+// A right click on a slot opens its menu; "File Details..." opens the dialog of that slot's file.
+void tst_ChipChecks::slotMenu_fileDetailsOpensTheDialog()
+{
+    startWindow();
+    const QStringList files = fillSlots();
+    showActive(m_window.get());
+    SlotWidget* slot = m_window->slotPanel().slotWidgets()[2];
+    click(slot, slot->rect().center(), Qt::RightButton);
+    QMenu* menu = openedMenu();
+    QVERIFY(menu);
+    QCOMPARE(menuEntries(*menu).first(), QStringLiteral("File &Details..."));
+    QVERIFY(chooseEntry(*menu, QStringLiteral("File &Details...")));
+    FileDetailsDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = m_window->findChild<FileDetailsDialog*>()));
+    QCOMPARE(dialog->lines().mid(0, 3),
+             (QStringList{"File: " + files[2], "Size: 16 bytes, fits", "Bank 3 of 4: 0x20-0x2F"}));
 }
 
 void tst_ChipChecks::hashList_unreadableGivesOneMessageAndTheWindowWorks()

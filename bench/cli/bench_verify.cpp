@@ -11,6 +11,7 @@
 // (QUORLIX_BENCH_ROUNDS, default 15). Layouts: 4 banks of 1 MiB and 16 banks of 256 KiB, warm files
 // in a temporary folder; without QUORLIX_BASELINE_CLI it is skipped.
 #include "BenchFolder.h"
+#include "BenchSettings.h"
 #include "Rounds.h"
 
 #include <QCoreApplication>
@@ -60,26 +61,14 @@ void prepareFiles()
     if (!workFolder().isValid() || !dump.open(QIODevice::WriteOnly))
         qFatal("cannot create the benchmark files");
     QByteArray bytes(kBankSize, Qt::Uninitialized);
-    QStringList labels;
     for (int i = 0; i < kBanks; ++i) {
         QRandomGenerator(quint32(i)).fillRange(reinterpret_cast<quint32*>(bytes.data()), kBankSize / 4);
         QFile bank(bankPath(i));
         if (!bank.open(QIODevice::WriteOnly) || bank.write(bytes) != kBankSize || dump.write(bytes) != kBankSize)
             qFatal("cannot write the benchmark files");
-        labels.append(QString::number(i));
     }
     dump.close();
-    QFile settings(workPath(QStringLiteral("settings.xml")));
-    if (!settings.open(QIODevice::WriteOnly))
-        qFatal("cannot write the settings");
-    settings.write(QStringLiteral("<Quorlix><settings><compilationPath>%APP</compilationPath><projectPath>%APP"
-                                  "</projectPath><startupMode>64</startupMode><epromModes><epromMode id=\"64\">"
-                                  "<description>64 x 4 MiB</description><binCount>64</binCount><binFileSize>%1"
-                                  "</binFileSize><switchDisplay>%2</switchDisplay></epromMode></epromModes>"
-                                  "</settings></Quorlix>")
-                       .arg(kBankSize)
-                       .arg(labels.join(u','))
-                       .toUtf8());
+    rounds::writeModeSettings(workPath(QStringLiteral("settings.xml")), kBanks, kBankSize, 64);
 }
 
 // Runs a shell command line; its wall-clock time in milliseconds, or -1 when it failed.
@@ -191,7 +180,6 @@ std::vector<std::string> prepare(int banks, qint32 bankSize)
         qFatal("cannot create the benchmark files");
     QByteArray bytes(bankSize, Qt::Uninitialized);
     QStringList files;
-    QStringList labels;
     for (int i = 0; i < banks; ++i) {
         QRandomGenerator(quint32(i)).fillRange(reinterpret_cast<quint32*>(bytes.data()), bankSize / 4);
         files.append(benchPath(prefix + QStringLiteral("bank%1.bin").arg(i)));
@@ -199,24 +187,13 @@ std::vector<std::string> prepare(int banks, qint32 bankSize)
         const QByteArray faulty = withFault(bytes, (i * 7 + 6) / banks);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bankSize || dump.write(faulty) != bankSize)
             qFatal("cannot write the benchmark files");
-        labels.append(QString::number(i));
     }
-    QFile settings(benchPath(prefix + QStringLiteral("settings.xml")));
-    if (!settings.open(QIODevice::WriteOnly))
-        qFatal("cannot write the settings");
-    settings.write(QStringLiteral("<Quorlix><settings><compilationPath>%APP</compilationPath><projectPath>%APP"
-                                  "</projectPath><startupMode>1</startupMode><epromModes><epromMode id=\"1\">"
-                                  "<description>bench</description><binCount>%1</binCount><binFileSize>%2"
-                                  "</binFileSize><switchDisplay>%3</switchDisplay></epromMode></epromModes>"
-                                  "</settings></Quorlix>")
-                       .arg(banks)
-                       .arg(bankSize)
-                       .arg(labels.join(u','))
-                       .toUtf8());
+    const QString settings = benchPath(prefix + QStringLiteral("settings.xml"));
+    rounds::writeModeSettings(settings, banks, bankSize);
     std::vector<std::string> lines;
     for (const QString& cli : {QStringLiteral(QUORLIX_CLI), qEnvironmentVariable("QUORLIX_BASELINE_CLI")}) {
         lines.push_back(QStringLiteral("'%1' verify '%2' --mode 1 %3 --settings '%4' > /dev/null; test $? -eq 1")
-                            .arg(cli, dump.fileName(), files.join(u' '), settings.fileName())
+                            .arg(cli, dump.fileName(), files.join(u' '), settings)
                             .toStdString());
     }
     return lines;
@@ -248,9 +225,5 @@ BENCHMARK(BM_DiagnosingVerify)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    rounds::printTable();
-    return 0;
+    return rounds::runBenchmarks(argc, argv);
 }

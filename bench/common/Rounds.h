@@ -132,4 +132,14 @@ inline void printTable()
     }
 }
 
+// Runs the benchmarks named on the command line (all by default) and prints the table.
+inline int runBenchmarks(int argc, char* argv[])
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printTable();
+    return 0;
+}
+
 }  // namespace rounds

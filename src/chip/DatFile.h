@@ -3,9 +3,20 @@
 #include "chip/Checksum.h"
 #include "core/Result.h"
 
+#include <QHash>
 #include <QJsonObject>
-#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class QIODevice;
+
+namespace pugi {
+class xml_node;
+}
 
 namespace quorlix {
 
@@ -34,7 +45,9 @@ struct DatMatch {
 };
 
 // A hash list in the Logiqx XML DAT format: datafile/game[@name]/rom[@name,@size,@crc,@sha1] (or
-// datafile/machine/rom); roms with status "nodump" are left out.
+// datafile/machine/rom); roms with status "nodump" are left out. Lists of millions of roms are common,
+// so the roms are kept as compact records (names in one UTF-8 block, each game name once) and found
+// through an index by size and CRC32; the XML document is dropped once read.
 class DatFile final {
 public:
     // Reads the list; why not, when it is not well-formed XML, has no datafile root, or has a rom
@@ -44,10 +57,45 @@ public:
     // Looks the bytes up by size and CRC32 (case does not matter in the list's hex), then by SHA-1.
     DatMatch match(const ChecksumResult& sum) const;
 
-    qsizetype romCount() const { return m_roms.size(); }
+    qsizetype romCount() const { return qsizetype(m_roms.size()); }
 
 private:
-    QList<DatRom> m_roms;
+    struct Key {
+        qint64 size = 0;
+        quint32 crc32 = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.size, key.crc32); }
+    };
+    struct Record {
+        Key key;
+        qsizetype nameStart = 0;  // in m_names
+        quint32 nameLength = 0;
+        quint32 game = 0;  // in m_games
+        bool hasSha1 = false;
+        bool machine = false;  // a rom of a machine element: those come after the roms of games
+        std::array<char, 20> sha1{};
+    };
+
+    // The list read in pieces, as long as it is of the plain shape and without faults.
+    static std::optional<DatFile> readInPieces(QIODevice& file);
+    // Adds the roms of the games and machines under root; why not, for a rom that is not usable.
+    std::optional<QString> readRoms(const pugi::xml_node& root, const QString& name);
+    void add(const DatRom& rom, bool machine);
+    void finish();
+    DatRom rom(const Record& record) const;
+
+    // The roms of one key, first and last, chained through m_next.
+    struct Chain {
+        quint32 first = 0;
+        quint32 last = 0;
+    };
+    static constexpr quint32 kNoRom = ~quint32(0);
+
+    std::vector<Record> m_roms;   // in the order they were read
+    std::vector<quint32> m_next;  // for each rom, the next one of its key, or kNoRom
+    QHash<Key, Chain> m_chains;   // the index by size and CRC32
+    QByteArray m_names;           // the roms' names, UTF-8, one after the other
+    QStringList m_games;          // each game's name, once for its roms in a row
 };
 
 }  // namespace quorlix

@@ -54,6 +54,7 @@ SlotWidget* SlotPanel::addSlot(double left, double top, SlotParts parts)
     auto* keyboard = new SlotKeyboard(slot);
     connect(keyboard, &SlotKeyboard::focused, this, &SlotPanel::scrollToSlot);
     connect(keyboard, &SlotKeyboard::picked, m_pick, &SlotPick::pick);
+    connect(slot, &SlotWidget::menuRequested, this, &SlotPanel::slotMenuRequested);
     m_slots.append(slot);
     return slot;
 }

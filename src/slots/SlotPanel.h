@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 
 class QFrame;
 class QScrollBar;
@@ -55,6 +56,10 @@ public:
     // The mode last applied; empty before the first.
     const EPROMMode& mode() const { return m_mode; }
     const QList<SlotWidget*>& slotWidgets() const { return m_slots; }
+
+signals:
+    // A slot asks for its menu at the global position at.
+    void slotMenuRequested(SlotWidget* slot, const QPoint& at);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

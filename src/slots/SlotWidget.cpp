@@ -3,11 +3,13 @@
 #include "core/PathText.h"
 #include "slots/SlotArtwork.h"
 #include "slots/SlotDrop.h"
+#include "widgets/ContextMenuKey.h"
 #include "widgets/Contrast.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SystemColors.h"
 
+#include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -126,6 +128,8 @@ void SlotWidget::makeParts()
     setSwitchPosition(m_switchPosition);
     setBankTip(m_bankTip);
     setBinFile(m_binFile);
+    // Shift+F10 opens the menu as the Menu key does; a slot takes the focus only once it shows.
+    new ContextMenuKey(this);
 }
 
 void SlotWidget::setSwitchPosition(const QString& label)
@@ -271,6 +275,17 @@ void SlotWidget::leaveEvent(QEvent*)
     // a button is held the window system holds the leave back until the release.
     if (!m_pressed)
         drawBorder(SlotLook::Normal);
+}
+
+void SlotWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu takes the pointer, so the release of the button that opened it goes to the menu:
+    // the press ends here. Once the menu has gone, the pointer's next enter or move shows the look.
+    if (m_pressed) {
+        m_pressed = false;
+        drawBorder(SlotLook::Normal);
+    }
+    emit menuRequested(this, event->globalPos());
 }
 
 void SlotWidget::mousePressEvent(QMouseEvent* event)

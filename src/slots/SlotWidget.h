@@ -57,6 +57,8 @@ signals:
     void mouseMoved(qint16 button, qint16 shift, float x, float y);
     void mouseOut(qint16 button, qint16 shift, float x, float y);
     void mouseUp(qint16 button, qint16 shift, float x, float y);
+    // A right-click, the Menu key or Shift+F10 asks for the slot's menu at the global position at.
+    void menuRequested(SlotWidget* slot, const QPoint& at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +68,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

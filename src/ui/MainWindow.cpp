@@ -8,9 +8,11 @@
 #include "compile/CompileSetup.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
+#include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
+#include "core/PathEncoding.h"
 #include "core/SettingsReader.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
@@ -20,7 +22,10 @@
 #include "projects/ProjectClock.h"
 #include "projects/ProjectCommands.h"
 #include "projects/ProjectFile.h"
+#include "projects/RecentProjects.h"
+#include "projects/RecentProjectsMenu.h"
 #include "slots/SlotLayout.h"
+#include "slots/SlotMenu.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/Artwork.h"
@@ -28,6 +33,7 @@
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
 #include "ui/VerifyDialog.h"
+#include "widgets/ContextMenuKey.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
 #include "widgets/MessageBox.h"
@@ -152,6 +158,7 @@ void MainWindow::createControls()
     m_slotFrame = frame(this, "fmBINS", QStringLiteral("Selected BINs"));
     place(m_slotFrame, m_twips, kSlotFrame);
     m_slots = new SlotPanel(m_slotFrame, m_twips);
+    connect(m_slots, &SlotPanel::slotMenuRequested, this, &MainWindow::onSlotMenuRequested);
 
     const QString projectInformation = QStringLiteral("Project Information");
     m_projectBox = filledBox(this, "Picture1");
@@ -181,6 +188,7 @@ void MainWindow::createControls()
     compileMenu->setObjectName(QStringLiteral("mnuCompile"));
     compileMenu->addAction(m_verifyAction);
     m_compileButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    new ContextMenuKey(m_compileButton);
     connect(m_compileButton, &QWidget::customContextMenuRequested, compileMenu,
             [this, compileMenu](const QPoint& at) { compileMenu->popup(m_compileButton->mapToGlobal(at)); });
     m_destinationEdit = new QLineEdit(this);
@@ -196,6 +204,9 @@ void MainWindow::createControls()
         commandButton(this, "cmdLoadProject", QStringLiteral("&Load Project"), QStringLiteral("Load a project"));
     place(m_loadProjectButton, m_twips, kLoadProject);
     connect(m_loadProjectButton, &QPushButton::clicked, this, &MainWindow::onLoadProjectClicked);
+    m_loadProjectButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_loadProjectButton, &QWidget::customContextMenuRequested, this, &MainWindow::onLoadProjectMenuRequested);
+    new ContextMenuKey(m_loadProjectButton);
     m_saveProjectButton =
         commandButton(this, "cmdSaveProject", QStringLiteral("Sa&ve Project"), QStringLiteral("Save project"));
     place(m_saveProjectButton, m_twips, kSaveProject);
@@ -529,6 +540,7 @@ void MainWindow::loadProject(const QString& projectFile, bool showInfo)
         return;
     }
     m_state.projectFile = projectFile;
+    RecentProjects::add(absolutePathOf(projectFile));
     reading.takeOver(m_state.project);
     if (reading.status != ProjectReadStatus::Read) {
         MessageBox::show(this, kProjectReadErrorMessage);
@@ -559,9 +571,31 @@ void MainWindow::showProjectInfo()
 
 void MainWindow::onLoadProjectClicked()
 {
-    const QString file = chooseProjectToLoad(this, m_state.projectPath);
-    if (!file.isEmpty())
-        loadProject(file, true);
+    openChosenProject(chooseProjectToLoad(this, m_state.projectPath));
+}
+
+void MainWindow::openChosenProject(const QString& projectFile)
+{
+    if (!projectFile.isEmpty())
+        loadProject(projectFile, true);
+}
+
+void MainWindow::onLoadProjectMenuRequested(const QPoint& at)
+{
+    RecentProjectsMenu* menu = RecentProjectsMenu::open(m_loadProjectButton, m_loadProjectButton->mapToGlobal(at));
+    connect(menu, &RecentProjectsMenu::projectChosen, this, &MainWindow::openChosenProject);
+}
+
+void MainWindow::onSlotMenuRequested(SlotWidget* slot, const QPoint& at)
+{
+    SlotMenu::open(
+        slot, at, [this](const QString& binFile) { return slotFileLocation(binFile); },
+        [this](SlotWidget* shown) { showFileDetails(m_slots->slotWidgets().indexOf(shown)); });
+}
+
+QByteArray MainWindow::slotFileLocation(const QString& binFile) const
+{
+    return encodePath(absolutePathOf(FileSystemService::platformPath(expandPathMappings(binFile))));
 }
 
 void MainWindow::onSaveProjectClicked()

@@ -27,6 +27,7 @@ class DatFile;
 class ExplorerPanel;
 class PictureBox;
 class SlotPanel;
+class SlotWidget;
 class StatusStripAnimation;
 class Tooltip;
 
@@ -122,6 +123,14 @@ private:
     bool modeSelected();
     void showProjectInfo();
     void onLoadProjectClicked();
+    // A project chosen to load, by the dialog of "Load Project" or from its menu: loaded as that
+    // command does; "" (a cancelled dialog) does nothing.
+    void openChosenProject(const QString& projectFile);
+    void onLoadProjectMenuRequested(const QPoint& at);
+    void onSlotMenuRequested(SlotWidget* slot, const QPoint& at);
+    // What the system opens for a slot's file as it is written: the path mappings expanded, from
+    // the working folder when it is relative.
+    QByteArray slotFileLocation(const QString& binFile) const;
     void onSaveProjectClicked();
     void onBrowseClicked();
     void onCompileClicked();

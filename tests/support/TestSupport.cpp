@@ -88,30 +88,6 @@ void doubleClick(QWidget* widget, const QPoint& at)
              "--delay", "40", "1"});
 }
 
-void click(QWidget* widget, const QPoint& at, Qt::MouseButton button)
-{
-    if (!onX()) {
-        QTest::mouseClick(widget, button, {}, at);
-        // Qt events sent to a widget make no context menu event of a right click: send it as the window would.
-        if (button == Qt::RightButton) {
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-            QApplication::sendEvent(widget, &menu);
-        }
-        return;
-    }
-    const QPoint global = widget->mapToGlobal(at);
-    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click",
-             button == Qt::RightButton ? "3" : "1"});
-}
-
-void pressKey(QWidget* window, const QString& xKey, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    if (onX())
-        xdotool({"key", xKey});
-    else
-        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key, modifiers);
-}
-
 void typeText(QWidget* window, const QString& text)
 {
     if (onX())
@@ -126,6 +102,109 @@ void pressEnter(QWidget* window)
         xdotool({"key", "Return"});
     else
         QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+}
+
+void click(QWidget* widget, const QPoint& at, Qt::MouseButton button)
+{
+    if (!onX()) {
+        QTest::mousePress(widget, button, {}, at);
+        if (button == Qt::RightButton) {
+            // What the window system sends after the press of that button; a menu it opens takes
+            // the release.
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+            QApplication::sendEvent(widget, &menu);
+        }
+        QWidget* popup = QApplication::activePopupWidget();
+        QWidget* released = popup && popup != widget ? popup : widget;
+        QTest::mouseRelease(released, button, {}, released->mapFromGlobal(widget->mapToGlobal(at)));
+        return;
+    }
+    const QPoint global = widget->mapToGlobal(at);
+    const QString number = button == Qt::RightButton ? QStringLiteral("3") : QStringLiteral("1");
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", number});
+}
+
+void pressKey(QWidget* window, const QString& xKey, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (onX()) {
+        xdotool({"key", xKey});
+        return;
+    }
+    QWidget* focused = window->focusWidget();
+    QTest::keyClick(focused, key, modifiers);
+    if (key == Qt::Key_Menu) {
+        // What the window systems send after that key.
+        const QPoint at = focused->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at), modifiers);
+        QApplication::sendEvent(focused, &menu);
+    }
+}
+
+void addContextMenuKeyRows()
+{
+    QTest::addColumn<QString>("xKey");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Shift+F10") << QStringLiteral("shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    QTest::newRow("Menu") << QStringLiteral("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+}
+
+void pressContextMenuKeyOfRow(QWidget* window)
+{
+    QFETCH(QString, xKey);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    pressKey(window, xKey, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+void showActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qFatal("the window did not become active");
+}
+
+QMenu* openedMenu()
+{
+    QMenu* menu = nullptr;
+    const bool opened = QTest::qWaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+    });
+    return opened ? menu : nullptr;
+}
+
+void closeOpenMenu()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return;
+    if (onX())
+        xdotool({"key", "Escape"});
+    else
+        QTest::keyClick(popup, Qt::Key_Escape);
+    if (!QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }))
+        popup->close();
+}
+
+QStringList menuEntries(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts.append(action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
+    return texts;
+}
+
+bool chooseEntry(QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text) {
+            click(&menu, menu.actionGeometry(action).center(), Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
 }
 
 QPalette darkPalette()

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
+#include <QMenu>
 #include <QString>
 #include <QtTest>
 
@@ -31,11 +32,28 @@ QByteArray readRawFile(const QByteArray& path);
 void doubleClick(QWidget* widget, const QPoint& at);
 void typeText(QWidget* window, const QString& text);
 void pressEnter(QWidget* window);
-// A click at a point of widget, with the left button or the right (which opens a context menu).
-void click(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
-// A key with modifiers pressed in the active window: xdotool's name for X ("ctrl+shift+v"), Qt's key for
-// Qt events to the focused widget of window.
-void pressKey(QWidget* window, const QString& xKey, Qt::Key key, Qt::KeyboardModifiers modifiers);
+// A click of button at a point of widget.
+void click(QWidget* widget, const QPoint& at, Qt::MouseButton button);
+// A key pressed with modifiers on the focused widget of window; xKey names the same key for xdotool
+// ("shift+F10", "Menu"). The Menu key reaches a window as the window system sends it only on X.
+void pressKey(QWidget* window, const QString& xKey, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The rows of the keys that open a focused widget's context menu: Shift+F10 and Menu; and the
+// press of a row's key on the focused widget of window.
+void addContextMenuKeyRows();
+void pressContextMenuKeyOfRow(QWidget* window);
+// Shows window and waits until it is active; the test run ends when it does not become so.
+void showActive(QWidget* window);
+
+// The menu that has opened as the active popup, once it shows (waited for with a bound); nullptr
+// when none opens.
+QMenu* openedMenu();
+// The texts of a menu's entries, each disabled one followed by " (disabled)".
+QStringList menuEntries(const QMenu& menu);
+// Closes the open menu, if any, with Escape as a user does, and waits until it has gone.
+void closeOpenMenu();
+// Chooses the entry of an open menu by a click on it; false when the menu has no such entry.
+bool chooseEntry(QMenu& menu, const QString& text);
 
 // Takes every message box shown while it lives, records it and answers it: OK for a message, and
 // the queued answers, or else No, for a question.
