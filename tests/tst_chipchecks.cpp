@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <numeric>
+
 using namespace quorlix;
 
 namespace {
@@ -32,18 +34,17 @@ namespace {
 constexpr int kBankSize = 16;
 constexpr int kBigBankSize = 3 * 1024 * 1024;  // two of them make a dump that shows a progress bar
 
-// Bank i of the test mode: i*16+1 .. i*16+16, so that no bank is blank and the banks differ.
-QByteArray bank(int index)
+// The image of the test mode: the bytes 1 to 64, so that no bank is blank and the banks differ.
+QByteArray image()
 {
-    QByteArray bytes;
-    for (int k = 0; k < kBankSize; ++k)
-        bytes.append(char(index * kBankSize + k + 1));
+    QByteArray bytes(4 * kBankSize, 0);
+    std::iota(bytes.begin(), bytes.end(), char(1));
     return bytes;
 }
 
-QByteArray image()
+QByteArray bank(int index)
 {
-    return bank(0) + bank(1) + bank(2) + bank(3);
+    return image().mid(index * kBankSize, kBankSize);
 }
 
 QByteArray swappedWords(QByteArray bytes)

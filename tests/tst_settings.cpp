@@ -50,6 +50,7 @@ private slots:
     void wrongRoot_failsAtFirstLookup();
     void datFile_isReadAsThePathsOfTheSettingsAre_data();
     void datFile_isReadAsThePathsOfTheSettingsAre();
+    void datFile_relativeToSettingsNamedFromTheWorkingFolder();
     void integerText_data();
     void integerText();
     void numberText_data();
@@ -289,6 +290,18 @@ void tst_Settings::datFile_isReadAsThePathsOfTheSettingsAre()
     const Settings plain = readSettings(fixturePath(QStringLiteral("settings/good.xml")), kProgramFolder);
     QCOMPARE(settings.modes, plain.modes);
     QCOMPARE(describe(settings.pathMappings), describe(plain.pathMappings));
+}
+
+void tst_Settings::datFile_relativeToSettingsNamedFromTheWorkingFolder()
+{
+    writeFile(m_dir.path(), QStringLiteral("dat.xml"),
+              fixtureWith(QStringLiteral("settings/good.xml"),
+                          {{QStringLiteral("</settings>"), QStringLiteral("<datFile>arcade.dat</datFile></settings>")}}));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const Settings settings = readSettings(QStringLiteral("dat.xml"), kProgramFolder);
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(settings.datFile, m_dir.filePath(QStringLiteral("arcade.dat")));
 }
 
 void tst_Settings::integerText_data()

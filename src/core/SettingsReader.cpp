@@ -48,7 +48,8 @@ QString datFilePath(const pugi::xml_document& document, const QString& settingsF
         return {};
     const QString path = FileSystemService::platformPath(
         expandHomePrefix(expandPathMappings(text, settings.pathMappings), QDir::homePath()));
-    return path.startsWith(u'/') ? path : parentFolderOf(settingsFile) + u'/' + path;
+    // Named from the working folder, the settings file's folder is taken now, while it is that one.
+    return path.startsWith(u'/') ? path : parentFolderOf(absolutePathOf(settingsFile)) + u'/' + path;
 }
 
 // Reads the values in file order and stops at the first one missing or bad.
