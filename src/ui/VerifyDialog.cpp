@@ -78,7 +78,7 @@ VerifyDialog::VerifyDialog(QWidget* mainWindow, const VerifyRequest& request, st
     connect(m_close, &QPushButton::clicked, this, &VerifyDialog::reject);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
-    resize(640, 300);
+    resize(600, 230);
 
     connect(&m_watcher, &QFutureWatcher<Result<VerifyOutcome>>::finished, this, &VerifyDialog::onFinished);
     connect(&m_progressTimer, &QTimer::timeout, this, &VerifyDialog::showProgress);
