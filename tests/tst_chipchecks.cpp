@@ -112,6 +112,7 @@ private slots:
     void verifyDialog_showsWhatVerifyPrintsRowByRow();
     void verify_refusesAsVerifyDoes_data();
     void verify_refusesAsVerifyDoes();
+    void verify_refusesAnEmptySlotAsVerifyOfAProjectDoes();
     void verify_withoutAMode_asksForOneFirst();
     void verify_cancelledWorkStopsAtTheNextBlock();
     void verifyDialog_bigDumpShowsProgressAndClosesWhileRunning();
@@ -316,6 +317,29 @@ void tst_ChipChecks::verify_refusesAsVerifyDoes()
     QVERIFY(!m_window->findChild<VerifyDialog*>());
 }
 
+void tst_ChipChecks::verify_refusesAnEmptySlotAsVerifyOfAProjectDoes()
+{
+    startWindow();
+    QStringList files = fillSlots();
+    files[2].clear();
+    m_window->slotPanel().slotWidgets()[2]->clear();
+    ProjectXml project;
+    project.epromMode = 4;
+    project.binFiles = files;
+    const QString projectFile = writeFile(m_folder->path(), QStringLiteral("p.xml"), project.toXml());
+    const QString dumpPath = writeFile(m_folder->path(), QStringLiteral("dump.bin"), image());
+    const CliRun cli = runCliInProcess(
+        {"verify", dumpPath, projectFile, "--settings", path(QStringLiteral("settings.xml"))}, m_folder->path());
+    QCOMPARE(cli.status, CliStatus::Failed);
+
+    MessageRecorder messages;
+    answerFileDialog(dumpPath);
+    m_window->verifyChipDump();
+    QCOMPARE(messages.texts(),
+             QStringList{"BIN File Missing: 2\r\nCannot Find: \r\nPlease verify that this file exists."});
+    QCOMPARE(messages.texts().first().replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + u'\n', cli.err.mid(13));
+}
+
 void tst_ChipChecks::verify_withoutAMode_asksForOneFirst()
 {
     SettingsXml settings;
@@ -363,7 +387,9 @@ void tst_ChipChecks::verifyDialog_bigDumpShowsProgressAndClosesWhileRunning()
     auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("prgVerify"));
     // No event has run since: the dialog cannot have taken the result yet.
     QVERIFY(!bar->isHidden());
-    dialog->close();
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdClose"));
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
     QTRY_VERIFY(dialog.isNull());
 
     // Left to finish, the same dump matches and the bar is gone.

@@ -294,9 +294,10 @@ void tst_Settings::datFile_isReadAsThePathsOfTheSettingsAre()
 
 void tst_Settings::datFile_relativeToSettingsNamedFromTheWorkingFolder()
 {
-    writeFile(m_dir.path(), QStringLiteral("dat.xml"),
-              fixtureWith(QStringLiteral("settings/good.xml"),
-                          {{QStringLiteral("</settings>"), QStringLiteral("<datFile>arcade.dat</datFile></settings>")}}));
+    writeFile(
+        m_dir.path(), QStringLiteral("dat.xml"),
+        fixtureWith(QStringLiteral("settings/good.xml"),
+                    {{QStringLiteral("</settings>"), QStringLiteral("<datFile>arcade.dat</datFile></settings>")}}));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir.path()));
     const Settings settings = readSettings(QStringLiteral("dat.xml"), kProgramFolder);
