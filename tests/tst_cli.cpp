@@ -648,8 +648,8 @@ private slots:
     {
         const CliRun run = cli(withSettings({QStringLiteral("modes")}));
         QCOMPARE(run.status, CliStatus::Done);
-        QCOMPARE(run.out, QStringLiteral("1\tTest: 3 x 4 bytes\t3\t4\tON/OFF,ON/OFF,*\n"
-                                         "2\tTest: 2 x 9 MiB\t2\t9437184\tlow,high\n"));
+        QCOMPARE(run.out, QStringLiteral("1\tTest: 3 x 4 bytes\t3\t4\tON/OFF,ON/OFF,*\t-\t-\n"
+                                         "2\tTest: 2 x 9 MiB\t2\t9437184\tlow,high\t-\t-\n"));
 
         const QJsonObject json =
             QJsonDocument::fromJson(cli(withSettings({QStringLiteral("modes"), QStringLiteral("--json")})).out.toUtf8())

@@ -48,6 +48,11 @@ public:
             return m_real->commit();
         return unexpected(QStringLiteral("Device or resource busy"));
     }
+    Result<void> syncData() override { return m_real->syncData(); }
+    Result<void> stage() override { return m_real->stage(); }
+    Result<void> restoreOld() override { return m_real->restoreOld(); }
+    Result<void> syncPlaced() override { return m_real->syncPlaced(); }
+    void releaseOld() override { m_real->releaseOld(); }
 
 private:
     std::unique_ptr<ImageTarget> m_real;
@@ -159,6 +164,9 @@ private slots:
     void createFolderPath();
     void padByte_data();
     void padByte();
+    void laidOutImage_takesWritesOfAnySize_data();
+    void laidOutImage_takesWritesOfAnySize();
+    void laidOutImages_failingChip_leavesEveryEarlierImage();
     void nonUtf8SlotFile_isCompiled();
     void findModeById_data();
     void findModeById();
@@ -634,6 +642,71 @@ void tst_Compile::padByte()
     QCOMPARE(feedback.messages.size(), written ? 0 : 1);
     if (written)
         QCOMPARE(feedback.fileValues.last(), 5);
+}
+
+void tst_Compile::laidOutImage_takesWritesOfAnySize_data()
+{
+    // A padded slot comes in writes of its file's length and then of the padding: rounds over the
+    // chips that two writes make up.
+    QTest::addColumn<QByteArray>("slot1");
+    QTest::addColumn<bool>("byteSwap");
+    QTest::addColumn<QString>("interleave");
+    QTest::addColumn<QList<QByteArray>>("images");
+    QTest::newRow("swap, 1 byte and 3 of padding")
+        << QByteArray::fromHex("11") << true << ""
+        << QList<QByteArray>{QByteArray::fromHex("01000302EE11EEEE21202322")};
+    QTest::newRow("4x8, 3 bytes and 1 of padding")
+        << QByteArray::fromHex("111213") << false << "4x8"
+        << QList<QByteArray>{QByteArray::fromHex("001120"), QByteArray::fromHex("011221"),
+                             QByteArray::fromHex("021322"), QByteArray::fromHex("03EE23")};
+    QTest::newRow("2x16 swapped, 1 byte and 3 of padding")
+        << QByteArray::fromHex("11") << true << "2x16"
+        << QList<QByteArray>{QByteArray::fromHex("0100EE112120"), QByteArray::fromHex("0302EEEE2322")};
+}
+
+void tst_Compile::laidOutImage_takesWritesOfAnySize()
+{
+    QFETCH(QByteArray, slot1);
+    QFETCH(bool, byteSwap);
+    QFETCH(QString, interleave);
+    QFETCH(QList<QByteArray>, images);
+    writeFile(m_dir->path(), QStringLiteral("b.bin"), slot1);
+    CompileRequest compile = request({"a.bin", "b.bin", "c.bin"}, 3, QStringLiteral("{dir}/rom.bin"));
+    compile.padByte = quint8(0xEE);
+    compile.layout = {byteSwap, interleave.isEmpty() ? Interleave::None : *interleaveFromName(interleave)};
+    RecordingFeedback feedback;
+    QVERIFY(feedback.record(CompileEngine(feedback).compile(compile)));
+    const std::map<QString, QByteArray> files = snapshot(m_dir->path());
+    for (qsizetype chip = 0; chip < images.size(); ++chip)
+        QCOMPARE(files.at(chipImagePath(QStringLiteral("rom.bin"), int(chip) + 1, int(images.size()))), images[chip]);
+    QCOMPARE(files.count(QStringLiteral("rom.bin")), images.size() == 1 ? 1u : 0u);
+    // The bars count over the whole image, every chip's part of it: the slots, and each slot's bytes.
+    QCOMPARE(feedback.totalMax, 2);
+    QCOMPARE(feedback.totalValues.last(), 2);
+    QCOMPARE(feedback.fileValues.last(), 5);
+}
+
+void tst_Compile::laidOutImages_failingChip_leavesEveryEarlierImage()
+{
+    // The second chip's image cannot take its place: the first chip's old image is put back, and the
+    // message names the second.
+    writeFile(m_dir->path(), QStringLiteral("rom-1.bin"), "old one");
+    writeFile(m_dir->path(), QStringLiteral("rom-2.bin"), "old two");
+    CompileRequest compile = request({"a.bin", "b.bin"}, 2, QStringLiteral("{dir}/rom.bin"));
+    compile.layout = {false, Interleave::TwoByEight};
+    RecordingFeedback feedback;
+    const auto openTarget = [](const QString& path) -> std::unique_ptr<ImageTarget> {
+        return std::make_unique<FailingTarget>(path, 1000, path.endsWith(QLatin1String("-2.bin")));
+    };
+    const Result<CompileReport, CompileFailure> compiled = CompileEngine(feedback, openTarget).compile(compile);
+    QVERIFY(!compiled);
+    QCOMPARE(compiled.error().kind, CompileFailureKind::ImageNotReplaced);
+    QCOMPARE(compiled.error().path, path(QStringLiteral("rom-2.bin")));
+    const std::map<QString, QByteArray> files = snapshot(m_dir->path());
+    QCOMPARE(files.at(QStringLiteral("rom-1.bin")), QByteArray("old one"));
+    QCOMPARE(files.at(QStringLiteral("rom-2.bin")), QByteArray("old two"));
+    QCOMPARE(std::count_if(files.begin(), files.end(), [](const auto& file) { return file.first.startsWith(u'.'); }),
+             0);
 }
 
 void tst_Compile::nonUtf8SlotFile_isCompiled()

@@ -7,6 +7,7 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,10 +24,16 @@ QByteArray settings()
 {
     SettingsXml settings;
     settings.compilationPath = QStringLiteral("%APP/Images");
-    settings.modes = {{1, QStringLiteral("Two"), 2, 4, QStringLiteral("00,01")}};
+    settings.modes = {{1, QStringLiteral("Two"), 2, 4, QStringLiteral("00,01")},
+                      {2, QStringLiteral("Two, byte-swapped"), 2, 4, QStringLiteral("00,01")},
+                      {3, QStringLiteral("Two, on two chips"), 2, 4, QStringLiteral("00,01")},
+                      {4, QStringLiteral("Two odd ones, byte-swapped"), 2, 3, QStringLiteral("00,01")}};
     settings.customPaths = {{QStringLiteral("%ROMS"), QStringLiteral("%APP\\roms")},
                             {QStringLiteral("%OUT"), QStringLiteral("%ROMS\\out")}};
-    return settings.toXml();
+    return settings.toXml()
+        .replace("<epromMode id=\"2\">", "<epromMode id=\"2\"><byteSwap>1</byteSwap>")
+        .replace("<epromMode id=\"3\">", "<epromMode id=\"3\"><interleave>2x8</interleave>")
+        .replace("<epromMode id=\"4\">", "<epromMode id=\"4\"><byteSwap>1</byteSwap>");
 }
 
 }  // namespace
@@ -39,6 +46,8 @@ private slots:
     void cleanup();
     void compileEndingInMessage_returnsStripAndButton();
     void compile_writesImageIntoCompilationFolder();
+    void compile_followsTheModesLayout_data();
+    void compile_followsTheModesLayout();
     void doubleClickOnWindowSurface_restoresStartSize();
     void compile_refusesDestination_data();
     void compile_refusesDestination();
@@ -114,6 +123,57 @@ void tst_CompileCommand::compile_writesImageIntoCompilationFolder()
     QCOMPARE(messages.texts(), QStringList{"The path specified: '" + m_folder->path()
                                            + "/Images' does not exist.  Do you want to create it?"});
     QCOMPARE(readAll(m_folder->filePath(QStringLiteral("Images/image.bin"))), QByteArray::fromHex("0001020310111213"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("lblAddingFileName"))->text(),
+             QStringLiteral("Adding: b.bin"));
+    waitUntilStripHidden();
+}
+
+void tst_CompileCommand::compile_followsTheModesLayout_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("images");
+    QTest::addColumn<QList<QByteArray>>("bytes");
+    QTest::newRow("byteSwap") << 2 << QStringList{"image.bin"}
+                              << QList<QByteArray>{QByteArray::fromHex("0100030211101312")};
+    QTest::newRow("byteSwap of an odd slot size: refused") << 4 << QStringList{} << QList<QByteArray>{};
+    QTest::newRow("interleave 2x8") << 3 << QStringList{"image-1.bin", "image-2.bin"}
+                                    << QList<QByteArray>{QByteArray::fromHex("00021012"),
+                                                         QByteArray::fromHex("01031113")};
+}
+
+void tst_CompileCommand::compile_followsTheModesLayout()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, images);
+    QFETCH(QList<QByteArray>, bytes);
+    MessageRecorder messages;
+    messages.answerQuestionsWith(MessageAnswer::Yes);
+    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    while (selector->currentIndex() < mode - 1)
+        QTest::keyClick(selector, Qt::Key_Down);
+    QCOMPARE(m_window->currentMode().id, mode);
+    const QList<SlotWidget*>& controls = m_window->slotPanel().slotWidgets();
+    const qsizetype size = m_window->currentMode().binFileSize;
+    controls[0]->setBinFile(
+        writeFile(m_folder->path(), QStringLiteral("a.bin"), QByteArray::fromHex("00010203").left(size)));
+    controls[1]->setBinFile(
+        writeFile(m_folder->path(), QStringLiteral("b.bin"), QByteArray::fromHex("10111213").left(size)));
+    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("image.bin"));
+
+    compileButton()->click();
+
+    if (images.isEmpty()) {
+        QCOMPARE(messages.texts(), QStringList{"The slots of this EPROM mode are 3 bytes long, an odd size: the byte "
+                                               "swap works on 16-bit words.  Nothing was written."});
+        QVERIFY(!QDir(m_folder->filePath(QStringLiteral("Images"))).exists());
+        waitUntilStripHidden();
+        return;
+    }
+    QCOMPARE(messages.texts().size(), 1);  // only the question for the folder
+    QCOMPARE(QDir(m_folder->filePath(QStringLiteral("Images"))).entryList(QDir::Files | QDir::Hidden), images);
+    for (qsizetype i = 0; i < images.size(); ++i)
+        QCOMPARE(readAll(m_folder->filePath(QStringLiteral("Images/") + images[i])), bytes[i]);
+    // The strip counted over the whole image: the last slot was added, into every chip's image.
     QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("lblAddingFileName"))->text(),
              QStringLiteral("Adding: b.bin"));
     waitUntilStripHidden();

@@ -288,6 +288,8 @@ void tst_Install::bashCompletion_completesTheCommandLine_data()
         << QStringList{"quorlix-cli", "checksum", "--"} << QStringList{"--dat", "--help", "--json", "--quiet", "--sum"};
     QTest::newRow("formats") << QStringList{"quorlix-cli", "compile", "--format", ""}
                              << QStringList{"binary", "ihex", "srec"};
+    QTest::newRow("interleaves") << QStringList{"quorlix-cli", "compile", "--interleave", "2"}
+                                 << QStringList{"2x16", "2x8"};
     QTest::newRow("sum kinds") << QStringList{"quorlix-cli", "checksum", "--sum", ""}
                                << QStringList{"byte16", "byte32", "word16be", "word16le"};
     QTest::newRow("word sum kinds") << QStringList{"quorlix-cli", "verify", "--sum", "=", "word"}

@@ -2,7 +2,8 @@
 // replacing an image, a split --force replacing its banks and a project save is killed by strace at
 // the Nth call of one system call (N = 1, 2, ... for every system call the run makes, until a run
 // ends without being killed), and every destination is then byte for byte its old or its new file.
-// The hidden leftovers of the killed runs are gone after each run that ends normally.
+// The hidden leftovers of the killed runs are gone after each run that ends normally. Chip images put
+// in place together are each whole, but a kill between their renames leaves some new and some old.
 #include "TestSupport.h"
 
 #include <QDir>
@@ -136,6 +137,22 @@ void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile_data()
                                                                "{in}/s1.bin",
                                                                "{in}/s2.bin",
                                                                "{in}/s3.bin"};
+    // Killed between the two chips' renames, one chip has its new image and the other its old: each
+    // is whole, and the signal handler cannot run for SIGKILL to put the first one back.
+    QTest::newRow("compile replacing two chips' images") << QStringList{QStringLiteral(QUORLIX_CLI),
+                                                                        "compile",
+                                                                        "--mode",
+                                                                        "1",
+                                                                        "--interleave",
+                                                                        "2x8",
+                                                                        "--output",
+                                                                        "{out}/image.img",
+                                                                        "--settings",
+                                                                        settings,
+                                                                        "{in}/s0.bin",
+                                                                        "{in}/s1.bin",
+                                                                        "{in}/s2.bin",
+                                                                        "{in}/s3.bin"};
     QTest::newRow("split --force replacing banks") << QStringList{QStringLiteral(QUORLIX_CLI),
                                                                   "split",
                                                                   "{in}/image.img",

@@ -53,6 +53,8 @@ private slots:
     void init();
     void injectedFault_neverLosesTheOldFile_data();
     void injectedFault_neverLosesTheOldFile();
+    void injectedFault_keepsEveryChipsOldImage_data();
+    void injectedFault_keepsEveryChipsOldImage();
     void signalDuringWrite_leavesNoTemporaryFile_data();
     void signalDuringWrite_leavesNoTemporaryFile();
     void earlyWriteBackFailure_isReported_data();
@@ -130,7 +132,13 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
     QProcess process;
     process.setProcessEnvironment(environment);
     const QStringList settings{QStringLiteral("--settings"), inFolder() + QStringLiteral("/settings.xml")};
-    if (tool == QLatin1String("compile"))
+    if (tool == QLatin1String("interleave"))  // one image per chip, 2x8, beside the target
+        process.start(
+            QStringLiteral(QUORLIX_CLI),
+            QStringList{QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"), QStringLiteral("--output"),
+                        target, QStringLiteral("--interleave"), QStringLiteral("2x8")}
+                + settings);
+    else if (tool == QLatin1String("compile"))
         process.start(QStringLiteral(QUORLIX_CLI),
                       QStringList{QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"),
                                   QStringLiteral("--output"), target}
@@ -238,15 +246,94 @@ void tst_SafeWrite::injectedFault_neverLosesTheOldFile()
         QVERIFY(points > 0);  // every call of the write takes part (no link without O_TMPFILE nor old file)
 }
 
+void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("unnamedTemporary");
+    QTest::addColumn<bool>("withOld");
+    for (const QString call : {"openat", "write", "fdatasync", "fsync", "close", "linkat", "rename"}) {
+        QTest::newRow(qPrintable(call)) << call << true << true;
+        QTest::newRow(qPrintable(call + " named temporary")) << call << false << true;
+        QTest::newRow(qPrintable(call + " no old images")) << call << true << false;
+    }
+}
+
+void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage()
+{
+    // Both chips' images are put in place or neither: a failure of the second (its rename, say)
+    // after the first took its place puts the first chip's old image back.
+    QFETCH(QString, call);
+    QFETCH(bool, unnamedTemporary);
+    QFETCH(bool, withOld);
+    const QString target = outFolder() + QStringLiteral("/rom.bin");
+    const QStringList chips{QStringLiteral("rom-1.bin"), QStringLiteral("rom-2.bin")};
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
+    if (!unnamedTemporary)
+        faults.insert(QStringLiteral("QUORLIX_FAULT_NO_TMPFILE"), QStringLiteral("1"));
+    QByteArray lanes[2];
+    for (qsizetype i = 0; i < kImage.size(); ++i)
+        lanes[i % 2] += kImage[i];
+
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 100, "the runs never end");
+        prepare(target, false);
+        for (const QString& chip : withOld ? chips : QStringList{})
+            writeFile(outFolder(), chip, kOldBytes + chip.toLatin1());
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(QStringLiteral("interleave"), target, faults);
+        QVERIFY2(!outcome.crashed, qPrintable(QStringLiteral("N=%1").arg(n)));
+        const QStringList left = QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (!outcome.injected) {
+            QCOMPARE(left, chips);
+            QCOMPARE(outcome.exitCode, 0);
+            QVERIFY(readAll(outFolder() + QStringLiteral("/rom-1.bin")) == lanes[0]);
+            QVERIFY(readAll(outFolder() + QStringLiteral("/rom-2.bin")) == lanes[1]);
+            break;
+        }
+        ++points;
+        const QString at = QStringLiteral("%1 #%2: %3").arg(call).arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        // Once every image is in place, the close of an old file's read-only lock changes no byte:
+        // the compile is done, with every chip's new image.
+        if (outcome.exitCode == 0 && call == QLatin1String("close")) {
+            QCOMPARE(left, chips);
+            QVERIFY2(readAll(outFolder() + QStringLiteral("/rom-1.bin")) == lanes[0], qPrintable(at));
+            QVERIFY2(readAll(outFolder() + QStringLiteral("/rom-2.bin")) == lanes[1], qPrintable(at));
+            continue;
+        }
+        QVERIFY2(outcome.exitCode != 0, qPrintable(at));
+        QVERIFY2(outcome.err.contains("Input/output error"), qPrintable(at));
+        // Nothing else is left: no temporary file, no second name; without old images, no new one.
+        QVERIFY2(left == (withOld ? chips : QStringList{}), qPrintable(at + left.join(u' ')));
+        for (const QString& chip : withOld ? chips : QStringList{})
+            QVERIFY2(readAll(outFolder() + u'/' + chip) == kOldBytes + chip.toLatin1(), qPrintable(at + u' ' + chip));
+    }
+    qInfo("%s: %d points, every chip's old image intact in all", QTest::currentDataTag(), points);
+    QVERIFY(points > 0);
+}
+
 void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile_data()
 {
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<bool>("unnamedTemporary");
-    QTest::newRow("SIGTERM at write, named temporary") << "write" << SIGTERM << false;
-    QTest::newRow("SIGINT at write, named temporary") << "write" << SIGINT << false;
-    QTest::newRow("SIGTERM at rename") << "rename" << SIGTERM << true;
-    QTest::newRow("SIGTERM at rename, named temporary") << "rename" << SIGTERM << false;
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("n");
+    QTest::newRow("SIGTERM at write, named temporary") << "write" << SIGTERM << false << "compile" << 1;
+    QTest::newRow("SIGINT at write, named temporary") << "write" << SIGINT << false << "compile" << 1;
+    QTest::newRow("SIGTERM at rename") << "rename" << SIGTERM << true << "compile" << 1;
+    QTest::newRow("SIGTERM at rename, named temporary") << "rename" << SIGTERM << false << "compile" << 1;
+    // Two chips' images: the second's rename comes after the first took its place, which the signal
+    // then gives back to the first chip's old image.
+    for (const int n : {1, 2})
+        QTest::newRow(qPrintable(QStringLiteral("SIGTERM at chip rename %1").arg(n)))
+            << "rename" << SIGTERM << true << "interleave" << n;
+    QTest::newRow("SIGINT at the second chip's rename, named temporary")
+        << "rename" << SIGINT << false << "interleave" << 2;
+    QTest::newRow("SIGTERM at the second chip's write, named temporary")
+        << "write" << SIGTERM << false << "interleave" << 2;
 }
 
 void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile()
@@ -254,22 +341,35 @@ void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile()
     QFETCH(QString, call);
     QFETCH(int, signalNumber);
     QFETCH(bool, unnamedTemporary);
+    QFETCH(QString, tool);
+    QFETCH(int, n);
 
     const QString target = outFolder() + QStringLiteral("/image.bin");
     prepare(target, true);
+    const QStringList chips{QStringLiteral("image-1.bin"), QStringLiteral("image-2.bin")};
+    const QStringList images = tool == QLatin1String("interleave") ? chips : QStringList{"image.bin"};
+    if (tool == QLatin1String("interleave")) {
+        QFile::remove(target);
+        for (const QString& chip : chips)
+            writeFile(outFolder(), chip, kOldBytes + chip.toLatin1());
+    }
     QProcessEnvironment faults;
     faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
-    faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
     faults.insert(QStringLiteral("QUORLIX_FAULT_SIGNAL"), QString::number(signalNumber));
     if (!unnamedTemporary)
         faults.insert(QStringLiteral("QUORLIX_FAULT_NO_TMPFILE"), QStringLiteral("1"));
-    const Outcome outcome = run(QStringLiteral("compile"), target, faults);
+    const Outcome outcome = run(tool, target, faults);
 
     QVERIFY(outcome.injected);
     QVERIFY(outcome.crashed);  // ended by the signal, as without the handler
-    QCOMPARE(readAll(target), kOldBytes);
-    QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"image.bin"});
+    if (tool == QLatin1String("interleave")) {
+        for (const QString& chip : chips)
+            QCOMPARE(readAll(outFolder() + u'/' + chip), kOldBytes + chip.toLatin1());
+    } else {
+        QCOMPARE(readAll(target), kOldBytes);
+    }
+    QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), images);
 }
 
 void tst_SafeWrite::earlyWriteBackFailure_isReported_data()

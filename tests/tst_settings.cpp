@@ -44,6 +44,8 @@ private slots:
     void goodFile_readsEveryValue();
     void partialRead_keepsWhatCameBefore_data();
     void partialRead_keepsWhatCameBefore();
+    void modeLayout_readsOptionalElements_data();
+    void modeLayout_readsOptionalElements();
     void unloadableFile_readsNothing_data();
     void unloadableFile_readsNothing();
     void utf16File_reads();
@@ -206,6 +208,61 @@ void tst_Settings::partialRead_keepsWhatCameBefore()
     // Records of modes that were not read whole stay empty.
     for (qsizetype i = listedModes; i < settings.modes.size(); ++i)
         QCOMPARE(settings.modes[i], EPROMMode{});
+}
+
+void tst_Settings::modeLayout_readsOptionalElements_data()
+{
+    // Each row adds elements to mode 2 of good.xml: an element name and its text, "|"-separated pairs.
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<int>("listedModes");
+    QTest::addColumn<bool>("byteSwap");
+    QTest::addColumn<QString>("interleave");
+
+    QTest::newRow("neither: as before") << "" << true << 3 << false << "";
+    QTest::newRow("byteSwap 1") << "byteSwap=1" << true << 3 << true << "";
+    QTest::newRow("byteSwap 0") << "byteSwap=0" << true << 3 << false << "";
+    QTest::newRow("byteSwap read as a number") << "byteSwap= 2.0 " << true << 3 << true << "";
+    QTest::newRow("byteSwap rounding to 0") << "byteSwap=0.4" << true << 3 << false << "";
+    QTest::newRow("byteSwap not a number") << "byteSwap=yes" << false << 1 << false << "";
+    QTest::newRow("byteSwap empty") << "byteSwap=" << false << 1 << false << "";
+    QTest::newRow("interleave 2x8") << "interleave=2x8" << true << 3 << false << "2x8";
+    QTest::newRow("interleave 2x16 with blanks") << "interleave= 2x16 " << true << 3 << false << "2x16";
+    QTest::newRow("interleave 4x8 and byteSwap") << "interleave=4x8|byteSwap=1" << true << 3 << true << "4x8";
+    QTest::newRow("interleave of another width") << "interleave=3x8" << false << 1 << false << "";
+    QTest::newRow("interleave in capitals") << "interleave=2X8" << false << 1 << false << "";
+    QTest::newRow("interleave empty") << "interleave=" << false << 1 << false << "";
+    QTest::newRow("an element of a later program is ignored") << "burnSpeed=fast" << true << 3 << false << "";
+}
+
+void tst_Settings::modeLayout_readsOptionalElements()
+{
+    QFETCH(QString, added);
+    pugi::xml_document document;
+    QVERIFY(document.load_file(QFile::encodeName(fixturePath(QStringLiteral("settings/good.xml"))).constData()));
+    pugi::xml_node mode = document.select_node("/Quorlix/settings/epromModes/epromMode[2]").node();
+    for (const QString& pair : added.split(u'|', Qt::SkipEmptyParts)) {
+        const qsizetype equals = pair.indexOf(u'=');
+        mode.append_child(pair.left(equals).toUtf8().constData()).text().set(pair.mid(equals + 1).toUtf8().constData());
+    }
+    const QString file = m_dir.filePath(QStringLiteral("layout.xml"));
+    QVERIFY(document.save_file(QFile::encodeName(file).constData()));
+
+    const Settings settings = readSettings(file, kProgramFolder);
+
+    QFETCH(bool, complete);
+    QFETCH(int, listedModes);
+    QFETCH(bool, byteSwap);
+    QFETCH(QString, interleave);
+    QCOMPARE(settings.outcome, complete ? Settings::Outcome::Read : Settings::Outcome::ReadError);
+    QCOMPARE(settings.listedModes, listedModes);
+    if (complete) {
+        QCOMPARE(settings.modes[1].byteSwap, byteSwap);
+        QCOMPARE(interleaveName(settings.modes[1].interleave), interleave);
+        QCOMPARE(settings.modes[0].layout(), ByteLayout{});
+    } else {
+        QCOMPARE(settings.modes[1], EPROMMode{});
+    }
 }
 
 void tst_Settings::unloadableFile_readsNothing_data()

@@ -7,6 +7,7 @@
 // the engine with no feedback at all, to show what the window's events cost, and a third the engine
 // with the command-line companion's checksum target; each reports how much of its time is the
 // target's commit (the sync and the rename).
+// Another runs the engine through each byte layout (swap, interleaves) against the plain compile.
 // A last benchmark runs the whole compile command on a stand-in for the main window (the strip
 // sliding in, the compile with its bars, the strip sliding out) and reports where its time goes.
 // The data goes to a temporary folder under QUORLIX_BENCH_DIR or the system's temporary folder (a
@@ -325,6 +326,42 @@ void BM_ChecksumCompileVsCatSync(benchmark::State& state)
                                rounds::median(commits) * 1e3);
 }
 
+// A compile through a byte layout (swapped, spread over chips or both) against the plain compile of
+// the same slots, both by the engine as the window runs it: the layout costs a pass over the bytes
+// in this process where the plain image is copied by the kernel.
+void BM_LayoutCompileVsPlain(benchmark::State& state)
+{
+    const SlotSet& set = slotSet(int(state.range(0)), int(state.range(1)));
+    const ByteLayout layouts[] = {{true, Interleave::None},
+                                  {false, Interleave::TwoByEight},
+                                  {false, Interleave::TwoBySixteen},
+                                  {false, Interleave::FourByEight},
+                                  {true, Interleave::TwoByEight}};
+    const ByteLayout layout = layouts[state.range(2)];
+    CompileRequest laidOut = requestFor(set, QStringLiteral("laid-out.img"));
+    laidOut.layout = layout;
+    const CompileRequest plain = requestFor(set, QStringLiteral("plain.img"));
+    SilentFeedback feedback;
+    CompileEngine engine(feedback);
+    const auto timed = [&engine](const CompileRequest& request) {
+        return [&engine, &request] {
+            const auto start = std::chrono::steady_clock::now();
+            const bool written = bool(engine.compile(request));
+            return written ? rounds::secondsSince(start) : -1.0;
+        };
+    };
+    const std::string name = (layout.byteSwap ? std::string("swapped ") : std::string())
+                             + (layout.interleave == Interleave::None ? std::string("one chip")
+                                                                      : interleaveName(layout.interleave).toStdString())
+                             + ", " + caseName("engine", set);
+    rounds::compare(state, name, "plain compile of the same slots", 1.3, kRounds, timed(laidOut), timed(plain));
+}
+
+BENCHMARK(BM_LayoutCompileVsPlain)
+    ->ArgsProduct({{4}, {1024}, {0, 1, 2, 3, 4}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChecksumCompileVsCatSync)
     ->Args({64, 4096})
     ->Args({256, 64})

@@ -374,6 +374,8 @@ QString kindName(DiagnosisKind kind)
         return QStringLiteral("paddingDiffers");
     case DiagnosisKind::Differences:
         return QStringLiteral("differences");
+    case DiagnosisKind::LanesSwapped:
+        return QStringLiteral("lanesSwapped");
     }
     return {};
 }
@@ -440,7 +442,9 @@ QString diagnosisNote(const BankDiagnosis& diagnosis)
     case DiagnosisKind::Empty:
         return QStringLiteral("empty: not programmed");
     case DiagnosisKind::ByteSwapped:
-        return QStringLiteral("byte-swapped: set the programmer's byte swap");
+        return diagnosis.expectedSwapped
+                   ? QStringLiteral("byte-swapped: burned without the byte swap that was asked for")
+                   : QStringLiteral("byte-swapped: set the programmer's byte swap");
     case DiagnosisKind::DataLineStuck:
         return QStringLiteral("data line D%1 stuck at %2").arg(diagnosis.line).arg(int(diagnosis.stuckAtOne));
     case DiagnosisKind::AddressLineStuck:
@@ -473,6 +477,13 @@ QString diagnosisNote(const BankDiagnosis& diagnosis)
             shown.append(QStringLiteral("..."));
         return plural(qint64(diagnosis.ranges.size()), "range") + QStringLiteral(": ")
                + shown.join(QStringLiteral(", "));
+    }
+    case DiagnosisKind::LanesSwapped: {
+        QStringList order;
+        for (const int chip : diagnosis.laneOrder)
+            order.append(QString::number(chip));
+        return QStringLiteral("lanes swapped: the dumps fit in the order %1").arg(order.join(u','))
+               + (diagnosis.sameAsByteSwap ? QStringLiteral(", the same bytes as a byte swap") : QString());
     }
     case DiagnosisKind::Match:
     case DiagnosisKind::HoldsOtherFile:
@@ -514,11 +525,21 @@ QJsonObject diagnosisJson(const BankDiagnosis& diagnosis)
         object.insert(QStringLiteral("rangeCount"), qint64(diagnosis.ranges.size()));
         break;
     }
+    case DiagnosisKind::LanesSwapped: {
+        QJsonArray order;
+        for (const int chip : diagnosis.laneOrder)
+            order.append(chip);
+        object.insert(QStringLiteral("laneOrder"), order);
+        object.insert(QStringLiteral("sameAsByteSwap"), diagnosis.sameAsByteSwap);
+        break;
+    }
+    case DiagnosisKind::ByteSwapped:
+        object.insert(QStringLiteral("expectedSwapped"), diagnosis.expectedSwapped);
+        break;
     case DiagnosisKind::Match:
     case DiagnosisKind::HoldsOtherFile:
     case DiagnosisKind::HoldsOtherFileSwapped:
     case DiagnosisKind::Empty:
-    case DiagnosisKind::ByteSwapped:
         break;
     }
     return object;

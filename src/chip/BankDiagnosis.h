@@ -47,6 +47,7 @@ enum class DiagnosisKind {
     WeakProgramming,        // every differing byte has only bits at 1 where the file has 0
     Shifted,                // the image of the files moved by `shift` bytes, after a wrongly sized file
     PaddingDiffers,         // its short file matches, the padding after it differs from paddingFrom on
+    LanesSwapped,           // the chips' dumps joined in another order than the lanes': `laneOrder` fits
     Differences,            // none of these: the differing ranges
 };
 
@@ -67,6 +68,9 @@ struct BankDiagnosis {
     qint64 shiftedFrom = 0;         // the dump offset of the first difference of a shifted bank
     qint64 paddingFrom = 0;         // the first offset of the padding that differs
     std::vector<ByteRange> ranges;  // the differing ranges, merged, for Differences
+    std::vector<int> laneOrder;     // for LanesSwapped: the chip dumps (1 the first given) in lane order
+    bool sameAsByteSwap = false;    // for LanesSwapped: that order is also the file byte-swapped
+    bool expectedSwapped = false;   // the files were expected byte-swapped (a ByteSwapped bank was burned without)
 };
 
 // Diagnoses bank `index` of the dump: files holds the slot files in bank order, each as long as a

@@ -54,8 +54,10 @@ Result<void> ChecksumTarget::write(const char* data, qint64 size)
     return {};
 }
 
-Result<void> ChecksumTarget::commit()
+Result<void> ChecksumTarget::finishSums()
 {
+    if (m_found)
+        return {};
     // The sums are complete before the image takes the old one's place: an image whose bytes could
     // not be read back for them is not put in place. The disk takes the image meanwhile.
     const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
@@ -64,11 +66,26 @@ Result<void> ChecksumTarget::commit()
         return unexpected(QStringLiteral("The written image could not be read back for its checksums: ")
                           + systemReason(found.readError));
     }
+    m_found = found;
+    return {};
+}
+
+Result<void> ChecksumTarget::stage()
+{
+    if (Result<void> finished = finishSums(); !finished)
+        return finished;
+    return m_inner->stage();
+}
+
+Result<void> ChecksumTarget::commit()
+{
+    if (Result<void> finished = finishSums(); !finished)
+        return finished;
     if (Result<void> committed = m_inner->commit(); !committed)
         return committed;
-    ImageChecksums sums{m_path, found.slotSums, found.bankSums, {}};
-    sums.image.sha1 = found.imageSha1;
-    for (const ChecksumResult& bank : found.bankSums) {
+    ImageChecksums sums{m_path, m_found->slotSums, m_found->bankSums, {}};
+    sums.image.sha1 = m_found->imageSha1;
+    for (const ChecksumResult& bank : m_found->bankSums) {
         sums.image.crc32 = combineCrc32(sums.image.crc32, bank.crc32, bank.size);
         sums.image.bytes.add(bank.bytes, sums.image.size);
         sums.image.size += bank.size;

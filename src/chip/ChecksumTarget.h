@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 namespace quorlix {
 
@@ -34,6 +35,11 @@ public:
     Result<void> reserve(qint64 size) override { return m_inner->reserve(size); }
     Result<void> write(const char* data, qint64 size) override;
     Result<void> commit() override;
+    Result<void> stage() override;
+    Result<void> syncData() override { return m_inner->syncData(); }
+    Result<void> restoreOld() override { return m_inner->restoreOld(); }
+    Result<void> syncPlaced() override { return m_inner->syncPlaced(); }
+    void releaseOld() override { m_inner->releaseOld(); }
     char* lendBlock(qint64 size) override;
     FileCopier* fileCopier() override;
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override;
@@ -41,13 +47,17 @@ public:
     void beginPadding() override { m_sums.endFile(); }
 
 private:
+    // Completes the sums; fails when the bytes could not be read back for them.
+    Result<void> finishSums();
+
     std::unique_ptr<ImageTarget> m_inner;
     QString m_path;
     qsizetype m_slotCount;
     ImageChecksums& m_sink;
     ChecksumPipeline m_sums;
-    FileCopier* m_copier = nullptr;  // the target below's, when it takes copies
-    qint64 m_offset = 0;             // bytes of the image so far
+    FileCopier* m_copier = nullptr;                 // the target below's, when it takes copies
+    qint64 m_offset = 0;                            // bytes of the image so far
+    std::optional<ChecksumPipeline::Sums> m_found;  // the complete sums, once finished
 };
 
 }  // namespace quorlix

@@ -3,6 +3,8 @@
 #include "chip/ChipMessages.h"
 #include "chip/DatFile.h"
 #include "chip/Report.h"
+#include "compile/ByteLanes.h"
+#include "compile/CompileMessages.h"
 #include "compile/SlotFile.h"
 #include "core/FileSystem.h"
 #include "core/PathText.h"
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -121,11 +125,13 @@ QString modeFitHint(const EPROMMode& mode, const QList<EPROMMode>& otherModes, q
 }
 
 // The dump and the slot files mapped into memory, for diagnosing the banks that differ; a short
-// file is read into memory instead, padded up to the bank's size.
+// file is read into memory instead, padded up to the bank's size, and so is a file expected with its
+// 16-bit words swapped, which are swapped there.
 class MappedBytes final {
 public:
-    // Reads the fileSize bytes of path, followed by padByte up to size bytes; why it cannot be read.
-    Result<void> readPadded(const QString& path, qint64 fileSize, qint64 size, quint8 padByte)
+    // Reads the fileSize bytes of path, followed by padByte up to size bytes, the pairs of bytes
+    // swapped where asked; why it cannot be read.
+    Result<void> readPadded(const QString& path, qint64 fileSize, qint64 size, quint8 padByte, bool swapped)
     {
         std::vector<char>& bytes = m_padded.emplace_back(std::size_t(size), char(padByte));
         QFile file;
@@ -133,6 +139,8 @@ public:
             return opened;
         if (const Result<void> read = readExactly(file, bytes.data(), fileSize); !read)
             return read;
+        if (swapped)
+            swapBytePairs(bytes);
         m_bytes.push_back(Bytes(reinterpret_cast<const uchar*>(bytes.data()), bytes.size()));
         return {};
     }
@@ -159,6 +167,55 @@ private:
     std::vector<Bytes> m_bytes;
 };
 
+// The order of the chips' dumps (1 the first given) in which the bank's bytes are its file's; nothing
+// when none other than the order given is.
+std::optional<std::vector<int>> fittingLaneOrder(Bytes bank, Bytes file, const ByteLayout& layout)
+{
+    const ByteLayout lanesOnly{false, layout.interleave};
+    const std::size_t laneSize = bank.size() / std::size_t(layout.chips());
+    std::vector<QByteArray> lanes(std::size_t(layout.chips()), QByteArray(qsizetype(laneSize), Qt::Uninitialized));
+    std::vector<char*> split;
+    for (QByteArray& lane : lanes)
+        split.push_back(lane.data());
+    splitLanes({reinterpret_cast<const char*>(bank.data()), bank.size()}, lanesOnly, split);
+    std::vector<int> order(std::size_t(layout.chips()));
+    std::iota(order.begin(), order.end(), 1);
+    QByteArray joined(qsizetype(bank.size()), Qt::Uninitialized);
+    while (std::next_permutation(order.begin(), order.end())) {
+        // Lane k holds the dump given as order[k]: the one at split position order[k] - 1.
+        std::vector<const char*> reordered;
+        for (const int chip : order)
+            reordered.push_back(lanes[std::size_t(chip - 1)].constData());
+        joinLanes(reordered, lanesOnly, {joined.data(), std::size_t(joined.size())});
+        if (std::memcmp(joined.constData(), file.data(), file.size()) == 0)
+            return order;
+    }
+    return std::nullopt;
+}
+
+// Diagnoses bank index of a dump of that layout: as any bank, and where the layout has several chips,
+// whether another order of the chips' dumps gives its file.
+void diagnoseLaidOutBank(BankVerdict& bank, Bytes dump, std::span<const Bytes> files, qsizetype index,
+                         const ByteLayout& layout)
+{
+    BankDiagnosis& diagnosis = bank.diagnosis;
+    diagnosis = diagnoseBank(dump, files, index);
+    diagnosis.expectedSwapped = layout.byteSwap;
+    if (layout.chips() == 1)
+        return;
+    // Chips given in another order; for some orders (2,1 of 2x8) that is a byte swap as well.
+    const std::size_t bankSize = files[std::size_t(index)].size();
+    const Bytes bytes = dump.subspan(std::size_t(index) * bankSize, bankSize);
+    if (std::optional<std::vector<int>> order = fittingLaneOrder(bytes, files[std::size_t(index)], layout)) {
+        const bool byteSwapped = diagnosis.kind == DiagnosisKind::ByteSwapped;
+        diagnosis = BankDiagnosis{};
+        diagnosis.kind = DiagnosisKind::LanesSwapped;
+        diagnosis.bytes = bank.differingBytes;
+        diagnosis.laneOrder = std::move(*order);
+        diagnosis.sameAsByteSwap = byteSwapped;
+    }
+}
+
 // Tells why each differing bank differs; why the dump or a file could not be read again. A bank
 // whose short file matches and whose padding differs says that and no more.
 Result<void> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotCheck>& files, VerifyOutcome& outcome)
@@ -172,8 +229,10 @@ Result<void> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotC
     for (qsizetype i = 0; i < request.bankFiles.size(); ++i) {
         const QString& path = request.bankFiles[i].binFile;
         const qint64 fileSize = files[std::size_t(i)].size;
-        const Result<void> file = fileSize < bankSize ? mapped.readPadded(path, fileSize, bankSize, *request.padByte)
-                                                      : mapped.map(path, bankSize);
+        const bool swapped = request.layout.byteSwap;
+        const Result<void> file = fileSize < bankSize || swapped ? mapped.readPadded(
+                                      path, fileSize, bankSize, request.padByte.value_or(0xFF), swapped)
+                                                                 : mapped.map(path, bankSize);
         if (!file)
             return unexpected(cannotReadText({}, path, file.error()));
     }
@@ -185,7 +244,7 @@ Result<void> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotC
             bank.diagnosis.kind = DiagnosisKind::PaddingDiffers;
             bank.diagnosis.paddingFrom = bank.firstDifference;
         } else {
-            bank.diagnosis = diagnoseBank(mapped[0], mapped.from(1), i);
+            diagnoseLaidOutBank(bank, mapped[0], mapped.from(1), i, request.layout);
         }
     }
     return {};
@@ -279,6 +338,8 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
     QFile& dump = *checks->dump;
     const std::vector<SlotCheck>& files = checks->files;
     const qint64 bankSize = mode.binFileSize;
+    if (bankSize % request.layout.groupSize() != 0)
+        return unexpected(slotSizeNotInLayoutText(mode.binFileSize, request.layout));
     outcome.dumpSize = dump.size();
 
     BackgroundChecksum bankSum(request.withSha1);
@@ -311,6 +372,9 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
                 return unexpected(cannotReadText({}, slot.binFile, read.error()));
             if (fromFile < n)
                 std::fill(fileBlock.begin() + fromFile, fileBlock.begin() + n, char(*request.padByte));
+            // Blocks are whole 16-bit words: the bank size is even with a swap.
+            if (request.layout.byteSwap)
+                swapBytePairs({fileBlock.data(), std::size_t(n)});
             const bool differs = std::memcmp(bank, fileBlock.data(), std::size_t(n)) != 0;
             if (differs) {
                 qint64 first = -1;

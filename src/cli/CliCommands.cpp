@@ -59,6 +59,8 @@ QString helpText()
         "  quorlix-cli compile --mode 2 a.bin b.bin c.bin d.bin --output rom.bin\n"
         "  quorlix-cli compile field.xml --pad 0xFF --output rom.bin\n"
         "  quorlix-cli compile field.xml --format srec --output rom.s28\n"
+        "  quorlix-cli compile field.xml --interleave 2x8 --output rom.bin   (rom-1.bin, rom-2.bin)\n"
+        "  quorlix-cli verify rom-1.dump rom-2.dump field.xml --interleave 2x8\n"
         "  quorlix-cli checksum banks/*.bin --dat pacman.dat\n");
     text += QStringLiteral(
         "\nExit status: 0 done, 1 a check or I/O failure (message on standard error),\n"

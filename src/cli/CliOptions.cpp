@@ -31,6 +31,11 @@ std::optional<QString> valueIfSet(const QCommandLineParser& parser, const QStrin
 
 }  // namespace
 
+ByteLayout CliOptions::layoutFor(const EPROMMode& mode) const
+{
+    return {byteSwap || mode.byteSwap, interleave.value_or(mode.interleave)};
+}
+
 QString OptionSpec::synopsis() const
 {
     const QString names =
@@ -83,6 +88,16 @@ const QList<OptionSpec>& optionSpecs()
          {},
          {},
          QStringLiteral("verify: check that the dump of --mode is blank (every byte 0xFF), bank by bank.")},
+        {QStringLiteral("byte-swap"),
+         {},
+         {},
+         QStringLiteral("compile, split, verify: swap the two bytes of every 16-bit word (as the mode's "
+                        "byteSwap does).")},
+        {QStringLiteral("interleave"),
+         {},
+         QStringLiteral("LAYOUT"),
+         QStringLiteral("compile: one image per chip, IMAGE-1 the lowest lane; split, verify: the chips' "
+                        "images, in lane order; 2x8, 2x16 or 4x8.")},
         {QStringLiteral("json"), {}, {}, QStringLiteral("Print the result as one JSON object.")},
         {QStringLiteral("quiet"),
          {},
@@ -125,6 +140,12 @@ Result<CliOptions> readOptions(const QCommandLineParser& parser)
     options.outputDir = parser.value(QStringLiteral("output-dir"));
     options.force = parser.isSet(QStringLiteral("force"));
     options.blank = parser.isSet(QStringLiteral("blank"));
+    options.byteSwap = parser.isSet(QStringLiteral("byte-swap"));
+    if (const std::optional<QString> interleave = valueIfSet(parser, QStringLiteral("interleave"))) {
+        options.interleave = interleaveFromName(*interleave);
+        if (!options.interleave)
+            return unexpected(QStringLiteral("--interleave needs 2x8, 2x16 or 4x8, not ") + quoted(*interleave));
+    }
     options.json = parser.isSet(QStringLiteral("json"));
     options.quiet = parser.isSet(QStringLiteral("quiet"));
     return options;

@@ -2,6 +2,8 @@
 
 #include "chip/ByteSum.h"
 #include "cli/LoadFormat.h"
+#include "core/ByteLayout.h"
+#include "core/EPROMMode.h"
 #include "core/Result.h"
 
 #include <QList>
@@ -40,7 +42,9 @@ struct CliOptions {
     std::optional<QString> datFile;  // --dat
     QString outputDir;               // --output-dir
     bool force = false;
-    bool blank = false;  // --blank
+    bool blank = false;                    // --blank
+    bool byteSwap = false;                 // --byte-swap
+    std::optional<Interleave> interleave;  // --interleave
     bool json = false;
     bool quiet = false;
 
@@ -48,6 +52,9 @@ struct CliOptions {
     SumKind sumKind() const { return sum.value_or(SumKind::Byte32); }
     // The image goes to standard output.
     bool outputIsStream() const { return output == QStringLiteral("-"); }
+    // The byte layout of an image of mode: --byte-swap turns the swap on (a mode's byteSwap turns it
+    // on too); --interleave takes the place of the mode's interleave.
+    ByteLayout layoutFor(const EPROMMode& mode) const;
 };
 
 // Reads the options the parser found; the usage error of the first value that is not of its type.

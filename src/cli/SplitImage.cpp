@@ -2,6 +2,8 @@
 
 #include "chip/Report.h"
 #include "cli/CliMessages.h"
+#include "compile/ByteLanes.h"
+#include "compile/CompileMessages.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
@@ -14,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quorlix {
@@ -52,12 +55,15 @@ QString bankFileName(qsizetype index, qsizetype count, const QString& label)
 }
 
 Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
-                                ProgressLine& progress, const QString& sourcePath)
+                                bool byteSwap, ProgressLine& progress, const QStringList& sourcePaths)
 {
-    const QString& source = sourcePath.isEmpty() ? imagePath : sourcePath;
+    const QStringList sourceList = sourcePaths.isEmpty() ? QStringList{imagePath} : sourcePaths;
+    const QString& source = sourceList.first();
     const QString theImage = QStringLiteral("the image ");
     if (mode.binCount <= 0 || mode.binFileSize < 0)
         return unexpected(QStringLiteral("EPROM mode %1 has no banks to split into.").arg(mode.id));
+    if (byteSwap && mode.binFileSize % 2 != 0)
+        return unexpected(slotSizeNotInLayoutText(mode.binFileSize, {true, Interleave::None}));
     if (!fileExists(imagePath))
         return unexpected(cannotReadText(theImage, imagePath, missingOrUnreadableReason()));
 
@@ -83,9 +89,14 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     // The image's identity now (and that of the load file it was read from), which every bank is
     // compared with again at its own write.
     QList<ProtectedFile> sources;
-    for (const std::optional<FileIdentity>& identity : {openFileIdentity(image.handle()), fileIdentityOf(source)}) {
-        if (identity && (sources.isEmpty() || sources.first().identity != *identity))
-            sources.append({*identity, quoted(source)});
+    if (const std::optional<FileIdentity> identity = openFileIdentity(image.handle()))
+        sources.append({*identity, quoted(source)});
+    for (const QString& named : sourceList) {
+        const std::optional<FileIdentity> identity = fileIdentityOf(named);
+        if (identity && std::none_of(sources.begin(), sources.end(), [&](const ProtectedFile& file) {
+                return file.identity == *identity;
+            }))
+            sources.append({*identity, quoted(named)});
     }
 
     SplitOutcome outcome;
@@ -95,10 +106,12 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         const QString label = labels.value(i);
         const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
         // A bank never replaces the image it comes from, nor anything that is not a file.
-        if (isSameFile(path, imagePath) || isSameFile(path, source))
-            return unexpected(QStringLiteral("The bank file ") + quoted(path)
-                              + QStringLiteral(" would replace the image it is split from: ") + quoted(source) + u'.'
-                              + kNothingWritten);
+        for (const QString& named : sourceList) {
+            if (isSameFile(path, imagePath) || isSameFile(path, named))
+                return unexpected(QStringLiteral("The bank file ") + quoted(path)
+                                  + QStringLiteral(" would replace the image it is split from: ") + quoted(named) + u'.'
+                                  + kNothingWritten);
+        }
         if (const Result<void> writable = writableAsFile(path); !writable)
             return unexpected(writable.error() + kNothingWritten);
         if (!force && nameTaken(path))
@@ -112,6 +125,8 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     Checksum bankSum;
     BackgroundSha1 imageSha1;
     std::vector<char> block(std::size_t(qMin(kBlockSize, qMax<qint64>(bankSize, 1))));
+    // The swapped bytes of a block: the block itself stays as read while the image's SHA-1 runs on it.
+    std::vector<char> swapped(byteSwap ? block.size() : 0);
     qint64 done = 0;
     qsizetype committed = 0;
     // A failure part-way leaves the banks written before it; the message says so.
@@ -133,15 +148,27 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
             return unwritten(bank.path, reserved.error());
         const QString what = QStringLiteral("Writing: ") + fileNameOf(bank.path);
         for (qint64 left = bankSize; left > 0;) {
-            const qint64 read = image.read(block.data(), qMin(qint64(block.size()), left));
-            if (read <= 0)
-                return stopped(
-                    cannotReadText(theImage, imagePath, read < 0 ? image.errorString() : becameShorterReason()));
+            const qint64 wanted = qMin(qint64(block.size()), left);
+            qint64 read = 0;
+            // Whole blocks, so that no 16-bit word is cut between two of them.
+            while (read < wanted) {
+                const qint64 part = image.read(block.data() + read, wanted - read);
+                if (part <= 0)
+                    return stopped(
+                        cannotReadText(theImage, imagePath, part < 0 ? image.errorString() : becameShorterReason()));
+                read += part;
+            }
             // The image's SHA-1 runs beside the bank's write and checksums.
             imageSha1.start(block.data(), read);
-            const Result<void> written = out.write(block.data(), read);
+            const char* bytes = block.data();
+            if (byteSwap) {
+                std::copy_n(block.data(), read, swapped.data());
+                swapBytePairs({swapped.data(), std::size_t(read)});
+                bytes = swapped.data();
+            }
+            const Result<void> written = out.write(bytes, read);
             if (written)
-                bankSum.add(block.data(), read);
+                bankSum.add(bytes, read);
             imageSha1.wait();
             if (!written)
                 return unwritten(bank.path, written.error());

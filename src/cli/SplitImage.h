@@ -33,9 +33,12 @@ struct SplitOutcome {
 // size is not binCount x binFileSize, and, unless force, any bank file that exists already, before
 // writing anything; a bank that would be the image itself (a second name, a link) or that is not a
 // regular file is refused even with force. The image is read once; the checksums are computed on the way.
-// sourcePath is the file the user named when imagePath holds its bytes read from a load file: no bank
-// replaces it either, and messages name it. Why nothing, or not everything, was written when the split failed.
+// sourcePaths are the files the user named when imagePath holds their bytes (read from a load file,
+// or joined from the chips' images): no bank replaces them either, and messages name them. With
+// byteSwap the two bytes of every 16-bit word of each bank are swapped as it is written (an odd bank
+// size is refused), and the banks' checksums are those of the files written. Why nothing, or not
+// everything, was written when the split failed.
 Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
-                                ProgressLine& progress, const QString& sourcePath = {});
+                                bool byteSwap, ProgressLine& progress, const QStringList& sourcePaths = {});
 
 }  // namespace quorlix

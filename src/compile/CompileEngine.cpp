@@ -1,5 +1,6 @@
 #include "compile/CompileEngine.h"
 
+#include "compile/CompileMessages.h"
 #include "compile/ProgressPercent.h"
 #include "compile/SlotFile.h"
 #include "core/FileSystem.h"
@@ -42,6 +43,15 @@ QString destinationPath(const QString& text, const QString& compilationPath, con
     return replaceAppTag(compilationPath + u'/' + text, programFolder);
 }
 
+// The images a compile writes: the destination, or one per chip beside it.
+QStringList imagesOf(const QString& destination, const ByteLayout& layout)
+{
+    QStringList images;
+    for (int chip = 1; chip <= layout.chips(); ++chip)
+        images.append(chipImagePath(destination, chip, layout.chips()));
+    return images;
+}
+
 Unexpected<CompileFailure> failure(CompileFailureKind kind, const QString& path = {}, const QString& reason = {})
 {
     return unexpected(CompileFailure{kind, path, reason, {}, 0, {}});
@@ -78,8 +88,8 @@ CompileSlot::CompileSlot(const QString& switchPosition, const QString& binFile, 
 {
 }
 
-CompileEngine::CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget)
-    : m_feedback(feedback), m_openTarget(std::move(openTarget))
+CompileEngine::CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget, LayoutTap tap)
+    : m_feedback(feedback), m_openTarget(std::move(openTarget)), m_tap(std::move(tap))
 {
 }
 
@@ -87,6 +97,14 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
 {
     if (request.binCount <= 0)
         return failure(CompileFailureKind::NoMode);
+    if (request.binFileSize % request.layout.groupSize() != 0) {
+        return unexpected(CompileFailure{CompileFailureKind::SlotSizeNotInLayout,
+                                         {},
+                                         slotSizeNotInLayoutText(request.binFileSize, request.layout),
+                                         {},
+                                         request.binFileSize,
+                                         {}});
+    }
     const QList<CompileSlot> slotFiles = compiledSlots(request);
     const Result<std::vector<SlotCheck>, CompileFailure> checked =
         checkSlots(slotFiles, request.binFileSize, request.padByte);
@@ -98,7 +116,8 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
     if (destination.isEmpty())
         return failure(CompileFailureKind::NoDestination);
     const QList<ProtectedFile> inputs = inputsOf(slotFiles, *checked, request.protectedInputs);
-    if (const Result<void, CompileFailure> allowed = destinationAllowed(destination, inputs); !allowed)
+    if (const Result<void, CompileFailure> allowed = destinationAllowed(imagesOf(destination, request.layout), inputs);
+        !allowed)
         return unexpected(allowed.error());
     if (const Result<void, CompileFailure> ready = destinationFolderReady(destination); !ready)
         return unexpected(ready.error());
@@ -120,21 +139,37 @@ QList<ProtectedFile> CompileEngine::inputsOf(const QList<CompileSlot>& slotFiles
     return inputs;
 }
 
-Result<void, CompileFailure> CompileEngine::destinationAllowed(const QString& destination,
+Result<void, CompileFailure> CompileEngine::destinationAllowed(const QStringList& images,
                                                                const QList<ProtectedFile>& inputs)
 {
-    if (const Result<void> writable = writableAsFile(destination); !writable)
-        return failure(CompileFailureKind::DestinationNotAFile, destination, writable.error());
-    // A destination that does not exist yet replaces nothing; the image's writer compares it with
-    // the inputs again where it puts the image in place.
-    const std::optional<FileIdentity> replaced = fileIdentityOf(destination);
-    if (!replaced)
-        return {};
-    for (const ProtectedFile& input : inputs) {
-        if (input.identity == *replaced)
-            return failure(CompileFailureKind::DestinationIsInput, input.name);
+    for (const QString& destination : images) {
+        if (const Result<void> writable = writableAsFile(destination); !writable)
+            return failure(CompileFailureKind::DestinationNotAFile, destination, writable.error());
+        // A destination that does not exist yet replaces nothing; the image's writer compares it with
+        // the inputs again where it puts the image in place.
+        const std::optional<FileIdentity> replaced = fileIdentityOf(destination);
+        if (!replaced)
+            continue;
+        for (const ProtectedFile& input : inputs) {
+            if (input.identity == *replaced)
+                return failure(CompileFailureKind::DestinationIsInput, input.name);
+        }
     }
     return {};
+}
+
+std::unique_ptr<ImageTarget> CompileEngine::openImages(const CompileRequest& request, const QStringList& images,
+                                                       const LaneTarget*& lanes)
+{
+    lanes = nullptr;
+    if (request.layout.isPlain())
+        return m_openTarget(images.first());
+    std::vector<ChipTarget> chips;
+    for (const QString& image : images)
+        chips.push_back({image, m_openTarget(image)});
+    auto laidOut = std::make_unique<LaneTarget>(request.layout, std::move(chips));
+    lanes = laidOut.get();
+    return m_tap ? m_tap(std::move(laidOut)) : std::move(laidOut);
 }
 
 Result<void, CompileFailure> CompileEngine::destinationFolderReady(const QString& destination)
@@ -160,13 +195,19 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
                                                                 const QList<ProtectedFile>& inputs)
 {
     // The image goes to a temporary file that replaces the old image only once it is complete; an
-    // early return drops the temporary file and leaves the old image as it was.
-    const std::unique_ptr<ImageTarget> target = m_openTarget(destination);
+    // early return drops the temporary file and leaves the old image as it was. The same for each
+    // chip's image, which all take their places together.
+    const LaneTarget* lanes = nullptr;
+    const std::unique_ptr<ImageTarget> target = openImages(request, imagesOf(destination, request.layout), lanes);
+    // A failure names the chip image it happened to.
+    const auto failed = [&](CompileFailureKind kind, const QString& reason) {
+        return failure(kind, lanes && !lanes->failedPath().isEmpty() ? lanes->failedPath() : destination, reason);
+    };
     target->setProtectedFiles(inputs);
     if (const Result<void> opened = target->open(); !opened)
-        return failure(CompileFailureKind::ImageNotCreated, destination, opened.error());
+        return failed(CompileFailureKind::ImageNotCreated, opened.error());
     if (const Result<void> reserved = target->reserve(qint64(request.binCount) * request.binFileSize); !reserved)
-        return failure(CompileFailureKind::ImageNotWritten, destination, reserved.error());
+        return failed(CompileFailureKind::ImageNotWritten, reserved.error());
 
     m_feedback.prepareBars(request.binFileSize, request.binCount - 1);
     BarFeed totalBar(request.binCount - 1);
@@ -175,8 +216,12 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
     for (qsizetype i = 0; i < request.binCount; ++i) {
         const Result<qint64, CompileFailure> padded =
             copySlot(request, slotFiles[i], checked[std::size_t(i)].size, *target, destination, block);
-        if (!padded)
-            return unexpected(padded.error());
+        if (!padded) {
+            CompileFailure stopped = padded.error();
+            if (stopped.kind == CompileFailureKind::ImageNotWritten && lanes && !lanes->failedPath().isEmpty())
+                stopped.path = lanes->failedPath();
+            return unexpected(stopped);
+        }
         report.paddedBytes.append(*padded);
         const qint32 total = qint32(i);
         if (totalBar.changes(total) || i == request.binCount - 1)
@@ -184,7 +229,7 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
     }
 
     if (const Result<void> committed = target->commit(); !committed)
-        return failure(CompileFailureKind::ImageNotReplaced, destination, committed.error());
+        return failed(CompileFailureKind::ImageNotReplaced, committed.error());
     return report;
 }
 

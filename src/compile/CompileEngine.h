@@ -2,6 +2,7 @@
 
 #include "compile/CompileRequest.h"
 #include "compile/ImageTarget.h"
+#include "compile/LaneTarget.h"
 #include "compile/SlotFile.h"
 #include "core/Result.h"
 
@@ -33,12 +34,18 @@ protected:
 };
 
 using ImageTargetFactory = std::function<std::unique_ptr<ImageTarget>(const QString& path)>;
+// What a compile whose layout swaps or interleaves writes the slots' bytes into, on top of the target
+// that lays them out over the chips' images (each opened by the factory): to see the bytes as the
+// slot files give them.
+using LayoutTap = std::function<std::unique_ptr<ImageTarget>(std::unique_ptr<ImageTarget> laidOut)>;
 
-// Checks the slot files of a request and writes them, concatenated in slot order, into the image.
-// A compile that does not complete says why, and leaves an earlier image as it was.
+// Checks the slot files of a request and writes them, concatenated in slot order, into the image,
+// or through the request's byte layout into one image per chip. A compile that does not complete
+// says why, and leaves every earlier image as it was.
 class CompileEngine final {
 public:
-    explicit CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget = makeSaveFileTarget);
+    explicit CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget = makeSaveFileTarget,
+                           LayoutTap tap = {});
 
     Result<CompileReport, CompileFailure> compile(const CompileRequest& request);
 
@@ -47,8 +54,11 @@ private:
     // as the compile reads them) with the identities their checks found, and the protected inputs.
     static QList<ProtectedFile> inputsOf(const QList<CompileSlot>& slotFiles, const std::vector<SlotCheck>& checked,
                                          const QStringList& protectedInputs);
-    static Result<void, CompileFailure> destinationAllowed(const QString& destination,
+    static Result<void, CompileFailure> destinationAllowed(const QStringList& images,
                                                            const QList<ProtectedFile>& inputs);
+    // The target the slots' bytes go to: the image's, or the layout's over one per chip image.
+    std::unique_ptr<ImageTarget> openImages(const CompileRequest& request, const QStringList& images,
+                                            const LaneTarget*& lanes);
     Result<void, CompileFailure> destinationFolderReady(const QString& destination);
     Result<CompileReport, CompileFailure> writeImage(const CompileRequest& request, const QList<CompileSlot>& slotFiles,
                                                      const std::vector<SlotCheck>& checked, const QString& destination,
@@ -60,6 +70,7 @@ private:
 
     CompileFeedback& m_feedback;
     ImageTargetFactory m_openTarget;
+    LayoutTap m_tap;
 };
 
 }  // namespace quorlix

@@ -32,6 +32,19 @@ QString createFolderQuestion(const QString& folder)
            + QStringLiteral("' does not exist.  Do you want to create it?");
 }
 
+QString slotSizeNotInLayoutText(qint32 binFileSize, const ByteLayout& layout)
+{
+    const QString sizeText = QStringLiteral("The slots of this EPROM mode are %1 bytes long").arg(binFileSize);
+    if (layout.interleave == Interleave::None)
+        return sizeText + QStringLiteral(", an odd size: the byte swap works on 16-bit words.");
+    return sizeText
+           + QStringLiteral(
+                 ", which is not a multiple of %1: the %2 interleave spreads rounds of %1 bytes "
+                 "over the chips.")
+                 .arg(layout.groupSize())
+                 .arg(interleaveName(layout.interleave));
+}
+
 std::optional<MessageRequest> compileFailureMessage(const CompileFailure& failure)
 {
     switch (failure.kind) {
@@ -45,6 +58,8 @@ std::optional<MessageRequest> compileFailureMessage(const CompileFailure& failur
         return plain(QStringLiteral("BIN File : ") + failure.switchPosition + kCrLf + failure.written + kCrLf
                      + QStringLiteral("The file is not the correct size.  Please verify that this file is ")
                      + QString::number(failure.binFileSize) + QStringLiteral(" bytes long."));
+    case CompileFailureKind::SlotSizeNotInLayout:
+        return plain(failure.reason + QStringLiteral("  Nothing was written."));
     case CompileFailureKind::NoDestination:
         return plain(QStringLiteral("Please enter a BIN file name"));
     case CompileFailureKind::DestinationNotAFile:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ByteLayout.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,9 @@ struct CompileRequest {
     // The image goes to a stream that the image target writes to (standard output), not to a file:
     // destination only names it, and no file is checked or replaced.
     bool streamed = false;
+    // The bytes swapped and spread over chips as the image is written: with several chips, one
+    // image per chip beside the destination ("rom.bin" gives "rom-1.bin", "rom-2.bin", ...).
+    ByteLayout layout;
 };
 
 // Why a compile ended without an image.
@@ -46,6 +51,7 @@ enum class CompileFailureKind {
     NoMode,               // no EPROM mode was selected
     SlotFileMissing,      // a slot is empty, or its file is missing or cannot be read
     SlotFileWrongSize,    // a slot file is not binFileSize bytes long (nor shorter, with a padding byte)
+    SlotSizeNotInLayout,  // binFileSize is not a whole number of the layout's rounds (odd, for a swap)
     NoDestination,        // no image was named
     DestinationNotAFile,  // a folder, a pipe, a device or the like stands at the destination
     DestinationIsInput,   // the destination is one of the compile's own inputs
@@ -66,7 +72,7 @@ struct CompileFailure {
     // file that is missing: no file stands at its path).
     QString reason;
     QString switchPosition;  // for a slot file: the slot's label
-    qint32 binFileSize = 0;  // for a slot file: the size it must have
+    qint32 binFileSize = 0;  // for a slot file: the size it must have; the slot size that does not fit the layout
     QString written;         // for a slot file: the slot's text as written, path tags unexpanded
 };
 

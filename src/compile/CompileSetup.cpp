@@ -18,6 +18,7 @@ CompileRequest compileRequest(const EPROMMode& mode, const QList<CompileSlot>& s
     CompileRequest request;
     request.binCount = mode.binCount;
     request.binFileSize = mode.binFileSize;
+    request.layout = mode.layout();
     for (const CompileSlot& slot : slotFiles)
         request.slotFiles.append(
             CompileSlot(slot.switchPosition, expandPathMappings(slot.binFile, table), slot.written));

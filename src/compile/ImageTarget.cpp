@@ -20,6 +20,16 @@ public:
     Result<void> reserve(qint64 size) override { return m_file.reserve(size); }
     Result<void> write(const char* data, qint64 size) override { return m_file.write(data, size); }
     Result<void> commit() override { return m_file.commit(); }
+    Result<void> stage() override { return m_file.stage(); }
+    Result<void> syncData() override
+    {
+        if (const int error = m_file.syncData(); error != 0)
+            return unexpected(systemReason(error));
+        return {};
+    }
+    Result<void> restoreOld() override { return m_file.restoreOld(); }
+    Result<void> syncPlaced() override { return m_file.syncPlaced(); }
+    void releaseOld() override { m_file.releaseOld(); }
     FileCopier* fileCopier() override { return this; }
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override { return m_file.copyFrom(sourceFd, size); }
     int imageHandle() const override { return m_file.handle(); }
@@ -61,6 +71,30 @@ void ImageTarget::setProtectedFiles(const QList<ProtectedFile>&)
 Result<void> ImageTarget::reserve(qint64)
 {
     return {};
+}
+
+Result<void> ImageTarget::stage()
+{
+    return {};
+}
+
+Result<void> ImageTarget::syncData()
+{
+    return {};
+}
+
+Result<void> ImageTarget::restoreOld()
+{
+    return {};
+}
+
+Result<void> ImageTarget::syncPlaced()
+{
+    return {};
+}
+
+void ImageTarget::releaseOld()
+{
 }
 
 char* ImageTarget::lendBlock(qint64)

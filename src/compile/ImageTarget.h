@@ -43,6 +43,19 @@ public:
     // Puts the complete image in place of the earlier file.
     virtual Result<void> commit() = 0;
 
+    // For images that are put in place together (one per chip), all or none: stage does all of the
+    // commit that can fail before the image takes the earlier file's place; a commit after it keeps
+    // the earlier file aside until releaseOld (all are in place) or restoreOld (put it back). The
+    // defaults, for a target that replaces no file, do nothing.
+    virtual Result<void> stage();
+    // The part of stage that takes long (the data to the disk), which the chips' targets run side by
+    // side, each on a thread of its own, before they stage; the default has nothing to sync.
+    virtual Result<void> syncData();
+    virtual Result<void> restoreOld();
+    // After a commit that followed stage: the image's place to the disk (its folder synced).
+    virtual Result<void> syncPlaced();
+    virtual void releaseOld();
+
     // A block of at least size bytes for the engine to read a slot file into and hand to the next
     // write; nullptr when the target lends none (the default), and the engine reads into its own
     // block. A target that keeps working on a written block after write returned (hashing it on

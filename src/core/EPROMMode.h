@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ByteLayout.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -12,6 +14,12 @@ struct EPROMMode {
     qint16 binCount = 0;
     qint32 binFileSize = 0;
     QString switchDisplay;  // switch-position labels in slot order, separated by ","
+    // Optional: for a 16-bit chip burned with the other byte order, and for boards whose bus takes the
+    // image from several chips side by side.
+    bool byteSwap = false;
+    Interleave interleave = Interleave::None;
+
+    ByteLayout layout() const { return {byteSwap, interleave}; }
 
     friend bool operator==(const EPROMMode&, const EPROMMode&) = default;
 };

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -37,35 +38,89 @@ constexpr int kNameAttempts = 100;
 // The piece a copy that passes through this process reads at a time.
 constexpr qint64 kCopyBufferSize = 64 * 1024;
 
-// Full paths of files that a signal must remove: the temporary file and the old file's second name.
-// Written only outside signal handlers; the handler reads them with async-signal-safe calls only.
+// What a signal must undo for each writer of the process: remove its temporary file and the old
+// file's second name; or, for a file put in place whose old file is still kept aside (one of several
+// files put in place together), put the old file back. Writers claim a slot each. Written only
+// outside signal handlers, with the signals held where a name changes hands; the handler reads the
+// slots with async-signal-safe calls only. Lock-free atomics, so that writers on several threads may
+// set them too.
 enum RemovedOnSignal { TemporaryFile = 0, OldFileAside = 1, RemovedCount = 2 };
-char s_signalPaths[RemovedCount][PATH_MAX];
-volatile sig_atomic_t s_signalPathSet[RemovedCount] = {0, 0};
+constexpr int kSignalSlots = 8;
+struct SignalSlot {
+    std::atomic<int> inUse{0};
+    char paths[RemovedCount][PATH_MAX];
+    std::atomic<int> pathSet[RemovedCount] = {0, 0};
+    char target[PATH_MAX];
+    std::atomic<int> placed{0};  // the file is in place; the old one, if any, under its second name
+    std::atomic<int> hadOld{0};
+};
+SignalSlot s_signalSlots[kSignalSlots];
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void registerForSignal(RemovedOnSignal entry, const QByteArray& path)
+// A free slot, or -1 when every one is taken (that writer's names then stay on a signal).
+int claimSignalSlot()
 {
-    s_signalPathSet[entry] = 0;
+    for (int slot = 0; slot < kSignalSlots; ++slot) {
+        int free = 0;
+        if (s_signalSlots[slot].inUse.compare_exchange_strong(free, 1))
+            return slot;
+    }
+    return -1;
+}
+
+void setSignalPath(char* into, std::atomic<int>& set, const QByteArray& path)
+{
+    set = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     if (path.isEmpty() || path.size() >= PATH_MAX)
         return;
-    std::memcpy(s_signalPaths[entry], path.constData(), std::size_t(path.size()) + 1);
+    std::memcpy(into, path.constData(), std::size_t(path.size()) + 1);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    s_signalPathSet[entry] = 1;
+    set = 1;
 }
 
-void forgetForSignal(RemovedOnSignal entry)
+void registerForSignal(int slot, RemovedOnSignal entry, const QByteArray& path)
 {
-    s_signalPathSet[entry] = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (slot >= 0)
+        setSignalPath(s_signalSlots[slot].paths[entry], s_signalSlots[slot].pathSet[entry], path);
+}
+
+void forgetForSignal(int slot, RemovedOnSignal entry)
+{
+    if (slot >= 0)
+        s_signalSlots[slot].pathSet[entry] = 0;
+}
+
+void releaseSignalSlot(int& slot)
+{
+    if (slot < 0)
+        return;
+    SignalSlot& held = s_signalSlots[slot];
+    held.placed = 0;
+    for (std::atomic<int>& set : held.pathSet)
+        set = 0;
+    held.inUse = 0;
+    slot = -1;
 }
 
 extern "C" void removeOnSignal(int signalNumber)
 {
     const int savedErrno = errno;
-    for (int entry = 0; entry < RemovedCount; ++entry) {
-        if (s_signalPathSet[entry])
-            ::unlink(s_signalPaths[entry]);
+    for (SignalSlot& slot : s_signalSlots) {
+        if (!slot.inUse)
+            continue;
+        if (slot.placed) {
+            // Put in place with the others not yet: the old file goes back, or the new one away.
+            if (slot.pathSet[OldFileAside])
+                ::rename(slot.paths[OldFileAside], slot.target);
+            else if (!slot.hadOld)
+                ::unlink(slot.target);
+            continue;
+        }
+        for (int entry = 0; entry < RemovedCount; ++entry) {
+            if (slot.pathSet[entry])
+                ::unlink(slot.paths[entry]);
+        }
     }
     errno = savedErrno;
     // The handler was reset to the default by SA_RESETHAND: the signal now ends the program as usual.
@@ -106,7 +161,7 @@ bool isUnsupported(int error)
 // a name that is taken is tried again with another. The signal handler knows the name from the moment
 // the file has it. The name, or the errno of the failure.
 template <typename Claim>
-Result<QByteArray, int> claimFreeName(const QByteArray& folder, const QByteArray& name, const char* suffix,
+Result<QByteArray, int> claimFreeName(const QByteArray& folder, const QByteArray& name, const char* suffix, int slot,
                                       RemovedOnSignal entry, Claim claim)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -115,7 +170,7 @@ Result<QByteArray, int> claimFreeName(const QByteArray& folder, const QByteArray
         const SignalsHeld held;
         const int error = claim(candidate);
         if (error == 0) {
-            registerForSignal(entry, joined(folder, candidate));
+            registerForSignal(slot, entry, joined(folder, candidate));
             return candidate;
         }
         if (error != EEXIST)
@@ -244,20 +299,24 @@ void SafeFileWriter::removeIfStale(const char* name)
 
 void SafeFileWriter::discard()
 {
-    if (m_committed)
+    if (m_committed) {
+        releaseOld();
+        releaseSignalSlot(m_signalSlot);
         return;
+    }
     m_dataSync.reset();  // it syncs through the descriptor closed here
     closeIfOpen(m_fd);
     removeNamed(m_temporaryName);
-    forgetForSignal(TemporaryFile);
+    forgetForSignal(m_signalSlot, TemporaryFile);
     removeNamed(m_backupName);
-    forgetForSignal(OldFileAside);
+    forgetForSignal(m_signalSlot, OldFileAside);
     closeIfOpen(m_backupLock);
     if (m_folderFd >= 0) {
         ::close(m_folderFd);
         m_folderFd = -1;
     }
     m_unnamed = false;
+    releaseSignalSlot(m_signalSlot);
 }
 
 Result<void> SafeFileWriter::open()
@@ -267,7 +326,13 @@ Result<void> SafeFileWriter::open()
     m_reserved = 0;
     m_writtenBack = 0;
     m_copyInKernel = true;
+    m_hadOld = false;
+    m_dataSynced = false;
+    m_syncError = 0;
+    m_staged = false;
+    m_holdsOld = false;
     m_committed = false;
+    m_signalSlot = claimSignalSlot();
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
         return fail(EISDIR);
 
@@ -313,7 +378,7 @@ Result<void> SafeFileWriter::createTemporary()
 
     // This file system has no unnamed files: a named one beside the old file, removed on failure.
     const Result<QByteArray, int> named =
-        claimFreeName(m_folder, m_name, ".tmp", TemporaryFile, [this](const QByteArray& name) {
+        claimFreeName(m_folder, m_name, ".tmp", m_signalSlot, TemporaryFile, [this](const QByteArray& name) {
             m_fd = ::openat(m_folderFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             return m_fd >= 0 ? 0 : errno;
         });
@@ -440,7 +505,7 @@ Result<void> SafeFileWriter::linkTemporary()
 {
     const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(m_fd);
     const Result<QByteArray, int> named =
-        claimFreeName(m_folder, m_name, ".tmp", TemporaryFile, [&](const QByteArray& name) {
+        claimFreeName(m_folder, m_name, ".tmp", m_signalSlot, TemporaryFile, [&](const QByteArray& name) {
             int result = ::linkat(AT_FDCWD, procPath.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW);
             if (result != 0 && errno == ENOENT)  // no /proc: the descriptor itself, where allowed
                 result = ::linkat(m_fd, "", m_folderFd, name.constData(), AT_EMPTY_PATH);
@@ -458,6 +523,7 @@ Result<void> SafeFileWriter::keepOldFileAside()
     struct stat old;
     if (::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Result<void>() : fail(errno);
+    m_hadOld = true;
     // Locked before it gets its second name, so that no other writer takes that name for a leftover.
     // A file this process may not read goes without.
     m_backupLock = ::openat(m_folderFd, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -466,7 +532,7 @@ Result<void> SafeFileWriter::keepOldFileAside()
     else if (errno != EACCES && errno != EPERM && errno != ELOOP)
         return fail(errno);
     const Result<QByteArray, int> named =
-        claimFreeName(m_folder, m_name, ".old", OldFileAside, [this](const QByteArray& name) {
+        claimFreeName(m_folder, m_name, ".old", m_signalSlot, OldFileAside, [this](const QByteArray& name) {
             return ::linkat(m_folderFd, m_name.constData(), m_folderFd, name.constData(), 0) == 0 ? 0 : errno;
         });
     if (named) {
@@ -480,22 +546,14 @@ Result<void> SafeFileWriter::keepOldFileAside()
     return fail(error);
 }
 
-Result<void> SafeFileWriter::commit()
+Result<void> SafeFileWriter::stage()
 {
     if (m_fd < 0)
         return fail(EBADF);
-    if (m_keepMode && ::fchmod(m_fd, m_mode) != 0)
-        return fail(errno);
-    // Space reserved beyond what was written is not part of the file.
-    if (m_reserved > m_written && ::ftruncate(m_fd, m_written) != 0)
-        return fail(errno);
-    // A write-back that failed in the background counts as the final sync's failure: the system
-    // tells it only once.
-    if (const int error = m_dataSync->finish(); error != 0)
+    if (m_staged)
+        return {};
+    if (const int error = syncData(); error != 0)
         return fail(error);
-    m_dataSync.reset();
-    if (::fdatasync(m_fd) != 0)
-        return fail(errno);
     if (m_unnamed) {
         if (const Result<void> linked = linkTemporary(); !linked)
             return linked;
@@ -503,27 +561,140 @@ Result<void> SafeFileWriter::commit()
     // The old file gets a second name first, so that a failure after the rename can put it back.
     if (const Result<void> aside = keepOldFileAside(); !aside)
         return aside;
-    // As late as can be: between this check and the rename the name can still change hands.
     if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
         return allowed;
+    m_staged = true;
+    return {};
+}
 
-    if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0)
-        return fail(errno);
-    m_temporaryName.clear();
-    forgetForSignal(TemporaryFile);
+int SafeFileWriter::syncData()
+{
+    if (m_fd < 0)
+        return EBADF;
+    if (m_dataSynced || m_syncError != 0)
+        return m_syncError;
+    const auto failed = [this](int error) {
+        m_syncError = error;
+        return error;
+    };
+    if (m_keepMode && ::fchmod(m_fd, m_mode) != 0)
+        return failed(errno);
+    // Space reserved beyond what was written is not part of the file.
+    if (m_reserved > m_written && ::ftruncate(m_fd, m_written) != 0)
+        return failed(errno);
+    // A write-back that failed in the background counts as the final sync's failure: the system
+    // tells it only once.
+    if (const int error = m_dataSync->finish(); error != 0)
+        return failed(error);
+    m_dataSync.reset();
+    if (::fdatasync(m_fd) != 0)
+        return failed(errno);
+    m_dataSynced = true;
+    return 0;
+}
+
+Result<void> SafeFileWriter::putOldBack()
+{
+    const QByteArray target = joined(m_folder, m_name);
+    Result<void> restored;
+    if (!m_backupName.isEmpty()) {
+        const SignalsHeld held;
+        if (::rename(joined(m_folder, m_backupName).constData(), target.constData()) != 0)
+            restored = unexpected(systemReason(errno));
+        m_backupName.clear();
+        forgetForSignal(m_signalSlot, OldFileAside);
+        if (m_signalSlot >= 0)
+            s_signalSlots[m_signalSlot].placed = 0;
+    } else if (m_hadOld) {
+        restored = unexpected(QStringLiteral("The earlier file has no second name to be put back from."));
+    } else {
+        ::unlink(target.constData());
+    }
+    closeIfOpen(m_backupLock);
+    return restored;
+}
+
+Result<void> SafeFileWriter::restoreOld()
+{
+    if (!m_holdsOld)
+        return {};
+    m_holdsOld = false;
+    const Result<void> restored = putOldBack();
+    releaseSignalSlot(m_signalSlot);
+    // The folder's entries go to the disk as they now are.
+    if (const int folder = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return restored;
+}
+
+Result<void> SafeFileWriter::syncPlaced()
+{
+    if (!m_holdsOld)
+        return {};
+    const int folder = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return unexpected(systemReason(errno));
+    const int synced = ::fsync(folder) == 0 ? 0 : errno;
+    ::close(folder);
+    if (synced != 0)
+        return unexpected(systemReason(synced));
+    return {};
+}
+
+void SafeFileWriter::releaseOld()
+{
+    if (!m_holdsOld)
+        return;
+    m_holdsOld = false;
+    // From here a signal leaves the new file in place.
+    if (m_signalSlot >= 0)
+        s_signalSlots[m_signalSlot].placed = 0;
+    closeIfOpen(m_backupLock);
+    removeNamed(m_backupName);
+    forgetForSignal(m_signalSlot, OldFileAside);
+    releaseSignalSlot(m_signalSlot);
+}
+
+Result<void> SafeFileWriter::commit()
+{
+    const bool holdOld = m_staged;
+    if (const Result<void> staged = stage(); !staged)
+        return staged;
+    // As late as can be: between this check and the rename the name can still change hands.
+    if (holdOld) {
+        if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
+            return allowed;
+    }
+
+    {
+        // A file put in place while others wait for their turn is taken back by a signal: the signals
+        // wait while it changes hands.
+        std::optional<SignalsHeld> held;
+        if (holdOld)
+            held.emplace();
+        if (holdOld && m_signalSlot >= 0) {
+            SignalSlot& slot = s_signalSlots[m_signalSlot];
+            slot.hadOld = m_hadOld ? 1 : 0;
+            std::atomic<int> targetSet{0};
+            setSignalPath(slot.target, targetSet, joined(m_folder, m_name));
+            slot.placed = targetSet.load();
+        }
+        if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0) {
+            if (m_signalSlot >= 0)
+                s_signalSlots[m_signalSlot].placed = 0;
+            return fail(errno);
+        }
+        m_temporaryName.clear();
+        forgetForSignal(m_signalSlot, TemporaryFile);
+    }
 
     const auto rollBack = [this](int error) {
         // Puts the old file back (or removes the new one when there was none) so that a failure
         // leaves things as they were.
-        const QByteArray target = joined(m_folder, m_name);
-        if (!m_backupName.isEmpty()) {
-            ::rename(joined(m_folder, m_backupName).constData(), target.constData());
-            m_backupName.clear();
-            forgetForSignal(OldFileAside);
-        } else {
-            ::unlink(target.constData());
-        }
-        return fail(error);
+        const Result<void> back = putOldBack();
+        return fail(back ? systemReason(error) : systemReason(error) + u'\n' + back.error());
     };
     // The temporary file's descriptor holds its lock, so it is closed only once its name is gone; a
     // close that reports a failure of the data puts the old file back.
@@ -531,19 +702,26 @@ Result<void> SafeFileWriter::commit()
     m_fd = -1;
     if (::close(fd) != 0)
         return rollBack(errno);
-    if (::fsync(m_folderFd) != 0)
+    if (!holdOld && ::fsync(m_folderFd) != 0)
         return rollBack(errno);
     const int folderFd = m_folderFd;
     m_folderFd = -1;
     if (::close(folderFd) != 0)
         return rollBack(errno);
+    m_committed = true;
+    if (holdOld) {
+        m_holdsOld = true;
+        return {};
+    }
     // The old file's lock goes just before its second name.
     const int backupLock = std::exchange(m_backupLock, -1);
-    if (backupLock >= 0 && ::close(backupLock) != 0)
+    if (backupLock >= 0 && ::close(backupLock) != 0) {
+        m_committed = false;
         return rollBack(errno);
+    }
     removeNamed(m_backupName);
-    forgetForSignal(OldFileAside);
-    m_committed = true;
+    forgetForSignal(m_signalSlot, OldFileAside);
+    releaseSignalSlot(m_signalSlot);
     return {};
 }
 

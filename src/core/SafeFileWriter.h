@@ -66,6 +66,23 @@ public:
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size);
     // Puts the complete file in place of the old one.
     Result<void> commit();
+    // For files that are put in place together: all of commit that can fail before the file takes
+    // the old one's place (sync, permission bits, the old file's second name, the check of the name).
+    // A commit after it puts the file in place and keeps the old file under its second name until
+    // releaseOld or restoreOld.
+    Result<void> stage();
+    // The part of stage that takes long: the data (and the length and permission bits) to the disk.
+    // Writers of several files may each run it on a thread of their own before they stage. The
+    // system's error number, 0 on success; a failure is kept and told again.
+    int syncData();
+    // After a staged commit: puts the old file back in its place, or removes the new file where there
+    // was none; fails where the old file has no second name to come back from.
+    Result<void> restoreOld();
+    // After a staged commit: syncs the folder, so that the file's place is on the disk (a staged
+    // commit leaves that to this, so that files put in place together in one folder share the sync).
+    Result<void> syncPlaced();
+    // After a staged commit: drops the old file's second name.
+    void releaseOld();
     // Drops the temporary file; the old file stays.
     void discard();
 
@@ -75,8 +92,9 @@ public:
     // Writes the whole file at path in one go, the safe way.
     static Result<void> replaceWith(const QString& path, const QByteArray& bytes);
 
-    // From now on SIGINT and SIGTERM remove the temporary file of a writer that is busy, then end the
-    // program as the signal would have. For a program without an event loop of its own (quorlix-cli).
+    // From now on SIGINT and SIGTERM remove the temporary files of the writers that are busy (up to 8
+    // at once), put the old files of staged commits already in place back, then end the program as
+    // the signal would have. For a program without an event loop of its own (quorlix-cli).
     static void removeTemporaryFilesOnSignal();
 
 private:
@@ -87,6 +105,7 @@ private:
     Result<void> createTemporary();
     Result<void> linkTemporary();
     Result<void> keepOldFileAside();
+    Result<void> putOldBack();
     Result<void> writeBack();
     void removeNamed(QByteArray& name);
     // Removes what killed runs left beside the destination: names of the writer's own pattern that no
@@ -112,6 +131,12 @@ private:
     qint64 m_writtenBack = 0;                        // bytes handed to early write-back so far
     std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
     bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between
+    int m_signalSlot = -1;                           // what a signal undoes for this writer; -1 for none
+    bool m_hadOld = false;                           // a file stood at the name when its second name was made
+    bool m_dataSynced = false;
+    int m_syncError = 0;      // the failure of syncData, told by every later call
+    bool m_staged = false;    // stage succeeded: commit holds the old file's second name
+    bool m_holdsOld = false;  // committed, and the old file's second name is kept
     bool m_committed = false;
 };
 

@@ -31,13 +31,32 @@ bool readInteger(const pugi::xpath_node& context, const char* path, std::optiona
     return true;
 }
 
+// The optional elements of a mode: absent, the mode reads as one without them; present, a value
+// that is not valid is a bad value of the mode like any other.
+bool readOptionalLayout(const pugi::xpath_node& element, EPROMMode& mode)
+{
+    if (const std::optional<QString> swap = xmlTextAt(element, "byteSwap")) {
+        const std::optional<qint32> value = numberToInt32(*swap);
+        if (!value)
+            return false;
+        mode.byteSwap = *value != 0;
+    }
+    if (const std::optional<QString> interleave = xmlTextAt(element, "interleave")) {
+        const std::optional<Interleave> value = interleaveFromName(interleave->trimmed());
+        if (!value)
+            return false;
+        mode.interleave = *value;
+    }
+    return true;
+}
+
 bool readMode(const pugi::xpath_node& element, EPROMMode& mode)
 {
     return readInteger<qint16>(element, "@id", numberToInt16, mode.id)
            && readXmlText(element, "description", mode.description)
            && readInteger<qint16>(element, "binCount", numberToInt16, mode.binCount)
            && readInteger<qint32>(element, "binFileSize", numberToInt32, mode.binFileSize)
-           && readXmlText(element, "switchDisplay", mode.switchDisplay);
+           && readXmlText(element, "switchDisplay", mode.switchDisplay) && readOptionalLayout(element, mode);
 }
 
 // The optional hash list, as a path of the file system.

@@ -36,22 +36,28 @@ void CommandContext::printJson(const QJsonObject& object)
 }
 
 void CommandContext::printChecksums(const QString& listKey, const QList<ChecksumRecord>& slotRecords,
-                                    const ChecksumRecord& image, const QList<ExtraFields>& slotExtras,
-                                    const ExtraFields& imageExtras)
+                                    const QList<ChecksumRecord>& images, const QList<ExtraFields>& slotExtras,
+                                    const QList<ExtraFields>& imageExtras)
 {
     if (m_options.json) {
         QJsonArray list;
         for (qsizetype i = 0; i < slotRecords.size(); ++i)
             list.append(slotExtras.value(i).addTo(checksumJson(slotRecords[i], m_options.sumKind())));
-        printJson(QJsonObject{{listKey, list},
-                              {QStringLiteral("image"), imageExtras.addTo(checksumJson(image, m_options.sumKind()))}});
+        QJsonArray imageList;
+        for (qsizetype i = 0; i < images.size(); ++i)
+            imageList.append(imageExtras.value(i).addTo(checksumJson(images[i], m_options.sumKind())));
+        // One image is an object of its own; the images of several chips are a list, lowest lane first.
+        printJson(images.size() == 1 ? QJsonObject{{listKey, list}, {QStringLiteral("image"), imageList.first()}}
+                                     : QJsonObject{{listKey, list}, {QStringLiteral("images"), imageList}});
         return;
     }
     // The report is written at once, in one go rather than a write per line.
     QTextStream& out = results();
     for (qsizetype i = 0; i < slotRecords.size(); ++i)
         out << slotExtras.value(i).addTo(checksumLine(slotRecords[i], m_options.sumKind())) << u'\n';
-    out << imageExtras.addTo(checksumLine(image, m_options.sumKind())) << Qt::endl;
+    for (qsizetype i = 0; i < images.size(); ++i)
+        out << imageExtras.value(i).addTo(checksumLine(images[i], m_options.sumKind())) << u'\n';
+    out.flush();
 }
 
 CliStatus CommandContext::failed(const QString& message)

@@ -37,9 +37,11 @@ public:
     // nowhere with --quiet.
     QTextStream& results();
     void printJson(const QJsonObject& object);
-    // Slot (or bank) lines and the image line, or the same as JSON with the list under listKey.
-    void printChecksums(const QString& listKey, const QList<ChecksumRecord>& slotRecords, const ChecksumRecord& image,
-                        const QList<ExtraFields>& slotExtras, const ExtraFields& imageExtras);
+    // Slot (or bank) lines and the image line (one per chip image), or the same as JSON with the list
+    // under listKey.
+    void printChecksums(const QString& listKey, const QList<ChecksumRecord>& slotRecords,
+                        const QList<ChecksumRecord>& images, const QList<ExtraFields>& slotExtras,
+                        const QList<ExtraFields>& imageExtras);
 
     // Writes the message to standard error; the exit status of a failed command.
     CliStatus failed(const QString& message);

@@ -7,8 +7,8 @@ const QList<CommandEntry>& commandTable()
     static const QList<CommandEntry> all = {
         {QStringLiteral("modes"),
          QStringLiteral("modes [--settings FILE] [--json] [--quiet]"),
-         QStringLiteral("List the EPROM modes: id, description, slot count, slot size and\n"
-                        "switch labels."),
+         QStringLiteral("List the EPROM modes: id, description, slot count, slot size, switch\n"
+                        "labels, byte swap (swap or -) and interleave (2x8, 2x16, 4x8 or -)."),
          {QStringLiteral("settings"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
          0,
@@ -16,7 +16,8 @@ const QList<CommandEntry>& commandTable()
          runModes},
         {QStringLiteral("compile"),
          QStringLiteral("compile PROJECT [--output IMAGE] [--create-folders] [--pad BYTE] [--format FORMAT]\n"
-                        "          [--sum KIND] [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
+                        "          [--sum KIND] [--byte-swap] [--interleave LAYOUT] [--dat FILE]\n"
+                        "          [--settings FILE] [--json] [--quiet]\n"
                         "  quorlix-cli compile --mode ID FILE... --output IMAGE [same options]"),
          QStringLiteral("Check the project's BIN files (or the FILEs, in slot order) and write the\n"
                         "image; print label, file, size, CRC32, SHA-1 and SUM32 (the 32-bit byte\n"
@@ -24,30 +25,42 @@ const QList<CommandEntry>& commandTable()
                         "and SUM32 of the image. --pad adds \"padded N bytes, bank CRC32 X\" to\n"
                         "every slot line, whose sums stay those of the file; --format ihex or srec\n"
                         "writes a load file, the checksums stay those of the plain image. --output -\n"
-                        "writes the image to standard output and the lines to standard error."),
+                        "writes the image to standard output and the lines to standard error.\n"
+                        "--byte-swap (or the mode's byteSwap) swaps the two bytes of every 16-bit\n"
+                        "word as the image is written; --interleave (or the mode's interleave)\n"
+                        "writes one image per chip, IMAGE-1.bin the lowest lane, with one image\n"
+                        "line each, all or none. The slot lines give the files' checksums, the\n"
+                        "image lines those written."),
          {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("create-folders"),
           QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"), QStringLiteral("sum"),
-          QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
+          QStringLiteral("byte-swap"), QStringLiteral("interleave"), QStringLiteral("dat"), QStringLiteral("json"),
+          QStringLiteral("quiet")},
          {},
          1,
          -1,
          runCompile},
         {QStringLiteral("split"),
          QStringLiteral("split IMAGE --mode ID --output-dir DIR [--force] [--format FORMAT] [--sum KIND]\n"
-                        "          [--dat FILE] [--settings FILE] [--json] [--quiet]"),
+                        "          [--byte-swap] [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
+                        "  quorlix-cli split CHIP-1 CHIP-2... --interleave LAYOUT --mode ID --output-dir DIR\n"
+                        "          [same options]"),
          QStringLiteral("Write every bank of an image to a file of its own, NN-LABEL.bin, and\n"
-                        "print the same lines as compile (label, file, size, CRC32, SHA-1, SUM32)."),
+                        "print the same lines as compile (label, file, size, CRC32, SHA-1, SUM32).\n"
+                        "--interleave joins the chips' images (lowest lane first) before;\n"
+                        "--byte-swap swaps the two bytes of every 16-bit word of each bank as it\n"
+                        "is written."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("output-dir"), QStringLiteral("force"),
-          QStringLiteral("format"), QStringLiteral("sum"), QStringLiteral("dat"), QStringLiteral("json"),
-          QStringLiteral("quiet")},
+          QStringLiteral("format"), QStringLiteral("sum"), QStringLiteral("byte-swap"), QStringLiteral("interleave"),
+          QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
          {QStringLiteral("mode"), QStringLiteral("output-dir")},
          1,
-         1,
+         -1,
          runSplit},
         {QStringLiteral("verify"),
-         QStringLiteral("verify DUMP PROJECT [--pad BYTE] [--format FORMAT] [--sum KIND] [--dat FILE]\n"
-                        "          [--settings FILE] [--json] [--quiet]\n"
+         QStringLiteral("verify DUMP PROJECT [--pad BYTE] [--format FORMAT] [--sum KIND] [--byte-swap]\n"
+                        "          [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
                         "  quorlix-cli verify DUMP --mode ID FILE... [same options]\n"
+                        "  quorlix-cli verify CHIP-1 CHIP-2... PROJECT --interleave LAYOUT [same options]\n"
                         "  quorlix-cli verify --blank DUMP --mode ID [--format FORMAT] [--settings FILE] [--json]\n"
                         "          [--quiet]"),
          QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print\n"
@@ -64,10 +77,14 @@ const QList<CommandEntry>& commandTable()
                         "Exit status 1 when a bank differs. A DUMP of - is read from standard\n"
                         "input. With --blank, check instead that every bank of the dump is blank\n"
                         "(0xFF): label, blank or not blank, the first other byte in the bank and in\n"
-                        "the dump, how many bytes are not 0xFF; exit status 1 when one is not."),
+                        "the dump, how many bytes are not 0xFF; exit status 1 when one is not.\n"
+                        "--byte-swap (or the mode's byteSwap) expects the files byte-swapped;\n"
+                        "--interleave (or the mode's) takes one dump per chip, lowest lane first,\n"
+                        "and a bank spans all chips; dumps given in the wrong order show as\n"
+                        "\"lanes swapped\"."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"),
-          QStringLiteral("sum"), QStringLiteral("dat"), QStringLiteral("blank"), QStringLiteral("json"),
-          QStringLiteral("quiet")},
+          QStringLiteral("sum"), QStringLiteral("byte-swap"), QStringLiteral("interleave"), QStringLiteral("dat"),
+          QStringLiteral("blank"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
          1,
          -1,

@@ -10,25 +10,55 @@
 #include "compile/CompileSetup.h"
 #include "core/FileSystemService.h"
 
+#include <memory>
+
 namespace quorlix {
 
 namespace {
 
-// The image target of a compile: the file (or standard output), as a load file where the format
-// says so, with the checksums computed on the way.
-ImageTargetFactory checksummedTarget(const CommandContext& context, const EPROMMode& mode, qint64 imageSize,
-                                     ImageChecksums& sums)
+// The image target of one file (or standard output), as a load file where the format says so.
+std::unique_ptr<ImageTarget> imageFile(const CommandContext& context, const QString& path, qint64 imageSize)
 {
     const CliOptions& options = context.options();
-    const int standardOutput = context.environment().standardOutput;
-    return [&options, standardOutput, mode, imageSize, &sums](const QString& path) -> std::unique_ptr<ImageTarget> {
-        std::unique_ptr<ImageTarget> file =
-            options.outputIsStream() ? makeStreamTarget(standardOutput) : makeSaveFileTarget(path);
-        if (options.format != LoadFormat::Binary)
-            file = makeLoadFileTarget(std::move(file), options.format, imageSize);
-        return std::make_unique<ChecksumTarget>(std::move(file), FileSystemService::platformPath(path), mode.binCount,
-                                                mode.binFileSize, sums);
-    };
+    std::unique_ptr<ImageTarget> file =
+        options.outputIsStream() ? makeStreamTarget(context.environment().standardOutput) : makeSaveFileTarget(path);
+    if (options.format != LoadFormat::Binary)
+        file = makeLoadFileTarget(std::move(file), options.format, imageSize);
+    return file;
+}
+
+// The image target of a compile, with the checksums computed on the way. A plain image gets the
+// slots' and its own from one pass; an image laid out over chips gets the slots' from the bytes as
+// the files give them (the tap) and each chip image's from the bytes it is given.
+struct ChecksummedTargets {
+    ImageTargetFactory factory;
+    LayoutTap tap;
+};
+
+ChecksummedTargets checksummedTargets(const CommandContext& context, const EPROMMode& mode, const ByteLayout& layout,
+                                      qint64 imageSize, ImageChecksums& sums, QList<ImageChecksums>& chipSums)
+{
+    const CommandContext* const on = &context;
+    if (layout.isPlain())
+        return {[on, mode, imageSize, &sums](const QString& path) -> std::unique_ptr<ImageTarget> {
+                    return std::make_unique<ChecksumTarget>(imageFile(*on, path, imageSize),
+                                                            FileSystemService::platformPath(path), mode.binCount,
+                                                            mode.binFileSize, sums);
+                },
+                {}};
+    chipSums = QList<ImageChecksums>(layout.chips());
+    const qint64 chipSize = imageSize / layout.chips();
+    // The engine opens the chips' images in lane order.
+    auto opened = std::make_shared<qsizetype>(0);
+    return {[on, chipSize, &chipSums, opened](const QString& path) -> std::unique_ptr<ImageTarget> {
+                ImageChecksums& chip = chipSums[qMin((*opened)++, chipSums.size() - 1)];
+                return std::make_unique<ChecksumTarget>(imageFile(*on, path, chipSize),
+                                                        FileSystemService::platformPath(path), 1, chipSize, chip);
+            },
+            [mode, &sums](std::unique_ptr<ImageTarget> laidOut) -> std::unique_ptr<ImageTarget> {
+                return std::make_unique<ChecksumTarget>(std::move(laidOut), QString(), mode.binCount, mode.binFileSize,
+                                                        sums);
+            }};
 }
 
 }  // namespace
@@ -65,6 +95,11 @@ CliStatus runCompile(CommandContext& context)
         compileRequest(mode, source->slotFiles, destination, source->projectFile, context.compileSettings(*settings));
     request.padByte = options.padByte;
     request.streamed = streamed;
+    request.layout = options.layoutFor(mode);
+    if (request.layout.chips() > 1 && (streamed || options.format != LoadFormat::Binary))
+        return context.usageError(
+            QStringLiteral("--interleave writes one binary file per chip: it takes neither "
+                           "--output - nor --format"));
 
     const qint64 imageSize = qint64(qMax<qint16>(mode.binCount, 0)) * qMax(mode.binFileSize, 0);
     if (options.format != LoadFormat::Binary && imageSize > kMaxLoadFileImage)
@@ -73,8 +108,10 @@ CliStatus runCompile(CommandContext& context)
     ProgressLine progress(context.environment().err, imageSize, context.showsProgress(imageSize));
     TerminalFeedback feedback(options.createFolders, progress);
     ImageChecksums sums;
+    QList<ImageChecksums> chipSums;
+    const ChecksummedTargets targets = checksummedTargets(context, mode, request.layout, imageSize, sums, chipSums);
     const Result<CompileReport, CompileFailure> compiled =
-        CompileEngine(feedback, checksummedTarget(context, mode, imageSize, sums)).compile(request);
+        CompileEngine(feedback, targets.factory, targets.tap).compile(request);
     progress.finish();
     if (!compiled)
         return context.failed(compileFailureText(compiled.error(), streamed));
@@ -96,10 +133,16 @@ CliStatus runCompile(CommandContext& context)
         extras.addDatMatch(context.dat(), sums.slotSums.value(i));
         slotExtras.append(extras);
     }
-    ExtraFields imageExtras;
-    imageExtras.addDatMatch(context.dat(), sums.image);
-    context.printChecksums(QStringLiteral("slots"), slotRecords, {-1, {}, sums.path, sums.image}, slotExtras,
-                           imageExtras);
+    // The image lines give the bytes written: of the image, or of each chip's image.
+    QList<ChecksumRecord> imageRecords;
+    QList<ExtraFields> imageExtras;
+    for (const ImageChecksums& image : request.layout.isPlain() ? QList<ImageChecksums>{sums} : chipSums) {
+        imageRecords.append({-1, {}, image.path, image.image});
+        ExtraFields extras;
+        extras.addDatMatch(context.dat(), image.image);
+        imageExtras.append(extras);
+    }
+    context.printChecksums(QStringLiteral("slots"), slotRecords, imageRecords, slotExtras, imageExtras);
     return CliStatus::Done;
 }
 

@@ -19,10 +19,18 @@ CliStatus runModes(CommandContext& context)
                 {QStringLiteral("description"), mode.description},
                 {QStringLiteral("binCount"), mode.binCount},
                 {QStringLiteral("binFileSize"), mode.binFileSize},
-                {QStringLiteral("switchLabels"), QJsonArray::fromStringList(switchLabels(mode.switchDisplay))}});
+                {QStringLiteral("switchLabels"), QJsonArray::fromStringList(switchLabels(mode.switchDisplay))},
+                {QStringLiteral("byteSwap"), mode.byteSwap},
+                {QStringLiteral("interleave"), mode.interleave == Interleave::None
+                                                   ? QJsonValue(QJsonValue::Null)
+                                                   : QJsonValue(interleaveName(mode.interleave))}});
         } else {
             context.results() << mode.id << u'\t' << mode.description << u'\t' << mode.binCount << u'\t'
-                              << mode.binFileSize << u'\t' << mode.switchDisplay << Qt::endl;
+                              << mode.binFileSize << u'\t' << mode.switchDisplay << u'\t'
+                              << (mode.byteSwap ? QStringLiteral("swap") : QStringLiteral("-")) << u'\t'
+                              << (mode.interleave == Interleave::None ? QStringLiteral("-")
+                                                                      : interleaveName(mode.interleave))
+                              << Qt::endl;
         }
     }
     if (context.options().json)

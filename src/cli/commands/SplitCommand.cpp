@@ -1,4 +1,5 @@
 #include "chip/Report.h"
+#include "cli/ChipImages.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
@@ -24,7 +25,21 @@ CliStatus runSplit(CommandContext& context)
     if (const Result<void> dat = context.loadDat(); !dat)
         return context.failed(dat.error());
 
-    const QString imagePath = context.arguments().first();
+    const ByteLayout layout = options.layoutFor(mode);
+    const QStringList& arguments = context.arguments();
+    if (layout.chips() == 1 && arguments.size() != 1)
+        return context.usageError(usageText(QStringLiteral("split IMAGE --mode ID --output-dir DIR [OPTIONS]")));
+    if (layout.chips() > 1 && options.format != LoadFormat::Binary)
+        return context.usageError(QStringLiteral("--interleave joins binary chip images: it takes no --format"));
+    const QString imagePath = arguments.first();
+    // The chips' images are joined into the image first.
+    std::optional<AnonymousFile> joined;
+    if (layout.chips() > 1) {
+        Result<AnonymousFile> read = joinChipImages(arguments, layout.interleave);
+        if (!read)
+            return context.failed(read.error());
+        joined = std::move(*read);
+    }
     // A load file is read into plain bytes first; its size is checked here, where its name is known.
     std::optional<LoadedImage> loaded;
     if (options.format != LoadFormat::Binary) {
@@ -43,11 +58,11 @@ CliStatus runSplit(CommandContext& context)
                     .arg(expected));
         loaded = std::move(*read);
     }
-    const QString bytesPath = loaded ? loaded->file.path() : imagePath;
+    const QString bytesPath = loaded ? loaded->file.path() : joined ? joined->path() : imagePath;
     const qint64 imageSize = fileSize(bytesPath);
     ProgressLine progress(context.environment().err, imageSize, context.showsProgress(imageSize));
     const Result<SplitOutcome> outcome =
-        splitImage(bytesPath, mode, options.outputDir, options.force, progress, imagePath);
+        splitImage(bytesPath, mode, options.outputDir, options.force, layout.byteSwap, progress, arguments);
     progress.finish();
     if (!outcome)
         return context.failed(outcome.error());
@@ -63,9 +78,11 @@ CliStatus runSplit(CommandContext& context)
     }
     ExtraFields imageExtras;
     imageExtras.addDatMatch(context.dat(), outcome->image);
+    // The image line: the image split, or the chips' images joined into it.
+    const QString imageName = layout.chips() > 1 ? arguments.join(u'+') : imagePath;
     context.printChecksums(QStringLiteral("banks"), bankRecords,
-                           {-1, {}, FileSystemService::platformPath(imagePath), outcome->image}, bankExtras,
-                           imageExtras);
+                           {{-1, {}, FileSystemService::platformPath(imageName), outcome->image}}, bankExtras,
+                           {imageExtras});
     return CliStatus::Done;
 }
 

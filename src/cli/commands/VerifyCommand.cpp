@@ -1,6 +1,7 @@
 #include "chip/BlankCheck.h"
 #include "chip/Report.h"
 #include "chip/VerifyDump.h"
+#include "cli/ChipImages.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
@@ -81,13 +82,16 @@ CliStatus runVerify(CommandContext& context)
 {
     const CliOptions& options = context.options();
     const QStringList& arguments = context.arguments();
-    // The blank check compares with no file and gives no sums.
-    const bool blankCheck =
-        options.mode && arguments.size() == 1 && !options.datFile && !options.padByte && !options.sum;
-    const bool wellFormed = options.blank ? blankCheck : options.mode ? arguments.size() >= 2 : arguments.size() == 2;
+    const QString usage =
+        usageText(QStringLiteral("verify DUMP PROJECT [OPTIONS], verify DUMP --mode ID FILE..., "
+                                 "verify CHIP-1 CHIP-2... PROJECT --interleave LAYOUT, or verify "
+                                 "--blank DUMP --mode ID"));
+    // The blank check compares with no file, gives no sums and takes no byte layout.
+    const bool blankCheck = options.mode && arguments.size() == 1 && !options.datFile && !options.padByte
+                            && !options.sum && !options.interleave && !options.byteSwap;
+    const bool wellFormed = options.blank ? blankCheck : arguments.size() >= 2;
     if (!wellFormed)
-        return context.usageError(usageText(QStringLiteral(
-            "verify DUMP PROJECT [OPTIONS], verify DUMP --mode ID FILE..., or verify --blank DUMP --mode ID")));
+        return context.usageError(usage);
     const Result<Settings> settings = context.loadSettings();
     if (!settings)
         return context.failed(settings.error());
@@ -95,11 +99,52 @@ CliStatus runVerify(CommandContext& context)
         return runBlankCheck(context, *settings);
     if (const Result<void> dat = context.loadDat(); !dat)
         return context.failed(dat.error());
+    // How many dumps come first: one per chip of the layout. A project comes last, so without --mode
+    // every argument before it is a dump, and the project's mode tells whether that many fit.
+    qsizetype dumps = arguments.size() - 1;
+    if (options.interleave && options.mode) {
+        dumps = ByteLayout{false, *options.interleave}.chips();
+    } else if (options.mode) {
+        const Result<EPROMMode> mode = modeById(*settings, *options.mode);
+        if (!mode)
+            return context.failed(mode.error());
+        dumps = mode->layout().chips();
+    }
+    if (dumps >= arguments.size())
+        return context.usageError(usage);
     const Result<SlotSource> source =
-        slotSource(options, *settings, arguments.mid(1), context.environment().programFolder);
+        slotSource(options, *settings, arguments.mid(dumps), context.environment().programFolder);
+    // Several dumps before something that is no project of a mode laid out over chips: the command
+    // line has the wrong shape.
+    if (!source && dumps > 1 && !options.mode && !options.interleave)
+        return context.usageError(usage);
     if (!source)
-        return context.failed(source.error());
-    const Result<PlainDump> dump = plainDump(context, arguments.first());
+        return context.failed(dumps == 1 ? source.error()
+                                         : source.error()
+                                               + QStringLiteral("\nThe image is laid out over %1 chips: the first "
+                                                                "%1 arguments are the chips' dumps.")
+                                                     .arg(dumps));
+    const ByteLayout layout = options.layoutFor(source->mode);
+    if (layout.chips() != dumps)
+        return context.usageError(layout.chips() == 1
+                                      ? usage
+                                      : QStringLiteral("EPROM mode %1 lays its image out over %2 chips: give %2 "
+                                                       "dumps, lowest lane first, not %3")
+                                            .arg(source->mode.id)
+                                            .arg(layout.chips())
+                                            .arg(dumps));
+    if (dumps > 1 && options.format != LoadFormat::Binary)
+        return context.usageError(QStringLiteral("--interleave joins binary chip dumps: it takes no --format"));
+    std::optional<AnonymousFile> joined;
+    const Result<PlainDump> dump = [&]() -> Result<PlainDump> {
+        if (dumps == 1)
+            return plainDump(context, arguments.first());
+        Result<AnonymousFile> read = joinChipImages(arguments.first(dumps), layout.interleave);
+        if (!read)
+            return unexpected(read.error());
+        joined = std::move(*read);
+        return PlainDump{arguments.first(dumps).join(u'+'), joined->path(), std::nullopt, std::nullopt};
+    }();
     if (!dump)
         return context.failed(dump.error());
 
@@ -112,6 +157,7 @@ CliStatus runVerify(CommandContext& context)
     request.withSha1 = context.dat() != nullptr;
     request.sumKind = options.sumKind();
     request.padByte = options.padByte;
+    request.layout = layout;
 
     const qint64 size = qint64(request.mode.binCount) * qMax(request.mode.binFileSize, 0);
     ProgressLine progress(context.environment().err, size, context.showsProgress(size));

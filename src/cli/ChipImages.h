@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/LoadFormat.h"
+#include "core/ByteLayout.h"
+#include "core/Result.h"
+
+#include <QStringList>
+
+namespace quorlix {
+
+// The image that the chips' images of an interleave hold together, joined into an anonymous file:
+// chipPaths in lane order, lowest first, each of the same size, a whole number of lane widths. The
+// bytes stay in the order the chips hold them: no swap. Why they could not be joined.
+Result<AnonymousFile> joinChipImages(const QStringList& chipPaths, Interleave interleave);
+
+}  // namespace quorlix

@@ -1,0 +1,145 @@
+#include "compile/LaneTarget.h"
+
+#include "compile/ByteLanes.h"
+#include "core/SignalsHeld.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace quorlix {
+
+namespace {
+
+// The image is spread in pieces of at most this size, so the lanes need little memory.
+constexpr qint64 kPieceSize = 256 * 1024;
+
+}  // namespace
+
+LaneTarget::LaneTarget(const ByteLayout& layout, std::vector<ChipTarget> chips)
+    : m_layout(layout), m_chips(std::move(chips)), m_lanes(m_chips.size())
+{
+}
+
+Unexpected<QString> LaneTarget::failedAt(std::size_t chip, const QString& reason)
+{
+    m_failedPath = m_chips[chip].path;
+    return unexpected(reason);
+}
+
+void LaneTarget::setProtectedFiles(const QList<ProtectedFile>& files)
+{
+    for (ChipTarget& chip : m_chips)
+        chip.target->setProtectedFiles(files);
+}
+
+Result<void> LaneTarget::open()
+{
+    m_pending.clear();
+    for (std::size_t i = 0; i < m_chips.size(); ++i) {
+        if (const Result<void> opened = m_chips[i].target->open(); !opened)
+            return failedAt(i, opened.error());
+    }
+    return {};
+}
+
+Result<void> LaneTarget::reserve(qint64 size)
+{
+    for (std::size_t i = 0; i < m_chips.size(); ++i) {
+        if (const Result<void> reserved = m_chips[i].target->reserve(size / qint64(m_chips.size())); !reserved)
+            return failedAt(i, reserved.error());
+    }
+    return {};
+}
+
+Result<void> LaneTarget::write(const char* data, qint64 size)
+{
+    const qint64 round = m_layout.groupSize();
+    if (!m_pending.empty()) {
+        const qint64 taken = qMin(round - qint64(m_pending.size()), size);
+        m_pending.insert(m_pending.end(), data, data + taken);
+        data += taken;
+        size -= taken;
+        if (qint64(m_pending.size()) < round)
+            return {};
+        if (const Result<void> written = writeRounds(m_pending.data(), round); !written)
+            return written;
+        m_pending.clear();
+    }
+    const qint64 whole = size / round * round;
+    for (qint64 done = 0; done < whole;) {
+        const qint64 piece = qMin(whole - done, kPieceSize / round * round);
+        if (const Result<void> written = writeRounds(data + done, piece); !written)
+            return written;
+        done += piece;
+    }
+    m_pending.assign(data + whole, data + size);
+    return {};
+}
+
+Result<void> LaneTarget::writeRounds(const char* data, qint64 size)
+{
+    const qint64 laneSize = size / qint64(m_chips.size());
+    std::vector<char*> lanes;
+    for (std::vector<char>& lane : m_lanes) {
+        lane.resize(std::size_t(laneSize));
+        lanes.push_back(lane.data());
+    }
+    splitLanes({data, std::size_t(size)}, m_layout, lanes);
+    for (std::size_t i = 0; i < m_chips.size(); ++i) {
+        if (const Result<void> written = m_chips[i].target->write(lanes[i], laneSize); !written)
+            return failedAt(i, written.error());
+    }
+    return {};
+}
+
+Unexpected<QString> LaneTarget::putBack(std::size_t placed, std::size_t failed, QString reason)
+{
+    for (std::size_t done = 0; done < placed; ++done) {
+        if (const Result<void> restored = m_chips[done].target->restoreOld(); !restored)
+            reason += QStringLiteral("\nThe earlier ") + m_chips[done].path + QStringLiteral(" could not be put back: ")
+                      + restored.error();
+    }
+    return failedAt(failed, reason);
+}
+
+Result<void> LaneTarget::commit()
+{
+    if (!m_pending.empty())
+        return failedAt(
+            0, QStringLiteral("The image ends within a %1-byte round of its chips.").arg(m_layout.groupSize()));
+    // The chips' data goes to the disk side by side; each target syncs only its own file.
+    std::vector<Result<void>> synced(m_chips.size());
+    {
+        // The threads start with SIGINT and SIGTERM held: those reach this thread, after the syncs.
+        const SignalsHeld held;
+        std::vector<std::jthread> syncs;
+        for (std::size_t i = 1; i < m_chips.size(); ++i)
+            syncs.emplace_back([this, &synced, i] { synced[i] = m_chips[i].target->syncData(); });
+        synced[0] = m_chips[0].target->syncData();
+    }
+    for (std::size_t i = 0; i < m_chips.size(); ++i) {
+        if (!synced[i])
+            return failedAt(i, synced[i].error());
+        if (const Result<void> staged = m_chips[i].target->stage(); !staged)
+            return failedAt(i, staged.error());
+    }
+    // Each in its place, then their folders synced (once in effect: they share the folder); a failure
+    // on the way gives the places of the images already in place back to the earlier files.
+    for (std::size_t i = 0; i < m_chips.size(); ++i) {
+        if (const Result<void> committed = m_chips[i].target->commit(); !committed)
+            return putBack(i, i, committed.error());
+    }
+    for (std::size_t i = 0; i < m_chips.size(); ++i) {
+        if (const Result<void> synced = m_chips[i].target->syncPlaced(); !synced)
+            return putBack(m_chips.size(), i, synced.error());
+    }
+    // Dropping an earlier file frees its blocks, which takes a while for each: side by side too.
+    const SignalsHeld held;
+    std::vector<std::jthread> releases;
+    for (std::size_t i = 1; i < m_chips.size(); ++i)
+        releases.emplace_back([this, i] { m_chips[i].target->releaseOld(); });
+    m_chips[0].target->releaseOld();
+    return {};
+}
+
+}  // namespace quorlix

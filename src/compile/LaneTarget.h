@@ -1,0 +1,51 @@
+#pragma once
+
+#include "compile/ImageTarget.h"
+#include "core/ByteLayout.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace quorlix {
+
+// One chip's image: where it goes and the target that writes it.
+struct ChipTarget {
+    QString path;
+    std::unique_ptr<ImageTarget> target;
+};
+
+// Writes an image through a byte layout: the bytes swapped where the layout says so, and spread over
+// the chips' images, one target each, lowest lane first. Writes may be of any size; the bytes of an
+// unfinished round wait for the next write. The chips' images are put in place all or none: each is
+// staged (complete and synced, the earlier file given a second name), then they are put in place one
+// after the other, and a failure on the way puts the earlier files of those already in place back.
+class LaneTarget final : public ImageTarget {
+public:
+    LaneTarget(const ByteLayout& layout, std::vector<ChipTarget> chips);
+
+    void setProtectedFiles(const QList<ProtectedFile>& files) override;
+    Result<void> open() override;
+    Result<void> reserve(qint64 size) override;
+    Result<void> write(const char* data, qint64 size) override;
+    Result<void> commit() override;
+
+    // The chip image whose step failed last; "" when none did.
+    const QString& failedPath() const { return m_failedPath; }
+
+private:
+    Result<void> writeRounds(const char* data, qint64 size);
+    // Notes that chip's step failed and gives its reason.
+    Unexpected<QString> failedAt(std::size_t chip, const QString& reason);
+    // Gives the first placed chips' places back to their earlier files after chip failed's step.
+    Unexpected<QString> putBack(std::size_t placed, std::size_t failed, QString reason);
+
+    ByteLayout m_layout;
+    std::vector<ChipTarget> m_chips;
+    std::vector<std::vector<char>> m_lanes;  // each chip's bytes of the rounds being written
+    std::vector<char> m_pending;             // the start of a round that the next write completes
+    QString m_failedPath;
+};
+
+}  // namespace quorlix
