@@ -64,6 +64,8 @@ QByteArray changed(int index, int first, int count, Change change)
     return bytes;
 }
 
+// The test modes: 4 x 16 bytes (id 4), 2 x 16 bytes (3), 2 x 3 MiB (6), and 4 x 16 bytes burned
+// byte-swapped (5) and over two 8-bit chips (7).
 QByteArray settingsXml(const QString& datFile = QString())
 {
     SettingsXml settings;
@@ -74,6 +76,13 @@ QByteArray settingsXml(const QString& datFile = QString())
     QByteArray xml = settings.toXml();
     if (!datFile.isEmpty())
         xml.replace("</settings>", "<datFile>" + datFile.toUtf8() + "</datFile></settings>");
+    xml.replace("</epromModes>",
+                "<epromMode id=\"5\"><description>Swapped</description><binCount>4</binCount>"
+                "<binFileSize>16</binFileSize><switchDisplay>0,1,2,3</switchDisplay>"
+                "<byteSwap>1</byteSwap></epromMode>"
+                "<epromMode id=\"7\"><description>Two chips</description><binCount>4</binCount>"
+                "<binFileSize>16</binFileSize><switchDisplay>0,1,2,3</switchDisplay>"
+                "<interleave>2x8</interleave></epromMode></epromModes>");
     return xml;
 }
 
@@ -131,6 +140,8 @@ private slots:
 
     void compile_putsTheImagesChecksumsIntoTheButtonsTooltip();
     void compileTooltip_goesWithAModeChangeAndAFailedCompile();
+    void compileTooltip_givesEachChipsImage();
+    void verify_ofAModeOverTwoChips_isLeftToTheCommandLine();
 
 private:
     MainWindow& startWindow(const QByteArray& settings = settingsXml());
@@ -215,38 +226,47 @@ void tst_ChipChecks::verifyDialog_showsWhatVerifyPrintsRowByRow_data()
 {
     QTest::addColumn<QByteArray>("dump");
     QTest::addColumn<bool>("withDat");
+    QTest::addColumn<int>("mode");
     const auto flipBit = [](int bit) { return [bit](quint8 byte, int) { return byte ^ (1 << bit); }; };
-    QTest::newRow("all match") << image() << false;
-    QTest::newRow("one byte") << changed(1, 3, 1, flipBit(5)) << false;
-    QTest::newRow("banks 0 and 2 swapped") << bank(2) + bank(1) + bank(0) + bank(3) << false;
-    QTest::newRow("bank 1 blank") << bank(0) + QByteArray(kBankSize, char(0xFF)) + bank(2) + bank(3) << false;
-    QTest::newRow("bank 1 holds bank 2 byte-swapped") << bank(0) + swappedWords(bank(2)) + bank(2) + bank(3) << false;
-    QTest::newRow("bank 3 byte-swapped") << bank(0) + bank(1) + bank(2) + swappedWords(bank(3)) << false;
+    QTest::newRow("all match") << image() << false << 4;
+    QTest::newRow("one byte") << changed(1, 3, 1, flipBit(5)) << false << 4;
+    QTest::newRow("banks 0 and 2 swapped") << bank(2) + bank(1) + bank(0) + bank(3) << false << 4;
+    QTest::newRow("bank 1 blank") << bank(0) + QByteArray(kBankSize, char(0xFF)) + bank(2) + bank(3) << false << 4;
+    QTest::newRow("bank 1 holds bank 2 byte-swapped")
+        << bank(0) + swappedWords(bank(2)) + bank(2) + bank(3) << false << 4;
+    QTest::newRow("bank 3 byte-swapped") << bank(0) + bank(1) + bank(2) + swappedWords(bank(3)) << false << 4;
     QByteArray stuck = image();
     for (int k = kBankSize; k < 3 * kBankSize; ++k)
         stuck[k] = char(stuck[k] | 0x01);
-    QTest::newRow("D0 stuck at 1 in banks 1 and 2") << stuck << false;
+    QTest::newRow("D0 stuck at 1 in banks 1 and 2") << stuck << false << 4;
     QTest::newRow("A0 stuck at 0 in bank 2")
-        << changed(2, 0, kBankSize, [](quint8, int k) { return quint8(bank(2)[k & ~1]); }) << false;
-    QTest::newRow("stopped part-way in bank 3") << changed(3, 9, 7, [](quint8, int) { return quint8(0xFF); }) << false;
+        << changed(2, 0, kBankSize, [](quint8, int k) { return quint8(bank(2)[k & ~1]); }) << false << 4;
+    QTest::newRow("stopped part-way in bank 3")
+        << changed(3, 9, 7, [](quint8, int) { return quint8(0xFF); }) << false << 4;
     QTest::newRow("not erased in bank 0")
-        << changed(0, 2, 5, [](quint8 byte, int k) { return byte | (0x80 >> k); }) << false;
+        << changed(0, 2, 5, [](quint8 byte, int k) { return byte | (0x80 >> k); }) << false << 4;
     QTest::newRow("weak programming in bank 1")
-        << changed(1, 0, 6, [](quint8 byte, int k) { return byte & ~(1 << k); }) << false;
-    QTest::newRow("with a hash list") << bank(2) + bank(1) + bank(0) + bank(3) << true;
+        << changed(1, 0, 6, [](quint8 byte, int k) { return byte & ~(1 << k); }) << false << 4;
+    QTest::newRow("burned byte-swapped, as the mode says") << swappedWords(image()) << false << 5;
+    QTest::newRow("byte-swapped mode, burned plain") << image() << false << 5;
+    QTest::newRow("with a hash list") << bank(2) + bank(1) + bank(0) + bank(3) << true << 4;
 }
 
 void tst_ChipChecks::verifyDialog_showsWhatVerifyPrintsRowByRow()
 {
     QFETCH(QByteArray, dump);
     QFETCH(bool, withDat);
+    QFETCH(int, mode);
     const QString dat = withDat ? writeFile(m_folder->path(), QStringLiteral("test.dat"), datXml()) : QString();
     startWindow(settingsXml(dat));
     QCOMPARE(m_window->hashList() != nullptr, withDat);
+    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    modes->setCurrentIndex(modes->findData(mode));
+    emit modes->activated(modes->currentIndex());
     const QStringList files = fillSlots();
     const QString dumpPath = writeFile(m_folder->path(), QStringLiteral("dump.bin"), dump);
 
-    QStringList arguments{"verify", dumpPath, "--mode", "4"};
+    QStringList arguments{"verify", dumpPath, "--mode", QString::number(mode)};
     arguments << files << "--settings" << path(QStringLiteral("settings.xml"));
     if (withDat)
         arguments << "--dat" << dat;
@@ -606,6 +626,44 @@ void tst_ChipChecks::compileTooltip_goesWithAModeChangeAndAFailedCompile()
     compileButton()->click();
     QCOMPARE(messages.texts().size(), 1);
     QCOMPARE(compileButton()->toolTip(), plain);
+}
+
+void tst_ChipChecks::compileTooltip_givesEachChipsImage()
+{
+    startWindow();
+    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    modes->setCurrentIndex(modes->findData(7));
+    emit modes->activated(modes->currentIndex());
+    fillSlots();
+    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("rom.bin"));
+    compileButton()->click();
+    // Two 8-bit chips: the first takes the even bytes, the second the odd ones.
+    QByteArray lanes[2];
+    for (qsizetype k = 0; k < image().size(); ++k)
+        lanes[k % 2].append(image()[k]);
+    QStringList expected;
+    for (int chip = 0; chip < 2; ++chip) {
+        QCOMPARE(readAll(path(QStringLiteral("rom-%1.bin").arg(chip + 1))), lanes[chip]);
+        expected << QStringLiteral("rom-%1.bin:").arg(chip + 1) << "Size: 32 bytes"
+                 << "CRC32: " + crcText(lanes[chip]) << "SHA-1: " + sha1Text(lanes[chip])
+                 << "SUM32: " + sumText(lanes[chip]);
+    }
+    QCOMPARE(compileButton()->toolTip(), expected.join(u'\n'));
+}
+
+void tst_ChipChecks::verify_ofAModeOverTwoChips_isLeftToTheCommandLine()
+{
+    startWindow();
+    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    modes->setCurrentIndex(modes->findData(7));
+    emit modes->activated(modes->currentIndex());
+    fillSlots();
+    MessageRecorder messages;
+    answerFileDialog(path(QStringLiteral("dump.bin")));
+    m_window->verifyChipDump();
+    QCOMPARE(messages.texts(), QStringList{"EPROM mode 7 lays its image out over 2 chips: verify their dumps with "
+                                           "quorlix-cli verify CHIP-1 ... CHIP-2 PROJECT."});
+    QVERIFY(m_fileDialogs.isEmpty());
 }
 
 QUORLIX_TEST_MAIN(tst_ChipChecks)

@@ -13,6 +13,7 @@
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
 #include "core/PathEncoding.h"
+#include "core/PathText.h"
 #include "core/SettingsReader.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
@@ -82,6 +83,20 @@ constexpr Place kTotalProgress{2325, 30, 810, 165};  // in the status strip
 constexpr Place kAddingFile{3270, 15, 2535, 210};    // in the status strip
 constexpr Place kFileProgress{5865, 30, 1395, 165};  // in the status strip
 constexpr Place kExplorerFrame{7560, 75, 5940, 4965};
+
+// The Compile button's tooltip after a compile: each image's size and checksums, named where there
+// are several (one per chip).
+QString imagesTipText(const QList<ImageChecksums>& images)
+{
+    QStringList lines;
+    for (const ImageChecksums& image : images) {
+        if (images.size() > 1)
+            lines.append(fileNameOf(image.path) + u':');
+        lines.append(QStringLiteral("Size: %1 bytes").arg(image.image.size));
+        lines.append(checksumTextLines(image.image));
+    }
+    return lines.join(u'\n');
+}
 
 // A panel with the window's background of its own.
 QFrame* filledBox(QWidget* parent, const char* name)
@@ -422,20 +437,19 @@ void MainWindow::onCompileClicked()
     m_strip->waitForHeight(StatusStripAnimation::kShownHeight);
     {
         StatusStripFeedback feedback(this, m_addingFileLabel, m_fileProgressBox, m_totalProgressBox);
-        // The image's checksums are computed on worker threads while it is written.
+        // The images' checksums are computed on worker threads while they are written.
         ImageChecksums sums;
-        const auto checksummed = [&request, &sums](const QString& path) -> std::unique_ptr<ImageTarget> {
-            return std::make_unique<ChecksumTarget>(makeSaveFileTarget(path), FileSystemService::platformPath(path),
-                                                    request.binCount, request.binFileSize, sums);
-        };
+        QList<ImageChecksums> chipSums;
+        const ChecksummedTargets targets =
+            checksummedTargets([](const QString& path, qint64) { return makeSaveFileTarget(path); },
+                               m_state.currentMode, request.layout, sums, chipSums);
         if (const Result<CompileReport, CompileFailure> compiled =
-                CompileEngine(feedback, checksummed).compile(request);
+                CompileEngine(feedback, targets.factory, targets.tap).compile(request);
             !compiled)
             feedback.showFailure(compiled.error());
         else
             m_compileButton->setToolTip(
-                (QStringList{QStringLiteral("Size: %1 bytes").arg(sums.image.size)} + checksumTextLines(sums.image))
-                    .join(u'\n'));
+                imagesTipText(request.layout.isPlain() ? QList<ImageChecksums>{sums} : chipSums));
     }
     m_strip->toggleStatusBar();
     m_compileButton->setEnabled(true);
@@ -447,6 +461,17 @@ void MainWindow::verifyChipDump()
 {
     if (!modeSelected())
         return;
+    const CompileRequest compile = slotsCompileRequest();
+    // One dump is one chip: the dumps of an image laid out over chips are joined by quorlix-cli.
+    if (compile.layout.chips() > 1) {
+        MessageBox::show(this,
+                         QStringLiteral("EPROM mode %1 lays its image out over %2 chips: verify their dumps with "
+                                        "quorlix-cli verify CHIP-1 ... CHIP-%2 PROJECT.")
+                             .arg(m_state.currentMode.id)
+                             .arg(compile.layout.chips()),
+                         MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
     const QString dump = chooseDumpToVerify(this, m_state.compilationPath);
     if (dump.isEmpty())
         return;
@@ -454,9 +479,10 @@ void MainWindow::verifyChipDump()
     request.dumpName = dump;
     request.dumpPath = FileSystemService::platformPath(dump);
     request.mode = m_state.currentMode;
-    request.bankFiles = slotsCompileRequest().slotFiles;
+    request.bankFiles = compile.slotFiles;
     request.otherModes = m_state.modes.first(m_modeSelector->count());
     request.withSha1 = m_state.dat != nullptr;
+    request.layout = compile.layout;
     // Empty slots, missing files and a dump of the wrong size are refused at once, as verify does.
     if (const Result<void> checked = checkVerifyRequest(request); !checked) {
         MessageBox::show(this, checked.error(), MessageButtons::Ok, MessageIcon::Exclamation);
