@@ -151,6 +151,8 @@ private:
     void answerFileDialog(const QString& path);
     // Verifies dump through the window and waits for its dialog to finish.
     VerifyDialog* verifyInWindow(const QString& dump);
+    // Chooses the mode of that id in the selector, as a user does.
+    void selectMode(int id);
     QPushButton* compileButton() const { return m_window->findChild<QPushButton*>(QStringLiteral("cmdCompileBIN")); }
     QString path(const QString& name) const { return m_folder->filePath(name); }
 
@@ -210,6 +212,13 @@ void tst_ChipChecks::answerFileDialog(const QString& file)
     });
 }
 
+void tst_ChipChecks::selectMode(int id)
+{
+    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    modes->setCurrentIndex(modes->findData(id));
+    emit modes->activated(modes->currentIndex());
+}
+
 VerifyDialog* tst_ChipChecks::verifyInWindow(const QString& dump)
 {
     answerFileDialog(dump);
@@ -260,9 +269,7 @@ void tst_ChipChecks::verifyDialog_showsWhatVerifyPrintsRowByRow()
     const QString dat = withDat ? writeFile(m_folder->path(), QStringLiteral("test.dat"), datXml()) : QString();
     startWindow(settingsXml(dat));
     QCOMPARE(m_window->hashList() != nullptr, withDat);
-    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
-    modes->setCurrentIndex(modes->findData(mode));
-    emit modes->activated(modes->currentIndex());
+    selectMode(mode);
     const QStringList files = fillSlots();
     const QString dumpPath = writeFile(m_folder->path(), QStringLiteral("dump.bin"), dump);
 
@@ -392,9 +399,7 @@ void tst_ChipChecks::verify_cancelledWorkStopsAtTheNextBlock()
 void tst_ChipChecks::verifyDialog_bigDumpShowsProgressAndClosesWhileRunning()
 {
     startWindow();
-    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
-    modes->setCurrentIndex(2);
-    emit modes->activated(2);
+    selectMode(6);
     const QByteArray big(kBigBankSize, char(0x5A));
     fillSlots({writeFile(m_folder->path(), QStringLiteral("low.bin"), big),
                writeFile(m_folder->path(), QStringLiteral("high.bin"), big)});
@@ -420,8 +425,7 @@ void tst_ChipChecks::verifyDialog_bigDumpShowsProgressAndClosesWhileRunning()
     QCOMPARE(again->findChild<QPushButton*>(QStringLiteral("cmdClose"))->text(), QStringLiteral("Close"));
 
     // A small dump shows no bar at all.
-    modes->setCurrentIndex(0);
-    emit modes->activated(0);
+    selectMode(4);
     fillSlots();
     again->close();
     answerFileDialog(writeFile(m_folder->path(), QStringLiteral("small.bin"), image()));
@@ -530,9 +534,7 @@ void tst_ChipChecks::fileDetails_showsTheFilesFacts()
 void tst_ChipChecks::fileDetails_bigFileIsSummedOffTheWindowThread()
 {
     startWindow();
-    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
-    modes->setCurrentIndex(2);
-    emit modes->activated(2);
+    selectMode(6);
     QByteArray bytes(FileDetailsDialog::kSynchronousSize + 1, 'q');
     const QString file = writeFile(m_folder->path(), QStringLiteral("big.bin"), bytes);
     m_window->slotPanel().slotWidgets()[1]->setBinFile(file);
@@ -612,13 +614,10 @@ void tst_ChipChecks::compileTooltip_goesWithAModeChangeAndAFailedCompile()
     const QString plain = QStringLiteral("Create a new compilation");
     compileButton()->click();
     QVERIFY(compileButton()->toolTip().startsWith(QStringLiteral("Size: 64 bytes")));
-    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
-    modes->setCurrentIndex(1);
-    emit modes->activated(1);
+    selectMode(3);
     QCOMPARE(compileButton()->toolTip(), plain);
 
-    modes->setCurrentIndex(0);
-    emit modes->activated(0);
+    selectMode(4);
     compileButton()->click();
     QVERIFY(compileButton()->toolTip() != plain);
     MessageRecorder messages;
@@ -631,9 +630,7 @@ void tst_ChipChecks::compileTooltip_goesWithAModeChangeAndAFailedCompile()
 void tst_ChipChecks::compileTooltip_givesEachChipsImage()
 {
     startWindow();
-    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
-    modes->setCurrentIndex(modes->findData(7));
-    emit modes->activated(modes->currentIndex());
+    selectMode(7);
     fillSlots();
     m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("rom.bin"));
     compileButton()->click();
@@ -654,9 +651,7 @@ void tst_ChipChecks::compileTooltip_givesEachChipsImage()
 void tst_ChipChecks::verify_ofAModeOverTwoChips_isLeftToTheCommandLine()
 {
     startWindow();
-    auto* modes = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
-    modes->setCurrentIndex(modes->findData(7));
-    emit modes->activated(modes->currentIndex());
+    selectMode(7);
     fillSlots();
     MessageRecorder messages;
     answerFileDialog(path(QStringLiteral("dump.bin")));
