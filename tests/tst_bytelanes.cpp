@@ -207,6 +207,11 @@ private slots:
         QCOMPARE(banks.size(), binCount);
         for (int i = 0; i < binCount; ++i)
             QVERIFY2(readAll(path(QStringLiteral("banks/") + banks[i])) == readAll(files[i]), qPrintable(banks[i]));
+        if (layout.chips() == 1) {
+            // Its image line gives the sums of the image it read: those compile gave of the image it wrote.
+            const auto sumsOf = [](const QString& line) { return line.section(u'\t', 1); };
+            QCOMPARE(sumsOf(split.out.split(u'\n', Qt::SkipEmptyParts).last()), sumsOf(lines.last()));
+        }
     }
 
     void bufferRoundTrip_data()

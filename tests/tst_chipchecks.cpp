@@ -382,12 +382,14 @@ void tst_ChipChecks::verify_withoutAMode_asksForOneFirst()
 
 void tst_ChipChecks::verify_cancelledWorkStopsAtTheNextBlock()
 {
+    // Two banks of 3 MiB: the dump is read in more than one block.
+    const QByteArray bytes(kBigBankSize, char(0x5A));
     VerifyRequest request;
-    request.dumpName = request.dumpPath = writeFile(m_folder->path(), QStringLiteral("dump.bin"), image());
-    request.mode = {4, QStringLiteral("Test"), 4, kBankSize, QStringLiteral("0,1,2,3")};
-    for (int i = 0; i < 4; ++i)
+    request.dumpName = request.dumpPath = writeFile(m_folder->path(), QStringLiteral("dump.bin"), bytes + bytes);
+    request.mode = {6, QStringLiteral("Test"), 2, kBigBankSize, QStringLiteral("low,high")};
+    for (int i = 0; i < 2; ++i)
         request.bankFiles.append(
-            CompileSlot(QString::number(i), writeFile(m_folder->path(), QStringLiteral("g%1.bin").arg(i), bank(i))));
+            CompileSlot(QString::number(i), writeFile(m_folder->path(), QStringLiteral("b%1.bin").arg(i), bytes)));
     CancelAtOnce progress;
     const Result<VerifyOutcome> outcome = verifyDump(request, progress);
     QVERIFY(!outcome);

@@ -185,6 +185,52 @@ private slots:
         QCOMPARE(run.out, line({}, path(QStringLiteral("f")), bytes));
     }
 
+    // Many files are hashed side by side; the lines keep the order of the arguments, a file that
+    // cannot be read says so in its place and the others are still given.
+    void checksum_manyFiles_keepTheirOrder_data()
+    {
+        QTest::addColumn<qsizetype>("unreadable");  // the argument that names no file, -1 for none
+        QTest::addColumn<QString>("format");
+        QTest::newRow("all readable") << qsizetype(-1) << "lines";
+        QTest::newRow("one missing") << qsizetype(7) << "lines";
+        QTest::newRow("one missing, json") << qsizetype(7) << "json";
+    }
+
+    void checksum_manyFiles_keepTheirOrder()
+    {
+        QFETCH(qsizetype, unreadable);
+        QFETCH(QString, format);
+        QStringList arguments{QStringLiteral("checksum")};
+        QString expected;
+        QStringList paths;
+        // The first files are the largest, so that later ones are done first.
+        for (int i = 0; i < 24; ++i) {
+            const QString name = QStringLiteral("m%1.bin").arg(i);
+            if (i == unreadable) {
+                arguments.append(path(name));
+                continue;
+            }
+            const QByteArray bytes = patternBytes((24 - i) * 97 * 1024, i);
+            arguments.append(writeFile(m_dir->path(), name, bytes));
+            expected += line({}, path(name), bytes);
+            paths.append(path(name));
+        }
+        if (format == QLatin1String("json"))
+            arguments.append(QStringLiteral("--json"));
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.status, unreadable < 0 ? CliStatus::Done : CliStatus::Failed);
+        if (unreadable >= 0)
+            QVERIFY(run.err.contains(path(QStringLiteral("m%1.bin").arg(unreadable))));
+        if (format == QLatin1String("lines")) {
+            QCOMPARE(run.out, expected);
+            return;
+        }
+        const QJsonArray files = QJsonDocument::fromJson(run.out.toUtf8()).object()[QStringLiteral("files")].toArray();
+        QCOMPARE(files.size(), paths.size());
+        for (qsizetype i = 0; i < files.size(); ++i)
+            QCOMPARE(files[i].toObject()[QStringLiteral("path")].toString(), paths[i]);
+    }
+
     // Both SHA-1 codes give Qt's digest for lengths about the 64-byte blocks and the 56 bytes that
     // leave room for the length, however the bytes are handed over, and start anew after a result.
     void sha1_matchesQt_data()

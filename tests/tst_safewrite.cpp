@@ -55,6 +55,8 @@ private slots:
     void injectedFault_neverLosesTheOldFile();
     void injectedFault_keepsEveryChipsOldImage_data();
     void injectedFault_keepsEveryChipsOldImage();
+    void splitFault_replacesNoBank_data();
+    void splitFault_replacesNoBank();
     void signalDuringWrite_leavesNoTemporaryFile_data();
     void signalDuringWrite_leavesNoTemporaryFile();
     void earlyWriteBackFailure_isReported_data();
@@ -69,6 +71,7 @@ private slots:
     void largeFile_isWrittenWhole();
     void copyFrom_appendsTheSourceBytes_data();
     void copyFrom_appendsTheSourceBytes();
+    void syncBeforeCommit_takesNoMoreBytes();
     void leftoversOfEarlierRuns_areRemoved();
     void noRoom_isFoundBeforeWriting_data();
     void noRoom_isFoundBeforeWriting();
@@ -143,11 +146,11 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
                       QStringList{QStringLiteral("compile"), inFolder() + QStringLiteral("/p.xml"),
                                   QStringLiteral("--output"), target}
                           + settings);
-    else if (tool == QLatin1String("split"))  // the image of mode 1 in the folder in, into banks in the target
+    else if (tool.startsWith(QLatin1String("split")))  // the image of mode 1 in the folder in, into banks in the target
         process.start(QStringLiteral(QUORLIX_CLI),
                       QStringList{QStringLiteral("split"), inFolder() + QStringLiteral("/image.img"),
                                   QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--output-dir"), target}
-                          + settings);
+                          + settings + tool.split(u' ').mid(1));
     else
         process.start(QStringLiteral(QUORLIX_PROJECT_SAVER), {target});
     Outcome outcome;
@@ -311,6 +314,67 @@ void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage()
             QVERIFY2(readAll(outFolder() + u'/' + chip) == kOldBytes + chip.toLatin1(), qPrintable(at + u' ' + chip));
     }
     qInfo("%s: %d points, every chip's old image intact in all", QTest::currentDataTag(), points);
+    QVERIFY(points > 0);
+}
+
+void tst_SafeWrite::splitFault_replacesNoBank_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("unnamedTemporary");
+    for (const QString call : {"openat", "write", "fdatasync", "fsync", "close", "linkat", "rename"}) {
+        QTest::newRow(qPrintable(call)) << call << true;
+        QTest::newRow(qPrintable(call + " named temporary")) << call << false;
+    }
+}
+
+// A split --force that fails at any call replaces none of the banks: all stay old, with no leftover.
+void tst_SafeWrite::splitFault_replacesNoBank()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, unnamedTemporary);
+    QDir(outFolder()).removeRecursively();
+    QVERIFY(QDir().mkpath(outFolder()) && QDir().mkpath(inFolder()));
+    writeSettings();
+    writeFile(inFolder(), QStringLiteral("image.img"), kImage);
+    const QString tool = QStringLiteral("split --force");
+    QVERIFY(run(tool, outFolder(), {}).exitCode == 0);
+    const QStringList banks = QDir(outFolder()).entryList(QDir::Files);
+    QCOMPARE(banks.size(), 3);
+
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
+    if (!unnamedTemporary)
+        faults.insert(QStringLiteral("QUORLIX_FAULT_NO_TMPFILE"), QStringLiteral("1"));
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 200, "the runs never end");
+        for (const QString& bank : banks)
+            writeFile(outFolder(), bank, kOldBytes);
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, outFolder(), faults);
+        QVERIFY2(!outcome.crashed, qPrintable(QStringLiteral("N=%1").arg(n)));
+        const QStringList left = QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left == banks, qPrintable(QStringLiteral("N=%1: ").arg(n) + left.join(u' ')));
+        if (!outcome.injected) {
+            QCOMPARE(outcome.exitCode, 0);
+            for (qsizetype i = 0; i < banks.size(); ++i)
+                QCOMPARE(readAll(outFolder() + u'/' + banks[i]), kImage.mid(i * 4, 4));
+            break;
+        }
+        ++points;
+        const QString at = QStringLiteral("%1 #%2: %3").arg(call).arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        // Once every bank is in place, the close of an old file's read-only lock changes no byte: the
+        // split is done, with every bank new.
+        if (outcome.exitCode == 0 && call == QLatin1String("close")) {
+            for (qsizetype i = 0; i < banks.size(); ++i)
+                QVERIFY2(readAll(outFolder() + u'/' + banks[i]) == kImage.mid(i * 4, 4), qPrintable(at));
+            continue;
+        }
+        QVERIFY2(outcome.exitCode != 0 && outcome.err.contains("Input/output error"), qPrintable(at));
+        for (const QString& bank : banks)
+            QVERIFY2(readAll(outFolder() + u'/' + bank) == kOldBytes, qPrintable(at + u' ' + bank));
+    }
     QVERIFY(points > 0);
 }
 
@@ -540,6 +604,30 @@ void tst_SafeWrite::largeFile_isWrittenWhole()
         QVERIFY(writer.write(piece.constData(), piece.size()));
     QVERIFY(writer.commit());
     QCOMPARE(readAll(path), piece.repeated(6));
+}
+
+// A file synced ahead of its commit refuses more bytes (dropping the temporary file, the old file
+// staying); otherwise the commit puts exactly the bytes written in place.
+void tst_SafeWrite::syncBeforeCommit_takesNoMoreBytes()
+{
+    const QString target = writeFile(m_dir->path(), QStringLiteral("synced.bin"), kOldBytes);
+    {
+        SafeFileWriter file(target);
+        QVERIFY(file.open());
+        QVERIFY(file.write(kImage.constData(), kImage.size()));
+        QCOMPARE(file.syncData(), 0);
+        QVERIFY(!file.write(kImage.constData(), 1));
+        QVERIFY(!file.commit());
+    }
+    QCOMPARE(readAll(target), kOldBytes);
+    SafeFileWriter file(target);
+    QVERIFY(file.open());
+    QVERIFY(file.write(kImage.constData(), kImage.size()));
+    QCOMPARE(file.syncData(), 0);
+    QVERIFY(file.commit());
+    QCOMPARE(readAll(target), kImage);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("synced")),
+             QStringList{QStringLiteral("synced.bin")});
 }
 
 void tst_SafeWrite::copyFrom_appendsTheSourceBytes_data()

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPoint>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -159,6 +160,78 @@ private slots:
     }
 
     // A dump of the wrong size is refused before any bank is compared, with both sizes.
+    // Banks compared in runs of many small banks, or a large bank in many blocks: each bank's verdict
+    // and sums are its own, wherever a run or block begins or ends. Differences (bank, offset in it)
+    // at the edges of runs and blocks.
+    void verify_acrossRunsAndBlocks_data()
+    {
+        QTest::addColumn<int>("banks");
+        QTest::addColumn<int>("bankSize");
+        QTest::addColumn<QList<QPoint>>("differences");
+        QTest::newRow("200 banks of 8 KiB, runs of 128")
+            << 200 << 8192 << QList<QPoint>{{0, 5}, {127, 8191}, {128, 0}, {129, 17}, {199, 100}};
+        QTest::newRow("2 banks of 3 MiB + 5, blocks of 1 MiB")
+            << 2 << 3 * 1024 * 1024 + 5 << QList<QPoint>{{0, 3 * 1024 * 1024 + 4}, {1, 2 * 1024 * 1024 + 7}};
+        QTest::newRow("2 banks of 3 MiB, at a block's start")
+            << 2 << 3 * 1024 * 1024 << QList<QPoint>{{1, 1024 * 1024}, {1, 1024 * 1024 + 9}};
+    }
+
+    void verify_acrossRunsAndBlocks()
+    {
+        QFETCH(int, banks);
+        QFETCH(int, bankSize);
+        QFETCH(QList<QPoint>, differences);
+        QStringList labels;
+        QStringList files;
+        QByteArray dump;
+        for (int i = 0; i < banks; ++i) {
+            labels.append(QString::number(i));
+            QByteArray bytes(bankSize, Qt::Uninitialized);
+            QRandomGenerator(quint32(i + 1)).fillRange(reinterpret_cast<quint32*>(bytes.data()), bankSize / 4);
+            files.append(writeFile(m_dir->path(), QStringLiteral("b%1.bin").arg(i), bytes));
+            dump += bytes;
+        }
+        const QByteArray files0 = dump;
+        for (const QPoint& at : differences)
+            dump[qint64(at.x()) * bankSize + at.y()] = char(~dump[qint64(at.x()) * bankSize + at.y()]);
+        writeFile(m_dir->path(), QStringLiteral("settings.xml"),
+                  QStringLiteral("<Quorlix><settings><compilationPath>%APP</compilationPath><projectPath>%APP"
+                                 "</projectPath><startupMode>1</startupMode><epromModes><epromMode id=\"1\">"
+                                 "<description>runs</description><binCount>%1</binCount><binFileSize>%2"
+                                 "</binFileSize><switchDisplay>%3</switchDisplay></epromMode></epromModes>"
+                                 "</settings></Quorlix>")
+                      .arg(banks)
+                      .arg(bankSize)
+                      .arg(labels.join(u','))
+                      .toUtf8());
+        const QString dumpPath = writeFile(m_dir->path(), QStringLiteral("dump.bin"), dump);
+        const CliRun run = runCliInProcess(
+            QStringList{"verify", dumpPath, "--mode", "1", "--settings", path(QStringLiteral("settings.xml"))} + files,
+            m_dir->path());
+        QCOMPARE(run.status, CliStatus::Failed);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), banks + 1);
+        for (int i = 0; i < banks; ++i) {
+            const QStringList fields = lines[i].split(u'\t');
+            QList<int> offsets;
+            for (const QPoint& at : differences) {
+                if (at.x() == i)
+                    offsets.append(at.y());
+            }
+            const QByteArray bank = dump.mid(qint64(i) * bankSize, bankSize);
+            const QByteArray file = files0.mid(qint64(i) * bankSize, bankSize);
+            QCOMPARE(fields[2], offsets.isEmpty() ? QStringLiteral("match") : QStringLiteral("differs"));
+            if (!offsets.isEmpty()) {
+                QCOMPARE(fields[3], QStringLiteral("0x") + QString::number(offsets.first(), 16).toUpper());
+                QCOMPARE(fields[5], QString::number(offsets.size()));
+            }
+            QCOMPARE(fields[6], crcText(bank));
+            QCOMPARE(fields[7], crcText(file));
+            QCOMPARE(fields[8], sumText(bank));
+            QCOMPARE(fields[9], sumText(file));
+        }
+    }
+
     void verify_wrongSize_data()
     {
         QTest::addColumn<QByteArray>("dump");

@@ -154,8 +154,13 @@ void ChecksumPipeline::closeWindow(Worker& worker)
 const char* ChecksumPipeline::readBack(Worker& worker, const Entry& entry)
 {
     // Through the window where the file can be mapped: the system's own pages, not a copy of them.
+    // A small piece of a file of its own (a bank of many) is read instead: a window for it alone
+    // would cost more to map and unmap than the copy.
+    const bool sameFile = std::exchange(worker.lastFd, entry.fd) == entry.fd;
     const qint64 index = entry.fileOffset / kWindowSize;
-    if (worker.windowFd != entry.fd || worker.windowIndex != index) {
+    if (!sameFile && entry.size < kBlockSize) {
+        closeWindow(worker);
+    } else if (worker.windowFd != entry.fd || worker.windowIndex != index) {
         closeWindow(worker);
         void* base = ::mmap(nullptr, std::size_t(kWindowSize), PROT_READ, MAP_SHARED, entry.fd, index * kWindowSize);
         if (base != MAP_FAILED) {

@@ -87,6 +87,7 @@ private:
         QList<ChecksumResult> files;         // SlotCrc32: without SHA-1
         QList<ChecksumResult> banks;
         QList<QByteArray> digests;
+        int lastFd = -1;         // the file of the entry read back last
         int windowFd = -1;       // the file its window shows, -1 for none
         qint64 windowIndex = 0;  // the window's offset in the file, in windows
         char* window = nullptr;

@@ -2,6 +2,9 @@
 
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
+#include "core/SignalsHeld.h"
+
+#include <thread>
 
 namespace quorlix {
 
@@ -60,8 +63,14 @@ Result<void> ChecksumTarget::finishSums()
     if (m_found)
         return {};
     // The sums are complete before the image takes the old one's place: an image whose bytes could
-    // not be read back for them is not put in place. The disk takes the image meanwhile.
+    // not be read back for them is not put in place. The disk takes the image meanwhile, the last
+    // bytes synced on a thread of their own while the workers finish.
+    Result<void> synced;
+    std::thread syncing = startWorkerThread([&] { synced = m_inner->syncData(); });
     const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
+    syncing.join();
+    if (!synced)
+        return synced;
     if (found.readError != 0) {
         // Sums of bytes that were never read would be wrong without a word: the compile fails.
         return unexpected(QStringLiteral("The written image could not be read back for its checksums: ")

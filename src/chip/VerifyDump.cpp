@@ -28,49 +28,60 @@ namespace {
 
 constexpr qint64 kBlockSize = 1024 * 1024;
 
-// The checksums of a bank, computed on a thread of their own one block at a time while the next
-// blocks are read and compared. CRC32 and byte sums only unless SHA-1 is wanted as well.
-class BackgroundChecksum final {
+// The checksums of the dump's banks, computed on a thread of their own while the next bytes are read
+// and compared. A block handed over is a part of one bank or a run of whole small banks: the thread
+// splits it at the banks' ends, so that small banks cost one hand-over per run, not one per bank.
+// CRC32 and byte sums only unless SHA-1 is wanted as well.
+class BankSums final {
 public:
-    explicit BackgroundChecksum(bool withSha1) : m_withSha1(withSha1) {}
+    BankSums(qint64 bankSize, bool withSha1) : m_bankSize(bankSize), m_withSha1(withSha1) {}
 
     void start(const char* data, qint64 size) { m_worker.start(data, size); }
-    void wait() { m_worker.wait(); }
 
-    // Without SHA-1: the CRC32 and byte sums of everything so far; waits for the last block first.
+    // Without SHA-1: the CRC32 and byte sums of the current bank so far; waits for the last block first.
     ChecksumResult soFar()
     {
-        wait();
-        return {m_totalSize, m_crc32, {}, m_bytes};
+        m_worker.wait();
+        return {m_inBank, m_crc32, {}, m_bytes};
     }
 
-    ChecksumResult takeResult()
+    // The sums of every bank completed, in order; waits for the last block first.
+    const QList<ChecksumResult>& banks()
     {
-        wait();
-        ChecksumResult result = m_withSha1 ? m_sum.takeResult() : ChecksumResult{m_totalSize, m_crc32, {}, m_bytes};
-        m_crc32 = 0;
-        m_bytes = {};
-        m_totalSize = 0;
-        return result;
+        m_worker.wait();
+        return m_banks;
     }
 
 private:
     void add(const char* data, qint64 size)
     {
-        if (m_withSha1) {
-            m_sum.add(data, size);
-            return;
+        while (size > 0) {
+            const qint64 piece = qMin(size, m_bankSize - m_inBank);
+            if (m_withSha1) {
+                m_sum.add(data, piece);
+            } else {
+                m_crc32 = addToCrc32(m_crc32, data, piece);
+                m_bytes.add(data, piece, m_inBank);
+            }
+            m_inBank += piece;
+            data += piece;
+            size -= piece;
+            if (m_inBank == m_bankSize) {
+                m_banks.append(m_withSha1 ? m_sum.takeResult() : ChecksumResult{m_inBank, m_crc32, {}, m_bytes});
+                m_crc32 = 0;
+                m_bytes = {};
+                m_inBank = 0;
+            }
         }
-        m_crc32 = addToCrc32(m_crc32, data, size);
-        m_bytes.add(data, size, m_totalSize);
-        m_totalSize += size;
     }
 
+    const qint64 m_bankSize;
     const bool m_withSha1;
     Checksum m_sum;
     quint32 m_crc32 = 0;
     ByteSums m_bytes;
-    qint64 m_totalSize = 0;
+    qint64 m_inBank = 0;
+    QList<ChecksumResult> m_banks;
     BlockWorker m_worker{[this](const char* data, qint64 size) { add(data, size); }};
 };
 
@@ -336,76 +347,104 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
     const EPROMMode& mode = request.mode;
     const QString theDump = QStringLiteral("the dump ");
     QFile& dump = *checks->dump;
-    const std::vector<SlotCheck>& files = checks->files;
+    std::vector<SlotCheck>& files = checks->files;
     const qint64 bankSize = mode.binFileSize;
     if (bankSize % request.layout.groupSize() != 0)
         return unexpected(slotSizeNotInLayoutText(mode.binFileSize, request.layout));
     outcome.dumpSize = dump.size();
 
-    BackgroundChecksum bankSum(request.withSha1);
+    // The dump is read in blocks of up to kBlockSize: a part of a large bank, or a run of whole small
+    // banks, each compared with its file and handed to the bank sums at once.
+    const qint64 runBanks = bankSize > 0 && bankSize < kBlockSize ? kBlockSize / bankSize : 1;
+    const qint64 blockSize = qMin(bankSize * runBanks, kBlockSize);
+    BankSums bankSums(bankSize, request.withSha1);
     Checksum fileSum;  // with SHA-1: the file's checksums, fed beside the bank's
-    std::vector<char> dumpBlocks[2] = {std::vector<char>(std::size_t(qMin(bankSize, kBlockSize))),
-                                       std::vector<char>(std::size_t(qMin(bankSize, kBlockSize)))};
+    std::vector<char> dumpBlocks[2] = {std::vector<char>(std::size_t(blockSize)),
+                                       std::vector<char>(std::size_t(blockSize))};
     std::vector<char> fileBlock(std::size_t(qMin(bankSize, kBlockSize)));
-    qint64 done = 0;
+    const qint64 total = qint64(mode.binCount) * bankSize;
+    std::shared_ptr<SlotFile> file;
+    BankVerdict verdict;
+    ChecksumResult fileSoFar;  // without SHA-1: the file's CRC32 and byte sums, from the first difference on
+    QList<ChecksumResult> fileSums;
     int current = 0;
-    for (qsizetype i = 0; i < mode.binCount; ++i) {
-        const CompileSlot& slot = request.bankFiles[i];
-        QFile file;
-        if (const Result<void> opened = openForReading(file, slot.binFile, QIODevice::Unbuffered); !opened)
-            return unexpected(cannotReadText({}, slot.binFile, opened.error()));
-        BankVerdict verdict;
-        const qint64 fileSize = files[std::size_t(i)].size;
-        ChecksumResult fileSoFar;  // without SHA-1: the file's CRC32 and byte sums, from the first difference on
-        const QString what = QStringLiteral("Verifying: ") + slot.switchPosition;
-        for (qint64 at = 0; at < bankSize;) {
-            if (progress.cancelled())
-                return unexpected(cancelledText());
-            const qint64 n = qMin(bankSize - at, kBlockSize);
-            char* bank = dumpBlocks[current].data();
-            // The other buffer may still be hashed; this one is free once start() of the last block returned.
-            if (const Result<void> read = readExactly(dump, bank, n); !read)
-                return unexpected(cannotReadText(theDump, request.dumpName, read.error()));
+    for (qint64 done = 0; done < total;) {
+        if (progress.cancelled())
+            return unexpected(cancelledText());
+        const qint64 inBank = done % bankSize;
+        const qint64 n = qMin(total - done, runBanks > 1 ? blockSize : qMin(blockSize, bankSize - inBank));
+        char* const block = dumpBlocks[current].data();
+        // The other buffer may still be hashed; this one is free once start() of the last block returned.
+        if (const Result<void> read = readExactly(dump, block, n); !read)
+            return unexpected(cannotReadText(theDump, request.dumpName, read.error()));
+        for (qint64 offset = 0; offset < n;) {
+            const qsizetype i = qsizetype((done + offset) / bankSize);
+            const qint64 at = (done + offset) % bankSize;
+            const qint64 piece = qMin(n - offset, bankSize - at);
+            const CompileSlot& slot = request.bankFiles[i];
+            SlotCheck& check = files[std::size_t(i)];
+            if (at == 0) {
+                file = check.takeFile(slot.path);
+                if (!file->isOpen())
+                    return unexpected(cannotReadText(
+                        {}, slot.binFile, file->failure().isEmpty() ? missingOrUnreadableReason() : file->failure()));
+                verdict = {};
+                fileSoFar = {};
+            }
             // Past the end of a short file, the bank should hold the padding byte.
-            const qint64 fromFile = std::clamp<qint64>(fileSize - at, 0, n);
-            if (const Result<void> read = readExactly(file, fileBlock.data(), fromFile); !read)
-                return unexpected(cannotReadText({}, slot.binFile, read.error()));
-            if (fromFile < n)
-                std::fill(fileBlock.begin() + fromFile, fileBlock.begin() + n, char(*request.padByte));
-            // Blocks are whole 16-bit words: the bank size is even with a swap.
+            const qint64 fromFile = std::clamp<qint64>(check.size - at, 0, piece);
+            const Result<qint64> read = file->read(fileBlock.data(), fromFile);
+            if (!read || *read < fromFile)
+                return unexpected(cannotReadText({}, slot.binFile, read ? becameShorterReason() : read.error()));
+            if (fromFile < piece)
+                std::fill(fileBlock.begin() + fromFile, fileBlock.begin() + piece, char(*request.padByte));
+            // Pieces are whole 16-bit words: the bank size is even with a swap.
             if (request.layout.byteSwap)
-                swapBytePairs({fileBlock.data(), std::size_t(n)});
-            const bool differs = std::memcmp(bank, fileBlock.data(), std::size_t(n)) != 0;
-            if (differs) {
+                swapBytePairs({fileBlock.data(), std::size_t(piece)});
+            const char* const bank = block + offset;
+            if (std::memcmp(bank, fileBlock.data(), std::size_t(piece)) != 0) {
                 qint64 first = -1;
-                countDifferences(bank, fileBlock.data(), n, first, verdict.differingBytes);
+                countDifferences(bank, fileBlock.data(), piece, first, verdict.differingBytes);
                 // Up to here file and bank are equal: the file's sums so far are the bank's.
                 if (verdict.firstDifference < 0) {
                     verdict.firstDifference = at + first;
-                    fileSoFar = bankSum.soFar();
+                    if (at > 0)
+                        fileSoFar = bankSums.soFar();
                 }
             }
             if (request.withSha1)
-                fileSum.add(fileBlock.data(), n);
+                fileSum.add(fileBlock.data(), piece);
             else if (verdict.firstDifference >= 0) {
-                fileSoFar.crc32 = addToCrc32(fileSoFar.crc32, fileBlock.data(), n);
-                fileSoFar.bytes.add(fileBlock.data(), n, at);
+                fileSoFar.crc32 = addToCrc32(fileSoFar.crc32, fileBlock.data(), piece);
+                fileSoFar.bytes.add(fileBlock.data(), piece, at);
             }
-            bankSum.start(bank, n);
-            current ^= 1;
-            at += n;
-            done += n;
-            progress.update(done, what);
+            offset += piece;
+            if (at + piece < bankSize)
+                continue;
+            // The bank is compared; its own sums come from the worker at the end.
+            verdict.matches = verdict.firstDifference < 0;
+            outcome.banks.append(verdict);
+            fileSums.append(request.withSha1 ? fileSum.takeResult() : fileSoFar);
+            file.reset();
         }
-        verdict.matches = verdict.firstDifference < 0;
-        verdict.bankSum = bankSum.takeResult();
-        verdict.bankSum.size = bankSize;
-        if (request.withSha1)
-            verdict.fileSum = fileSum.takeResult();
-        else
-            verdict.fileSum = verdict.matches ? verdict.bankSum : fileSoFar;
-        verdict.fileSum.size = bankSize;
-        outcome.banks.append(verdict);
+        bankSums.start(block, n);
+        current ^= 1;
+        done += n;
+        progress.update(
+            done, QStringLiteral("Verifying: ") + request.bankFiles[qsizetype((done - 1) / bankSize)].switchPosition);
+    }
+    // Banks of no bytes are compared without a read.
+    for (qsizetype i = outcome.banks.size(); i < mode.binCount; ++i) {
+        outcome.banks.append({true, -1, 0, {}, {}, {}});
+        fileSums.append(request.withSha1 ? fileSum.takeResult() : ChecksumResult{});
+    }
+    const QList<ChecksumResult>& sums = bankSums.banks();
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
+        BankVerdict& bank = outcome.banks[i];
+        bank.bankSum = i < sums.size() ? sums[i] : fileSums[i];
+        bank.bankSum.size = bankSize;
+        bank.fileSum = request.withSha1 || !bank.matches ? fileSums[i] : bank.bankSum;
+        bank.fileSum.size = bankSize;
     }
 
     if (const Result<void> diagnosed = diagnoseBanks(request, files, outcome); !diagnosed)

@@ -1,5 +1,6 @@
 #include "cli/SplitImage.h"
 
+#include "chip/ChecksumPipeline.h"
 #include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "compile/ByteLanes.h"
@@ -8,7 +9,7 @@
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
 #include "core/PathText.h"
-#include "core/SafeFileWriter.h"
+#include "core/SafeFileBatch.h"
 #include "slots/SlotLayout.h"
 
 #include <QDir>
@@ -23,7 +24,6 @@ namespace quorlix {
 
 namespace {
 
-constexpr qint64 kBlockSize = 256 * 1024;
 // Labels are short; a long one is cut so that the name stays well within file-name limits.
 constexpr qsizetype kMaxLabelLength = 64;
 
@@ -106,12 +106,14 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         const QString label = labels.value(i);
         const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
         // A bank never replaces the image it comes from, nor anything that is not a file.
-        for (const QString& named : sourceList) {
-            if (isSameFile(path, imagePath) || isSameFile(path, named))
-                return unexpected(QStringLiteral("The bank file ") + quoted(path)
-                                  + QStringLiteral(" would replace the image it is split from: ") + quoted(named) + u'.'
-                                  + kNothingWritten);
-        }
+        const std::optional<FileIdentity> replaced = fileIdentityOf(path);
+        const auto same = std::find_if(sources.cbegin(), sources.cend(), [&](const ProtectedFile& file) {
+            return replaced && file.identity == *replaced;
+        });
+        if (same != sources.cend())
+            return unexpected(QStringLiteral("The bank file ") + quoted(path)
+                              + QStringLiteral(" would replace the image it is split from: ") + same->name + u'.'
+                              + kNothingWritten);
         if (const Result<void> writable = writableAsFile(path); !writable)
             return unexpected(writable.error() + kNothingWritten);
         if (!force && nameTaken(path))
@@ -122,69 +124,94 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         return unexpected(existing.join(u'\n') + kNothingWritten
                           + QStringLiteral("  Give --force to replace existing files."));
 
-    Checksum bankSum;
+    // Every bank goes to its temporary file, copied from the image by the kernel (or, byte-swapped,
+    // through here); the checksum workers sum the banks as written. Only when all are complete and on
+    // the disk does the batch put them in place, all together or none.
+    QStringList paths;
+    for (const SplitBank& bank : std::as_const(outcome.banks))
+        paths.append(bank.path);
+    SafeFileBatch batch(paths);
+    batch.setProtectedFiles(sources);
+    const auto failed = [&outcome](const QString& what, qsizetype index, const QString& reason) {
+        return unexpected(what + quoted(outcome.banks[index].path) + QStringLiteral(": ") + reason + kNothingWritten);
+    };
+    const QString cannotWrite = QStringLiteral("Cannot write the bank file ");
+    if (const Result<void, SafeFileBatch::Failure> opened = batch.open(); !opened)
+        return failed(QStringLiteral("Cannot create the bank file "), opened.error().index, opened.error().reason);
+    ChecksumPipeline sums(bankSize);
+    // Byte-swapped banks: the image's sums are those of the image as read (its SHA-1 beside the swapped
+    // writes), not of the swapped banks.
     BackgroundSha1 imageSha1;
-    std::vector<char> block(std::size_t(qMin(kBlockSize, qMax<qint64>(bankSize, 1))));
-    // The swapped bytes of a block: the block itself stays as read while the image's SHA-1 runs on it.
-    std::vector<char> swapped(byteSwap ? block.size() : 0);
+    ChecksumResult imageRead;
+    std::vector<char> block(byteSwap ? std::size_t(qMin(ChecksumPipeline::kBlockSize, qMax<qint64>(bankSize, 1))) : 0);
+    std::vector<char> swapped(block.size());
     qint64 done = 0;
-    qsizetype committed = 0;
-    // A failure part-way leaves the banks written before it; the message says so.
-    const auto stopped = [&committed](const QString& message) {
-        return unexpected(committed == 0
-                              ? message
-                              : message + QStringLiteral("\nThe first %1 bank files were written.").arg(committed));
-    };
-    const auto unwritten = [&stopped](const QString& path, const QString& reason) {
-        return stopped(QStringLiteral("Cannot write the bank file ") + quoted(path) + QStringLiteral(": ") + reason);
-    };
-    for (SplitBank& bank : outcome.banks) {
-        SafeFileWriter out(bank.path);
-        out.setProtectedFiles(sources);
-        if (const Result<void> opened = out.open(); !opened)
-            return stopped(QStringLiteral("Cannot create the bank file ") + quoted(bank.path) + QStringLiteral(": ")
-                           + opened.error());
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        SafeFileWriter& out = batch.file(i);
         if (const Result<void> reserved = out.reserve(bankSize); !reserved)
-            return unwritten(bank.path, reserved.error());
-        const QString what = QStringLiteral("Writing: ") + fileNameOf(bank.path);
-        for (qint64 left = bankSize; left > 0;) {
-            const qint64 wanted = qMin(qint64(block.size()), left);
-            qint64 read = 0;
-            // Whole blocks, so that no 16-bit word is cut between two of them.
-            while (read < wanted) {
-                const qint64 part = image.read(block.data() + read, wanted - read);
-                if (part <= 0)
-                    return stopped(
-                        cannotReadText(theImage, imagePath, part < 0 ? image.errorString() : becameShorterReason()));
-                read += part;
-            }
-            // The image's SHA-1 runs beside the bank's write and checksums.
-            imageSha1.start(block.data(), read);
-            const char* bytes = block.data();
+            return failed(cannotWrite, i, reserved.error());
+        const QString what = QStringLiteral("Writing: ") + fileNameOf(outcome.banks[i].path);
+        for (qint64 copied = 0; copied < bankSize;) {
+            qint64 part = 0;
             if (byteSwap) {
-                std::copy_n(block.data(), read, swapped.data());
-                swapBytePairs({swapped.data(), std::size_t(read)});
-                bytes = swapped.data();
+                // Whole blocks, so that no 16-bit word is cut between two of them.
+                const qint64 wanted = qMin(qint64(block.size()), bankSize - copied);
+                while (part < wanted) {
+                    const qint64 read = image.read(block.data() + part, wanted - part);
+                    if (read <= 0)
+                        return unexpected(
+                            cannotReadText(theImage, imagePath, read < 0 ? image.errorString() : becameShorterReason())
+                            + kNothingWritten);
+                    part += read;
+                }
+                imageSha1.start(block.data(), part);
+                imageRead.crc32 = addToCrc32(imageRead.crc32, block.data(), part);
+                imageRead.bytes.add(block.data(), part, imageRead.size);
+                imageRead.size += part;
+                std::copy_n(block.data(), part, swapped.data());
+                swapBytePairs({swapped.data(), std::size_t(part)});
+                const Result<void> written = out.write(swapped.data(), part);
+                imageSha1.wait();
+                if (!written)
+                    return failed(cannotWrite, i, written.error());
+                sums.add(swapped.data(), part);
+            } else {
+                const Result<qint64, CopyFailure> copiedNow = out.copyFrom(image.handle(), bankSize - copied);
+                if (!copiedNow) {
+                    if (copiedNow.error().side == CopyFailure::Side::Source)
+                        return unexpected(cannotReadText(theImage, imagePath, copiedNow.error().reason)
+                                          + kNothingWritten);
+                    return failed(cannotWrite, i, copiedNow.error().reason);
+                }
+                part = *copiedNow;
+                if (part == 0)
+                    return unexpected(cannotReadText(theImage, imagePath, becameShorterReason()) + kNothingWritten);
+                sums.addWritten(out.handle(), copied, part);
             }
-            const Result<void> written = out.write(bytes, read);
-            if (written)
-                bankSum.add(bytes, read);
-            imageSha1.wait();
-            if (!written)
-                return unwritten(bank.path, written.error());
-            left -= read;
-            done += read;
+            copied += part;
+            done += part;
             progress.update(done, what);
         }
-        if (const Result<void> replaced = out.commit(); !replaced)
-            return unwritten(bank.path, replaced.error());
-        ++committed;
-        bank.sum = bankSum.takeResult();
-        outcome.image.crc32 = combineCrc32(outcome.image.crc32, bank.sum.crc32, bank.sum.size);
-        outcome.image.bytes.add(bank.sum.bytes, done - bank.sum.size);
     }
-    outcome.image.size = done;
-    outcome.image.sha1 = imageSha1.takeResult();
+    const ChecksumPipeline::Sums found = sums.finish(batch.size());
+    if (found.readError != 0)
+        return unexpected(QStringLiteral("The written banks could not be read back for their checksums: ")
+                          + systemReason(found.readError) + kNothingWritten);
+    if (const Result<void, SafeFileBatch::Failure> committed = batch.commit(); !committed)
+        return failed(cannotWrite, committed.error().index, committed.error().reason);
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
+        const ChecksumResult& bank = found.slotSums[i];
+        outcome.banks[i].sum = bank;
+        outcome.image.crc32 = combineCrc32(outcome.image.crc32, bank.crc32, bank.size);
+        outcome.image.bytes.add(bank.bytes, outcome.image.size);
+        outcome.image.size += bank.size;
+    }
+    if (byteSwap) {
+        imageRead.sha1 = imageSha1.takeResult();
+        outcome.image = imageRead;
+    } else {
+        outcome.image.sha1 = found.imageSha1;
+    }
     return outcome;
 }
 

@@ -29,15 +29,16 @@ struct SplitOutcome {
 };
 
 // Writes the binCount banks of an image of mode into outputDir (created when missing), one file
-// per bank, each written in full beside its final name and then put in place. Refuses an image whose
+// per bank, all written in full beside their final names and synced before any is put in place,
+// then put in place together: a failure replaces no bank (see SafeFileBatch). Refuses an image whose
 // size is not binCount x binFileSize, and, unless force, any bank file that exists already, before
 // writing anything; a bank that would be the image itself (a second name, a link) or that is not a
-// regular file is refused even with force. The image is read once; the checksums are computed on the way.
-// sourcePaths are the files the user named when imagePath holds their bytes (read from a load file,
-// or joined from the chips' images): no bank replaces them either, and messages name them. With
-// byteSwap the two bytes of every 16-bit word of each bank are swapped as it is written (an odd bank
-// size is refused), and the banks' checksums are those of the files written. Why nothing, or not
-// everything, was written when the split failed.
+// regular file is refused even with force. The kernel copies the banks from the image (with byteSwap
+// they pass through here, swapped); the checksums are computed on worker threads from the banks
+// written. sourcePaths are the files the user named when imagePath holds their bytes (read from a
+// load file, or joined from the chips' images): no bank replaces them either, and messages name them.
+// With byteSwap the two bytes of every 16-bit word of each bank are swapped as it is written (an odd
+// bank size is refused). Why nothing was written when the split failed.
 Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode, const QString& outputDir, bool force,
                                 bool byteSwap, ProgressLine& progress, const QStringList& sourcePaths = {});
 

@@ -106,7 +106,7 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
                                          {}});
     }
     const QList<CompileSlot> slotFiles = compiledSlots(request);
-    const Result<std::vector<SlotCheck>, CompileFailure> checked =
+    Result<std::vector<SlotCheck>, CompileFailure> checked =
         checkSlots(slotFiles, request.binFileSize, request.padByte);
     if (!checked)
         return unexpected(checked.error());
@@ -190,7 +190,7 @@ Result<void, CompileFailure> CompileEngine::destinationFolderReady(const QString
 
 Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileRequest& request,
                                                                 const QList<CompileSlot>& slotFiles,
-                                                                const std::vector<SlotCheck>& checked,
+                                                                std::vector<SlotCheck>& checked,
                                                                 const QString& destination,
                                                                 const QList<ProtectedFile>& inputs)
 {
@@ -215,7 +215,7 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
     CompileReport report;
     for (qsizetype i = 0; i < request.binCount; ++i) {
         const Result<qint64, CompileFailure> padded =
-            copySlot(request, slotFiles[i], checked[std::size_t(i)].size, *target, destination, block);
+            copySlot(request, slotFiles[i], checked[std::size_t(i)], *target, destination, block);
         if (!padded) {
             CompileFailure stopped = padded.error();
             if (stopped.kind == CompileFailureKind::ImageNotWritten && lanes && !lanes->failedPath().isEmpty())
@@ -234,7 +234,7 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
 }
 
 Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& request, const CompileSlot& slot,
-                                                       qint64 checkedSize, ImageTarget& target,
+                                                       SlotCheck& checked, ImageTarget& target,
                                                        const QString& destination, std::vector<char>& block)
 {
     const qint64 expected = request.binFileSize;
@@ -254,7 +254,9 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     const auto unwritten = [&](const QString& reason) {
         return failure(CompileFailureKind::ImageNotWritten, destination, reason);
     };
-    SlotFile source(slot.path);
+    const qint64 checkedSize = checked.size;
+    const std::shared_ptr<SlotFile> file = checked.takeFile(slot.path);
+    SlotFile& source = *file;
     if (!source.isOpen())
         return missing(source.failure());
     qint64 copied = 0;
@@ -295,8 +297,9 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
             m_feedback.processEvents();
             sinceEvents.restart();
         }
-        // Less than asked for is mostly the file's end: its length tells, without another read.
-        if (read < wanted && source.size() == copied)
+        // Less than asked for is mostly the file's end: the length its check found tells, without
+        // another read (a file grown since gave the byte past it).
+        if (read < wanted && copied == checkedSize)
             break;
     }
     if (copied != checkedSize)

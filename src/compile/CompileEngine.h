@@ -61,11 +61,11 @@ private:
                                             const LaneTarget*& lanes);
     Result<void, CompileFailure> destinationFolderReady(const QString& destination);
     Result<CompileReport, CompileFailure> writeImage(const CompileRequest& request, const QList<CompileSlot>& slotFiles,
-                                                     const std::vector<SlotCheck>& checked, const QString& destination,
+                                                     std::vector<SlotCheck>& checked, const QString& destination,
                                                      const QList<ProtectedFile>& inputs);
-    // Copies the slot's file, which must give exactly the checkedSize bytes its check found; the
-    // padding bytes written after it.
-    Result<qint64, CompileFailure> copySlot(const CompileRequest& request, const CompileSlot& slot, qint64 checkedSize,
+    // Copies the slot's file, which must give exactly the bytes its check found (from the file the
+    // check kept open, where it did); the padding bytes written after it.
+    Result<qint64, CompileFailure> copySlot(const CompileRequest& request, const CompileSlot& slot, SlotCheck& checked,
                                             ImageTarget& target, const QString& destination, std::vector<char>& block);
 
     CompileFeedback& m_feedback;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <unistd.h>
+#include <utility>
 
 namespace quorlix {
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr qsizetype kFilesPerThread = 32;
 constexpr qsizetype kMaxThreads = 4;
+constexpr qint64 kSpareFiles = 256;
 
 }  // namespace
 
@@ -37,21 +39,34 @@ qint64 SlotFile::size() const
     return m_fd >= 0 && ::fstat(m_fd, &details) == 0 ? qint64(details.st_size) : -1;
 }
 
+std::shared_ptr<SlotFile> SlotCheck::takeFile(const QString& path)
+{
+    // The path must still lead to the file checked: one removed or replaced since is opened (or
+    // found missing) anew, as the user now has it.
+    std::shared_ptr<SlotFile> kept = std::exchange(file, nullptr);
+    if (kept && identity && fileIdentityOf(path) == identity)
+        return kept;
+    return std::make_shared<SlotFile>(path);
+}
+
 std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
 {
     std::vector<SlotCheck> found(std::size_t(paths.size()));
+    // Half the descriptors for the slot files kept open, the rest for everything else.
+    const qsizetype kept = qsizetype(allowOpenFiles(2 * paths.size() + kSpareFiles) - kSpareFiles) / 2;
     const auto check = [&](qsizetype first, qsizetype step) {
         for (qsizetype i = first; i < paths.size(); i += step) {
-            const SlotFile file(paths[i]);
-            if (!file.isOpen()) {
-                found[std::size_t(i)].failure = file.failure();
+            auto file = std::make_shared<SlotFile>(paths[i]);
+            SlotCheck& result = found[std::size_t(i)];
+            if (!file->isOpen()) {
+                result.failure = file->failure();
                 continue;
             }
             struct stat details;
-            if (::fstat(file.handle(), &details) != 0)
+            if (::fstat(file->handle(), &details) != 0)
                 continue;
-            found[std::size_t(i)] = {true, qint64(details.st_size),
-                                     FileIdentity{quint64(details.st_dev), quint64(details.st_ino)}, QString()};
+            result = {true, qint64(details.st_size), FileIdentity{quint64(details.st_dev), quint64(details.st_ino)},
+                      QString(), i < kept ? std::move(file) : nullptr};
         }
     };
     // A thread pays for itself from some tens of files on.

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,17 +39,24 @@ private:
     QString m_failure;
 };
 
-// What the check of a slot file found: that it could be opened, its length and which file it is.
+// What the check of a slot file found: that it could be opened, its length and which file it is;
+// the file itself, still open, where the descriptors allow, so that its copy needs no second open.
 struct SlotCheck {
     bool opened = false;
     qint64 size = -1;
     std::optional<FileIdentity> identity;
     QString failure;  // why it could not be opened; "" when it was, or when there is no file
+    std::shared_ptr<SlotFile> file;
+
+    // The file checked while the path still leads to it; else (also beyond the descriptors kept
+    // open) the path opened again.
+    std::shared_ptr<SlotFile> takeFile(const QString& path);
 };
 
-// Opens each file of paths as a slot file, asks its length and identity and closes it again; the
-// results in the order of paths. Many files are checked a few at a time on threads of their own:
-// each check is a handful of system calls, and they wait on nothing of each other.
+// Opens each file of paths as a slot file and asks its length and identity, with one fstat; the
+// results in the order of paths. The first files stay open, as many as the limit of descriptors
+// leaves room for; the others are closed again. Many files are checked a few at a time on threads
+// of their own: each check is a handful of system calls, and they wait on nothing of each other.
 std::vector<SlotCheck> checkSlotFiles(const QStringList& paths);
 
 // The check of a compile's slots, in slot order: each file must open and be binFileSize bytes long,

@@ -8,9 +8,11 @@
 #include <QStringList>
 
 #include <linux/magic.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -167,14 +169,47 @@ bool isSameFile(const QString& first, const QString& second)
 
 QString absolutePathOf(const QString& path)
 {
-    if (path.startsWith(u'/'))
+    return absolutePathOf(path, path.startsWith(u'/') ? QString() : workingFolderPath());
+}
+
+QString absolutePathOf(const QString& path, const QString& workingFolder)
+{
+    if (path.startsWith(u'/') || workingFolder.isEmpty())
         return QDir::cleanPath(path);
+    return QDir::cleanPath(workingFolder + u'/' + path);
+}
+
+qint64 allowOpenFiles(qint64 wanted)
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    if (limit.rlim_cur != RLIM_INFINITY && qint64(limit.rlim_cur) < wanted) {
+        const rlim_t raised =
+            limit.rlim_max == RLIM_INFINITY ? rlim_t(wanted) : std::min(rlim_t(wanted), limit.rlim_max);
+        if (raised > limit.rlim_cur) {
+            limit.rlim_cur = raised;
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                ::getrlimit(RLIMIT_NOFILE, &limit);
+        }
+    }
+    const qint64 allowed = limit.rlim_cur == RLIM_INFINITY ? wanted : qint64(limit.rlim_cur);
+    // The table of descriptors grows at once to hold them: grown step by step while threads share
+    // it, it would wait for the kernel's other processors at every step.
+    const int highest = ::fcntl(0, F_DUPFD_CLOEXEC, int(std::min(wanted, allowed) - 1));
+    if (highest >= 0)
+        ::close(highest);
+    return allowed;
+}
+
+QString workingFolderPath()
+{
     char* const folder = ::getcwd(nullptr, 0);
     if (!folder)
-        return QDir::cleanPath(path);
-    const QString absolute = decodePathBytes(folder) + u'/' + path;
+        return {};
+    const QString path = decodePathBytes(folder);
     std::free(folder);
-    return QDir::cleanPath(absolute);
+    return path;
 }
 
 bool createFolder(const QString& path)

@@ -65,6 +65,10 @@ bool isSameFile(const QString& first, const QString& second);
 // The path made absolute from the working folder and cleaned of "." and ".." as text, with every
 // byte of both kept (QFileInfo would turn bytes that are not UTF-8 into U+FFFD).
 QString absolutePathOf(const QString& path);
+// The same from a working folder given (workingFolderPath()), for many paths made absolute at once.
+QString absolutePathOf(const QString& path, const QString& workingFolder);
+// The working folder, every byte kept; "" when it cannot be asked.
+QString workingFolderPath();
 
 // Creates the folder; its parent must exist. True when the folder exists afterwards.
 bool createFolder(const QString& path);
@@ -73,6 +77,10 @@ bool createFolder(const QString& path);
 // without a separator is one part and creates nothing; a leading "/" makes the first part the root.
 // Creation stops at the first folder that cannot be made.
 void createFolderPath(const QString& path);
+
+// Raises the limit of open descriptors of this process towards wanted, as far as the system allows,
+// and makes room for that many at once; the limit afterwards.
+qint64 allowOpenFiles(qint64 wanted);
 
 // Up to size bytes read once from the descriptor's position, tried again when a signal interrupts
 // the read; 0 at the end, else the system's reason.

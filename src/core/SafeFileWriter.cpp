@@ -132,16 +132,21 @@ QByteArray joined(const QByteArray& folder, const QByteArray& name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-// Whether name is one that claimFreeName gives beside a file: prefix ("." + the file's name + "."),
-// a random part of digits and small letters, ".tmp" or ".old".
-bool isOwnLeftoverName(QByteArrayView name, QByteArrayView prefix)
+// The file name whose leftover name is one that claimFreeName gives beside it: "." + the file's name
+// (cut to kMaxNameInTemporary) + "." + a random part of digits and small letters + ".tmp" or ".old";
+// empty for another name.
+QByteArrayView leftoverOf(QByteArrayView name)
 {
-    if (!name.startsWith(prefix) || !(name.endsWith(".tmp") || name.endsWith(".old")))
-        return false;
-    const QByteArrayView random = name.sliced(prefix.size()).chopped(4);
-    return !random.isEmpty() && std::all_of(random.begin(), random.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
-    });
+    if (!name.startsWith('.') || !(name.endsWith(".tmp") || name.endsWith(".old")))
+        return {};
+    const QByteArrayView rest = name.sliced(1).chopped(4);
+    const qsizetype dot = rest.lastIndexOf('.');
+    if (dot <= 0 || dot == rest.size() - 1)
+        return {};
+    const QByteArrayView random = rest.sliced(dot + 1);
+    const bool own = std::all_of(random.begin(), random.end(),
+                                 [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+    return own ? rest.first(dot) : QByteArrayView();
 }
 
 void closeIfOpen(int& fd)
@@ -268,33 +273,43 @@ void SafeFileWriter::removeNamed(QByteArray& name)
 
 Result<void> SafeFileWriter::removeLeftovers()
 {
-    const int listing = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (const int error = removeLeftoversOf(m_folderFd, {leftoverKey()}); error != 0)
+        return fail(error);
+    return {};
+}
+
+int SafeFileWriter::removeLeftoversOf(int folderFd, const QSet<QByteArray>& names)
+{
+    const int listing = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
-        return fail(errno);
+        return errno;
     DIR* const folder = ::fdopendir(listing);
     if (!folder) {
         const int error = errno;
         ::close(listing);
-        return fail(error);
+        return error;
     }
-    const QByteArray prefix = '.' + m_name.left(kMaxNameInTemporary) + '.';
     while (const dirent* entry = ::readdir(folder)) {
-        if (entry->d_type != DT_LNK && isOwnLeftoverName(entry->d_name, prefix))
-            removeIfStale(entry->d_name);
+        const QByteArrayView of = leftoverOf(entry->d_name);
+        if (entry->d_type != DT_LNK && !of.isEmpty() && names.contains(of.toByteArray()))
+            removeIfStale(folderFd, entry->d_name);
     }
-    if (::closedir(folder) != 0)
-        return fail(errno);
-    return {};
+    return ::closedir(folder) != 0 ? errno : 0;
 }
 
-void SafeFileWriter::removeIfStale(const char* name)
+void SafeFileWriter::removeIfStale(int folderFd, const char* name)
 {
     // Only a regular file is opened; one whose lock can be taken has no writer left.
-    int fd = ::openat(m_folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat details;
     if (fd >= 0 && ::fstat(fd, &details) == 0 && S_ISREG(details.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlinkat(m_folderFd, name, 0);
+        ::unlinkat(folderFd, name, 0);
     closeIfOpen(fd);
+}
+
+QByteArray SafeFileWriter::leftoverKey() const
+{
+    return m_name.left(kMaxNameInTemporary);
 }
 
 void SafeFileWriter::discard()
@@ -320,6 +335,11 @@ void SafeFileWriter::discard()
 }
 
 Result<void> SafeFileWriter::open()
+{
+    return open(true);
+}
+
+Result<void> SafeFileWriter::open(bool removesLeftovers)
 {
     discard();
     m_written = 0;
@@ -357,8 +377,10 @@ Result<void> SafeFileWriter::open()
         return fail(errno);
     if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
         return allowed;
-    if (const Result<void> removed = removeLeftovers(); !removed)
-        return removed;
+    if (removesLeftovers) {
+        if (const Result<void> removed = removeLeftovers(); !removed)
+            return removed;
+    }
     if (const Result<void> created = createTemporary(); !created)
         return created;
     m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
@@ -413,7 +435,7 @@ Result<void> SafeFileWriter::reserve(qint64 size)
 
 Result<void> SafeFileWriter::write(const char* data, qint64 size)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_dataSynced)
         return fail(EBADF);
     while (size > 0) {
         const ssize_t part = ::write(m_fd, data, std::size_t(size));
@@ -452,7 +474,7 @@ Result<qint64, CopyFailure> SafeFileWriter::copyFrom(int sourceFd, qint64 size)
     const auto unwritable = [](const QString& reason) {
         return unexpected(CopyFailure{CopyFailure::Side::Written, reason});
     };
-    if (m_fd < 0)
+    if (m_fd < 0 || m_dataSynced)
         return unwritable(fail(EBADF).error());
     qint64 copied = 0;
     while (copied < size) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,6 +14,7 @@
 namespace quorlix {
 
 class BackgroundDataSync;
+class SafeFileBatch;
 
 // Why a copy from an open file into a file being written stopped: the source could not be read, or
 // the file written could not take the bytes.
@@ -72,8 +74,9 @@ public:
     // releaseOld or restoreOld.
     Result<void> stage();
     // The part of stage that takes long: the data (and the length and permission bits) to the disk.
-    // Writers of several files may each run it on a thread of their own before they stage. The
-    // system's error number, 0 on success; a failure is kept and told again.
+    // Writers of several files may each run it on a thread of their own before they stage; a target
+    // may run it while it finishes other work. The file takes no more bytes then. The system's error
+    // number, 0 on success; a failure is kept and told again.
     int syncData();
     // After a staged commit: puts the old file back in its place, or removes the new file where there
     // was none; fails where the old file has no second name to come back from.
@@ -98,6 +101,11 @@ public:
     static void removeTemporaryFilesOnSignal();
 
 private:
+    friend class SafeFileBatch;  // opens many writers, with one pass over their folder for leftovers
+
+    // open, with the leftovers beside the destination removed first or, for a batch that removes
+    // those of all its files in one pass, not.
+    Result<void> open(bool removesLeftovers);
     Unexpected<QString> fail(int error);  // drops the temporary file, gives the reason
     Unexpected<QString> fail(const QString& reason);
     // Fails when the name the rename replaces leads to a protected file.
@@ -111,7 +119,10 @@ private:
     // Removes what killed runs left beside the destination: names of the writer's own pattern that no
     // running writer holds locked.
     Result<void> removeLeftovers();
-    void removeIfStale(const char* name);
+    // Removes from the folder the unlocked leftovers of the writers of the given file names.
+    static int removeLeftoversOf(int folderFd, const QSet<QByteArray>& names);
+    static void removeIfStale(int folderFd, const char* name);
+    QByteArray leftoverKey() const;  // the file's name as its leftovers' names hold it
 
     QString m_path;
     QList<ProtectedFile> m_protected;

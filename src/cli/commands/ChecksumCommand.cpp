@@ -1,8 +1,11 @@
 #include "cli/CliMessages.h"
+#include "cli/OrderedWork.h"
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 
 #include <QJsonArray>
+
+#include <thread>
 
 namespace quorlix {
 
@@ -14,21 +17,29 @@ CliStatus runChecksum(CommandContext& context)
         return context.failed(dat.error());
     CliStatus status = CliStatus::Done;
     QJsonArray files;
-    for (const QString& path : context.arguments()) {
-        const Result<ChecksumResult> checksum =
-            path == QLatin1String("-") ? checksumOf(context.environment().standardInput) : checksumFile(path);
-        if (!checksum) {
-            status = context.failed(cannotReadText({}, path, checksum.error()));
-            continue;
-        }
-        const ChecksumRecord record{-1, {}, path, *checksum};
-        ExtraFields extras;
-        extras.addDatMatch(context.dat(), *checksum);
-        if (context.options().json)
-            files.append(extras.addTo(checksumJson(record, context.options().sumKind())));
-        else
-            context.results() << extras.addTo(checksumLine(record, context.options().sumKind())) << Qt::endl;
-    }
+    const QStringList& paths = context.arguments();
+    const int standardInput = context.environment().standardInput;
+    // Several files are hashed side by side, each on a thread of its own with a block of its own;
+    // the lines still come in the order of the arguments.
+    runInOrder<Result<ChecksumResult>>(
+        paths.size(), qsizetype(std::thread::hardware_concurrency()),
+        [&](qsizetype i) {
+            return paths[i] == QLatin1String("-") ? checksumOf(standardInput) : checksumFile(paths[i]);
+        },
+        [&](qsizetype i, const Result<ChecksumResult>& checksum) {
+            const QString& path = paths[i];
+            if (!checksum) {
+                status = context.failed(cannotReadText({}, path, checksum.error()));
+                return;
+            }
+            const ChecksumRecord record{-1, {}, path, *checksum};
+            ExtraFields extras;
+            extras.addDatMatch(context.dat(), *checksum);
+            if (context.options().json)
+                files.append(extras.addTo(checksumJson(record, context.options().sumKind())));
+            else
+                context.results() << extras.addTo(checksumLine(record, context.options().sumKind())) << Qt::endl;
+        });
     if (context.options().json)
         context.printJson(QJsonObject{{QStringLiteral("files"), files}});
     return status;

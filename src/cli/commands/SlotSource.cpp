@@ -46,8 +46,9 @@ Result<SlotSource> fromFiles(qint16 id, const Settings& settings, const QStringL
                               .arg(arguments.size() == 1 ? QStringLiteral("1 file was")
                                                          : QStringLiteral("%1 files were").arg(arguments.size())));
     QStringList files;
+    const QString workingFolder = workingFolderPath();
     for (const QString& argument : arguments)
-        files.append(commandLinePath(argument));
+        files.append(commandLinePath(argument, workingFolder));
     source.slotFiles = labelledSlots(source.mode, files);
     return source;
 }
@@ -105,9 +106,9 @@ Result<SlotSource> slotSource(const CliOptions& options, const Settings& setting
     return fromProject(arguments.first(), settings, programFolder);
 }
 
-QString commandLinePath(const QString& path)
+QString commandLinePath(const QString& path, const QString& workingFolder)
 {
-    return absolutePathOf(FileSystemService::platformPath(path));
+    return absolutePathOf(FileSystemService::platformPath(path), workingFolder);
 }
 
 }  // namespace quorlix

@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "compile/CompileRequest.h"
 #include "core/EPROMMode.h"
+#include "core/FileSystem.h"
 #include "core/Result.h"
 #include "core/SettingsReader.h"
 
@@ -33,6 +34,6 @@ Result<EPROMMode> modeById(const Settings& settings, qint16 id);
 QList<CompileSlot> labelledSlots(const EPROMMode& mode, const QStringList& files);
 
 // A path from the command line, made absolute from the working folder.
-QString commandLinePath(const QString& path);
+QString commandLinePath(const QString& path, const QString& workingFolder = workingFolderPath());
 
 }  // namespace quorlix

@@ -1,0 +1,143 @@
+#include "core/SafeFileBatch.h"
+
+#include "core/FileSystem.h"
+#include "core/SignalsHeld.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quorlix {
+
+namespace {
+
+// Each writer holds its temporary file, its folder and the old file's lock open.
+constexpr qint64 kDescriptorsPerFile = 3;
+constexpr qint64 kDescriptorsSpare = 64;
+// Data syncs (and removals of old files) run side by side on this many threads at most: the disk
+// takes them together (one journal commit for many), and a thread costs little beside a sync.
+constexpr std::size_t kMaxThreads = 32;
+
+}  // namespace
+
+SafeFileBatch::SafeFileBatch(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        m_files.push_back(std::make_unique<SafeFileWriter>(path));
+}
+
+void SafeFileBatch::setProtectedFiles(const QList<ProtectedFile>& files)
+{
+    for (const std::unique_ptr<SafeFileWriter>& file : m_files)
+        file->setProtectedFiles(files);
+}
+
+SafeFileBatch::Failure SafeFileBatch::dropAll(qsizetype index, const QString& reason)
+{
+    for (const std::unique_ptr<SafeFileWriter>& file : m_files)
+        file->discard();
+    return {index, reason};
+}
+
+Result<void, SafeFileBatch::Failure> SafeFileBatch::open()
+{
+    // Past the limit the opens fail and say so.
+    allowOpenFiles(size() * kDescriptorsPerFile + kDescriptorsSpare);
+    // One pass over each folder, before any temporary file is made there, removes the leftovers of
+    // all its files.
+    QHash<QByteArray, QSet<QByteArray>> namesByFolder;
+    QList<std::pair<QByteArray, qsizetype>> folders;  // each folder and the first file in it
+    for (qsizetype i = 0; i < size(); ++i) {
+        const SafeFileWriter& writer = file(i);
+        if (!namesByFolder.contains(writer.m_folder))
+            folders.append({writer.m_folder, i});
+        namesByFolder[writer.m_folder].insert(writer.leftoverKey());
+    }
+    for (const auto& [folder, first] : std::as_const(folders)) {
+        const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0)
+            return unexpected(dropAll(first, systemReason(errno)));
+        int error = SafeFileWriter::removeLeftoversOf(folderFd, namesByFolder[folder]);
+        if (::close(folderFd) != 0 && error == 0)
+            error = errno;
+        if (error != 0)
+            return unexpected(dropAll(first, systemReason(error)));
+    }
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (const Result<void> opened = file(i).open(false); !opened)
+            return unexpected(dropAll(i, opened.error()));
+    }
+    return {};
+}
+
+template <typename Step>
+void SafeFileBatch::inParallel(Step step)
+{
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < m_files.size(); i = next++)
+            step(i);
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t threads = std::min(kMaxThreads, m_files.size());
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.push_back(startWorkerThread(work));
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+Result<void, SafeFileBatch::Failure> SafeFileBatch::syncAll()
+{
+    std::vector<int> errors(m_files.size());
+    inParallel([&](std::size_t i) { errors[i] = m_files[i]->syncData(); });
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        if (errors[i] != 0)
+            return unexpected(dropAll(qsizetype(i), systemReason(errors[i])));
+    }
+    return {};
+}
+
+Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
+{
+    if (Result<void, Failure> synced = syncAll(); !synced)
+        return synced;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (const Result<void> staged = file(i).stage(); !staged)
+            return unexpected(dropAll(i, staged.error()));
+    }
+    // From the first rename to the last check, a signal waits: the renames are undone together or
+    // not at all.
+    const SignalsHeld held;
+    const auto putBack = [this](qsizetype index, qsizetype placed, QString reason) {
+        for (qsizetype j = 0; j < placed; ++j) {
+            if (const Result<void> restored = file(j).restoreOld(); !restored)
+                reason += u'\n' + restored.error();
+        }
+        return unexpected(dropAll(index, reason));
+    };
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (const Result<void> placed = file(i).commit(); !placed)
+            return putBack(i, i, placed.error());
+    }
+    QSet<QByteArray> synced;
+    for (qsizetype i = 0; i < size(); ++i) {
+        SafeFileWriter& writer = file(i);
+        if (synced.contains(writer.m_folder))
+            continue;
+        synced.insert(writer.m_folder);
+        if (const Result<void> placed = writer.syncPlaced(); !placed)
+            return putBack(i, size(), placed.error());
+    }
+    // Removing an old file frees its blocks, which takes the file system a while: side by side too.
+    inParallel([this](std::size_t i) { m_files[i]->releaseOld(); });
+    return {};
+}
+
+}  // namespace quorlix

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/Result.h"
+#include "core/SafeFileWriter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace quorlix {
+
+// Writes many files together, each as SafeFileWriter does, and puts them in place all or none: every
+// file is complete and on the disk (synced side by side, on threads) and staged before the first old
+// file is replaced, and each old file keeps a second name until every rename is done, so that a
+// failed rename or folder sync puts all the earlier files back. Each folder is synced once for all
+// its files. Only a kill between the first rename and the last leaves some files new and the others
+// old (each whole), as no file system renames many files in one step; SIGINT and SIGTERM wait for
+// the renames. The leftovers of killed runs beside the files are removed in one pass per folder.
+class SafeFileBatch final {
+public:
+    explicit SafeFileBatch(const QStringList& paths);
+
+    void setProtectedFiles(const QList<ProtectedFile>& files);
+    // Opens every writer; index is the first that failed.
+    struct Failure {
+        qsizetype index = -1;
+        QString reason;
+    };
+    Result<void, Failure> open();
+    SafeFileWriter& file(qsizetype index) { return *m_files[std::size_t(index)]; }
+    qsizetype size() const { return qsizetype(m_files.size()); }
+    // Puts every complete file in place, or none: on a failure every old file is as it was.
+    Result<void, Failure> commit();
+
+private:
+    // Runs step(i) for every file i, on threads side by side.
+    template <typename Step>
+    void inParallel(Step step);
+    Result<void, Failure> syncAll();
+    Failure dropAll(qsizetype index, const QString& reason);
+
+    std::vector<std::unique_ptr<SafeFileWriter>> m_files;
+};
+
+}  // namespace quorlix
