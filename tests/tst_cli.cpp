@@ -4,9 +4,9 @@
 #include "RecordingFeedback.h"
 #include "TestSupport.h"
 
-#include "cli/Checksum.h"
-#include "cli/ChecksumPipeline.h"
-#include "cli/ChecksumTarget.h"
+#include "chip/Checksum.h"
+#include "chip/ChecksumPipeline.h"
+#include "chip/ChecksumTarget.h"
 #include "cli/CliCommands.h"
 #include "cli/ProgressLine.h"
 #include "cli/SplitImage.h"

@@ -2,7 +2,7 @@
 // list that agrees is the one named.
 #include "TestSupport.h"
 
-#include "cli/DatFile.h"
+#include "chip/DatFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "cli/BankDiagnosis.h"
+#include "chip/BankDiagnosis.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>

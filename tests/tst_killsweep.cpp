@@ -125,34 +125,22 @@ void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile_data()
 {
     QTest::addColumn<QStringList>("command");
     const QString settings = QStringLiteral("{in}/settings.xml");
-    QTest::newRow("compile replacing an image") << QStringList{QStringLiteral(QUORLIX_CLI),
-                                                               "compile",
-                                                               "--mode",
-                                                               "1",
-                                                               "--output",
-                                                               "{out}/image.img",
-                                                               "--settings",
-                                                               settings,
-                                                               "{in}/s0.bin",
-                                                               "{in}/s1.bin",
-                                                               "{in}/s2.bin",
-                                                               "{in}/s3.bin"};
+    const QStringList compile{QStringLiteral(QUORLIX_CLI),
+                              "compile",
+                              "--mode",
+                              "1",
+                              "--output",
+                              "{out}/image.img",
+                              "--settings",
+                              settings,
+                              "{in}/s0.bin",
+                              "{in}/s1.bin",
+                              "{in}/s2.bin",
+                              "{in}/s3.bin"};
+    QTest::newRow("compile replacing an image") << compile;
     // Killed between the two chips' renames, one chip has its new image and the other its old: each
     // is whole, and the signal handler cannot run for SIGKILL to put the first one back.
-    QTest::newRow("compile replacing two chips' images") << QStringList{QStringLiteral(QUORLIX_CLI),
-                                                                        "compile",
-                                                                        "--mode",
-                                                                        "1",
-                                                                        "--interleave",
-                                                                        "2x8",
-                                                                        "--output",
-                                                                        "{out}/image.img",
-                                                                        "--settings",
-                                                                        settings,
-                                                                        "{in}/s0.bin",
-                                                                        "{in}/s1.bin",
-                                                                        "{in}/s2.bin",
-                                                                        "{in}/s3.bin"};
+    QTest::newRow("compile replacing two chips' images") << compile + QStringList{"--interleave", "2x8"};
     QTest::newRow("split --force replacing banks") << QStringList{QStringLiteral(QUORLIX_CLI),
                                                                   "split",
                                                                   "{in}/image.img",

@@ -1,9 +1,11 @@
+#include "Builders.h"
 #include "TestSupport.h"
 
 #include "core/IntegerText.h"
 #include "core/NumberText.h"
 #include "core/SettingsReader.h"
 
+#include <QDir>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -48,6 +50,9 @@ private slots:
     void unloadableFile_readsNothing();
     void utf16File_reads();
     void wrongRoot_failsAtFirstLookup();
+    void datFile_isReadAsThePathsOfTheSettingsAre_data();
+    void datFile_isReadAsThePathsOfTheSettingsAre();
+    void datFile_relativeToSettingsNamedFromTheWorkingFolder();
     void integerText_data();
     void integerText();
     void numberText_data();
@@ -307,6 +312,54 @@ void tst_Settings::wrongRoot_failsAtFirstLookup()
     QVERIFY(settings.modes.isEmpty());
     QCOMPARE(settings.maxBinCount, qint16(0));
     QVERIFY(!settings.pathMappings);
+}
+
+void tst_Settings::datFile_isReadAsThePathsOfTheSettingsAre_data()
+{
+    QTest::addColumn<QString>("element");  // "" for none
+    QTest::addColumn<QString>("path");     // %DIR for the settings file's folder
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("empty") << "<datFile> </datFile>" << QString();
+    QTest::newRow("absolute") << "<datFile>/srv/lists/arcade.dat</datFile>"
+                              << "/srv/lists/arcade.dat";
+    QTest::newRow("relative: from the settings' folder") << "<datFile>lists/arcade.dat</datFile>"
+                                                         << "%DIR/lists/arcade.dat";
+    QTest::newRow("program folder") << "<datFile>%APP\\Lists\\arcade.dat</datFile>"
+                                    << kProgramFolder + "/Lists/arcade.dat";
+    QTest::newRow("a custom tag of a custom tag")
+        << "<datFile>%BINS\\arcade.dat</datFile>" << kProgramFolder + "/Bins/arcade.dat";
+    QTest::newRow("a custom tag") << "<datFile>%ROMS/arcade.dat</datFile>"
+                                  << "/srv/roms/arcade.dat";
+    QTest::newRow("home") << "<datFile>~/arcade.dat</datFile>" << QDir::homePath() + "/arcade.dat";
+}
+
+void tst_Settings::datFile_isReadAsThePathsOfTheSettingsAre()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, path);
+    const QString file = writeFile(
+        m_dir.path(), QStringLiteral("dat.xml"),
+        fixtureWith(QStringLiteral("settings/good.xml"), {{QStringLiteral("</settings>"), element + "</settings>"}}));
+    const Settings settings = readSettings(file, kProgramFolder);
+    QCOMPARE(settings.outcome, Settings::Outcome::Read);
+    QCOMPARE(settings.datFile, QString(path).replace(QStringLiteral("%DIR"), m_dir.path()));
+    // The rest reads as without it.
+    const Settings plain = readSettings(fixturePath(QStringLiteral("settings/good.xml")), kProgramFolder);
+    QCOMPARE(settings.modes, plain.modes);
+    QCOMPARE(describe(settings.pathMappings), describe(plain.pathMappings));
+}
+
+void tst_Settings::datFile_relativeToSettingsNamedFromTheWorkingFolder()
+{
+    writeFile(
+        m_dir.path(), QStringLiteral("dat.xml"),
+        fixtureWith(QStringLiteral("settings/good.xml"),
+                    {{QStringLiteral("</settings>"), QStringLiteral("<datFile>arcade.dat</datFile></settings>")}}));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const Settings settings = readSettings(QStringLiteral("dat.xml"), kProgramFolder);
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(settings.datFile, m_dir.filePath(QStringLiteral("arcade.dat")));
 }
 
 void tst_Settings::integerText_data()

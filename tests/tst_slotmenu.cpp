@@ -104,8 +104,11 @@ void tst_SlotMenu::rightClick_opensTheMenu_data()
 {
     QTest::addColumn<QString>("binFile");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("with a file") << QStringLiteral("/bins/game.bin") << QStringList{"Show in &Folder", "&Clear"};
-    QTest::newRow("without a file") << QString() << QStringList{"Show in &Folder (disabled)", "&Clear (disabled)"};
+    QTest::newRow("with a file") << QStringLiteral("/bins/game.bin")
+                                 << QStringList{"File &Details...", "Show in &Folder", "&Clear"};
+    QTest::newRow("without a file") << QString()
+                                    << QStringList{"File &Details... (disabled)", "Show in &Folder (disabled)",
+                                                   "&Clear (disabled)"};
 }
 
 void tst_SlotMenu::rightClick_opensTheMenu()
@@ -138,7 +141,8 @@ void tst_SlotMenu::keys_openTheMenuOfTheFocusedSlot()
     QMenu* menu = openMenu();
     QVERIFY(menu);
     QCOMPARE(menu->parentWidget(), slotAt(1));
-    QCOMPARE(menuEntries(*menu), (QStringList{"Show in &Folder (disabled)", "&Clear (disabled)"}));
+    QCOMPARE(menuEntries(*menu),
+             (QStringList{"File &Details... (disabled)", "Show in &Folder (disabled)", "&Clear (disabled)"}));
     QVERIFY(slotAt(0)->binFile() == QStringLiteral("/bins/a.bin"));
 }
 

@@ -12,8 +12,8 @@
 #include "BenchFolder.h"
 #include "Rounds.h"
 
-#include "cli/Checksum.h"
-#include "cli/ChecksumPipeline.h"
+#include "chip/Checksum.h"
+#include "chip/ChecksumPipeline.h"
 #include "projects/ProjectFile.h"
 
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 #include "BenchFolder.h"
 #include "Rounds.h"
 
-#include "cli/ChecksumTarget.h"
+#include "chip/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"

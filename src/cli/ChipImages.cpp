@@ -1,7 +1,7 @@
 #include "cli/ChipImages.h"
 
+#include "chip/Report.h"
 #include "cli/CliMessages.h"
-#include "cli/Report.h"
 #include "compile/ByteLanes.h"
 #include "core/FileSystem.h"
 

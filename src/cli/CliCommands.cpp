@@ -1,8 +1,8 @@
 #include "cli/CliCommands.h"
 
+#include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
-#include "cli/Report.h"
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 

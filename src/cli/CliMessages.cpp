@@ -1,8 +1,6 @@
 #include "cli/CliMessages.h"
 
-#include "cli/Report.h"
-#include "compile/CompileMessages.h"
-#include "core/FileSystem.h"
+#include "chip/Report.h"
 
 namespace quorlix {
 
@@ -24,45 +22,6 @@ QString badModeText(const QString& value)
 QString noSuchModeText(qint16 id)
 {
     return QStringLiteral("There is no EPROM mode %1 in the settings.").arg(id);
-}
-
-QString cannotReadText(const QString& what, const QString& path, const QString& reason)
-{
-    return QStringLiteral("Cannot read ") + what + quoted(path) + QStringLiteral(": ") + reason;
-}
-
-QString notAFileReason(const QString& path)
-{
-    return pathExists(path) ? QStringLiteral("it is not a regular file.") : QStringLiteral("no such file.");
-}
-
-QString missingOrUnreadableReason()
-{
-    return QStringLiteral("it is missing or not a readable file.");
-}
-
-QString becameShorterReason()
-{
-    return QStringLiteral("it became shorter while it was read.");
-}
-
-QString compileFailureText(const CompileFailure& failure, bool toStandardOutput)
-{
-    if (failure.kind == CompileFailureKind::FolderDeclined)
-        return QStringLiteral("The folder ") + quoted(failure.path)
-               + QStringLiteral(" does not exist.  Give --create-folders to create it.");
-    if (toStandardOutput && failure.kind == CompileFailureKind::ImageNotWritten)
-        return QStringLiteral("Cannot write the image to standard output: ") + failure.reason;
-    // A slot file that is there but cannot be read says why, not that it cannot be found.
-    if (failure.kind == CompileFailureKind::SlotFileMissing && !failure.reason.isEmpty())
-        return QStringLiteral("Cannot read the BIN file of slot ") + terminalText(failure.switchPosition)
-               + QStringLiteral(", ") + quoted(failure.path) + QStringLiteral(": ") + failure.reason;
-    // The window's words, with the slot files' full paths rather than their path tags.
-    CompileFailure expanded = failure;
-    expanded.written = terminalText(failure.path);
-    expanded.path = terminalText(failure.path);
-    expanded.switchPosition = terminalText(failure.switchPosition);
-    return compileFailureMessage(expanded).value_or(MessageRequest{}).text;
 }
 
 }  // namespace quorlix

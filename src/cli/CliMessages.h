@@ -1,13 +1,13 @@
 #pragma once
 
-#include "compile/CompileRequest.h"
+#include "chip/ChipMessages.h"
 
 #include <QString>
 #include <QtGlobal>
 
 namespace quorlix {
 
-// The texts of quorlix-cli that more than one place words.
+// The texts of quorlix-cli alone that more than one place words.
 
 inline const QString kProgramName = QStringLiteral("quorlix-cli");
 
@@ -22,21 +22,5 @@ QString badModeText(const QString& value);
 
 // "There is no EPROM mode ID in the settings."
 QString noSuchModeText(qint16 id);
-
-// "Cannot read WHAT'PATH': REASON", what being "" for a plain file, or "the dump " and the like.
-QString cannotReadText(const QString& what, const QString& path, const QString& reason);
-
-// Why a path cannot be read as a regular file: "it is not a regular file." or "no such file.".
-QString notAFileReason(const QString& path);
-
-// A file that fileExists refuses: "it is missing or not a readable file."
-QString missingOrUnreadableReason();
-
-// A file that ended before its length: "it became shorter while it was read."
-QString becameShorterReason();
-
-// A compile's failure as quorlix-cli words it: as the window does, but a missing folder is created
-// only when the command line asks for that, and an image on standard output has no earlier file.
-QString compileFailureText(const CompileFailure& failure, bool toStandardOutput);
 
 }  // namespace quorlix

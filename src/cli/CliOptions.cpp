@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "chip/Report.h"
 #include "cli/CliMessages.h"
-#include "cli/Report.h"
 #include "core/IntegerText.h"
 
 #include <QCommandLineParser>

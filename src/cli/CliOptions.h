@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/ByteSum.h"
+#include "chip/ByteSum.h"
 #include "cli/LoadFormat.h"
 #include "core/ByteLayout.h"
 #include "core/EPROMMode.h"

@@ -1,7 +1,7 @@
 #include "cli/LoadFormat.h"
 
+#include "chip/Report.h"
 #include "cli/CliMessages.h"
-#include "cli/Report.h"
 #include "cli/SRecordLibrary.h"
 #include "core/FileSystem.h"
 #include "core/PathEncoding.h"

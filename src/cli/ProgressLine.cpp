@@ -1,6 +1,6 @@
 #include "cli/ProgressLine.h"
 
-#include "cli/Report.h"
+#include "chip/Report.h"
 
 namespace quorlix {
 

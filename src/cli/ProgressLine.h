@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chip/ProgressSink.h"
+
 #include <QString>
 #include <QTextStream>
 #include <QtGlobal>
@@ -8,18 +10,18 @@ namespace quorlix {
 
 // A progress line on the terminal, rewritten in place while an image is copied; it is shown only
 // where it helps (see wanted) and is gone again once finished.
-class ProgressLine final {
+class ProgressLine final : public ProgressSink {
 public:
     // Shown only for an image over 16 MiB and only when standard error is a terminal: a script that
     // reads standard error gets no progress lines.
     static bool wanted(bool errIsTerminal, qint64 total);
 
     ProgressLine(QTextStream& err, qint64 total, bool shown);
-    ~ProgressLine();
+    ~ProgressLine() override;
     Q_DISABLE_COPY_MOVE(ProgressLine)
 
     // done bytes of total are copied; what names the current file. Redraws when the percent changes.
-    void update(qint64 done, const QString& what);
+    void update(qint64 done, const QString& what) override;
     // Clears the line, so that a message or the result starts on a clean line.
     void finish();
 

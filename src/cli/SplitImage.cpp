@@ -1,8 +1,8 @@
 #include "cli/SplitImage.h"
 
-#include "cli/ChecksumPipeline.h"
+#include "chip/ChecksumPipeline.h"
+#include "chip/Report.h"
 #include "cli/CliMessages.h"
-#include "cli/Report.h"
 #include "compile/ByteLanes.h"
 #include "compile/CompileMessages.h"
 #include "core/FileSystem.h"

@@ -1,8 +1,10 @@
 #include "core/SettingsReader.h"
 
 #include "core/FileSystem.h"
+#include "core/FileSystemService.h"
 #include "core/IntegerText.h"
 #include "core/NumberText.h"
+#include "core/PathText.h"
 #include "core/SettingsLocation.h"
 #include "core/XmlText.h"
 
@@ -55,6 +57,18 @@ bool readMode(const pugi::xpath_node& element, EPROMMode& mode)
            && readInteger<qint16>(element, "binCount", numberToInt16, mode.binCount)
            && readInteger<qint32>(element, "binFileSize", numberToInt32, mode.binFileSize)
            && readXmlText(element, "switchDisplay", mode.switchDisplay) && readOptionalLayout(element, mode);
+}
+
+// The optional hash list, as a path of the file system.
+QString datFilePath(const pugi::xml_document& document, const QString& settingsFile, const Settings& settings)
+{
+    QString text;
+    if (!readXmlText(pugi::xpath_node(document), "Quorlix/settings/datFile", text) || text.trimmed().isEmpty())
+        return {};
+    const QString path = FileSystemService::platformPath(
+        expandHomePrefix(expandPathMappings(text, settings.pathMappings), QDir::homePath()));
+    // Named from the working folder, the settings file's folder is taken now, while it is that one.
+    return path.startsWith(u'/') ? path : parentFolderOf(absolutePathOf(settingsFile)) + u'/' + path;
 }
 
 // Reads the values in file order and stops at the first one missing or bad.
@@ -116,6 +130,8 @@ Settings readSettings(const QString& settingsFile, const QString& programFolder)
         return settings;
     settings.outcome =
         readValues(document, programFolder, settings) ? Settings::Outcome::Read : Settings::Outcome::ReadError;
+    if (settings.outcome == Settings::Outcome::Read)
+        settings.datFile = datFilePath(document, settingsFile, settings);
     return settings;
 }
 

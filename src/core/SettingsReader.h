@@ -30,6 +30,11 @@ struct Settings {
 
     PathMappingTable pathMappings;  // built only when every mode was read
 
+    // The hash list the window looks files up in, where the settings name one (optional, read once
+    // everything else was): every path tag expanded, a leading "~/" for the home folder, and a
+    // relative path taken from the settings file's folder. "" for none.
+    QString datFile;
+
     // The modes that were read whole, in settings order: the ones a user can choose.
     QList<EPROMMode> listed() const { return modes.first(listedModes); }
 };

@@ -8,6 +8,7 @@ namespace {
 
 const QString kProjectDialogTitle = QStringLiteral("Choose A Project File");
 const QString kDestinationDialogTitle = QStringLiteral("Choose A BIN File");
+const QString kDumpDialogTitle = QStringLiteral("Choose A Chip Dump");
 const QString kProjectFilter = QStringLiteral("Quorlix Project Files (*.xml)|*.XML|All Files (*.*)|*.*");
 const QString kBINFilter = QStringLiteral("Binary Files (*.BIN)|*.BIN|All Files (*.*)|*.*");
 
@@ -49,6 +50,12 @@ QString chooseDestinationBIN(QWidget* owner, const QString& compilationPath)
 {
     return chooseFile(owner, Run::Open, kDestinationDialogTitle, DialogFlag::PathMustExist, compilationPath,
                       kBINFilter);
+}
+
+QString chooseDumpToVerify(QWidget* owner, const QString& compilationPath)
+{
+    return chooseFile(owner, Run::Open, kDumpDialogTitle, DialogFlag::PathMustExist | DialogFlag::FileMustExist,
+                      compilationPath, kBINFilter);
 }
 
 }  // namespace quorlix

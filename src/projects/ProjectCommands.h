@@ -17,4 +17,7 @@ QString chooseProjectToSave(QWidget* mainWindow, const QString& projectPath);
 // file need not exist yet.
 QString chooseDestinationBIN(QWidget* owner, const QString& compilationPath);
 
+// The file dialog for a chip dump to verify, opened in the compilation folder; "" when cancelled.
+QString chooseDumpToVerify(QWidget* owner, const QString& compilationPath);
+
 }  // namespace quorlix

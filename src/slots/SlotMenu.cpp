@@ -5,16 +5,18 @@
 
 namespace quorlix {
 
-SlotMenu::SlotMenu(SlotWidget* slot, FileLocation location) : QMenu(slot), m_slot(slot), m_location(std::move(location))
+SlotMenu::SlotMenu(SlotWidget* slot, FileLocation location, ShowDetails details)
+    : QMenu(slot), m_slot(slot), m_location(std::move(location)), m_details(std::move(details))
 {
     setObjectName(QStringLiteral("mnuSlot"));
+    addEntry(QStringLiteral("File &Details..."), &SlotMenu::onFileDetails);
     addEntry(QStringLiteral("Show in &Folder"), &SlotMenu::onShowInFolder);
     addEntry(QStringLiteral("&Clear"), &SlotMenu::onClear);
 }
 
-void SlotMenu::open(SlotWidget* slot, const QPoint& at, const FileLocation& location)
+void SlotMenu::open(SlotWidget* slot, const QPoint& at, const FileLocation& location, const ShowDetails& details)
 {
-    auto* menu = new SlotMenu(slot, location);
+    auto* menu = new SlotMenu(slot, location, details);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(at);
 }
@@ -23,6 +25,12 @@ void SlotMenu::addEntry(const QString& text, void (SlotMenu::*action)())
 {
     QAction* entry = addAction(text, this, action);
     entry->setEnabled(!m_slot->binFile().isEmpty());
+}
+
+void SlotMenu::onFileDetails()
+{
+    if (m_slot && !m_slot->binFile().isEmpty())
+        m_details(m_slot);
 }
 
 void SlotMenu::onShowInFolder()

@@ -1,5 +1,9 @@
 #include "ui/MainWindow.h"
 
+#include "chip/ChecksumTarget.h"
+#include "chip/DatFile.h"
+#include "chip/Report.h"
+#include "chip/VerifyDump.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
 #include "compile/StatusStripAnimation.h"
@@ -9,6 +13,7 @@
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
 #include "core/PathEncoding.h"
+#include "core/PathText.h"
 #include "core/SettingsReader.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
@@ -25,8 +30,10 @@
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/Artwork.h"
+#include "ui/FileDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
+#include "ui/VerifyDialog.h"
 #include "widgets/ContextMenuKey.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
@@ -34,12 +41,14 @@
 #include "widgets/PictureBox.h"
 #include "widgets/SystemColors.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -53,6 +62,7 @@ const QString kSettingsNotFound = QStringLiteral(
     "The 'settings.xml' file was not found in the applications folder.  "
     "Please make sure this file exists before running this program.");
 const QString kReadError = QStringLiteral("Error");
+const QString kCompileTip = QStringLiteral("Create a new compilation");
 
 // Where the controls stand, in twips in the window unless said otherwise.
 constexpr Place kModeFrame{3210, 15, 4170, 750};
@@ -73,6 +83,20 @@ constexpr Place kTotalProgress{2325, 30, 810, 165};  // in the status strip
 constexpr Place kAddingFile{3270, 15, 2535, 210};    // in the status strip
 constexpr Place kFileProgress{5865, 30, 1395, 165};  // in the status strip
 constexpr Place kExplorerFrame{7560, 75, 5940, 4965};
+
+// The Compile button's tooltip after a compile: each image's size and checksums, named where there
+// are several (one per chip).
+QString imagesTipText(const QList<ImageChecksums>& images)
+{
+    QStringList lines;
+    for (const ImageChecksums& image : images) {
+        if (images.size() > 1)
+            lines.append(fileNameOf(image.path) + u':');
+        lines.append(QStringLiteral("Size: %1 bytes").arg(image.image.size));
+        lines.append(checksumTextLines(image.image));
+    }
+    return lines.join(u'\n');
+}
 
 // A panel with the window's background of its own.
 QFrame* filledBox(QWidget* parent, const char* name)
@@ -166,10 +190,22 @@ void MainWindow::createControls()
     place(m_editProjectButton, m_twips, kEditProject);
     connect(m_editProjectButton, &QPushButton::clicked, this, &MainWindow::showProjectInfo);
 
-    m_compileButton = commandButton(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"),
-                                    QStringLiteral("Create a new compilation"));
+    m_compileButton = commandButton(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"), kCompileTip);
     place(m_compileButton, m_twips, kCompile);
     connect(m_compileButton, &QPushButton::clicked, this, &MainWindow::onCompileClicked);
+    // Verify Chip Dump: a shortcut of the window, and the Compile button's context menu.
+    m_verifyAction = new QAction(QStringLiteral("&Verify Chip Dump..."), this);
+    m_verifyAction->setObjectName(QStringLiteral("actVerifyDump"));
+    m_verifyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    connect(m_verifyAction, &QAction::triggered, this, &MainWindow::verifyChipDump);
+    addAction(m_verifyAction);
+    auto* compileMenu = new QMenu(m_compileButton);
+    compileMenu->setObjectName(QStringLiteral("mnuCompile"));
+    compileMenu->addAction(m_verifyAction);
+    m_compileButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    new ContextMenuKey(m_compileButton);
+    connect(m_compileButton, &QWidget::customContextMenuRequested, compileMenu,
+            [this, compileMenu](const QPoint& at) { compileMenu->popup(m_compileButton->mapToGlobal(at)); });
     m_destinationEdit = new QLineEdit(this);
     m_destinationEdit->setObjectName(QStringLiteral("txtCompiledBIN"));
     place(m_destinationEdit, m_twips, kDestination);
@@ -270,7 +306,22 @@ bool MainWindow::loadSettings()
 
     if (settings.outcome == Settings::Outcome::ReadError)
         MessageBox::show(this, kReadError);
+    loadHashList(settings.datFile);
     return true;
+}
+
+void MainWindow::loadHashList(const QString& path)
+{
+    m_state.dat.reset();
+    if (path.isEmpty())
+        return;
+    // A list that cannot be read is told once; the window works on without it.
+    Result<DatFile> dat = DatFile::load(path);
+    if (!dat) {
+        MessageBox::show(this, dat.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    m_state.dat = std::make_shared<const DatFile>(std::move(*dat));
 }
 
 void MainWindow::initialize()
@@ -360,17 +411,22 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
         m_strip->resetSize();
 }
 
-void MainWindow::onCompileClicked()
+CompileRequest MainWindow::slotsCompileRequest() const
 {
-    // The compile reads the mode, the slots and the destination once, before any event can run.
     QList<CompileSlot> slotFiles;
     const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
     for (qsizetype i = 0; i < std::min<qsizetype>(m_state.currentMode.binCount, slotControls.size()); ++i)
         slotFiles.append(CompileSlot(slotControls[i]->switchPosition(), slotControls[i]->binFile()));
     // The image must not replace the settings or the project it was built from.
-    const CompileRequest request =
-        compileRequest(m_state.currentMode, slotFiles, m_destinationEdit->text(), m_state.projectFile,
-                       {m_programFolder, settingsFile(), m_state.compilationPath, m_state.pathMappings});
+    return compileRequest(m_state.currentMode, slotFiles, m_destinationEdit->text(), m_state.projectFile,
+                          {m_programFolder, settingsFile(), m_state.compilationPath, m_state.pathMappings});
+}
+
+void MainWindow::onCompileClicked()
+{
+    // The compile reads the mode, the slots and the destination once, before any event can run.
+    const CompileRequest request = slotsCompileRequest();
+    m_compileButton->setToolTip(kCompileTip);
 
     // Events run while the strip slides and the files are copied: a second click must not start a
     // second compile. Disabling the focused button moves the focus on; it comes back afterwards, so
@@ -381,13 +437,68 @@ void MainWindow::onCompileClicked()
     m_strip->waitForHeight(StatusStripAnimation::kShownHeight);
     {
         StatusStripFeedback feedback(this, m_addingFileLabel, m_fileProgressBox, m_totalProgressBox);
-        if (const Result<CompileReport, CompileFailure> compiled = CompileEngine(feedback).compile(request); !compiled)
+        // The images' checksums are computed on worker threads while they are written.
+        ImageChecksums sums;
+        QList<ImageChecksums> chipSums;
+        const ChecksummedTargets targets =
+            checksummedTargets([](const QString& path, qint64) { return makeSaveFileTarget(path); },
+                               m_state.currentMode, request.layout, sums, chipSums);
+        if (const Result<CompileReport, CompileFailure> compiled =
+                CompileEngine(feedback, targets.factory, targets.tap).compile(request);
+            !compiled)
             feedback.showFailure(compiled.error());
+        else
+            m_compileButton->setToolTip(
+                imagesTipText(request.layout.isPlain() ? QList<ImageChecksums>{sums} : chipSums));
     }
     m_strip->toggleStatusBar();
     m_compileButton->setEnabled(true);
     if (buttonHadFocus)
         m_compileButton->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::verifyChipDump()
+{
+    if (!modeSelected())
+        return;
+    const CompileRequest compile = slotsCompileRequest();
+    // One dump is one chip: the dumps of an image laid out over chips are joined by quorlix-cli.
+    if (compile.layout.chips() > 1) {
+        MessageBox::show(this,
+                         QStringLiteral("EPROM mode %1 lays its image out over %2 chips: verify their dumps with "
+                                        "quorlix-cli verify CHIP-1 ... CHIP-%2 PROJECT.")
+                             .arg(m_state.currentMode.id)
+                             .arg(compile.layout.chips()),
+                         MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    const QString dump = chooseDumpToVerify(this, m_state.compilationPath);
+    if (dump.isEmpty())
+        return;
+    VerifyRequest request;
+    request.dumpName = dump;
+    request.dumpPath = FileSystemService::platformPath(dump);
+    request.mode = m_state.currentMode;
+    request.bankFiles = compile.slotFiles;
+    request.otherModes = m_state.modes.first(m_modeSelector->count());
+    request.withSha1 = m_state.dat != nullptr;
+    request.layout = compile.layout;
+    // Empty slots, missing files and a dump of the wrong size are refused at once, as verify does.
+    if (const Result<void> checked = checkVerifyRequest(request); !checked) {
+        MessageBox::show(this, checked.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    (new VerifyDialog(this, request, m_state.dat))->show();
+}
+
+void MainWindow::showFileDetails(qsizetype index)
+{
+    const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
+    if (index < 0 || index >= std::min<qsizetype>(m_state.currentMode.binCount, slotControls.size())
+        || slotControls[index]->binFile().isEmpty())
+        return;
+    const QString path = slotsCompileRequest().slotFiles[index].path;
+    (new FileDetailsDialog(this, path, m_state.currentMode, index, m_state.dat))->show();
 }
 
 void MainWindow::shutDown()
@@ -407,6 +518,7 @@ void MainWindow::onModeActivated()
         return;
     m_state.currentMode = m_state.modes[index];
     m_slots->applyMode(m_state.currentMode);
+    m_compileButton->setToolTip(kCompileTip);
 }
 
 void MainWindow::selectMode(qint16 id)
@@ -502,7 +614,9 @@ void MainWindow::onLoadProjectMenuRequested(const QPoint& at)
 
 void MainWindow::onSlotMenuRequested(SlotWidget* slot, const QPoint& at)
 {
-    SlotMenu::open(slot, at, [this](const QString& binFile) { return slotFileLocation(binFile); });
+    SlotMenu::open(
+        slot, at, [this](const QString& binFile) { return slotFileLocation(binFile); },
+        [this](SlotWidget* shown) { showFileDetails(m_slots->slotWidgets().indexOf(shown)); });
 }
 
 QByteArray MainWindow::slotFileLocation(const QString& binFile) const

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -19,6 +22,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace quorlix {
+struct CompileRequest;
+class DatFile;
 class ExplorerPanel;
 class PictureBox;
 class SlotPanel;
@@ -39,6 +44,7 @@ struct MainWindowState {
     ProjectInfo project;
     QString projectFile;  // the project last loaded or saved, "" before any
     bool loaded = false;
+    std::shared_ptr<const DatFile> dat;  // the settings' hash list, when they name one that could be read
 };
 
 // The main window: it holds the controls and the shared state and routes events to the subsystems.
@@ -69,6 +75,15 @@ public:
     const TwipsScale& twips() const { return m_twips; }
     const SlotPanel& slotPanel() const { return *m_slots; }
     const ExplorerPanel& explorer() const { return *m_explorer; }
+
+    // The hash list of the settings; nullptr without one.
+    const DatFile* hashList() const { return m_state.dat.get(); }
+
+    // Verify Chip Dump: asks for a dump and verifies it against the slots of the current mode in a
+    // dialog of its own.
+    void verifyChipDump();
+    // File Details of the slot at index: a dialog with its file's size, checksums and bank.
+    void showFileDetails(qsizetype index);
 
     // path with every path-mapping tag of the settings expanded.
     QString expandPathMappings(const QString& path) const;
@@ -119,6 +134,9 @@ private:
     void onSaveProjectClicked();
     void onBrowseClicked();
     void onCompileClicked();
+    // The compile's request from the current mode, its slots and the destination.
+    CompileRequest slotsCompileRequest() const;
+    void loadHashList(const QString& path);
 
     const QString m_programFolder;
     SettingsLocation m_settingsLocation;  // empty: settings.xml beside the program
@@ -134,6 +152,7 @@ private:
     QLabel* m_projectTitleLabel = nullptr;
     QPushButton* m_editProjectButton = nullptr;
     QPushButton* m_compileButton = nullptr;
+    QAction* m_verifyAction = nullptr;  // Ctrl+Shift+V, and in the Compile button's menu
     QLineEdit* m_destinationEdit = nullptr;
     QPushButton* m_browseButton = nullptr;
     QPushButton* m_loadProjectButton = nullptr;

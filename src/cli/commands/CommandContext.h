@@ -1,9 +1,9 @@
 #pragma once
 
+#include "chip/DatFile.h"
+#include "chip/Report.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOptions.h"
-#include "cli/DatFile.h"
-#include "cli/Report.h"
 #include "compile/CompileSetup.h"
 #include "core/Result.h"
 #include "core/SettingsReader.h"

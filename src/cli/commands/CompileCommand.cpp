@@ -1,4 +1,4 @@
-#include "cli/ChecksumTarget.h"
+#include "chip/ChecksumTarget.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
@@ -8,7 +8,6 @@
 #include "cli/commands/SlotSource.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
-#include "core/FileSystemService.h"
 
 #include <memory>
 
@@ -25,40 +24,6 @@ std::unique_ptr<ImageTarget> imageFile(const CommandContext& context, const QStr
     if (options.format != LoadFormat::Binary)
         file = makeLoadFileTarget(std::move(file), options.format, imageSize);
     return file;
-}
-
-// The image target of a compile, with the checksums computed on the way. A plain image gets the
-// slots' and its own from one pass; an image laid out over chips gets the slots' from the bytes as
-// the files give them (the tap) and each chip image's from the bytes it is given.
-struct ChecksummedTargets {
-    ImageTargetFactory factory;
-    LayoutTap tap;
-};
-
-ChecksummedTargets checksummedTargets(const CommandContext& context, const EPROMMode& mode, const ByteLayout& layout,
-                                      qint64 imageSize, ImageChecksums& sums, QList<ImageChecksums>& chipSums)
-{
-    const CommandContext* const on = &context;
-    if (layout.isPlain())
-        return {[on, mode, imageSize, &sums](const QString& path) -> std::unique_ptr<ImageTarget> {
-                    return std::make_unique<ChecksumTarget>(imageFile(*on, path, imageSize),
-                                                            FileSystemService::platformPath(path), mode.binCount,
-                                                            mode.binFileSize, sums);
-                },
-                {}};
-    chipSums = QList<ImageChecksums>(layout.chips());
-    const qint64 chipSize = imageSize / layout.chips();
-    // The engine opens the chips' images in lane order.
-    auto opened = std::make_shared<qsizetype>(0);
-    return {[on, chipSize, &chipSums, opened](const QString& path) -> std::unique_ptr<ImageTarget> {
-                ImageChecksums& chip = chipSums[qMin((*opened)++, chipSums.size() - 1)];
-                return std::make_unique<ChecksumTarget>(imageFile(*on, path, chipSize),
-                                                        FileSystemService::platformPath(path), 1, chipSize, chip);
-            },
-            [mode, &sums](std::unique_ptr<ImageTarget> laidOut) -> std::unique_ptr<ImageTarget> {
-                return std::make_unique<ChecksumTarget>(std::move(laidOut), QString(), mode.binCount, mode.binFileSize,
-                                                        sums);
-            }};
 }
 
 }  // namespace
@@ -109,7 +74,9 @@ CliStatus runCompile(CommandContext& context)
     TerminalFeedback feedback(options.createFolders, progress);
     ImageChecksums sums;
     QList<ImageChecksums> chipSums;
-    const ChecksummedTargets targets = checksummedTargets(context, mode, request.layout, imageSize, sums, chipSums);
+    const ChecksummedTargets targets =
+        checksummedTargets([&context](const QString& path, qint64 size) { return imageFile(context, path, size); },
+                           mode, request.layout, sums, chipSums);
     const Result<CompileReport, CompileFailure> compiled =
         CompileEngine(feedback, targets.factory, targets.tap).compile(request);
     progress.finish();

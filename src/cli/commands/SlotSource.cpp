@@ -1,7 +1,7 @@
 #include "cli/commands/SlotSource.h"
 
+#include "chip/Report.h"
 #include "cli/CliMessages.h"
-#include "cli/Report.h"
 #include "compile/CompileSetup.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"

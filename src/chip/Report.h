@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Checksum.h"
+#include "chip/Checksum.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -34,6 +34,10 @@ QJsonObject checksumJson(const ChecksumRecord& record, SumKind kind);
 
 // {"kind": "byte32", "value": "0001A2B3"}.
 QJsonObject sumJson(const ByteSums& sums, SumKind kind);
+
+// "CRC32: 1A2B3C4D", "SHA-1: ...", "SUM32: 0001A2B3": a run's checksums as the window shows them,
+// the sum of all its bytes as quorlix-cli gives it by default. Without SHA-1 when the run has none.
+QStringList checksumTextLines(const ChecksumResult& sum);
 
 class DatFile;
 

@@ -1,4 +1,4 @@
-#include "cli/DatPieces.h"
+#include "chip/DatPieces.h"
 
 #include <QIODevice>
 

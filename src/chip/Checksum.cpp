@@ -1,6 +1,6 @@
-#include "cli/Checksum.h"
+#include "chip/Checksum.h"
 
-#include "cli/Sha1Blocks.h"
+#include "chip/Sha1Blocks.h"
 #include "core/FileSystem.h"
 #include "core/SignalsHeld.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/ProgressLine.h"
+#include "chip/ProgressSink.h"
 #include "core/EPROMMode.h"
 #include "core/Result.h"
 
@@ -28,7 +28,7 @@ struct BlankOutcome {
 // Reads the dump at dumpPath (named dumpName in messages), which must be binCount x binFileSize bytes
 // of mode, bank by bank; else why not.
 Result<BlankOutcome> blankCheck(const QString& dumpName, const QString& dumpPath, const EPROMMode& mode,
-                                const QList<EPROMMode>& otherModes, ProgressLine& progress);
+                                const QList<EPROMMode>& otherModes, ProgressSink& progress);
 
 // One line per bank (label, "blank" or "not blank", the first byte that is not 0xFF in the bank and in
 // the dump or "-", how many bytes are not 0xFF), then dump, size and "N of M banks blank".

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/ByteSum.h"
+#include "chip/ByteSum.h"
 #include "core/Result.h"
 
 #include <QByteArray>

@@ -1,6 +1,7 @@
-#include "cli/ChecksumTarget.h"
+#include "chip/ChecksumTarget.h"
 
 #include "core/FileSystem.h"
+#include "core/FileSystemService.h"
 #include "core/SignalsHeld.h"
 
 #include <thread>
@@ -101,6 +102,32 @@ Result<void> ChecksumTarget::commit()
     }
     m_sink = sums;
     return {};
+}
+
+ChecksummedTargets checksummedTargets(ImageFileFactory file, const EPROMMode& mode, const ByteLayout& layout,
+                                      ImageChecksums& sums, QList<ImageChecksums>& chipSums)
+{
+    const qint64 imageSize = qint64(qMax<qint16>(mode.binCount, 0)) * qMax(mode.binFileSize, 0);
+    if (layout.isPlain())
+        return {[file, mode, imageSize, &sums](const QString& path) -> std::unique_ptr<ImageTarget> {
+                    return std::make_unique<ChecksumTarget>(file(path, imageSize),
+                                                            FileSystemService::platformPath(path), mode.binCount,
+                                                            mode.binFileSize, sums);
+                },
+                {}};
+    chipSums = QList<ImageChecksums>(layout.chips());
+    const qint64 chipSize = imageSize / layout.chips();
+    // The engine opens the chips' images in lane order.
+    auto opened = std::make_shared<qsizetype>(0);
+    return {[file, chipSize, &chipSums, opened](const QString& path) -> std::unique_ptr<ImageTarget> {
+                ImageChecksums& chip = chipSums[qMin((*opened)++, chipSums.size() - 1)];
+                return std::make_unique<ChecksumTarget>(file(path, chipSize), FileSystemService::platformPath(path), 1,
+                                                        chipSize, chip);
+            },
+            [mode, &sums](std::unique_ptr<ImageTarget> laidOut) -> std::unique_ptr<ImageTarget> {
+                return std::make_unique<ChecksumTarget>(std::move(laidOut), QString(), mode.binCount, mode.binFileSize,
+                                                        sums);
+            }};
 }
 
 }  // namespace quorlix

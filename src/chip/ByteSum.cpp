@@ -1,4 +1,4 @@
-#include "cli/ByteSum.h"
+#include "chip/ByteSum.h"
 
 #include <QtEndian>
 

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "cli/Checksum.h"
-#include "cli/ChecksumPipeline.h"
+#include "chip/Checksum.h"
+#include "chip/ChecksumPipeline.h"
+#include "compile/CompileEngine.h"
 #include "compile/ImageTarget.h"
+#include "core/ByteLayout.h"
+#include "core/EPROMMode.h"
 
 #include <QList>
 
@@ -59,5 +62,19 @@ private:
     qint64 m_offset = 0;                            // bytes of the image so far
     std::optional<ChecksumPipeline::Sums> m_found;  // the complete sums, once finished
 };
+
+// The target of one image file of size bytes at path, for a compile to write into.
+using ImageFileFactory = std::function<std::unique_ptr<ImageTarget>(const QString& path, qint64 size)>;
+
+// The image targets of a compile in mode with layout, with the checksums computed on the way. A plain
+// image gets the slots' and its own (into sums) from one pass; an image laid out over chips gets the
+// slots' (into sums) from the bytes as the files give them (the tap) and each chip image's (chipSums,
+// in lane order) from the bytes it is given.
+struct ChecksummedTargets {
+    ImageTargetFactory factory;
+    LayoutTap tap;
+};
+ChecksummedTargets checksummedTargets(ImageFileFactory file, const EPROMMode& mode, const ByteLayout& layout,
+                                      ImageChecksums& sums, QList<ImageChecksums>& chipSums);
 
 }  // namespace quorlix

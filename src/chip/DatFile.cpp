@@ -1,8 +1,8 @@
-#include "cli/DatFile.h"
+#include "chip/DatFile.h"
 
-#include "cli/CliMessages.h"
-#include "cli/DatPieces.h"
-#include "cli/Report.h"
+#include "chip/ChipMessages.h"
+#include "chip/DatPieces.h"
+#include "chip/Report.h"
 #include "core/FileSystem.h"
 
 #include <QFile>

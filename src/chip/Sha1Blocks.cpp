@@ -1,4 +1,4 @@
-#include "cli/Sha1Blocks.h"
+#include "chip/Sha1Blocks.h"
 
 #include <cpuid.h>
 #include <immintrin.h>

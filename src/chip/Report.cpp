@@ -1,6 +1,6 @@
-#include "cli/Report.h"
+#include "chip/Report.h"
 
-#include "cli/DatFile.h"
+#include "chip/DatFile.h"
 
 #include <algorithm>
 
@@ -62,6 +62,15 @@ QJsonObject checksumJson(const ChecksumRecord& record, SumKind kind)
     object.insert(QStringLiteral("sha1"), record.sum.sha1Hex());
     object.insert(QStringLiteral("sum"), sumJson(record.sum.bytes, kind));
     return object;
+}
+
+QStringList checksumTextLines(const ChecksumResult& sum)
+{
+    QStringList lines{QStringLiteral("CRC32: ") + sum.crc32Hex()};
+    if (!sum.sha1.isEmpty())
+        lines.append(QStringLiteral("SHA-1: ") + sum.sha1Hex());
+    lines.append(QStringLiteral("SUM32: ") + sum.bytes.hex(SumKind::Byte32));
+    return lines;
 }
 
 QString ExtraFields::addTo(const QString& line) const

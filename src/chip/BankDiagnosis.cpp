@@ -1,6 +1,6 @@
-#include "cli/BankDiagnosis.h"
+#include "chip/BankDiagnosis.h"
 
-#include "cli/VerifyDump.h"
+#include "chip/VerifyDump.h"
 
 #include <QJsonArray>
 #include <QStringList>

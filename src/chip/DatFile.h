@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Checksum.h"
+#include "chip/Checksum.h"
 #include "core/Result.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "cli/BlankCheck.h"
+#include "chip/BlankCheck.h"
 
-#include "cli/CliMessages.h"
-#include "cli/Report.h"
-#include "cli/VerifyDump.h"
+#include "chip/ChipMessages.h"
+#include "chip/Report.h"
+#include "chip/VerifyDump.h"
 #include "core/FileSystem.h"
 #include "slots/SlotLayout.h"
 
@@ -53,7 +53,7 @@ qsizetype BlankOutcome::blankBanks() const
 }
 
 Result<BlankOutcome> blankCheck(const QString& dumpName, const QString& dumpPath, const EPROMMode& mode,
-                                const QList<EPROMMode>& otherModes, ProgressLine& progress)
+                                const QList<EPROMMode>& otherModes, ProgressSink& progress)
 {
     if (mode.binCount <= 0 || mode.binFileSize < 0)
         return unexpected(QStringLiteral("EPROM mode %1 has no banks to check.").arg(mode.id));

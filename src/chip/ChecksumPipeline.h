@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Checksum.h"
+#include "chip/Checksum.h"
 
 #include <QByteArray>
 #include <QList>

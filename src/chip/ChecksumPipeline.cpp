@@ -1,4 +1,4 @@
-#include "cli/ChecksumPipeline.h"
+#include "chip/ChecksumPipeline.h"
 
 #include "core/SignalsHeld.h"
 

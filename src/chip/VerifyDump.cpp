@@ -1,8 +1,8 @@
-#include "cli/VerifyDump.h"
+#include "chip/VerifyDump.h"
 
-#include "cli/CliMessages.h"
-#include "cli/DatFile.h"
-#include "cli/Report.h"
+#include "chip/ChipMessages.h"
+#include "chip/DatFile.h"
+#include "chip/Report.h"
 #include "compile/ByteLanes.h"
 #include "compile/CompileMessages.h"
 #include "compile/SlotFile.h"
@@ -293,9 +293,16 @@ Result<void> checkDumpSize(const QString& dumpName, qint64 size, const EPROMMode
         + modeFitHint(mode, otherModes, size));
 }
 
-Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& progress)
+namespace {
+
+// The dump opened for reading and the checked slot files; else the first refusal.
+struct CheckedRequest {
+    std::unique_ptr<QFile> dump;
+    std::vector<SlotCheck> files;
+};
+
+Result<CheckedRequest> checked(const VerifyRequest& request)
 {
-    VerifyOutcome outcome;
     const EPROMMode& mode = request.mode;
     if (mode.binCount <= 0 || mode.binFileSize < 0)
         return unexpected(QStringLiteral("EPROM mode %1 has no banks to verify.").arg(mode.id));
@@ -303,19 +310,48 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
     const QString theDump = QStringLiteral("the dump ");
     if (!isRegularFile(request.dumpPath))
         return unexpected(cannotReadText(theDump, request.dumpName, notAFileReason(request.dumpPath)));
-    QFile dump;
-    if (const Result<void> opened = openForReading(dump, request.dumpPath, QIODevice::Unbuffered); !opened)
+    CheckedRequest result{std::make_unique<QFile>(), {}};
+    if (const Result<void> opened = openForReading(*result.dump, request.dumpPath, QIODevice::Unbuffered); !opened)
         return unexpected(cannotReadText(theDump, request.dumpName, opened.error()));
+    if (const Result<void> sized = checkDumpSize(request.dumpName, result.dump->size(), mode, request.otherModes);
+        !sized)
+        return unexpected(sized.error());
+    Result<std::vector<SlotCheck>, CompileFailure> files =
+        checkSlots(request.bankFiles, qint32(mode.binFileSize), request.padByte);
+    if (!files)
+        return unexpected(compileFailureText(files.error(), false));
+    result.files = std::move(*files);
+    return result;
+}
+
+}  // namespace
+
+Result<void> checkVerifyRequest(const VerifyRequest& request)
+{
+    if (const Result<CheckedRequest> checks = checked(request); !checks)
+        return unexpected(checks.error());
+    return {};
+}
+
+QString cancelledText()
+{
+    return QStringLiteral("The verify was cancelled.");
+}
+
+Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& progress)
+{
+    Result<CheckedRequest> checks = checked(request);
+    if (!checks)
+        return unexpected(checks.error());
+    VerifyOutcome outcome;
+    const EPROMMode& mode = request.mode;
+    const QString theDump = QStringLiteral("the dump ");
+    QFile& dump = *checks->dump;
+    std::vector<SlotCheck>& files = checks->files;
     const qint64 bankSize = mode.binFileSize;
     if (bankSize % request.layout.groupSize() != 0)
         return unexpected(slotSizeNotInLayoutText(mode.binFileSize, request.layout));
     outcome.dumpSize = dump.size();
-    if (const Result<void> sized = checkDumpSize(request.dumpName, outcome.dumpSize, mode, request.otherModes); !sized)
-        return unexpected(sized.error());
-    Result<std::vector<SlotCheck>, CompileFailure> checked =
-        checkSlots(request.bankFiles, qint32(bankSize), request.padByte);
-    if (!checked)
-        return unexpected(compileFailureText(checked.error(), false));
 
     // The dump is read in blocks of up to kBlockSize: a part of a large bank, or a run of whole small
     // banks, each compared with its file and handed to the bank sums at once.
@@ -333,6 +369,8 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
     QList<ChecksumResult> fileSums;
     int current = 0;
     for (qint64 done = 0; done < total;) {
+        if (progress.cancelled())
+            return unexpected(cancelledText());
         const qint64 inBank = done % bankSize;
         const qint64 n = qMin(total - done, runBanks > 1 ? blockSize : qMin(blockSize, bankSize - inBank));
         char* const block = dumpBlocks[current].data();
@@ -344,7 +382,7 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
             const qint64 at = (done + offset) % bankSize;
             const qint64 piece = qMin(n - offset, bankSize - at);
             const CompileSlot& slot = request.bankFiles[i];
-            SlotCheck& check = (*checked)[std::size_t(i)];
+            SlotCheck& check = files[std::size_t(i)];
             if (at == 0) {
                 file = check.takeFile(slot.path);
                 if (!file->isOpen())
@@ -409,7 +447,7 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressLine& pro
         bank.fileSum.size = bankSize;
     }
 
-    if (const Result<void> diagnosed = diagnoseBanks(request, *checked, outcome); !diagnosed)
+    if (const Result<void> diagnosed = diagnoseBanks(request, files, outcome); !diagnosed)
         return unexpected(diagnosed.error());
     return outcome;
 }
@@ -484,7 +522,9 @@ ByteSums dumpSums(const VerifyOutcome& outcome)
     return sums;
 }
 
-QString summary(const VerifyOutcome& outcome)
+}  // namespace
+
+QString verifySummary(const VerifyOutcome& outcome)
 {
     const QString matching = QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size());
     std::vector<const BankDiagnosis*> diagnoses;
@@ -502,20 +542,25 @@ QString summary(const VerifyOutcome& outcome)
                  .arg(int(stuckAtOne));
 }
 
-}  // namespace
-
 QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
 {
     QStringList lines;
-    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
-        QStringList fields = bankReport(request, outcome, i, dat).fields;
+    for (QStringList& fields : verifyBankFields(request, outcome, dat)) {
         for (QString& field : fields)
             field = terminalText(field);
         lines.append(fields.join(u'\t'));
     }
     lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t'
-                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + summary(outcome));
+                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + verifySummary(outcome));
     return lines;
+}
+
+QList<QStringList> verifyBankFields(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
+{
+    QList<QStringList> banks;
+    for (qsizetype i = 0; i < outcome.banks.size(); ++i)
+        banks.append(bankReport(request, outcome, i, dat).fields);
+    return banks;
 }
 
 QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
@@ -532,7 +577,7 @@ QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& 
                                                  {QStringLiteral("size"), outcome.dumpSize},
                                                  {QStringLiteral("sum"), sumJson(dumpSums(outcome), request.sumKind)}}},
             {QStringLiteral("matching"), qint64(outcome.matching())},
-            {QStringLiteral("summary"), summary(outcome)}};
+            {QStringLiteral("summary"), verifySummary(outcome)}};
 }
 
 }  // namespace quorlix

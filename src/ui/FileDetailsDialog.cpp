@@ -1,0 +1,92 @@
+#include "ui/FileDetailsDialog.h"
+
+#include "chip/DatFile.h"
+#include "chip/Report.h"
+#include "core/FileSystem.h"
+#include "slots/BankAddress.h"
+#include "widgets/DesignFont.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace quorlix {
+
+namespace {
+
+QLabel* factsLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
+}
+
+}  // namespace
+
+FileDetailsDialog::FileDetailsDialog(QWidget* mainWindow, const QString& path, const EPROMMode& mode, qsizetype bank,
+                                     std::shared_ptr<const DatFile> dat)
+    : QDialog(mainWindow), m_bankSize(mode.binFileSize), m_dat(std::move(dat))
+{
+    setObjectName(QStringLiteral("frmFileDetails"));
+    setWindowTitle(QStringLiteral("File Details"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(designFont(false));
+
+    auto* layout = new QVBoxLayout(this);
+    m_facts = factsLabel(this, "lblFacts");
+    layout->addWidget(m_facts);
+    m_sums = factsLabel(this, "lblSums");
+    layout->addWidget(m_sums);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("cmdClose"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    const qint64 size = isRegularFile(path) ? fileSize(path) : -1;
+    QStringList facts{QStringLiteral("File: ") + path};
+    facts.append(size < 0 ? QStringLiteral("Size: -")
+                          : QStringLiteral("Size: %1 bytes, %2")
+                                .arg(size)
+                                .arg(size == m_bankSize ? QStringLiteral("fits")
+                                                        : QStringLiteral("the mode takes %1").arg(m_bankSize)));
+    facts.append(bankTipText(bank, mode.binFileSize, mode.binCount));
+    m_facts->setText(facts.join(u'\n'));
+
+    connect(&m_watcher, &QFutureWatcher<Result<ChecksumResult>>::finished, this,
+            [this] { showSums(m_watcher.result()); });
+    if (size <= kSynchronousSize) {
+        showSums(checksumFile(path));
+    } else {
+        m_sums->setText(QStringLiteral("Computing checksums..."));
+        m_watcher.setFuture(QtConcurrent::run([path] { return checksumFile(path); }));
+    }
+}
+
+FileDetailsDialog::~FileDetailsDialog()
+{
+    m_watcher.waitForFinished();
+}
+
+void FileDetailsDialog::showSums(const Result<ChecksumResult>& sum)
+{
+    m_summed = true;
+    if (!sum) {
+        m_sums->setText(QStringLiteral("Cannot read the file: ") + sum.error());
+        return;
+    }
+    QStringList lines = checksumTextLines(*sum);
+    if (m_dat)
+        lines.append(QStringLiteral("Hash list: ") + m_dat->match(*sum).text());
+    m_sums->setText(lines.join(u'\n'));
+}
+
+QStringList FileDetailsDialog::lines() const
+{
+    return (m_facts->text() + u'\n' + m_sums->text()).split(u'\n');
+}
+
+}  // namespace quorlix
