@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace quorlix;
@@ -54,6 +55,15 @@ QByteArray swappedWords(QByteArray bytes)
     return bytes;
 }
 
+// The bytes of bytes that lane of chips 8-bit lanes holds: every chips-th one, from the lane's.
+QByteArray laneBytes(const QByteArray& bytes, int lane, int chips)
+{
+    QByteArray held;
+    for (qsizetype k = lane; k < bytes.size(); k += chips)
+        held.append(bytes[k]);
+    return held;
+}
+
 // The image with bytes first..first+count-1 of bank index changed by change.
 template <typename Change>
 QByteArray changed(int index, int first, int count, Change change)
@@ -65,7 +75,7 @@ QByteArray changed(int index, int first, int count, Change change)
 }
 
 // The test modes: 4 x 16 bytes (id 4), 2 x 16 bytes (3), 2 x 3 MiB (6), and 4 x 16 bytes burned
-// byte-swapped (5) and over two 8-bit chips (7).
+// byte-swapped (5), over two 8-bit chips (7) and over four (8).
 QByteArray settingsXml(const QString& datFile = QString())
 {
     SettingsXml settings;
@@ -82,7 +92,10 @@ QByteArray settingsXml(const QString& datFile = QString())
                 "<byteSwap>1</byteSwap></epromMode>"
                 "<epromMode id=\"7\"><description>Two chips</description><binCount>4</binCount>"
                 "<binFileSize>16</binFileSize><switchDisplay>0,1,2,3</switchDisplay>"
-                "<interleave>2x8</interleave></epromMode></epromModes>");
+                "<interleave>2x8</interleave></epromMode>"
+                "<epromMode id=\"8\"><description>Four chips</description><binCount>4</binCount>"
+                "<binFileSize>16</binFileSize><switchDisplay>0,1,2,3</switchDisplay>"
+                "<interleave>4x8</interleave></epromMode></epromModes>");
     return xml;
 }
 
@@ -141,7 +154,8 @@ private slots:
     void compile_putsTheImagesChecksumsIntoTheButtonsTooltip();
     void compileTooltip_goesWithAModeChangeAndAFailedCompile();
     void compileTooltip_givesEachChipsImage();
-    void verify_ofAModeOverTwoChips_isLeftToTheCommandLine();
+    void verify_ofAModeOverChips_cancelledAtAChipVerifiesNothing();
+    void verify_ofAModeOverChips_refusesChipsOfDifferentSizesAsVerifyDoes();
 
 private:
     MainWindow& startWindow(const QByteArray& settings = settingsXml());
@@ -149,8 +163,10 @@ private:
     QStringList fillSlots(QStringList files = {});
     // The next file dialog chooses path.
     void answerFileDialog(const QString& path);
-    // Verifies dump through the window and waits for its dialog to finish.
-    VerifyDialog* verifyInWindow(const QString& dump);
+    // The next file dialogs choose these paths, one each, in this order; "" cancels its dialog.
+    void answerFileDialogs(const QStringList& paths);
+    // Verifies the dumps (one per chip) through the window and waits for its dialog to finish.
+    VerifyDialog* verifyInWindow(const QStringList& dumps);
     // Chooses the mode of that id in the selector, as a user does.
     void selectMode(int id);
     QPushButton* compileButton() const { return m_window->findChild<QPushButton*>(QStringLiteral("cmdCompileBIN")); }
@@ -202,10 +218,20 @@ QStringList tst_ChipChecks::fillSlots(QStringList files)
 
 void tst_ChipChecks::answerFileDialog(const QString& file)
 {
+    answerFileDialogs({file});
+}
+
+void tst_ChipChecks::answerFileDialogs(const QStringList& queue)
+{
     m_fileAnswer.reset();  // the answerers nest: the earlier one goes first
-    m_fileAnswer = std::make_unique<CommonDialog::ScopedAnswerer>([this, file](QDialog& dialog) {
+    m_fileAnswer = std::make_unique<CommonDialog::ScopedAnswerer>([this, queue, next = 0](QDialog& dialog) mutable {
+        const QString file = queue[qMin(next++, int(queue.size()) - 1)];
         auto& files = static_cast<QFileDialog&>(dialog);
         m_fileDialogs.append(files.windowTitle());
+        if (file.isEmpty()) {
+            static_cast<QDialog&>(files).reject();
+            return;
+        }
         files.setDirectory(QFileInfo(file).absolutePath());
         files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(file).fileName());
         static_cast<QDialog&>(files).accept();
@@ -219,9 +245,9 @@ void tst_ChipChecks::selectMode(int id)
     emit modes->activated(modes->currentIndex());
 }
 
-VerifyDialog* tst_ChipChecks::verifyInWindow(const QString& dump)
+VerifyDialog* tst_ChipChecks::verifyInWindow(const QStringList& dumps)
 {
-    answerFileDialog(dump);
+    answerFileDialogs(dumps);
     m_window->verifyChipDump();
     auto* dialog = m_window->findChild<VerifyDialog*>();
     if (dialog && !QTest::qWaitFor([dialog] { return !dialog->isVerifying(); }, 10000))
@@ -236,29 +262,38 @@ void tst_ChipChecks::verifyDialog_showsWhatVerifyPrintsRowByRow_data()
     QTest::addColumn<QByteArray>("dump");
     QTest::addColumn<bool>("withDat");
     QTest::addColumn<int>("mode");
+    // A mode over chips: the chips' dumps, cut from dump, are given in this order of their lanes.
+    QTest::addColumn<QList<int>>("lanes");
     const auto flipBit = [](int bit) { return [bit](quint8 byte, int) { return byte ^ (1 << bit); }; };
-    QTest::newRow("all match") << image() << false << 4;
-    QTest::newRow("one byte") << changed(1, 3, 1, flipBit(5)) << false << 4;
-    QTest::newRow("banks 0 and 2 swapped") << bank(2) + bank(1) + bank(0) + bank(3) << false << 4;
-    QTest::newRow("bank 1 blank") << bank(0) + QByteArray(kBankSize, char(0xFF)) + bank(2) + bank(3) << false << 4;
+    QTest::newRow("all match") << image() << false << 4 << QList<int>{};
+    QTest::newRow("one byte") << changed(1, 3, 1, flipBit(5)) << false << 4 << QList<int>{};
+    QTest::newRow("banks 0 and 2 swapped") << bank(2) + bank(1) + bank(0) + bank(3) << false << 4 << QList<int>{};
+    QTest::newRow("bank 1 blank") << bank(0) + QByteArray(kBankSize, char(0xFF)) + bank(2) + bank(3) << false << 4
+                                  << QList<int>{};
     QTest::newRow("bank 1 holds bank 2 byte-swapped")
-        << bank(0) + swappedWords(bank(2)) + bank(2) + bank(3) << false << 4;
-    QTest::newRow("bank 3 byte-swapped") << bank(0) + bank(1) + bank(2) + swappedWords(bank(3)) << false << 4;
+        << bank(0) + swappedWords(bank(2)) + bank(2) + bank(3) << false << 4 << QList<int>{};
+    QTest::newRow("bank 3 byte-swapped") << bank(0) + bank(1) + bank(2) + swappedWords(bank(3)) << false << 4
+                                         << QList<int>{};
     QByteArray stuck = image();
     for (int k = kBankSize; k < 3 * kBankSize; ++k)
         stuck[k] = char(stuck[k] | 0x01);
-    QTest::newRow("D0 stuck at 1 in banks 1 and 2") << stuck << false << 4;
+    QTest::newRow("D0 stuck at 1 in banks 1 and 2") << stuck << false << 4 << QList<int>{};
     QTest::newRow("A0 stuck at 0 in bank 2")
-        << changed(2, 0, kBankSize, [](quint8, int k) { return quint8(bank(2)[k & ~1]); }) << false << 4;
+        << changed(2, 0, kBankSize, [](quint8, int k) { return quint8(bank(2)[k & ~1]); }) << false << 4
+        << QList<int>{};
     QTest::newRow("stopped part-way in bank 3")
-        << changed(3, 9, 7, [](quint8, int) { return quint8(0xFF); }) << false << 4;
+        << changed(3, 9, 7, [](quint8, int) { return quint8(0xFF); }) << false << 4 << QList<int>{};
     QTest::newRow("not erased in bank 0")
-        << changed(0, 2, 5, [](quint8 byte, int k) { return byte | (0x80 >> k); }) << false << 4;
+        << changed(0, 2, 5, [](quint8 byte, int k) { return byte | (0x80 >> k); }) << false << 4 << QList<int>{};
     QTest::newRow("weak programming in bank 1")
-        << changed(1, 0, 6, [](quint8 byte, int k) { return byte & ~(1 << k); }) << false << 4;
-    QTest::newRow("burned byte-swapped, as the mode says") << swappedWords(image()) << false << 5;
-    QTest::newRow("byte-swapped mode, burned plain") << image() << false << 5;
-    QTest::newRow("with a hash list") << bank(2) + bank(1) + bank(0) + bank(3) << true << 4;
+        << changed(1, 0, 6, [](quint8 byte, int k) { return byte & ~(1 << k); }) << false << 4 << QList<int>{};
+    QTest::newRow("burned byte-swapped, as the mode says") << swappedWords(image()) << false << 5 << QList<int>{};
+    QTest::newRow("byte-swapped mode, burned plain") << image() << false << 5 << QList<int>{};
+    QTest::newRow("with a hash list") << bank(2) + bank(1) + bank(0) + bank(3) << true << 4 << QList<int>{};
+    QTest::newRow("2x8, chips in order") << image() << false << 7 << QList<int>{0, 1};
+    QTest::newRow("2x8, chips swapped") << image() << false << 7 << QList<int>{1, 0};
+    QTest::newRow("4x8, chips in order") << image() << false << 8 << QList<int>{0, 1, 2, 3};
+    QTest::newRow("4x8, two chips swapped") << image() << false << 8 << QList<int>{0, 1, 3, 2};
 }
 
 void tst_ChipChecks::verifyDialog_showsWhatVerifyPrintsRowByRow()
@@ -266,14 +301,21 @@ void tst_ChipChecks::verifyDialog_showsWhatVerifyPrintsRowByRow()
     QFETCH(QByteArray, dump);
     QFETCH(bool, withDat);
     QFETCH(int, mode);
+    QFETCH(QList<int>, lanes);
     const QString dat = withDat ? writeFile(m_folder->path(), QStringLiteral("test.dat"), datXml()) : QString();
     startWindow(settingsXml(dat));
     QCOMPARE(m_window->hashList() != nullptr, withDat);
     selectMode(mode);
     const QStringList files = fillSlots();
-    const QString dumpPath = writeFile(m_folder->path(), QStringLiteral("dump.bin"), dump);
+    QStringList dumpPaths;
+    for (const int lane : std::as_const(lanes))
+        dumpPaths.append(writeFile(m_folder->path(), QStringLiteral("chip%1.bin").arg(lane),
+                                   laneBytes(dump, lane, int(lanes.size()))));
+    if (lanes.isEmpty())
+        dumpPaths.append(writeFile(m_folder->path(), QStringLiteral("dump.bin"), dump));
 
-    QStringList arguments{"verify", dumpPath, "--mode", QString::number(mode)};
+    QStringList arguments{"verify"};
+    arguments << dumpPaths << "--mode" << QString::number(mode);
     arguments << files << "--settings" << path(QStringLiteral("settings.xml"));
     if (withDat)
         arguments << "--dat" << dat;
@@ -282,9 +324,15 @@ void tst_ChipChecks::verifyDialog_showsWhatVerifyPrintsRowByRow()
     const QStringList lines = cli.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 5);
 
-    VerifyDialog* dialog = verifyInWindow(dumpPath);
+    VerifyDialog* dialog = verifyInWindow(dumpPaths);
     QVERIFY(dialog);
-    QCOMPARE(m_fileDialogs, QStringList{"Choose A Chip Dump"});
+    QStringList titles{"Choose A Chip Dump"};
+    if (!lanes.isEmpty()) {
+        titles.clear();
+        for (qsizetype chip = 1; chip <= lanes.size(); ++chip)
+            titles.append(QStringLiteral("Chip %1 of %2 Dump").arg(chip).arg(lanes.size()));
+    }
+    QCOMPARE(m_fileDialogs, titles);
     auto* rows = dialog->findChild<QTreeWidget*>(QStringLiteral("lstBanks"));
     QCOMPARE(rows->topLevelItemCount(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -297,6 +345,11 @@ void tst_ChipChecks::verifyDialog_showsWhatVerifyPrintsRowByRow()
         QCOMPARE(row->text(3), fields[3]);
         // Every differing bank of these dumps gets a note: the rows say more than "differs".
         QVERIFY(row->text(2) == QLatin1String("match") || !fields[10].isEmpty());
+        // Chips chosen out of lane order are named so, as verify names them.
+        if (!std::is_sorted(lanes.begin(), lanes.end()))
+            QVERIFY2(row->text(2).contains(QLatin1String("lanes swapped")), qPrintable(row->text(2)));
+        else if (!lanes.isEmpty())
+            QCOMPARE(row->text(2), QStringLiteral("match"));
     }
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(), lines[4].section(u'\t', 3));
     dialog->findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
@@ -420,7 +473,7 @@ void tst_ChipChecks::verifyDialog_bigDumpShowsProgressAndClosesWhileRunning()
     QTRY_VERIFY(dialog.isNull());
 
     // Left to finish, the same dump matches and the bar is gone.
-    VerifyDialog* again = verifyInWindow(dump);
+    VerifyDialog* again = verifyInWindow({dump});
     QVERIFY(again);
     QCOMPARE(again->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(), QStringLiteral("2 of 2 banks match"));
     QVERIFY(again->findChild<QProgressBar*>(QStringLiteral("prgVerify"))->isHidden());
@@ -584,7 +637,7 @@ void tst_ChipChecks::hashList_unreadableGivesOneMessageAndTheWindowWorks()
     QVERIFY(m_window->isLoaded());
     QVERIFY(!m_window->hashList());
     fillSlots();
-    VerifyDialog* dialog = verifyInWindow(writeFile(m_folder->path(), QStringLiteral("dump.bin"), image()));
+    VerifyDialog* dialog = verifyInWindow({writeFile(m_folder->path(), QStringLiteral("dump.bin"), image())});
     QVERIFY(dialog);
     QCOMPARE(dialog->reportLines().first().count(u'\t'), 10);  // no field of a hash list
     QCOMPARE(messages.texts().size(), 1);
@@ -650,17 +703,39 @@ void tst_ChipChecks::compileTooltip_givesEachChipsImage()
     QCOMPARE(compileButton()->toolTip(), expected.join(u'\n'));
 }
 
-void tst_ChipChecks::verify_ofAModeOverTwoChips_isLeftToTheCommandLine()
+void tst_ChipChecks::verify_ofAModeOverChips_cancelledAtAChipVerifiesNothing()
+{
+    startWindow();
+    selectMode(8);
+    fillSlots();
+    MessageRecorder messages;
+    const QString chip = writeFile(m_folder->path(), QStringLiteral("chip.bin"), laneBytes(image(), 0, 4));
+    answerFileDialogs({chip, QString()});
+    m_window->verifyChipDump();
+    QCOMPARE(m_fileDialogs, (QStringList{"Chip 1 of 4 Dump", "Chip 2 of 4 Dump"}));
+    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(!m_window->findChild<VerifyDialog*>());
+}
+
+void tst_ChipChecks::verify_ofAModeOverChips_refusesChipsOfDifferentSizesAsVerifyDoes()
 {
     startWindow();
     selectMode(7);
-    fillSlots();
+    const QStringList files = fillSlots();
+    const QStringList chips{writeFile(m_folder->path(), QStringLiteral("low.bin"), laneBytes(image(), 0, 2)),
+                            writeFile(m_folder->path(), QStringLiteral("high.bin"), bank(0))};
+    QStringList arguments{"verify"};
+    arguments << chips << "--mode"
+              << "7" << files << "--settings" << path(QStringLiteral("settings.xml"));
+    const CliRun cli = runCliInProcess(arguments, m_folder->path());
+    QCOMPARE(cli.status, CliStatus::Failed);
+
     MessageRecorder messages;
-    answerFileDialog(path(QStringLiteral("dump.bin")));
+    answerFileDialogs(chips);
     m_window->verifyChipDump();
-    QCOMPARE(messages.texts(), QStringList{"EPROM mode 7 lays its image out over 2 chips: verify their dumps with "
-                                           "quorlix-cli verify CHIP-1 ... CHIP-2 PROJECT."});
-    QVERIFY(m_fileDialogs.isEmpty());
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(cli.err.contains(messages.texts().first()), qPrintable(cli.err));
+    QVERIFY(!m_window->findChild<VerifyDialog*>());
 }
 
 QUORLIX_TEST_MAIN(tst_ChipChecks)

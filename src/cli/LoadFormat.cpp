@@ -6,15 +6,12 @@
 #include "core/FileSystem.h"
 #include "core/PathEncoding.h"
 
-#include <QDir>
 #include <QFile>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -43,23 +40,6 @@ void nameProgramForLibrary()
 std::string libraryPath(const QString& path)
 {
     return systemPath(path).toStdString();
-}
-
-// Writes all of size bytes at offset; else the system's reason.
-Result<void> writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, std::size_t(size), off_t(offset));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return unexpected(systemError());
-        }
-        data += written;
-        size -= written;
-        offset += written;
-    }
-    return {};
 }
 
 // The first address in [start, start + size) where data differs from the byte that the covered
@@ -182,62 +162,6 @@ std::optional<LoadFormat> loadFormatFromName(const QString& name)
     if (name == QLatin1String("srec"))
         return LoadFormat::SRecord;
     return std::nullopt;
-}
-
-AnonymousFile::~AnonymousFile()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-AnonymousFile::AnonymousFile(AnonymousFile&& other) noexcept : m_fd(other.m_fd)
-{
-    other.m_fd = -1;
-}
-
-AnonymousFile& AnonymousFile::operator=(AnonymousFile&& other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = other.m_fd;
-        other.m_fd = -1;
-    }
-    return *this;
-}
-
-Result<AnonymousFile> AnonymousFile::create()
-{
-    const QByteArray folder = QFile::encodeName(QDir::tempPath());
-    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0)
-        fd = ::memfd_create("quorlix-cli", MFD_CLOEXEC);
-    if (fd < 0)
-        return unexpected(QStringLiteral("Cannot create a temporary file: ") + systemError());
-    return AnonymousFile(fd);
-}
-
-Result<AnonymousFile> AnonymousFile::copyOf(int fd)
-{
-    Result<AnonymousFile> copy = create();
-    if (!copy)
-        return copy;
-    std::vector<char> block(static_cast<std::size_t>(kBlockSize));
-    for (qint64 offset = 0;;) {
-        const Result<qint64> read = readSome(fd, block.data(), qint64(block.size()));
-        if (!read)
-            return unexpected(read.error());
-        if (*read == 0)
-            return copy;
-        if (const Result<void> written = writeAllAt(copy->descriptor(), block.data(), *read, offset); !written)
-            return unexpected(QStringLiteral("Cannot hold what was read: ") + written.error());
-        offset += *read;
-    }
-}
-
-QString AnonymousFile::path() const
-{
-    return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
 }
 
 Result<LoadedImage> readLoadFile(const QString& path, LoadFormat format, const QString& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compile/ImageTarget.h"
+#include "core/AnonymousFile.h"
 #include "core/Result.h"
 
 #include <QString>
@@ -20,30 +21,6 @@ std::optional<LoadFormat> loadFormatFromName(const QString& name);
 
 // The largest image a load file can address: 32-bit addresses.
 constexpr qint64 kMaxLoadFileImage = qint64(1) << 32;
-
-// A file with no name, deleted by the system when it is closed or the program ends; "/proc/self/fd/N"
-// opens it again, for code that wants a path. Nothing of it is left behind, whatever way the program ends.
-class AnonymousFile final {
-public:
-    // A new, empty file in the temporary folder (in memory when that folder cannot hold one).
-    static Result<AnonymousFile> create();
-    // A new file that holds everything fd gives up to its end (standard input, which can be read once).
-    static Result<AnonymousFile> copyOf(int fd);
-
-    ~AnonymousFile();
-    AnonymousFile(AnonymousFile&& other) noexcept;
-    AnonymousFile& operator=(AnonymousFile&& other) noexcept;
-    AnonymousFile(const AnonymousFile&) = delete;
-    AnonymousFile& operator=(const AnonymousFile&) = delete;
-
-    int descriptor() const { return m_fd; }
-    QString path() const;
-
-private:
-    explicit AnonymousFile(int fd) : m_fd(fd) {}
-
-    int m_fd = -1;
-};
 
 // Writes the image through to inner as a load file of that format, made by SRecord's library. The
 // library writes into an anonymous file first; inner is opened only when the load file is complete,

@@ -249,6 +249,22 @@ Result<qint64> readSome(int fd, char* data, qint64 size)
     }
 }
 
+Result<void> writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, std::size_t(size), off_t(offset));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return unexpected(systemReason(errno));
+        }
+        data += written;
+        size -= written;
+        offset += written;
+    }
+    return {};
+}
+
 Result<void> openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra)
 {
     const int fd = path.isEmpty() ? -1 : ::open(systemPath(path).constData(), O_RDONLY | O_CLOEXEC);

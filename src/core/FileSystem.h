@@ -86,6 +86,9 @@ qint64 allowOpenFiles(qint64 wanted);
 // the read; 0 at the end, else the system's reason.
 Result<qint64> readSome(int fd, char* data, qint64 size);
 
+// Writes all of size bytes at offset; else the system's reason.
+Result<void> writeAllAt(int fd, const char* data, qint64 size, qint64 offset);
+
 // Opens an existing file of the path for reading, for any name the system can hold; else the
 // system's reason.
 Result<void> openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {});

@@ -52,10 +52,11 @@ QString chooseDestinationBIN(QWidget* owner, const QString& compilationPath)
                       kBINFilter);
 }
 
-QString chooseDumpToVerify(QWidget* owner, const QString& compilationPath)
+QString chooseDumpToVerify(QWidget* owner, const QString& compilationPath, qsizetype chip, qsizetype chips)
 {
-    return chooseFile(owner, Run::Open, kDumpDialogTitle, DialogFlag::PathMustExist | DialogFlag::FileMustExist,
-                      compilationPath, kBINFilter);
+    const QString title = chips == 1 ? kDumpDialogTitle : QStringLiteral("Chip %1 of %2 Dump").arg(chip + 1).arg(chips);
+    return chooseFile(owner, Run::Open, title, DialogFlag::PathMustExist | DialogFlag::FileMustExist, compilationPath,
+                      kBINFilter);
 }
 
 }  // namespace quorlix

@@ -17,7 +17,8 @@ QString chooseProjectToSave(QWidget* mainWindow, const QString& projectPath);
 // file need not exist yet.
 QString chooseDestinationBIN(QWidget* owner, const QString& compilationPath);
 
-// The file dialog for a chip dump to verify, opened in the compilation folder; "" when cancelled.
-QString chooseDumpToVerify(QWidget* owner, const QString& compilationPath);
+// The file dialog for a chip dump to verify, opened in the compilation folder; "" when cancelled. An
+// image laid out over several chips takes one dump per chip: the title names chip (from 0) of chips.
+QString chooseDumpToVerify(QWidget* owner, const QString& compilationPath, qsizetype chip = 0, qsizetype chips = 1);
 
 }  // namespace quorlix

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "chip/ChecksumTarget.h"
+#include "chip/ChipImages.h"
 #include "chip/DatFile.h"
 #include "chip/Report.h"
 #include "chip/VerifyDump.h"
@@ -462,22 +463,33 @@ void MainWindow::verifyChipDump()
     if (!modeSelected())
         return;
     const CompileRequest compile = slotsCompileRequest();
-    // One dump is one chip: the dumps of an image laid out over chips are joined by quorlix-cli.
-    if (compile.layout.chips() > 1) {
-        MessageBox::show(this,
-                         QStringLiteral("EPROM mode %1 lays its image out over %2 chips: verify their dumps with "
-                                        "quorlix-cli verify CHIP-1 ... CHIP-%2 PROJECT.")
-                             .arg(m_state.currentMode.id)
-                             .arg(compile.layout.chips()),
-                         MessageButtons::Ok, MessageIcon::Exclamation);
-        return;
+    // One dump per chip, lowest lane first; the chips' dumps are joined into the image they hold together.
+    const qsizetype chips = compile.layout.chips();
+    QStringList dumps;
+    for (qsizetype chip = 0; chip < chips; ++chip) {
+        const QString dump = chooseDumpToVerify(this, m_state.compilationPath, chip, chips);
+        if (dump.isEmpty())
+            return;
+        dumps.append(dump);
     }
-    const QString dump = chooseDumpToVerify(this, m_state.compilationPath);
-    if (dump.isEmpty())
-        return;
     VerifyRequest request;
-    request.dumpName = dump;
-    request.dumpPath = FileSystemService::platformPath(dump);
+    std::shared_ptr<AnonymousFile> joined;
+    if (chips == 1) {
+        request.dumpName = dumps.first();
+        request.dumpPath = FileSystemService::platformPath(dumps.first());
+    } else {
+        QStringList paths;
+        for (const QString& dump : std::as_const(dumps))
+            paths.append(FileSystemService::platformPath(dump));
+        Result<AnonymousFile> read = joinChipImages(paths, compile.layout.interleave);
+        if (!read) {
+            MessageBox::show(this, read.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+            return;
+        }
+        joined = std::make_shared<AnonymousFile>(std::move(*read));
+        request.dumpName = joinedDumpName(dumps);
+        request.dumpPath = joined->path();
+    }
     request.mode = m_state.currentMode;
     request.bankFiles = compile.slotFiles;
     request.otherModes = m_state.modes.first(m_modeSelector->count());
@@ -488,7 +500,12 @@ void MainWindow::verifyChipDump()
         MessageBox::show(this, checked.error(), MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
-    (new VerifyDialog(this, request, m_state.dat))->show();
+    auto* dialog = new VerifyDialog(this, request, m_state.dat);
+    // The joined image is read on the dialog's worker: it lives as long as the dialog's connections,
+    // which end after the dialog has waited for its worker.
+    if (joined)
+        connect(dialog, &QObject::destroyed, dialog, [joined] {});
+    dialog->show();
 }
 
 void MainWindow::showFileDetails(qsizetype index)

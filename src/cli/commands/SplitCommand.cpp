@@ -1,5 +1,5 @@
+#include "chip/ChipImages.h"
 #include "chip/Report.h"
-#include "cli/ChipImages.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"

@@ -1,7 +1,7 @@
 #include "chip/BlankCheck.h"
+#include "chip/ChipImages.h"
 #include "chip/Report.h"
 #include "chip/VerifyDump.h"
-#include "cli/ChipImages.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
@@ -143,7 +143,7 @@ CliStatus runVerify(CommandContext& context)
         if (!read)
             return unexpected(read.error());
         joined = std::move(*read);
-        return PlainDump{arguments.first(dumps).join(u'+'), joined->path(), std::nullopt, std::nullopt};
+        return PlainDump{joinedDumpName(arguments.first(dumps)), joined->path(), std::nullopt, std::nullopt};
     }();
     if (!dump)
         return context.failed(dump.error());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/LoadFormat.h"
+#include "core/AnonymousFile.h"
 #include "core/ByteLayout.h"
 #include "core/Result.h"
 
@@ -12,5 +12,8 @@ namespace quorlix {
 // chipPaths in lane order, lowest first, each of the same size, a whole number of lane widths. The
 // bytes stay in the order the chips hold them: no swap. Why they could not be joined.
 Result<AnonymousFile> joinChipImages(const QStringList& chipPaths, Interleave interleave);
+
+// How reports name the dump that the chips' dumps make together: their names, lowest lane first.
+QString joinedDumpName(const QStringList& chipNames);
 
 }  // namespace quorlix

@@ -1,7 +1,7 @@
-#include "cli/ChipImages.h"
+#include "chip/ChipImages.h"
 
+#include "chip/ChipMessages.h"
 #include "chip/Report.h"
-#include "cli/CliMessages.h"
 #include "compile/ByteLanes.h"
 #include "core/FileSystem.h"
 
@@ -61,6 +61,11 @@ Result<AnonymousFile> joinChipImages(const QStringList& chipPaths, Interleave in
     }
     ::lseek(joined->descriptor(), 0, SEEK_SET);
     return joined;
+}
+
+QString joinedDumpName(const QStringList& chipNames)
+{
+    return chipNames.join(u'+');
 }
 
 }  // namespace quorlix
