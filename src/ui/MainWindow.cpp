@@ -500,12 +500,7 @@ void MainWindow::verifyChipDump()
         MessageBox::show(this, checked.error(), MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
-    auto* dialog = new VerifyDialog(this, request, m_state.dat);
-    // The joined image is read on the dialog's worker: it lives as long as the dialog's connections,
-    // which end after the dialog has waited for its worker.
-    if (joined)
-        connect(dialog, &QObject::destroyed, dialog, [joined] {});
-    dialog->show();
+    (new VerifyDialog(this, request, m_state.dat, std::move(joined)))->show();
 }
 
 void MainWindow::showFileDetails(qsizetype index)

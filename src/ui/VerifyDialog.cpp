@@ -32,8 +32,9 @@ QString resultText(const QStringList& fields)
 
 }  // namespace
 
-VerifyDialog::VerifyDialog(QWidget* mainWindow, const VerifyRequest& request, std::shared_ptr<const DatFile> dat)
-    : QDialog(mainWindow), m_request(request), m_dat(std::move(dat))
+VerifyDialog::VerifyDialog(QWidget* mainWindow, const VerifyRequest& request, std::shared_ptr<const DatFile> dat,
+                           std::shared_ptr<const AnonymousFile> heldDump)
+    : QDialog(mainWindow), m_request(request), m_dat(std::move(dat)), m_heldDump(std::move(heldDump))
 {
     setObjectName(QStringLiteral("frmVerify"));
     setWindowTitle(QStringLiteral("Verify Chip Dump"));

@@ -17,6 +17,7 @@ class QTreeWidget;
 
 namespace quorlix {
 
+class AnonymousFile;
 class DatFile;
 
 // Verifies a chip dump against the slots' files off the window's thread and shows one row per bank:
@@ -30,7 +31,10 @@ class VerifyDialog final : public QDialog {
 public:
     static constexpr qint64 kProgressFrom = 4 * 1024 * 1024;
 
-    VerifyDialog(QWidget* mainWindow, const VerifyRequest& request, std::shared_ptr<const DatFile> dat);
+    // heldDump, where given, is the file that holds the dump's bytes (the chips' dumps joined): it is
+    // kept open until the work that reads it has ended.
+    VerifyDialog(QWidget* mainWindow, const VerifyRequest& request, std::shared_ptr<const DatFile> dat,
+                 std::shared_ptr<const AnonymousFile> heldDump = nullptr);
     ~VerifyDialog() override;
 
     // True until the dialog shows what the verify found.
@@ -47,6 +51,7 @@ private:
 
     const VerifyRequest m_request;
     const std::shared_ptr<const DatFile> m_dat;
+    const std::shared_ptr<const AnonymousFile> m_heldDump;
     std::shared_ptr<SharedProgress> m_progress = std::make_shared<SharedProgress>();
     QFutureWatcher<Result<VerifyOutcome>> m_watcher;
     std::optional<VerifyOutcome> m_outcome;
