@@ -427,7 +427,7 @@ private slots:
                 std::memcpy(block, bytes.constData() + at, std::size_t(size));
                 pipeline.add(block, size);
             } else if (written) {
-                pipeline.addWritten(file.handle(), at, size);
+                pipeline.addWritten(file.handle(), at, size, bytes.size());
             } else {
                 pipeline.add(bytes.constData() + at, size);
             }
@@ -558,14 +558,14 @@ private slots:
         QFile writeOnly(file.fileName());
         QVERIFY(writeOnly.open(QIODevice::WriteOnly | QIODevice::Append));
         ChecksumPipeline pipeline(4096);
-        pipeline.addWritten(file.handle(), 0, 4096);
-        pipeline.addWritten(writeOnly.handle(), 4096, 4096);
-        pipeline.addWritten(file.handle(), 8192, 4096);
+        pipeline.addWritten(file.handle(), 0, 4096, bytes.size());
+        pipeline.addWritten(writeOnly.handle(), 4096, 4096, bytes.size());
+        pipeline.addWritten(file.handle(), 8192, 4096, bytes.size());
         const ChecksumPipeline::Sums failed = pipeline.finish(3);
         QCOMPARE(failed.readError, EBADF);
         QVERIFY(failed.slotSums.isEmpty());
 
-        pipeline.addWritten(file.handle(), 0, bytes.size());
+        pipeline.addWritten(file.handle(), 0, bytes.size(), bytes.size());
         const ChecksumPipeline::Sums again = pipeline.finish(3);
         QCOMPARE(again.readError, 0);
         QCOMPARE(again.slotSums.size(), 3);

@@ -1,7 +1,7 @@
 #include "Builders.h"
 #include "TestSupport.h"
 
-#include "core/BackgroundDataSync.h"
+#include "core/BackgroundWriteBack.h"
 #include "core/FileSystem.h"
 #include "core/SafeFileWriter.h"
 
@@ -10,7 +10,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <linux/fiemap.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -18,6 +21,7 @@
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace quorlix;
 
@@ -59,10 +63,10 @@ private slots:
     void splitFault_replacesNoBank();
     void signalDuringWrite_leavesNoTemporaryFile_data();
     void signalDuringWrite_leavesNoTemporaryFile();
-    void earlyWriteBackFailure_isReported_data();
     void earlyWriteBackFailure_isReported();
-    void backgroundDataSync_keepsItsFailure_data();
-    void backgroundDataSync_keepsItsFailure();
+    void backgroundWriteBack_startsEachStep_data();
+    void backgroundWriteBack_startsEachStep();
+    void backgroundWriteBack_pipeIsNoFailure();
     void replace_keepsPermissionBits();
     void newFile_getsDefaultPermissions();
     void symbolicLink_replacesItsTarget();
@@ -436,33 +440,21 @@ void tst_SafeWrite::signalDuringWrite_leavesNoTemporaryFile()
     QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), images);
 }
 
-void tst_SafeWrite::earlyWriteBackFailure_isReported_data()
-{
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<QString>("message");
-    // The write-back started on the way fails a write; the data sync run beside the writes fails
-    // the commit, although the system would not tell the final sync again.
-    QTest::newRow("write-back") << "sync_file_range"
-                                << "quorlix-cli: Cannot write the compiled BIN file: ";
-    QTest::newRow("data sync beside the writes") << "fdatasync"
-                                                 << "quorlix-cli: Cannot replace the compiled BIN file: ";
-}
-
+// A write-back started on the way that fails fails the commit: the final sync would not hear of it.
 void tst_SafeWrite::earlyWriteBackFailure_isReported()
 {
-    QFETCH(QString, call);
-    QFETCH(QString, message);
     const QString target = outFolder() + QStringLiteral("/image.bin");
     prepare(target, true, true);
     QProcessEnvironment faults;
-    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), call);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("sync_file_range"));
     faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QStringLiteral("1"));
     faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
     const Outcome outcome = run(QStringLiteral("compile"), target, faults);
 
     QVERIFY(outcome.injected);  // the written range was handed to the disk before the end
     QCOMPARE(outcome.exitCode, 1);
-    QVERIFY2(outcome.err.startsWith(message.toUtf8() + target.toUtf8() + "\nInput/output error\n"),
+    QVERIFY2(outcome.err.startsWith("quorlix-cli: Cannot replace the compiled BIN file: " + target.toUtf8()
+                                    + "\nInput/output error\n"),
              outcome.err.constData());
     QCOMPARE(readAll(target), kOldBytes);
     QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -494,45 +486,86 @@ void tst_SafeWrite::unreadableSlotFile_saysWhy()
     QVERIFY(!QFile::exists(target));
 }
 
-void tst_SafeWrite::backgroundDataSync_keepsItsFailure_data()
+namespace {
+
+// The bytes of the first length of fd that the file system still holds back for a later write-back
+// (delayed allocation); -1 where it cannot tell.
+qint64 heldBackBytes(int fd, qint64 length)
 {
-    QTest::addColumn<bool>("pipe");
-    QTest::addColumn<qint64>("written");
-    QTest::addColumn<int>("error");
-    constexpr qint64 kStep = BackgroundDataSync::kStep;
-    QTest::newRow("file, synced on the way") << false << 3 * kStep << 0;
-    // A pipe cannot be synced: a failure the writer would not hear of from its own final sync.
-    QTest::newRow("pipe, synced on the way") << true << 3 * kStep << EINVAL;
-    QTest::newRow("pipe, too little for a sync") << true << kStep - 1 << 0;
+    constexpr unsigned kExtents = 64;
+    std::vector<char> request(sizeof(fiemap) + kExtents * sizeof(fiemap_extent));
+    auto* map = reinterpret_cast<fiemap*>(request.data());
+    map->fm_start = 0;
+    map->fm_length = quint64(length);
+    map->fm_extent_count = kExtents;
+    if (::ioctl(fd, FS_IOC_FIEMAP, map) != 0)
+        return -1;
+    qint64 held = 0;
+    for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
+        const fiemap_extent& extent = map->fm_extents[i];
+        if (extent.fe_flags & FIEMAP_EXTENT_DELALLOC)
+            held += qMin<qint64>(qint64(extent.fe_logical + extent.fe_length), length) - qint64(extent.fe_logical);
+    }
+    return held;
 }
 
-void tst_SafeWrite::backgroundDataSync_keepsItsFailure()
+}  // namespace
+
+void tst_SafeWrite::backgroundWriteBack_startsEachStep_data()
 {
-    QFETCH(bool, pipe);
+    QTest::addColumn<qint64>("written");
+    QTest::addColumn<qint64>("startedBack");  // the bytes whose write-back must have started
+    constexpr qint64 kStep = BackgroundWriteBack::kStep;
+    QTest::newRow("three steps and a piece") << 3 * kStep + 4096 << 3 * kStep;
+    QTest::newRow("less than a step, left to the final sync") << kStep - 4096 << qint64(0);
+}
+
+// What is written reaches the disk step by step, not all at the final sync: the file system holds
+// nothing of the steps back once finish returns.
+void tst_SafeWrite::backgroundWriteBack_startsEachStep()
+{
     QFETCH(qint64, written);
-    QFETCH(int, error);
-    int fds[2] = {-1, -1};
+    QFETCH(qint64, startedBack);
     const QTemporaryDir folder;
-    if (pipe) {
-        QCOMPARE(::pipe(fds), 0);
-    } else {
-        fds[0] = ::open(qPrintable(folder.path()), O_TMPFILE | O_RDWR, 0600);
-        QVERIFY(fds[0] >= 0);
-        QCOMPARE(::ftruncate(fds[0], written), 0);
+    const int fd = ::open(qPrintable(folder.path()), O_TMPFILE | O_RDWR, 0600);
+    QVERIFY(fd >= 0);
+    const QByteArray piece(64 * 1024, 'w');
+    if (heldBackBytes(fd, written) < 0) {
+        ::close(fd);
+        QSKIP("this file system does not tell where its files lie");
     }
     {
-        BackgroundDataSync sync(fds[0]);
+        BackgroundWriteBack writeBack(fd);
         for (qint64 total = 0; total < written;) {
-            total = qMin(written, total + 64 * 1024);
-            sync.written(total);
+            const qint64 size = qMin(written - total, piece.size());
+            QCOMPARE(::write(fd, piece.constData(), std::size_t(size)), ssize_t(size));
+            total += size;
+            writeBack.written(total);
         }
-        QCOMPARE(sync.finish(), error);
-        QCOMPARE(sync.finish(), error);  // and it stays told
+        QCOMPARE(writeBack.finish(), 0);
     }
-    for (const int fd : fds) {
-        if (fd >= 0)
-            ::close(fd);
+    const qint64 held = heldBackBytes(fd, written);
+    ::close(fd);
+    if (held == 0 && startedBack == 0)
+        QSKIP("this file system allocates as it writes: nothing is held back to tell");
+    QVERIFY2(held <= written - startedBack, qPrintable(QString::number(held)));
+    if (startedBack == 0)
+        QCOMPARE(held, written);
+}
+
+// A pipe has no write-back: that is no failure, and finish does not wait for one.
+void tst_SafeWrite::backgroundWriteBack_pipeIsNoFailure()
+{
+    int fds[2] = {-1, -1};
+    QCOMPARE(::pipe(fds), 0);
+    {
+        BackgroundWriteBack writeBack(fds[0]);
+        writeBack.written(3 * BackgroundWriteBack::kStep);
+        QCOMPARE(writeBack.finish(), 0);
+        QCOMPARE(writeBack.finish(), 0);
     }
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 void tst_SafeWrite::replace_keepsPermissionBits()

@@ -79,7 +79,7 @@ void ChecksumPipeline::add(const char* data, qint64 size)
     }
 }
 
-void ChecksumPipeline::publish(qint64 start, int fd, qint64 fileOffset, qint64 size, bool fileEnd)
+void ChecksumPipeline::publish(qint64 start, int fd, qint64 fileOffset, qint64 size, bool smallFile, bool fileEnd)
 {
     // The entry is the caller's until it is published: no worker reads it before.
     Entry& entry = m_entries[std::size_t(m_published % kEntryCount)];
@@ -87,6 +87,7 @@ void ChecksumPipeline::publish(qint64 start, int fd, qint64 fileOffset, qint64 s
     entry.size = size;
     entry.fd = fd;
     entry.fileOffset = fileOffset;
+    entry.smallFile = smallFile;
     entry.fileEnd = fileEnd;
     entry.slotEnds.clear();
     if (m_slotSize > 0) {
@@ -105,9 +106,11 @@ void ChecksumPipeline::publish(qint64 start, int fd, qint64 fileOffset, qint64 s
         const std::lock_guard lock(m_mutex);
         ++m_published;
         // Idle workers are woken for a batch of bytes, not for every small block: a wake-up costs
-        // the caller more than a small block costs the workers.
+        // the caller more than a small block costs the workers. At a stream's start they are woken
+        // for its first block, so that the slowest sum starts with the stream.
         m_unannounced += size;
-        wake = m_idleWorkers > 0 && m_unannounced >= kWakeBatch;
+        const bool first = !std::exchange(m_streamStarted, true);
+        wake = m_idleWorkers > 0 && (first || m_unannounced >= kWakeBatch);
         if (wake)
             m_unannounced = 0;
     }
@@ -115,14 +118,15 @@ void ChecksumPipeline::publish(qint64 start, int fd, qint64 fileOffset, qint64 s
         m_work.notify_all();
 }
 
-void ChecksumPipeline::addWritten(int fd, qint64 offset, qint64 size)
+void ChecksumPipeline::addWritten(int fd, qint64 offset, qint64 size, qint64 fileSize)
 {
+    const bool smallFile = fileSize < kBlockSize;
     while (size > 0) {
         // A block lies within one window of the file.
         const qint64 part = std::min({size, kBlockSize, kWindowSize - offset % kWindowSize});
         waitForEntry();
         // Ring room is not used: the entry starts where the ring's next block would.
-        publish(m_end, fd, offset, part);
+        publish(m_end, fd, offset, part, smallFile);
         offset += part;
         size -= part;
     }
@@ -140,7 +144,7 @@ void ChecksumPipeline::waitForEntry()
 void ChecksumPipeline::endFile()
 {
     waitForEntry();
-    publish(m_end, -1, 0, 0, true);
+    publish(m_end, -1, 0, 0, false, true);
 }
 
 void ChecksumPipeline::closeWindow(Worker& worker)
@@ -154,11 +158,10 @@ void ChecksumPipeline::closeWindow(Worker& worker)
 const char* ChecksumPipeline::readBack(Worker& worker, const Entry& entry)
 {
     // Through the window where the file can be mapped: the system's own pages, not a copy of them.
-    // A small piece of a file of its own (a bank of many) is read instead: a window for it alone
-    // would cost more to map and unmap than the copy.
-    const bool sameFile = std::exchange(worker.lastFd, entry.fd) == entry.fd;
+    // A small file (a bank of many) is read instead: a window for it alone would cost more to map
+    // and unmap than the copy.
     const qint64 index = entry.fileOffset / kWindowSize;
-    if (!sameFile && entry.size < kBlockSize) {
+    if (entry.smallFile) {
         closeWindow(worker);
     } else if (worker.windowFd != entry.fd || worker.windowIndex != index) {
         closeWindow(worker);
@@ -171,8 +174,9 @@ const char* ChecksumPipeline::readBack(Worker& worker, const Entry& entry)
     }
     if (worker.window)
         return worker.window + (entry.fileOffset - index * kWindowSize);
-    worker.readBack.resize(std::size_t(kBlockSize));
-    char* into = worker.readBack.data();
+    if (!worker.readBack)
+        worker.readBack.reset(new char[std::size_t(kBlockSize)]);
+    char* into = worker.readBack.get();
     for (qint64 got = 0; got < entry.size;) {
         const ssize_t n = ::pread(entry.fd, into + got, std::size_t(entry.size - got), entry.fileOffset + got);
         if (n < 0 && errno == EINTR)
@@ -208,6 +212,13 @@ void ChecksumPipeline::run(Job job)
         if (data)
             process(job, data, entry);
         lock.lock();
+        if (m_finishing && worker.done + 1 == m_published && worker.window) {
+            // The stream is complete: the window goes now, beside the other workers' last sums,
+            // not after them on the caller's thread. No entry comes while finish waits.
+            lock.unlock();
+            closeWindow(worker);
+            lock.lock();
+        }
         ++worker.done;
         if (m_callerWaiting)
             m_free.notify_one();
@@ -274,9 +285,13 @@ ChecksumPipeline::Sums ChecksumPipeline::finish(qsizetype slotCount)
 {
     {
         std::unique_lock lock(m_mutex);
+        m_finishing = true;
         waitForWorkers(lock, [this] { return slowestDone() == m_published; });
+        m_finishing = false;
+        m_streamStarted = false;
     }
-    // The workers are idle until the next add: their sums can be read here, and their windows go.
+    // The workers are idle until the next add: their sums can be read here, and the windows of those
+    // that were done before finish began go.
     for (Worker& worker : m_workers)
         closeWindow(worker);
     Worker& crc = m_workers[SlotCrc32];

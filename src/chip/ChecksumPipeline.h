@@ -39,8 +39,9 @@ public:
     void add(const char* data, qint64 size);
     // Hands over the size bytes at offset of the file fd (open for reading), which each worker reads
     // back from the file itself, so the caller neither copies nor waits for them. The bytes must have
-    // been written already and must stay as they are (the file is ours alone).
-    void addWritten(int fd, qint64 offset, qint64 size);
+    // been written already and must stay as they are (the file is ours alone). fileSize is the length
+    // the file has when complete: a small file is read, a larger one seen through a mapped window.
+    void addWritten(int fd, qint64 offset, qint64 size, qint64 fileSize);
     // The bytes of the current slot's file end here; the rest of the slot is padding. The slot's
     // file sums stop here, its bank sums go on to the slot's end.
     void endFile();
@@ -63,16 +64,19 @@ private:
     // Blocks handed over and not yet done by every worker: enough for the workers to fall well behind
     // the caller on bytes read back from a file, which take no room in the ring.
     static constexpr qint64 kEntryCount = 1024;
-    static constexpr qint64 kWakeBatch = 1024 * 1024;  // bytes handed over before idle workers are woken
-    // A worker sees a file through a window of this size, mapped while it reads from it; it falls
-    // back to reading the bytes into a block of its own where the file cannot be mapped.
-    static constexpr qint64 kWindowSize = 2 * 1024 * 1024;
+    // Bytes handed over before idle workers are woken; the first block of a stream wakes them at once.
+    static constexpr qint64 kWakeBatch = 1024 * 1024;
+    // A worker sees a file through a window of this size, mapped while it reads from it (an image of
+    // the largest common chips in one); it falls back to reading the bytes into a block of its own
+    // where the file cannot be mapped.
+    static constexpr qint64 kWindowSize = 8 * 1024 * 1024;
 
     struct Entry {
         qint64 start = 0;  // place in the stream; the ring holds it at start % kRingSize
         qint64 size = 0;
         int fd = -1;                   // the file to read the bytes back from, -1 for the ring's
         qint64 fileOffset = 0;         // where they are in that file
+        bool smallFile = false;        // that file is read, not mapped
         std::vector<qint64> slotEnds;  // offsets in the block at which a slot is complete
         bool fileEnd = false;          // an entry of no bytes that marks the end of a slot's file
     };
@@ -88,11 +92,11 @@ private:
         QList<ChecksumResult> files;         // SlotCrc32: without SHA-1
         QList<ChecksumResult> banks;
         QList<QByteArray> digests;
-        int lastFd = -1;         // the file of the entry read back last
         int windowFd = -1;       // the file its window shows, -1 for none
         qint64 windowIndex = 0;  // the window's offset in the file, in windows
         char* window = nullptr;
-        std::vector<char> readBack;  // a block read back from a file that could not be mapped
+        // A block read back from a file that is read, not mapped; never cleared, as the read fills it.
+        std::unique_ptr<char[]> readBack;
         int readError = 0;
         std::thread thread;
     };
@@ -102,7 +106,7 @@ private:
     void closeSlot(Job job);
     void endFile(Job job);
     char* reserve(qint64 size);
-    void publish(qint64 start, int fd, qint64 fileOffset, qint64 size, bool fileEnd = false);
+    void publish(qint64 start, int fd, qint64 fileOffset, qint64 size, bool smallFile = false, bool fileEnd = false);
     // Waits, the lock not held, until an entry is free.
     void waitForEntry();
     const char* readBack(Worker& worker, const Entry& entry);
@@ -133,10 +137,12 @@ private:
     std::condition_variable m_free;  // the caller waits here for room
     int m_idleWorkers = 0;
     bool m_callerWaiting = false;
-    qint64 m_published = 0;    // entries handed to the workers
-    qint64 m_unannounced = 0;  // bytes handed over since idle workers were last woken
-    qint64 m_end = 0;          // the stream's bytes handed over so far
-    qint64 m_reserved = -1;    // where the room nextBlock gave starts, -1 for none
+    bool m_finishing = false;      // finish waits: a worker done with the last entry unmaps its window
+    bool m_streamStarted = false;  // a block of the current stream was handed over
+    qint64 m_published = 0;        // entries handed to the workers
+    qint64 m_unannounced = 0;      // bytes handed over since idle workers were last woken
+    qint64 m_end = 0;              // the stream's bytes handed over so far
+    qint64 m_reserved = -1;        // where the room nextBlock gave starts, -1 for none
     qint64 m_reservedSize = 0;
     bool m_stop = false;
 };

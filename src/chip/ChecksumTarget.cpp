@@ -10,7 +10,12 @@ namespace quorlix {
 
 ChecksumTarget::ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount,
                                qint64 slotSize, ImageChecksums& sink)
-    : m_inner(std::move(inner)), m_path(path), m_slotCount(slotCount), m_sink(sink), m_sums(slotSize)
+    : m_inner(std::move(inner)),
+      m_path(path),
+      m_slotCount(slotCount),
+      m_imageSize(slotCount * slotSize),
+      m_sink(sink),
+      m_sums(slotSize)
 {
     m_copier = m_inner->fileCopier();
 }
@@ -31,7 +36,7 @@ Result<qint64, CopyFailure> ChecksumTarget::copyFrom(int sourceFd, qint64 size)
     // the sums are those of the bytes written, and nothing the workers read is written again.
     const Result<qint64, CopyFailure> copied = m_copier->copyFrom(sourceFd, size);
     if (copied && *copied > 0) {
-        m_sums.addWritten(m_copier->imageHandle(), m_offset, *copied);
+        m_sums.addWritten(m_copier->imageHandle(), m_offset, *copied, m_imageSize);
         m_offset += *copied;
     }
     return copied;

@@ -56,6 +56,7 @@ private:
     std::unique_ptr<ImageTarget> m_inner;
     QString m_path;
     qsizetype m_slotCount;
+    qint64 m_imageSize;
     ImageChecksums& m_sink;
     ChecksumPipeline m_sums;
     FileCopier* m_copier = nullptr;                 // the target below's, when it takes copies

@@ -186,7 +186,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
                 part = *copiedNow;
                 if (part == 0)
                     return unexpected(cannotReadText(theImage, imagePath, becameShorterReason()) + kNothingWritten);
-                sums.addWritten(out.handle(), copied, part);
+                sums.addWritten(out.handle(), copied, part, bankSize);
             }
             copied += part;
             done += part;

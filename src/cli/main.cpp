@@ -32,6 +32,8 @@ int main(int argc, char* argv[])
     std::setlocale(LC_ALL, "");
     // An interrupted compile or split leaves no temporary file behind.
     SafeFileWriter::removeTemporaryFilesOnSignal();
+    // The space of a replaced file is freed while the results are told; it is free when this ends.
+    SafeFileWriter::dropOldFilesInBackground();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QString folder = programFolder();
@@ -53,5 +55,6 @@ int main(int argc, char* argv[])
         status = CliStatus::Failed;
     }
     err.flush();
+    SafeFileWriter::waitForOldFiles();
     return int(status);
 }

@@ -1,6 +1,6 @@
 #include "core/SafeFileWriter.h"
 
-#include "core/BackgroundDataSync.h"
+#include "core/BackgroundWriteBack.h"
 #include "core/FileSystem.h"
 #include "core/PathEncoding.h"
 #include "core/SignalsHeld.h"
@@ -20,18 +20,17 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace quorlix {
 
 namespace {
 
-// Early write-back: every this many bytes the written range is handed to the disk, so that the final
-// sync has little left to do and a large image does not pile up in memory first. Small enough that
-// the disk starts at once on a small image too, while the checksums are still being summed.
-constexpr qint64 kWriteBackInterval = 2 * 1024 * 1024;
 // The old file's name is shortened to this in temporary names, which stay within the name limit.
 constexpr qsizetype kMaxNameInTemporary = 200;
 constexpr int kNameAttempts = 100;
@@ -149,6 +148,41 @@ QByteArrayView leftoverOf(QByteArrayView name)
     return own ? rest.first(dot) : QByteArrayView();
 }
 
+// The old files whose second names are being dropped on threads of their own, when a program asks
+// for that; waited for at the latest when the program ends.
+class OldFileDrops final {
+public:
+    static OldFileDrops& get()
+    {
+        static OldFileDrops drops;
+        return drops;
+    }
+    ~OldFileDrops() { wait(); }
+
+    std::atomic<bool> inBackground{false};
+
+    void add(std::thread drop)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_drops.push_back(std::move(drop));
+    }
+    void wait()
+    {
+        std::vector<std::thread> drops;
+        {
+            const std::lock_guard lock(m_mutex);
+            drops.swap(m_drops);
+        }
+        for (std::thread& drop : drops)
+            drop.join();
+    }
+
+private:
+    OldFileDrops() = default;
+    std::mutex m_mutex;
+    std::vector<std::thread> m_drops;
+};
+
 void closeIfOpen(int& fd)
 {
     if (fd >= 0)
@@ -195,6 +229,16 @@ void SafeFileWriter::removeTemporaryFilesOnSignal()
     action.sa_flags = SA_RESETHAND;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void SafeFileWriter::dropOldFilesInBackground()
+{
+    OldFileDrops::get().inBackground = true;
+}
+
+void SafeFileWriter::waitForOldFiles()
+{
+    OldFileDrops::get().wait();
 }
 
 Result<void> SafeFileWriter::replaceWith(const QString& path, const QByteArray& bytes)
@@ -319,7 +363,7 @@ void SafeFileWriter::discard()
         releaseSignalSlot(m_signalSlot);
         return;
     }
-    m_dataSync.reset();  // it syncs through the descriptor closed here
+    m_writeBack.reset();  // it works through the descriptor closed here
     closeIfOpen(m_fd);
     removeNamed(m_temporaryName);
     forgetForSignal(m_signalSlot, TemporaryFile);
@@ -344,7 +388,6 @@ Result<void> SafeFileWriter::open(bool removesLeftovers)
     discard();
     m_written = 0;
     m_reserved = 0;
-    m_writtenBack = 0;
     m_copyInKernel = true;
     m_hadOld = false;
     m_dataSynced = false;
@@ -383,7 +426,7 @@ Result<void> SafeFileWriter::open(bool removesLeftovers)
     }
     if (const Result<void> created = createTemporary(); !created)
         return created;
-    m_dataSync = std::make_unique<BackgroundDataSync>(m_fd);
+    m_writeBack = std::make_unique<BackgroundWriteBack>(m_fd);
     return {};
 }
 
@@ -450,19 +493,7 @@ Result<void> SafeFileWriter::write(const char* data, qint64 size)
         size -= part;
         m_written += part;
     }
-    return writeBack();
-}
-
-Result<void> SafeFileWriter::writeBack()
-{
-    m_dataSync->written(m_written);
-    if (m_written - m_writtenBack >= kWriteBackInterval) {
-        if (::sync_file_range(m_fd, m_writtenBack, m_written - m_writtenBack, SYNC_FILE_RANGE_WRITE) != 0
-            && (errno == EIO || errno == ENOSPC))
-            return fail(errno);
-        // Other failures mean the system does not offer it here; the final sync does the work then.
-        m_writtenBack = m_written;
-    }
+    m_writeBack->written(m_written);
     return {};
 }
 
@@ -478,9 +509,8 @@ Result<qint64, CopyFailure> SafeFileWriter::copyFrom(int sourceFd, qint64 size)
         return unwritable(fail(EBADF).error());
     qint64 copied = 0;
     while (copied < size) {
-        // Pieces of at most the write-back interval, so that the written range goes to the disk as
-        // it grows.
-        const qint64 piece = std::min(size - copied, kWriteBackInterval);
+        // Pieces of at most a write-back step, so that the written range goes to the disk as it grows.
+        const qint64 piece = std::min(size - copied, BackgroundWriteBack::kStep);
         if (m_copyInKernel) {
             const ssize_t part = ::copy_file_range(sourceFd, nullptr, m_fd, nullptr, std::size_t(piece), 0);
             // Nothing copied is the source's end, which the plain read below confirms: some file
@@ -488,8 +518,7 @@ Result<qint64, CopyFailure> SafeFileWriter::copyFrom(int sourceFd, qint64 size)
             if (part > 0) {
                 copied += part;
                 m_written += part;
-                if (const Result<void> synced = writeBack(); !synced)
-                    return unwritable(synced.error());
+                m_writeBack->written(m_written);
                 // A short copy is mostly the source's end: the caller's next copy finds out.
                 if (part < piece)
                     break;
@@ -604,11 +633,10 @@ int SafeFileWriter::syncData()
     // Space reserved beyond what was written is not part of the file.
     if (m_reserved > m_written && ::ftruncate(m_fd, m_written) != 0)
         return failed(errno);
-    // A write-back that failed in the background counts as the final sync's failure: the system
-    // tells it only once.
-    if (const int error = m_dataSync->finish(); error != 0)
+    // A write-back that could not be started in the background counts as the final sync's failure.
+    if (const int error = m_writeBack->finish(); error != 0)
         return failed(error);
-    m_dataSync.reset();
+    m_writeBack.reset();
     if (::fdatasync(m_fd) != 0)
         return failed(errno);
     m_dataSynced = true;
@@ -741,10 +769,29 @@ Result<void> SafeFileWriter::commit()
         m_committed = false;
         return rollBack(errno);
     }
-    removeNamed(m_backupName);
-    forgetForSignal(m_signalSlot, OldFileAside);
-    releaseSignalSlot(m_signalSlot);
+    dropOldFile();
     return {};
+}
+
+void SafeFileWriter::dropOldFile()
+{
+    OldFileDrops& drops = OldFileDrops::get();
+    if (m_backupName.isEmpty() || !drops.inBackground) {
+        removeNamed(m_backupName);
+        forgetForSignal(m_signalSlot, OldFileAside);
+        releaseSignalSlot(m_signalSlot);
+        return;
+    }
+    // The new file stays on a signal from here; the old one's second name is still removed by it
+    // until the thread has removed it.
+    if (m_signalSlot >= 0)
+        s_signalSlots[m_signalSlot].placed = 0;
+    const QByteArray backup = joined(m_folder, std::exchange(m_backupName, {}));
+    drops.add(startWorkerThread([backup, slot = std::exchange(m_signalSlot, -1)]() mutable {
+        ::unlink(backup.constData());
+        forgetForSignal(slot, OldFileAside);
+        releaseSignalSlot(slot);
+    }));
 }
 
 }  // namespace quorlix

@@ -13,7 +13,7 @@
 
 namespace quorlix {
 
-class BackgroundDataSync;
+class BackgroundWriteBack;
 class SafeFileBatch;
 
 // Why a copy from an open file into a file being written stopped: the source could not be read, or
@@ -99,6 +99,12 @@ public:
     // at once), put the old files of staged commits already in place back, then end the program as
     // the signal would have. For a program without an event loop of its own (quorlix-cli).
     static void removeTemporaryFilesOnSignal();
+    // From now on a commit drops the old file's second name on a thread of its own and returns: the
+    // system frees the old file's space meanwhile, which can take as long as writing the new one.
+    // waitForOldFiles waits until every such old file is gone; a program that asks for this calls it
+    // before it ends (quorlix-cli).
+    static void dropOldFilesInBackground();
+    static void waitForOldFiles();
 
 private:
     friend class SafeFileBatch;  // opens many writers, with one pass over their folder for leftovers
@@ -114,8 +120,10 @@ private:
     Result<void> linkTemporary();
     Result<void> keepOldFileAside();
     Result<void> putOldBack();
-    Result<void> writeBack();
     void removeNamed(QByteArray& name);
+    // After the commit of a single file: the old file's second name goes, and with it the writer's
+    // part in what a signal undoes.
+    void dropOldFile();
     // Removes what killed runs left beside the destination: names of the writer's own pattern that no
     // running writer holds locked.
     Result<void> removeLeftovers();
@@ -138,12 +146,11 @@ private:
     bool m_keepMode = false;
     unsigned m_mode = 0;
     qint64 m_written = 0;
-    qint64 m_reserved = 0;                           // the length reserve gave the file
-    qint64 m_writtenBack = 0;                        // bytes handed to early write-back so far
-    std::unique_ptr<BackgroundDataSync> m_dataSync;  // syncs what is written while more comes
-    bool m_copyInKernel = true;                      // copyFrom has not met files the kernel cannot copy between
-    int m_signalSlot = -1;                           // what a signal undoes for this writer; -1 for none
-    bool m_hadOld = false;                           // a file stood at the name when its second name was made
+    qint64 m_reserved = 0;                             // the length reserve gave the file
+    std::unique_ptr<BackgroundWriteBack> m_writeBack;  // hands what is written to the disk as it comes
+    bool m_copyInKernel = true;                        // copyFrom has not met files the kernel cannot copy between
+    int m_signalSlot = -1;                             // what a signal undoes for this writer; -1 for none
+    bool m_hadOld = false;                             // a file stood at the name when its second name was made
     bool m_dataSynced = false;
     int m_syncError = 0;      // the failure of syncData, told by every later call
     bool m_staged = false;    // stage succeeded: commit holds the old file's second name

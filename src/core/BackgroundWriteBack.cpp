@@ -1,0 +1,71 @@
+#include "core/BackgroundWriteBack.h"
+
+#include "core/SignalsHeld.h"
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace quorlix {
+
+BackgroundWriteBack::BackgroundWriteBack(int fd) : m_fd(fd)
+{
+}
+
+BackgroundWriteBack::~BackgroundWriteBack()
+{
+    finish();
+}
+
+void BackgroundWriteBack::written(qint64 total)
+{
+    std::unique_lock lock(m_mutex);
+    m_written = total;
+    if (m_stop || !due())
+        return;
+    if (!m_thread.joinable()) {
+        m_thread = startWorkerThread([this] { run(); });
+        return;
+    }
+    if (m_waiting) {
+        lock.unlock();
+        m_wake.notify_one();
+    }
+}
+
+int BackgroundWriteBack::finish()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_error;
+}
+
+void BackgroundWriteBack::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_waiting = true;
+        m_wake.wait(lock, [this] { return m_stop || due(); });
+        m_waiting = false;
+        // A step that is due is started, also when the writer has finished; what is left below a
+        // step goes with the writer's final sync.
+        if (m_error != 0 || !due())
+            return;
+        const qint64 from = m_writtenBack;
+        const qint64 to = m_written;
+        lock.unlock();
+        const int error =
+            ::sync_file_range(m_fd, from, to - from, SYNC_FILE_RANGE_WRITE) == 0 || (errno != EIO && errno != ENOSPC)
+                ? 0
+                : errno;
+        lock.lock();
+        m_writtenBack = to;
+        m_error = error;
+    }
+}
+
+}  // namespace quorlix

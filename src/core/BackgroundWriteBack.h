@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace quorlix {
+
+// Hands the bytes of a file that is still being written to the disk as they come, on a thread of its
+// own: every kStep new bytes it starts their write-back, without waiting for it. The disk then takes
+// the image while the rest is being written, the writer's thread pays for none of it, and the
+// writer's final sync has only the last bytes left. The thread starts with the first step, so a small
+// file costs nothing. A write-back that could not be started for a fault of the disk or of its room
+// is kept for the writer to report; one the system does not offer (a pipe) is no failure.
+class BackgroundWriteBack final {
+public:
+    // Bytes written before their write-back is started: small enough that the disk keeps pace with a
+    // copy in the kernel.
+    static constexpr qint64 kStep = 512 * 1024;
+
+    explicit BackgroundWriteBack(int fd);
+    ~BackgroundWriteBack();  // waits for a write-back being started
+    BackgroundWriteBack(const BackgroundWriteBack&) = delete;
+    BackgroundWriteBack& operator=(const BackgroundWriteBack&) = delete;
+
+    // The file now holds total bytes.
+    void written(qint64 total);
+    // Starts what is due, waits for the thread and stops; the error number of the first failure, 0
+    // for none.
+    int finish();
+
+private:
+    void run();
+    bool due() const { return m_written - m_writtenBack >= kStep; }
+
+    const int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    qint64 m_written = 0;
+    qint64 m_writtenBack = 0;  // bytes whose write-back has been started
+    bool m_waiting = false;
+    bool m_stop = false;
+    int m_error = 0;
+};
+
+}  // namespace quorlix
