@@ -28,8 +28,11 @@ QString programFolder()
 int main(int argc, char* argv[])
 {
     // No QCoreApplication: the commands run no event loop, and its set-up is a measurable part of a
-    // short command's start. The locale it would take from the environment is taken here.
-    std::setlocale(LC_ALL, "");
+    // short command's start. Of the locale it would take from the environment, the parts the system's
+    // messages are given in are taken here; loading the others costs a file each and nothing uses them
+    // (Qt formats numbers and dates by its own locale, and XML numbers keep their point).
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     // An interrupted compile or split leaves no temporary file behind.
     SafeFileWriter::removeTemporaryFilesOnSignal();
     // The space of a replaced file is freed while the results are told; it is free when this ends.
