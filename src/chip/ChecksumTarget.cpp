@@ -2,9 +2,6 @@
 
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
-#include "core/SignalsHeld.h"
-
-#include <thread>
 
 namespace quorlix {
 
@@ -68,12 +65,10 @@ Result<void> ChecksumTarget::finishSums()
     if (m_found)
         return {};
     // The sums are complete before the image takes the old one's place: an image whose bytes could
-    // not be read back for them is not put in place. The disk takes the image meanwhile, the last
-    // bytes synced on a thread of their own while the workers finish.
-    Result<void> synced;
-    std::thread syncing = startWorkerThread([&] { synced = m_inner->syncData(); });
+    // not be read back for them is not put in place. The image's last bytes go to the disk while the
+    // workers finish.
+    const Result<void> synced = m_inner->syncData();
     const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
-    syncing.join();
     if (!synced)
         return synced;
     if (found.readError != 0) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <unistd.h>
 #include <utility>
 
@@ -54,8 +55,11 @@ std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
     std::vector<SlotCheck> found(std::size_t(paths.size()));
     // Half the descriptors for the slot files kept open, the rest for everything else.
     const qsizetype kept = qsizetype(allowOpenFiles(2 * paths.size() + kSpareFiles) - kSpareFiles) / 2;
-    const auto check = [&](qsizetype first, qsizetype step) {
-        for (qsizetype i = first; i < paths.size(); i += step) {
+    // Each thread takes the next file that none has taken: a helper that starts late does less, and
+    // the caller does not wait for its share.
+    std::atomic<qsizetype> next{0};
+    const auto check = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++) {
             auto file = std::make_shared<SlotFile>(paths[i]);
             SlotCheck& result = found[std::size_t(i)];
             if (!file->isOpen()) {
@@ -73,8 +77,8 @@ std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
     const qsizetype threads = std::clamp<qsizetype>(paths.size() / kFilesPerThread, 1, kMaxThreads);
     std::vector<std::thread> helpers;
     for (qsizetype t = 1; t < threads; ++t)
-        helpers.push_back(startWorkerThread([&check, t, threads] { check(t, threads); }));
-    check(0, threads);
+        helpers.push_back(startWorkerThread(check));
+    check();
     for (std::thread& helper : helpers)
         helper.join();
     return found;

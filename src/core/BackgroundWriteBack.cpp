@@ -22,8 +22,10 @@ void BackgroundWriteBack::written(qint64 total)
     m_written = total;
     if (m_stop || !due())
         return;
-    if (!m_thread.joinable()) {
+    if (!m_thread.joinable())
         m_thread = startWorkerThread([this] { run(); });
+    if (!m_running) {
+        startDue(lock);
         return;
     }
     if (m_waiting) {
@@ -44,9 +46,25 @@ int BackgroundWriteBack::finish()
     return m_error;
 }
 
+void BackgroundWriteBack::startDue(std::unique_lock<std::mutex>& lock)
+{
+    const qint64 from = m_writtenBack;
+    const qint64 to = m_written;
+    m_writtenBack = to;
+    lock.unlock();
+    const int error =
+        ::sync_file_range(m_fd, from, to - from, SYNC_FILE_RANGE_WRITE) == 0 || (errno != EIO && errno != ENOSPC)
+            ? 0
+            : errno;
+    lock.lock();
+    if (m_error == 0)
+        m_error = error;
+}
+
 void BackgroundWriteBack::run()
 {
     std::unique_lock lock(m_mutex);
+    m_running = true;
     for (;;) {
         m_waiting = true;
         m_wake.wait(lock, [this] { return m_stop || due(); });
@@ -55,16 +73,7 @@ void BackgroundWriteBack::run()
         // step goes with the writer's final sync.
         if (m_error != 0 || !due())
             return;
-        const qint64 from = m_writtenBack;
-        const qint64 to = m_written;
-        lock.unlock();
-        const int error =
-            ::sync_file_range(m_fd, from, to - from, SYNC_FILE_RANGE_WRITE) == 0 || (errno != EIO && errno != ENOSPC)
-                ? 0
-                : errno;
-        lock.lock();
-        m_writtenBack = to;
-        m_error = error;
+        startDue(lock);
     }
 }
 

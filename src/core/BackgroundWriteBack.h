@@ -12,8 +12,9 @@ namespace quorlix {
 // own: every kStep new bytes it starts their write-back, without waiting for it. The disk then takes
 // the image while the rest is being written, the writer's thread pays for none of it, and the
 // writer's final sync has only the last bytes left. The thread starts with the first step, so a small
-// file costs nothing. A write-back that could not be started for a fault of the disk or of its room
-// is kept for the writer to report; one the system does not offer (a pipe) is no failure.
+// file costs nothing; until it runs (a new thread can wait milliseconds for a processor) the writer
+// starts the steps itself. A write-back that could not be started for a fault of the disk or of its
+// room is kept for the writer to report; one the system does not offer (a pipe) is no failure.
 class BackgroundWriteBack final {
 public:
     // Bytes written before their write-back is started: small enough that the disk keeps pace with a
@@ -34,6 +35,8 @@ public:
 private:
     void run();
     bool due() const { return m_written - m_writtenBack >= kStep; }
+    // Starts the write-back of what is due, the lock held on entry and on return but not meanwhile.
+    void startDue(std::unique_lock<std::mutex>& lock);
 
     const int m_fd;
     std::mutex m_mutex;
@@ -41,6 +44,7 @@ private:
     std::thread m_thread;
     qint64 m_written = 0;
     qint64 m_writtenBack = 0;  // bytes whose write-back has been started
+    bool m_running = false;    // the thread has started
     bool m_waiting = false;
     bool m_stop = false;
     int m_error = 0;
