@@ -26,10 +26,13 @@ ChecksumPipeline::~ChecksumPipeline()
         m_stop = true;
     }
     m_work.notify_all();
-    for (Worker& worker : m_workers) {
+    for (Worker& worker : m_workers)
         worker.thread.join();
-        closeWindow(worker);
-    }
+}
+
+ChecksumPipeline::Window::~Window()
+{
+    ::munmap(base, std::size_t(kWindowSize));
 }
 
 qint64 ChecksumPipeline::slowestDone() const
@@ -147,12 +150,21 @@ void ChecksumPipeline::endFile()
     publish(m_end, -1, 0, 0, false, true);
 }
 
-void ChecksumPipeline::closeWindow(Worker& worker)
+std::shared_ptr<const ChecksumPipeline::Window> ChecksumPipeline::windowAt(int fd, qint64 index)
 {
-    if (worker.window)
-        ::munmap(worker.window, std::size_t(kWindowSize));
-    worker.window = nullptr;
-    worker.windowFd = -1;
+    const std::lock_guard lock(m_windowMutex);
+    if (std::shared_ptr<const Window> newest = m_newestWindow.lock();
+        newest && newest->fd == fd && newest->index == index)
+        return newest;
+    void* base = ::mmap(nullptr, std::size_t(kWindowSize), PROT_READ, MAP_SHARED, fd, index * kWindowSize);
+    if (base == MAP_FAILED)
+        return nullptr;
+    auto window = std::make_shared<Window>();
+    window->fd = fd;
+    window->index = index;
+    window->base = static_cast<char*>(base);
+    m_newestWindow = window;
+    return window;
 }
 
 const char* ChecksumPipeline::readBack(Worker& worker, const Entry& entry)
@@ -161,19 +173,12 @@ const char* ChecksumPipeline::readBack(Worker& worker, const Entry& entry)
     // A small file (a bank of many) is read instead: a window for it alone would cost more to map
     // and unmap than the copy.
     const qint64 index = entry.fileOffset / kWindowSize;
-    if (entry.smallFile) {
-        closeWindow(worker);
-    } else if (worker.windowFd != entry.fd || worker.windowIndex != index) {
-        closeWindow(worker);
-        void* base = ::mmap(nullptr, std::size_t(kWindowSize), PROT_READ, MAP_SHARED, entry.fd, index * kWindowSize);
-        if (base != MAP_FAILED) {
-            worker.window = static_cast<char*>(base);
-            worker.windowFd = entry.fd;
-            worker.windowIndex = index;
-        }
-    }
+    if (entry.smallFile)
+        worker.window.reset();
+    else if (!worker.window || worker.window->fd != entry.fd || worker.window->index != index)
+        worker.window = windowAt(entry.fd, index);
     if (worker.window)
-        return worker.window + (entry.fileOffset - index * kWindowSize);
+        return worker.window->base + (entry.fileOffset - index * kWindowSize);
     if (!worker.readBack)
         worker.readBack.reset(new char[std::size_t(kBlockSize)]);
     char* into = worker.readBack.get();
@@ -216,7 +221,7 @@ void ChecksumPipeline::run(Job job)
             // The stream is complete: the window goes now, beside the other workers' last sums,
             // not after them on the caller's thread. No entry comes while finish waits.
             lock.unlock();
-            closeWindow(worker);
+            worker.window.reset();
             lock.lock();
         }
         ++worker.done;
@@ -291,9 +296,9 @@ ChecksumPipeline::Sums ChecksumPipeline::finish(qsizetype slotCount)
         m_streamStarted = false;
     }
     // The workers are idle until the next add: their sums can be read here, and the windows of those
-    // that were done before finish began go.
+    // that were done before finish began go (a later stream's file may have a closed one's number).
     for (Worker& worker : m_workers)
-        closeWindow(worker);
+        worker.window.reset();
     Worker& crc = m_workers[SlotCrc32];
     Worker& sha1 = m_workers[SlotSha1];
     Sums sums;

@@ -19,8 +19,9 @@ namespace quorlix {
 // the slots' SHA-1s and the SHA-1 of the whole stream. Blocks reach the workers through a small ring, so the
 // caller only fills a block and hands it over, and the slowest of the three sums sets the pace, not
 // their total. Small blocks share the ring's space, so that many of them can wait for the workers;
-// bytes already written to a file are read back by each worker instead, through a window of the file
-// of its own. The memory is the ring's and a window per worker, whatever the length of the stream.
+// bytes already written to a file are read back by each worker instead, through a mapped window of
+// the file that the workers at it share (its pages are mapped into the process once, for all). The
+// memory is the ring's and at most a window per worker, whatever the length of the stream.
 class ChecksumPipeline final {
 public:
     static constexpr qint64 kBlockSize = 256 * 1024;
@@ -81,6 +82,14 @@ private:
         bool fileEnd = false;          // an entry of no bytes that marks the end of a slot's file
     };
 
+    // A mapped piece of a file: index windows from its start. Unmapped with the last worker's hold.
+    struct Window {
+        int fd = -1;
+        qint64 index = 0;
+        char* base = nullptr;
+        ~Window();
+    };
+
     // What one worker keeps of the stream.
     struct Worker {
         qint64 done = 0;  // entries finished
@@ -92,9 +101,7 @@ private:
         QList<ChecksumResult> files;         // SlotCrc32: without SHA-1
         QList<ChecksumResult> banks;
         QList<QByteArray> digests;
-        int windowFd = -1;       // the file its window shows, -1 for none
-        qint64 windowIndex = 0;  // the window's offset in the file, in windows
-        char* window = nullptr;
+        std::shared_ptr<const Window> window;  // the one it reads from, none for the ring or a read
         // A block read back from a file that is read, not mapped; never cleared, as the read fills it.
         std::unique_ptr<char[]> readBack;
         int readError = 0;
@@ -110,7 +117,9 @@ private:
     // Waits, the lock not held, until an entry is free.
     void waitForEntry();
     const char* readBack(Worker& worker, const Entry& entry);
-    static void closeWindow(Worker& worker);
+    // The window of fd at index: the newest one where the workers ahead made it, else a new one;
+    // none where the file cannot be mapped.
+    std::shared_ptr<const Window> windowAt(int fd, qint64 index);
     qint64 slowestDone() const;
     // Waits, the lock held, until done() holds, with every idle worker woken first.
     template <typename Condition>
@@ -133,11 +142,13 @@ private:
     std::array<Entry, kEntryCount> m_entries;
     std::array<Worker, JobCount> m_workers;
     std::mutex m_mutex;
+    std::mutex m_windowMutex;  // guards m_newestWindow: the workers map windows without m_mutex held
+    std::weak_ptr<const Window> m_newestWindow;
     std::condition_variable m_work;  // the workers wait here for entries
     std::condition_variable m_free;  // the caller waits here for room
     int m_idleWorkers = 0;
     bool m_callerWaiting = false;
-    bool m_finishing = false;      // finish waits: a worker done with the last entry unmaps its window
+    bool m_finishing = false;      // finish waits: a worker done with the last entry lets its window go
     bool m_streamStarted = false;  // a block of the current stream was handed over
     qint64 m_published = 0;        // entries handed to the workers
     qint64 m_unannounced = 0;      // bytes handed over since idle workers were last woken
