@@ -82,7 +82,7 @@ private:
         bool fileEnd = false;          // an entry of no bytes that marks the end of a slot's file
     };
 
-    // A mapped piece of a file: index windows from its start. Unmapped with the last worker's hold.
+    // A mapped piece of a file, the index-th window of it; unmapped when the last worker lets it go.
     struct Window {
         int fd = -1;
         qint64 index = 0;
