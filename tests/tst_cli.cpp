@@ -28,7 +28,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 using namespace quorlix;
 
@@ -544,6 +546,47 @@ private slots:
         QVERIFY2(run.err.startsWith(
                      QStringLiteral("quorlix-cli: --sum needs byte32, byte16, word16le or word16be, not 'word32'")),
                  qPrintable(run.err));
+    }
+
+    // Bytes read back from several files in turn, as a split reads its banks: each file is seen
+    // through windows of its own, also where the workers share them and another file lies at the
+    // same offset; large files are mapped, small ones read.
+    void checksumPipeline_filesInTurn_data()
+    {
+        QTest::addColumn<qint64>("fileSize");
+        QTest::addColumn<int>("fileCount");
+        QTest::newRow("mapped files") << ChecksumPipeline::kBlockSize + 4096 << 5;
+        QTest::newRow("read files") << ChecksumPipeline::kBlockSize / 4 << 7;
+    }
+
+    void checksumPipeline_filesInTurn()
+    {
+        QFETCH(qint64, fileSize);
+        QFETCH(int, fileCount);
+        std::vector<std::unique_ptr<QTemporaryFile>> files;
+        QByteArray all;
+        for (int i = 0; i < fileCount; ++i) {
+            const QByteArray bytes = patternBytes(fileSize, i + 1);
+            files.push_back(std::make_unique<QTemporaryFile>());
+            QVERIFY(files.back()->open());
+            QCOMPARE(files.back()->write(bytes), fileSize);
+            QVERIFY(files.back()->flush());
+            all += bytes;
+        }
+        ChecksumPipeline pipeline(fileSize);
+        for (const auto& file : files) {
+            for (qint64 at = 0; at < fileSize; at += 65536)
+                pipeline.addWritten(file->handle(), at, qMin<qint64>(65536, fileSize - at), fileSize);
+        }
+        const ChecksumPipeline::Sums sums = pipeline.finish(fileCount);
+        QCOMPARE(sums.readError, 0);
+        QCOMPARE(sums.slotSums.size(), fileCount);
+        for (int i = 0; i < fileCount; ++i) {
+            const QByteArray bank = all.mid(i * fileSize, fileSize);
+            QCOMPARE(sums.slotSums[i].crc32, referenceCrc32(bank));
+            QCOMPARE(sums.slotSums[i].sha1, QCryptographicHash::hash(bank, QCryptographicHash::Sha1));
+        }
+        QCOMPARE(sums.imageSha1, QCryptographicHash::hash(all, QCryptographicHash::Sha1));
     }
 
     // Bytes that cannot be read back (here: from a file open for writing only) are never summed as
