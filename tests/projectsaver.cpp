@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // A tiny program for the fault-injection test: saves a fixed project to the file named by its one
 // argument through the project writer, as the window's save does, and reports like quorlix-cli does
 // (the message on standard error, exit status 1).

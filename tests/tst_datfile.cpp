@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // Lookups in a Logiqx DAT: by size and CRC32, then SHA-1 where the list has one; the first rom of the
 // list that agrees is the one named.
 #include "TestSupport.h"

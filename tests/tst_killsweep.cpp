@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // A write killed at any of its system calls never loses the destination: each run of a compile
 // replacing an image, a split --force replacing its banks and a project save is killed by strace at
 // the Nth call of one system call (N = 1, 2, ... for every system call the run makes, until a run

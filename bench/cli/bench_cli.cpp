@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // quorlix-cli compile (image plus CRC32 and SHA-1 of every slot and of the image) against cat of the
 // same slot files into one file followed by a data sync of it (the image counts as written only once
 // it is on the disk), and against cat followed by sha1sum of the output; both sides are started as

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // quorlix-cli's commands against the plain tools that do the same work, in interleaved rounds on warm
 // files, each round's ratio ours / reference kept (min, median, max printed at the end):
 //   split 64 x 4 MiB and 1024 x 16 KiB   split -b, then sync -d of every piece (target 1.3)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // quorlix-cli with a large Logiqx DAT: checksum of one file and split of a 4096-bank image, each with
 // --dat, against the same command of another build named by QUORLIX_BASELINE_CLI (a build from
 // before the DAT index), or against the same command without --dat when none is named. The DAT is

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // quorlix-cli verify of a 256 MiB dump against its 64 banks of 4 MiB, against cmp of the dump with
 // the cat of the bank files, on warm files in a temporary folder beside this program (on the disk
 // of the build, not in memory). The two run in turns, round after round, so that both meet the same

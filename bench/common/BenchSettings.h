@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 #pragma once
 
 // The settings file of a benchmark: one EPROM mode, id 1 unless given, of banks banks of bankSize

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // The window's compile (the engine without checksums, writing through the image target, on a
 // stand-in for the window's status strip with its caption and bars) against cat of the same slot
 // files into one file followed by a data sync of it: the image counts as written only once it is on

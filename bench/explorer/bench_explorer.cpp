@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // Listing a folder of 10 000 BIN files and searching a tree of 20 000 folders holding 100 000 files
 // (a fifth of them hits), rows added to the list and laid out included, each against find printing
 // the same per-file details the rows show (path, size, modification and status change time), on the

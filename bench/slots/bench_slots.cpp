@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // Start-up and mode switching with many slots: how long they take and how many slot backgrounds
 // are painted again; then the window's start in a process of its own with settings that hold a
 // 256-slot mode against settings with only the 4-slot mode, in interleaved rounds, and the peak

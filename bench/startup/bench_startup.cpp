@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // Start-up of `quorlix-cli modes` against a minimal Qt Core program that prints one line: both are
 // started as processes, in interleaved rounds, and timed from the spawn to the end of the wait.
 // Prints min / median / max of each side and of the per-round ratio.

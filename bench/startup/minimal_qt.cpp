@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // The reference for the start-up measurement: the least a Qt Core command-line program does.
 #include <QCoreApplication>
 #include <QTextStream>

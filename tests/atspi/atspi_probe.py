@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quorlix developers
+
 """Watches one process over AT-SPI, as a screen reader does, and reports on standard output.
 
 Usage: atspi_probe.py PID. Prints "ready" once it listens (once the program is on the accessibility

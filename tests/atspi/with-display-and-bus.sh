@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Quorlix developers
 # Runs a command on a private X server (Xvfb) inside a private D-Bus session, where the
 # accessibility bus (at-spi2-core) starts on demand: what a screen reader talks to.
 set -euo pipefail

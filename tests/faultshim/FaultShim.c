@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
 // A preload library for the fault-injection tests: it fails one chosen system call of a program with
 // a chosen error, counting only the calls that touch one folder (a path in it, or a descriptor opened
 // in it), so that a run is deterministic whatever else the program does.
