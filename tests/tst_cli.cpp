@@ -1372,12 +1372,27 @@ private slots:
             QVERIFY2(run.out.contains(QLatin1String(text)), text);
     }
 
-    void shortVersion_isVersion()
+    // --version and -v: the version on its line of its own, then the licence, as GNU programs print them.
+    void version_givesTheLicence_data()
     {
-        const CliRun shortName = cli({QStringLiteral("-v")});
-        QCOMPARE(shortName.status, CliStatus::Done);
-        QVERIFY(shortName.out.startsWith(QStringLiteral("quorlix-cli ")));
-        QCOMPARE(shortName.out, cli({QStringLiteral("--version")}).out);
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--version") << "--version";
+        QTest::newRow("-v") << "-v";
+    }
+
+    void version_givesTheLicence()
+    {
+        QFETCH(QString, option);
+        const CliRun run = cli({option});
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, QStringLiteral("quorlix-cli 0.1.0"
+                                         "\n"
+                                         "Copyright (C) 2026 Quorlix developers\n"
+                                         "License GPLv3+: GNU GPL version 3 or later "
+                                         "<https://gnu.org/licenses/gpl.html>.\n"
+                                         "This is free software: you are free to change and redistribute it.\n"
+                                         "There is NO WARRANTY, to the extent permitted by law.\n"));
+        QCOMPARE(run.err, QString());
     }
 
     // Usage errors and failed checks alike: the message on standard error starts with the program's name.

@@ -83,6 +83,17 @@ QString commandHelpText(const CommandEntry& command)
     return text;
 }
 
+// The name and version, then the licence as GNU programs state it.
+QString versionText()
+{
+    return kProgramName + u' ' + QStringLiteral(QUORLIX_VERSION) + u'\n'
+           + QStringLiteral(
+               "Copyright (C) 2026 Quorlix developers\n"
+               "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
 // Why the command line does not fit the command: an option it does not take, one it needs missing,
 // too few or too many arguments.
 Result<void> checkCommandLine(const CommandEntry& command, const QCommandLineParser& parser,
@@ -130,7 +141,7 @@ CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment
     if (parser.isSet(QStringLiteral("help")))
         return print(environment, command == all.end() ? helpText() : commandHelpText(*command));
     if (parser.isSet(QStringLiteral("version")))
-        return print(environment, kProgramName + u' ' + QStringLiteral(QUORLIX_VERSION) + u'\n');
+        return print(environment, versionText());
     if (positional.isEmpty())
         return reportUsageError(environment, QStringLiteral("no command given"));
     if (command == all.end())
