@@ -1338,8 +1338,8 @@ private slots:
                                 << "--format FORMAT"
                                 << "--force";
         QTest::newRow("checksum") << "checksum"
-                                  << "--dat FILE"
-                                  << "--settings";
+                                  << "--settings FILE"
+                                  << "--output";
         QTest::newRow("map") << "map"
                              << "--mode ID"
                              << "--output";
@@ -1360,6 +1360,58 @@ private slots:
             QVERIFY(!run.out.contains(QStringLiteral("Commands:")));
             QCOMPARE(run.err, QString());
         }
+    }
+
+    // Every help fits a terminal of 80 columns: long descriptions and usages are wrapped.
+    void help_fitsEightyColumns_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--help") << QStringList{"--help"};
+        for (const char* command : {"modes", "compile", "split", "verify", "checksum", "map"})
+            QTest::newRow(command) << QStringList{command, "--help"};
+    }
+
+    void help_fitsEightyColumns()
+    {
+        QFETCH(QStringList, arguments);
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.status, CliStatus::Done);
+        QVERIFY(run.out.count(u'\n') > 5);
+        for (const QString& helpLine : run.out.split(u'\n'))
+            QVERIFY2(helpLine.size() <= 80, qPrintable(helpLine));
+    }
+
+    // A command's help gives its options in its own words, not in those of the other commands.
+    void commandHelp_givesItsOwnWords_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("option");  // an option that does something else for another command
+        QTest::newRow("map") << "map"
+                             << "--mode ID";
+        QTest::newRow("split") << "split"
+                               << "--mode ID";
+        QTest::newRow("verify") << "verify"
+                                << "--pad BYTE";
+        QTest::newRow("compile") << "compile"
+                                 << "--format FORMAT";
+        QTest::newRow("checksum") << "checksum"
+                                  << "--dat FILE";
+    }
+
+    void commandHelp_givesItsOwnWords()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, option);
+        const CliRun run = cli({command, QStringLiteral("--help")});
+        QCOMPARE(run.status, CliStatus::Done);
+        const QString options = run.out.section(QStringLiteral("\nOptions:\n"), 1);
+        QVERIFY2(options.contains(QStringLiteral("  ") + option + u' '), qPrintable(run.out));
+        for (const char* name : {"modes", "compile", "split", "verify", "checksum", "map"})
+            QVERIFY2(!options.contains(QLatin1String(name) + QStringLiteral(": ")), qPrintable(options));
+        // The global help still tells each command's use.
+        const QString all = cli({QStringLiteral("--help")}).out;
+        QVERIFY2(all.section(QStringLiteral("\nOptions:\n"), 1).contains(command + QStringLiteral(": ")),
+                 qPrintable(all));
     }
 
     // The help without a command names the conventions.
