@@ -846,7 +846,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(readAll(path(QStringLiteral("three.bin"))), kImage);
         QCOMPARE(run.out, line(QStringLiteral("ON/OFF"), path(QStringLiteral("bins/a.bin")), kSlotA)
-                              + line(QStringLiteral("ON/OFF"), m_dir->path() + QStringLiteral("\\bins\\b.bin"), kSlotB)
+                              + line(QStringLiteral("ON/OFF"), path(QStringLiteral("bins/b.bin")), kSlotB)
                               + line(QStringLiteral("*"), path(QStringLiteral("bins/c.bin")), kSlotC)
                               + line({}, path(QStringLiteral("three.bin")), kImage));
     }
@@ -1317,6 +1317,57 @@ private slots:
             QVERIFY2(standardOut.startsWith(out), qPrintable(standardOut));
         if (status != 0)
             QVERIFY(!process.readAllStandardError().isEmpty());
+    }
+
+    // compile and split name every file by its absolute path, however the command line or the
+    // project names it (from the working folder, with "." and "..", with backslashes).
+    void paths_areShownAbsolute_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("files");  // of each line in turn, from the test's folder
+        const QStringList slotFiles{"bins/a.bin", "bins/b.bin", "bins/c.bin"};
+        const QStringList bankFiles{"banks/00-ON_OFF.bin", "banks/01-ON_OFF.bin", "banks/02-_.bin"};
+        QTest::newRow("compile --mode, --output") << QStringList{
+            "compile",  "--mode",          "1", "bins/a.bin", "./bins/b.bin", "bins/../bins/c.bin",
+            "--output", "out/../image.bin"} << slotFiles + QStringList{"image.bin"};
+        QTest::newRow("compile of a project")
+            << QStringList{"compile", "project.xml"} << slotFiles + QStringList{"image.bin"};
+        QTest::newRow("compile, interleaved") << QStringList{"compile", "project.xml", "--interleave", "2x8"}
+                                              << slotFiles + QStringList{"image-1.bin", "image-2.bin"};
+        QTest::newRow("split") << QStringList{"split", "./chip.bin", "--mode", "1", "--output-dir", "out/../banks"}
+                               << bankFiles + QStringList{"chip.bin"};
+        QTest::newRow("split of interleaved chips")
+            << QStringList{"split",  "chip-1.bin", "./chip-2.bin", "--interleave", "2x8",
+                           "--mode", "1",          "--output-dir", "banks/"}
+            << bankFiles + QStringList{"chip-1.bin+{dir}/chip-2.bin"};
+    }
+
+    void paths_areShownAbsolute()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, files);
+        writeSlots();
+        writeProject(1, {"bins/a.bin", "bins\\b.bin", "./bins/c.bin"}, "./out/../image.bin");
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("out")));
+        writeFile(m_dir->path(), QStringLiteral("chip.bin"), kImage);
+        QByteArray lanes[2];
+        for (qsizetype i = 0; i < kImage.size(); ++i)
+            lanes[i % 2].append(kImage[i]);
+        writeFile(m_dir->path(), QStringLiteral("chip-1.bin"), lanes[0]);
+        writeFile(m_dir->path(), QStringLiteral("chip-2.bin"), lanes[1]);
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.start(QStringLiteral(QUORLIX_CLI), withSettings(arguments));
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        const QString folder = QFileInfo(m_dir->path()).canonicalFilePath();
+        const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), files.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const bool imageLine = i >= 3;
+            const QString expected = folder + u'/' + QString(files[i]).replace(QStringLiteral("{dir}"), folder);
+            QCOMPARE(lines[i].split(u'\t').value(imageLine ? 0 : 1), expected);
+        }
     }
 
     // COMMAND --help (or -h) shows that command's synopsis, what it does and its options only.
