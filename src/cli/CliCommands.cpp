@@ -45,7 +45,9 @@ QStringList usageWordsOf(const QString& form)
     QStringList words;
     int depth = 0;
     for (const QString& word : wordsOf(form)) {
-        if (depth > 0 || (!words.isEmpty() && words.last().startsWith(QStringLiteral("--")) && isValueName(word)))
+        const bool optionBefore =
+            !words.isEmpty() && words.last().startsWith(QStringLiteral("--")) && !words.last().contains(u' ');
+        if (depth > 0 || (optionBefore && isValueName(word)))
             words.last() += u' ' + word;
         else
             words.append(word);

@@ -57,14 +57,14 @@ QString sentence(const QString& text)
 
 QString OptionSpec::description() const
 {
+    // What every command does with it is a sentence; else each use follows the names of its commands,
+    // in lower case as they are typed ("split: ...; map: ...").
+    if (uses.size() == 1 && uses.first().commands.isEmpty())
+        return sentence(uses.first().text);
     QStringList parts;
     for (const OptionUse& use : uses)
-        parts.append(use.commands.isEmpty()
-                         ? use.text
-                         : use.commands.join(QStringLiteral(", ")) + QStringLiteral(": ") + use.text);
-    // Several commands' words start with the first command's name, in lower case as it is typed.
-    const QString text = parts.join(QStringLiteral("; ")) + u'.';
-    return uses.value(0).commands.isEmpty() ? sentence(text.chopped(1)) : text;
+        parts.append(use.commands.join(QStringLiteral(", ")) + QStringLiteral(": ") + use.text);
+    return parts.join(QStringLiteral("; ")) + u'.';
 }
 
 QString OptionSpec::descriptionFor(const QString& command) const
