@@ -846,7 +846,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(readAll(path(QStringLiteral("three.bin"))), kImage);
         QCOMPARE(run.out, line(QStringLiteral("ON/OFF"), path(QStringLiteral("bins/a.bin")), kSlotA)
-                              + line(QStringLiteral("ON/OFF"), m_dir->path() + QStringLiteral("\\bins\\b.bin"), kSlotB)
+                              + line(QStringLiteral("ON/OFF"), path(QStringLiteral("bins/b.bin")), kSlotB)
                               + line(QStringLiteral("*"), path(QStringLiteral("bins/c.bin")), kSlotC)
                               + line({}, path(QStringLiteral("three.bin")), kImage));
     }
@@ -1319,6 +1319,57 @@ private slots:
             QVERIFY(!process.readAllStandardError().isEmpty());
     }
 
+    // compile and split name every file by its absolute path, however the command line or the
+    // project names it (from the working folder, with "." and "..", with backslashes).
+    void paths_areShownAbsolute_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("files");  // of each line in turn, from the test's folder
+        const QStringList slotFiles{"bins/a.bin", "bins/b.bin", "bins/c.bin"};
+        const QStringList bankFiles{"banks/00-ON_OFF.bin", "banks/01-ON_OFF.bin", "banks/02-_.bin"};
+        QTest::newRow("compile --mode, --output") << QStringList{
+            "compile",  "--mode",          "1", "bins/a.bin", "./bins/b.bin", "bins/../bins/c.bin",
+            "--output", "out/../image.bin"} << slotFiles + QStringList{"image.bin"};
+        QTest::newRow("compile of a project")
+            << QStringList{"compile", "project.xml"} << slotFiles + QStringList{"image.bin"};
+        QTest::newRow("compile, interleaved") << QStringList{"compile", "project.xml", "--interleave", "2x8"}
+                                              << slotFiles + QStringList{"image-1.bin", "image-2.bin"};
+        QTest::newRow("split") << QStringList{"split", "./chip.bin", "--mode", "1", "--output-dir", "out/../banks"}
+                               << bankFiles + QStringList{"chip.bin"};
+        QTest::newRow("split of interleaved chips")
+            << QStringList{"split",  "chip-1.bin", "./chip-2.bin", "--interleave", "2x8",
+                           "--mode", "1",          "--output-dir", "banks/"}
+            << bankFiles + QStringList{"chip-1.bin+{dir}/chip-2.bin"};
+    }
+
+    void paths_areShownAbsolute()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, files);
+        writeSlots();
+        writeProject(1, {"bins/a.bin", "bins\\b.bin", "./bins/c.bin"}, "./out/../image.bin");
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("out")));
+        writeFile(m_dir->path(), QStringLiteral("chip.bin"), kImage);
+        QByteArray lanes[2];
+        for (qsizetype i = 0; i < kImage.size(); ++i)
+            lanes[i % 2].append(kImage[i]);
+        writeFile(m_dir->path(), QStringLiteral("chip-1.bin"), lanes[0]);
+        writeFile(m_dir->path(), QStringLiteral("chip-2.bin"), lanes[1]);
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.start(QStringLiteral(QUORLIX_CLI), withSettings(arguments));
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        const QString folder = QFileInfo(m_dir->path()).canonicalFilePath();
+        const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), files.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const bool imageLine = i >= 3;
+            const QString expected = folder + u'/' + QString(files[i]).replace(QStringLiteral("{dir}"), folder);
+            QCOMPARE(lines[i].split(u'\t').value(imageLine ? 0 : 1), expected);
+        }
+    }
+
     // COMMAND --help (or -h) shows that command's synopsis, what it does and its options only.
     void commandHelp_showsThatCommand_data()
     {
@@ -1338,8 +1389,8 @@ private slots:
                                 << "--format FORMAT"
                                 << "--force";
         QTest::newRow("checksum") << "checksum"
-                                  << "--dat FILE"
-                                  << "--settings";
+                                  << "--settings FILE"
+                                  << "--output";
         QTest::newRow("map") << "map"
                              << "--mode ID"
                              << "--output";
@@ -1362,6 +1413,58 @@ private slots:
         }
     }
 
+    // Every help fits a terminal of 80 columns: long descriptions and usages are wrapped.
+    void help_fitsEightyColumns_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--help") << QStringList{"--help"};
+        for (const char* command : {"modes", "compile", "split", "verify", "checksum", "map"})
+            QTest::newRow(command) << QStringList{command, "--help"};
+    }
+
+    void help_fitsEightyColumns()
+    {
+        QFETCH(QStringList, arguments);
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.status, CliStatus::Done);
+        QVERIFY(run.out.count(u'\n') > 5);
+        for (const QString& helpLine : run.out.split(u'\n'))
+            QVERIFY2(helpLine.size() <= 80, qPrintable(helpLine));
+    }
+
+    // A command's help gives its options in its own words, not in those of the other commands.
+    void commandHelp_givesItsOwnWords_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("option");  // an option that does something else for another command
+        QTest::newRow("map") << "map"
+                             << "--mode ID";
+        QTest::newRow("split") << "split"
+                               << "--mode ID";
+        QTest::newRow("verify") << "verify"
+                                << "--pad BYTE";
+        QTest::newRow("compile") << "compile"
+                                 << "--format FORMAT";
+        QTest::newRow("checksum") << "checksum"
+                                  << "--dat FILE";
+    }
+
+    void commandHelp_givesItsOwnWords()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, option);
+        const CliRun run = cli({command, QStringLiteral("--help")});
+        QCOMPARE(run.status, CliStatus::Done);
+        const QString options = run.out.section(QStringLiteral("\nOptions:\n"), 1);
+        QVERIFY2(options.contains(QStringLiteral("  ") + option + u' '), qPrintable(run.out));
+        for (const char* name : {"modes", "compile", "split", "verify", "checksum", "map"})
+            QVERIFY2(!options.contains(QLatin1String(name) + QStringLiteral(": ")), qPrintable(options));
+        // The global help still tells each command's use.
+        const QString all = cli({QStringLiteral("--help")}).out;
+        QVERIFY2(all.section(QStringLiteral("\nOptions:\n"), 1).contains(command + QStringLiteral(": ")),
+                 qPrintable(all));
+    }
+
     // The help without a command names the conventions.
     void help_namesTheConventions()
     {
@@ -1372,12 +1475,27 @@ private slots:
             QVERIFY2(run.out.contains(QLatin1String(text)), text);
     }
 
-    void shortVersion_isVersion()
+    // --version and -v: the version on its line of its own, then the licence, as GNU programs print them.
+    void version_givesTheLicence_data()
     {
-        const CliRun shortName = cli({QStringLiteral("-v")});
-        QCOMPARE(shortName.status, CliStatus::Done);
-        QVERIFY(shortName.out.startsWith(QStringLiteral("quorlix-cli ")));
-        QCOMPARE(shortName.out, cli({QStringLiteral("--version")}).out);
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--version") << "--version";
+        QTest::newRow("-v") << "-v";
+    }
+
+    void version_givesTheLicence()
+    {
+        QFETCH(QString, option);
+        const CliRun run = cli({option});
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.out, QStringLiteral("quorlix-cli 0.1.0"
+                                         "\n"
+                                         "Copyright (C) 2026 Quorlix developers\n"
+                                         "License GPLv3+: GNU GPL version 3 or later "
+                                         "<https://gnu.org/licenses/gpl.html>.\n"
+                                         "This is free software: you are free to change and redistribute it.\n"
+                                         "There is NO WARRANTY, to the extent permitted by law.\n"));
+        QCOMPARE(run.err, QString());
     }
 
     // Usage errors and failed checks alike: the message on standard error starts with the program's name.

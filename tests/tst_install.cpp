@@ -287,8 +287,8 @@ void tst_Install::bashCompletion_completesTheCommandLine_data()
     QTest::newRow("mode ids") << QStringList{"quorlix-cli", "compile", "--mode", ""} << modeIds;
     QTest::newRow("options of split") << QStringList{"quorlix-cli", "split", "--f"}
                                       << QStringList{"--force", "--format"};
-    QTest::newRow("options of checksum, from its help")
-        << QStringList{"quorlix-cli", "checksum", "--"} << QStringList{"--dat", "--help", "--json", "--quiet", "--sum"};
+    QTest::newRow("options of checksum, from its help") << QStringList{
+        "quorlix-cli", "checksum", "--"} << QStringList{"--dat", "--help", "--json", "--quiet", "--settings", "--sum"};
     QTest::newRow("formats") << QStringList{"quorlix-cli", "compile", "--format", ""}
                              << QStringList{"binary", "ihex", "srec"};
     QTest::newRow("interleaves") << QStringList{"quorlix-cli", "compile", "--interleave", "2"}

@@ -22,6 +22,15 @@ Q_DECLARE_METATYPE(StartRequest::Action)
 
 namespace {
 
+// The version, then the licence, as GNU programs print them.
+const QString kVersionText =
+    QStringLiteral("quorlix " QUORLIX_VERSION
+                   "\n"
+                   "Copyright (C) 2026 Quorlix developers\n"
+                   "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                   "This is free software: you are free to change and redistribute it.\n"
+                   "There is NO WARRANTY, to the extent permitted by law.\n");
+
 // Stands in for a window manager that places a new window when it maps it: the window takes its
 // place just before it is first exposed, as on a desktop.
 class WindowPlacer final : public QObject {
@@ -140,8 +149,7 @@ void tst_StartOptions::infoOptions_workWithoutADisplay_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("--version") << "--version"
-                               << "quorlix " QUORLIX_VERSION "\n";
+    QTest::newRow("--version") << "--version" << kVersionText;
     QTest::newRow("--help") << "--help"
                             << "--settings <FILE>";
 }
@@ -166,7 +174,7 @@ void tst_StartOptions::windowSystemOptions_stillWork()
     program.start(QStringLiteral(QUORLIX_PROGRAM), {"-platform", "offscreen", "-style", "Fusion", "--version"});
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), QStringLiteral("quorlix " QUORLIX_VERSION "\n"));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), kVersionText);
 }
 
 void tst_StartOptions::badUsage_exitsWithStatusTwo()

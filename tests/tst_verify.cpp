@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
+#include "Builders.h"
 #include "Checksums.h"
 #include "CliRun.h"
 #include "TestSupport.h"
@@ -11,12 +12,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPoint>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -736,6 +739,130 @@ private slots:
             QVERIFY2(run.err.contains(message) && run.err.contains(list), qPrintable(run.err));
         }
         QVERIFY(!QFile::exists(path(QStringLiteral("out.bin"))));
+    }
+
+    // Without --dat, checksum names the files from the hash list the settings name in datFile, as
+    // the window's File Details does: settings named by --settings or found beside the program, a
+    // list named relative to the settings' folder or by its full path; --dat still wins.
+    void checksum_namesFromTheSettingsDat_data()
+    {
+        QTest::addColumn<QString>("settings");  // where the settings lie: {dir} is the program folder
+        QTest::addColumn<QString>("datFile");   // the settings' datFile, "" for none
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("field");  // the last field of the line, "" for none
+        const QString named = QStringLiteral("{dir}/sub/S.xml");
+        const QString matches = QStringLiteral("matches game `set`, rom `from-settings`");
+        QTest::newRow("--settings, list relative to its folder")
+            << named << "lists/list.dat" << QStringList{"--settings", named} << matches;
+        QTest::newRow("--settings, list by its full path")
+            << named << "{dir}/sub/lists/list.dat" << QStringList{"--settings", named} << matches;
+        QTest::newRow("found beside the program") << "{dir}/settings.xml"
+                                                  << "sub/lists/list.dat" << QStringList() << matches;
+        QTest::newRow("--dat wins") << named << "lists/list.dat"
+                                    << QStringList{"--settings", named, "--dat", "{dir}/other.dat"}
+                                    << "matches game `other`, rom `from-dat`";
+        QTest::newRow("settings without a list") << named << "" << QStringList{"--settings", named} << "";
+    }
+
+    void checksum_namesFromTheSettingsDat()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, datFile);
+        QFETCH(QStringList, options);
+        QFETCH(QString, field);
+        const auto here = [this](QString text) { return text.replace(QStringLiteral("{dir}"), m_dir->path()); };
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("sub/lists")));
+        const QString rom = QStringLiteral(R"(<rom name="%1" size="16" crc="%2"/>)");
+        writeFile(path(QStringLiteral("sub/lists")), QStringLiteral("list.dat"),
+                  (QStringLiteral(R"(<datafile><game name="set">)")
+                   + rom.arg(QStringLiteral("from-settings"), crcText(bank(0))) + QStringLiteral("</game></datafile>"))
+                      .toUtf8());
+        writeFile(m_dir->path(), QStringLiteral("other.dat"),
+                  (QStringLiteral(R"(<datafile><game name="other">)")
+                   + rom.arg(QStringLiteral("from-dat"), crcText(bank(0))) + QStringLiteral("</game></datafile>"))
+                      .toUtf8());
+        const QString element =
+            datFile.isEmpty() ? QString() : QStringLiteral("<datFile>") + here(datFile) + QStringLiteral("</datFile>");
+        const QFileInfo place(here(settings));
+        writeFile(place.path(), place.fileName(),
+                  fixtureWith(QStringLiteral("verify/settings.xml"),
+                              {{QStringLiteral("</settings>"), element + QStringLiteral("</settings>")}}));
+        const QString file = writeFile(m_dir->path(), QStringLiteral("f.bin"), bank(0));
+
+        const CliRun run = cli(QStringList{"checksum", file} + options.replaceInStrings("{dir}", m_dir->path()));
+        QCOMPARE(run.status, CliStatus::Done);
+        QCOMPARE(run.err, QString());
+        QStringList fields{file, "16", crcText(bank(0)), sha1Text(bank(0)), sumText(bank(0))};
+        if (!field.isEmpty())
+            fields.append(field);
+        QCOMPARE(run.out, fields.join(u'\t') + u'\n');
+    }
+
+    // Settings that --settings names must be read, and so must their list; settings that the search
+    // finds only lend names: without them, or when they or their list cannot be read, checksum still
+    // prints its lines, unnamed (with a warning where something found could not be read).
+    void checksum_settingsTrouble_data()
+    {
+        QTest::addColumn<QString>("settings");  // the settings file beside the program, "" for none
+        QTest::addColumn<QByteArray>("dat");    // the list the settings name, lists/list.dat
+        QTest::addColumn<bool>("named");        // given with --settings, else found by the search
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");  // part of standard error, "" for nothing
+        const QString good = QStringLiteral("verify/settings.xml");
+        const QString badValue = QStringLiteral("settings/wrong-root.xml");
+        const QByteArray goodDat = R"(<datafile><game name="g"><rom name="r" size="1" crc="0"/></game></datafile>)";
+        const QByteArray badDat = "<datafile><game";
+        QTest::newRow("no settings anywhere") << "" << goodDat << false << 0 << "";
+        QTest::newRow("found, list unreadable") << good << badDat << false << 0 << "warning: The DAT file";
+        QTest::newRow("found, a bad value") << badValue << goodDat << false << 0 << "warning: Error";
+        QTest::newRow("--settings missing") << "" << goodDat << true << 1 << "could not be loaded";
+        QTest::newRow("--settings, list unreadable") << good << badDat << true << 1 << "is not well-formed XML";
+        QTest::newRow("--settings, a bad value")
+            << badValue << goodDat << true << 1 << "stops at a missing element or a bad value";
+    }
+
+    void checksum_settingsTrouble()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QByteArray, dat);
+        QFETCH(bool, named);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        // No configuration folder of this machine's user takes part in the search.
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray configDirs = qgetenv("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", path(QStringLiteral("system")).toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", configHome);
+            qputenv("XDG_CONFIG_DIRS", configDirs);
+        });
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("lists")));
+        writeFile(path(QStringLiteral("lists")), QStringLiteral("list.dat"), dat);
+        if (!settings.isEmpty())
+            writeFile(m_dir->path(), QStringLiteral("settings.xml"),
+                      fixtureWith(settings, {{QStringLiteral("</settings>"),
+                                              QStringLiteral("<datFile>lists/list.dat</datFile></settings>")}}));
+        const QString file = writeFile(m_dir->path(), QStringLiteral("f.bin"), bank(0));
+        QStringList arguments{"checksum", file};
+        if (named)
+            arguments << QStringLiteral("--settings") << path(QStringLiteral("settings.xml"));
+
+        const CliRun run = cli(arguments);
+        QCOMPARE(int(run.status), status);
+        const QString line =
+            QStringList{file, "16", crcText(bank(0)), sha1Text(bank(0)), sumText(bank(0))}.join(u'\t') + u'\n';
+        QCOMPARE(run.out, status == 0 ? line : QString());
+        if (message.isEmpty())
+            QCOMPARE(run.err, QString());
+        else
+            QVERIFY2(run.err.startsWith(QStringLiteral("quorlix-cli: ")) && run.err.contains(message),
+                     qPrintable(run.err));
+        // --quiet keeps the warning back, never the failure.
+        const CliRun quiet = cli(QStringList(arguments) << QStringLiteral("--quiet"));
+        QCOMPARE(int(quiet.status), status);
+        QCOMPARE(quiet.out, QString());
+        QCOMPARE(quiet.err.isEmpty(), status == 0);
     }
 
     // A dump or a DAT that is missing, a folder or a pipe is refused at once, without waiting on it.

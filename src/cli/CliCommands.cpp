@@ -17,17 +17,90 @@ namespace quorlix {
 
 namespace {
 
-// "  --name VALUE        description", the names in a column of their own.
-QString optionLine(const OptionSpec& option)
+// The help fits a terminal of 80 columns, as GNU programs' help does.
+constexpr qsizetype kHelpWidth = 79;
+// In a description, a blank that never becomes a line break.
+constexpr QChar kNoBreakSpace = u'\u00a0';
+// Where the descriptions of the options start.
+constexpr qsizetype kOptionColumn = 23;
+
+// The words of a text, split at blanks.
+QStringList wordsOf(const QString& text)
 {
-    return QStringLiteral("  ") + option.synopsis().leftJustified(20) + u' ' + option.description + u'\n';
+    return text.split(u' ', Qt::SkipEmptyParts);
 }
 
-QString indented(const QString& lines, const QString& indent)
+// Whether a word of a usage is the value of the option before it ("DIR" of "--output-dir DIR").
+bool isValueName(const QString& word)
+{
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+        return c.isUpper() || c.isDigit() || c == u'-' || c == u'.';
+    });
+}
+
+// The words of a usage: an optional part in brackets ("[--output IMAGE]"), and an option with its
+// value, stay one word.
+QStringList usageWordsOf(const QString& form)
+{
+    QStringList words;
+    int depth = 0;
+    for (const QString& word : wordsOf(form)) {
+        const bool optionBefore =
+            !words.isEmpty() && words.last().startsWith(QStringLiteral("--")) && !words.last().contains(u' ');
+        if (depth > 0 || (optionBefore && isValueName(word)))
+            words.last() += u' ' + word;
+        else
+            words.append(word);
+        depth += int(word.count(u'[')) - int(word.count(u']'));
+    }
+    return words;
+}
+
+// The words in lines of at most kHelpWidth columns, blank-separated: the first line starts with first,
+// the others with indent blanks; firstOffset columns of the first line are taken already by what comes
+// before it. A word longer than a line stands on a line of its own.
+QString wrapped(const QStringList& words, const QString& first, qsizetype indent, qsizetype firstOffset = 0)
+{
+    QString text = first;
+    qsizetype column = firstOffset + first.size();
+    qsizetype lineStart = column;
+    for (const QString& word : words) {
+        if (column > lineStart && column + 1 + word.size() > kHelpWidth) {
+            text += u'\n' + QString(indent, u' ');
+            column = lineStart = indent;
+        }
+        if (column > lineStart) {
+            text += u' ';
+            ++column;
+        }
+        // A no-break space keeps two words on one line.
+        text += QString(word).replace(kNoBreakSpace, u' ');
+        column += word.size();
+    }
+    return text + u'\n';
+}
+
+// "  --name VALUE         description", the names in a column of their own and the description wrapped
+// under itself; a name too long for its column has the description on the next line.
+QString optionLines(const OptionSpec& option, const QString& description)
+{
+    const QString names = QStringLiteral("  ") + option.synopsis();
+    if (names.size() >= kOptionColumn)
+        return names + u'\n' + wrapped(wordsOf(description), QString(kOptionColumn, u' '), kOptionColumn);
+    return wrapped(wordsOf(description), names.leftJustified(kOptionColumn), kOptionColumn);
+}
+
+// The usages of a command, each after lead (then "  or:  ") and the program's name, wrapped under the
+// first word after the command's name; the first line starts firstOffset columns in.
+QString usageLines(const CommandEntry& command, const QString& lead, qsizetype firstOffset = 0)
 {
     QString text;
-    for (const QString& line : lines.split(u'\n'))
-        text += indent + line + u'\n';
+    for (qsizetype i = 0; i < command.forms.size(); ++i) {
+        const QString first =
+            (i == 0 ? lead : QStringLiteral("  or:  ").leftJustified(lead.size())) + kProgramName + u' ';
+        const qsizetype offset = i == 0 ? firstOffset : 0;
+        text += wrapped(usageWordsOf(command.forms[i]), first, offset + first.size() + command.name.size() + 1, offset);
+    }
     return text;
 }
 
@@ -39,12 +112,15 @@ QString helpText()
                        "verifies a chip's dump bank by bank and prints checksums (CRC32 and SHA-1).\n"
                        "Output fields are separated by tabs.\n\n")
                    + QStringLiteral("Commands:\n");
-    for (const CommandEntry& command : commandTable())
-        text += QStringLiteral("  ") + kProgramName + u' ' + command.synopsis + u'\n'
-                + indented(command.description, QStringLiteral("      "));
+    const QString commandLead = QStringLiteral("  ") + kProgramName + u' ';
+    for (const CommandEntry& command : commandTable()) {
+        for (const QString& form : command.forms)
+            text += wrapped(usageWordsOf(form), commandLead, commandLead.size() + command.name.size() + 1);
+        text += wrapped(wordsOf(command.description), QString(6, u' '), 6);
+    }
     text += QStringLiteral("\nOptions:\n");
     for (const OptionSpec& option : optionSpecs())
-        text += optionLine(option);
+        text += optionLines(option, option.description());
     text += QStringLiteral(
         "\n--dat adds a field to every file, slot, bank and image line: \"matches game\n"
         "`NAME`, rom `NAME`\" (same size and CRC32, and SHA-1 where the DAT has one),\n"
@@ -53,7 +129,7 @@ QString helpText()
                 "\nA FILE of - is standard input (checksum, verify's DUMP); --output - writes the\n"
                 "image to standard output and the lines to standard error. Every error message\n"
                 "starts with '")
-            + kProgramName + QStringLiteral(": '. The help of one command: ") + kProgramName
+            + kProgramName + QStringLiteral(": '.\nThe help of one command: ") + kProgramName
             + QStringLiteral(" COMMAND --help.\n");
     text += QStringLiteral(
         "\nExamples:\n"
@@ -62,7 +138,8 @@ QString helpText()
         "  quorlix-cli compile --mode 2 a.bin b.bin c.bin d.bin --output rom.bin\n"
         "  quorlix-cli compile field.xml --pad 0xFF --output rom.bin\n"
         "  quorlix-cli compile field.xml --format srec --output rom.s28\n"
-        "  quorlix-cli compile field.xml --interleave 2x8 --output rom.bin   (rom-1.bin, rom-2.bin)\n"
+        "  quorlix-cli compile field.xml --interleave 2x8 --output rom.bin\n"
+        "      (writes rom-1.bin and rom-2.bin)\n"
         "  quorlix-cli verify rom-1.dump rom-2.dump field.xml --interleave 2x8\n"
         "  quorlix-cli checksum banks/*.bin --dat pacman.dat\n");
     text += QStringLiteral(
@@ -71,16 +148,27 @@ QString helpText()
     return text;
 }
 
-// The help of one command: its synopsis, what it does and the options it takes.
+// The help of one command: its usages, what it does and the options it takes, in its own words.
 QString commandHelpText(const CommandEntry& command)
 {
-    QString text = QStringLiteral("Usage: ") + kProgramName + u' ' + command.synopsis + QStringLiteral("\n\n")
-                   + command.description + QStringLiteral("\n\nOptions:\n");
+    QString text = usageLines(command, QStringLiteral("Usage: ")) + u'\n' + wrapped(wordsOf(command.description), {}, 0)
+                   + QStringLiteral("\nOptions:\n");
     for (const OptionSpec& option : optionSpecs()) {
         if (command.options.contains(option.name) || option.name == QLatin1String("help"))
-            text += optionLine(option);
+            text += optionLines(option, option.descriptionFor(command.name));
     }
     return text;
+}
+
+// The name and version, then the licence as GNU programs state it.
+QString versionText()
+{
+    return kProgramName + u' ' + QStringLiteral(QUORLIX_VERSION) + u'\n'
+           + QStringLiteral(
+               "Copyright (C) 2026 Quorlix developers\n"
+               "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 // Why the command line does not fit the command: an option it does not take, one it needs missing,
@@ -99,7 +187,8 @@ Result<void> checkCommandLine(const CommandEntry& command, const QCommandLinePar
     }
     if (arguments.size() < command.minArguments
         || (command.maxArguments >= 0 && arguments.size() > command.maxArguments))
-        return unexpected(usageText(command.synopsis));
+        // The usages as the help gives them, after "quorlix-cli: ".
+        return unexpected(usageLines(command, QStringLiteral("usage: "), kProgramName.size() + 2).chopped(1));
     return {};
 }
 
@@ -118,7 +207,7 @@ CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment
     for (const OptionSpec& option : optionSpecs()) {
         const QStringList names =
             option.shortName.isEmpty() ? QStringList{option.name} : QStringList{option.shortName, option.name};
-        parser.addOption(QCommandLineOption(names, option.description, option.valueName));
+        parser.addOption(QCommandLineOption(names, option.description(), option.valueName));
     }
     if (!parser.parse(arguments))
         return reportUsageError(environment, parser.errorText());
@@ -130,7 +219,7 @@ CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment
     if (parser.isSet(QStringLiteral("help")))
         return print(environment, command == all.end() ? helpText() : commandHelpText(*command));
     if (parser.isSet(QStringLiteral("version")))
-        return print(environment, kProgramName + u' ' + QStringLiteral(QUORLIX_VERSION) + u'\n');
+        return print(environment, versionText());
     if (positional.isEmpty())
         return reportUsageError(environment, QStringLiteral("no command given"));
     if (command == all.end())

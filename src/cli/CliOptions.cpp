@@ -46,68 +46,113 @@ QString OptionSpec::synopsis() const
     return valueName.isEmpty() ? names : names + u' ' + valueName;
 }
 
+namespace {
+
+QString sentence(const QString& text)
+{
+    return text.left(1).toUpper() + text.mid(1) + u'.';
+}
+
+}  // namespace
+
+QString OptionSpec::description() const
+{
+    // What every command does with it is a sentence; else each use follows the names of its commands,
+    // in lower case as they are typed ("split: ...; map: ...").
+    if (uses.size() == 1 && uses.first().commands.isEmpty())
+        return sentence(uses.first().text);
+    QStringList parts;
+    for (const OptionUse& use : uses)
+        parts.append(use.commands.join(QStringLiteral(", ")) + QStringLiteral(": ") + use.text);
+    return parts.join(QStringLiteral("; ")) + u'.';
+}
+
+QString OptionSpec::descriptionFor(const QString& command) const
+{
+    for (const OptionUse& use : uses) {
+        if (use.commands.isEmpty() || use.commands.contains(command))
+            return sentence(use.text);
+    }
+    return description();
+}
+
 const QList<OptionSpec>& optionSpecs()
 {
+    const QString compile = QStringLiteral("compile");
+    const QString split = QStringLiteral("split");
+    const QString verify = QStringLiteral("verify");
+    const QString checksum = QStringLiteral("checksum");
+    const QString map = QStringLiteral("map");
     static const QList<OptionSpec> all = {
         {QStringLiteral("settings"),
          {},
          QStringLiteral("FILE"),
-         QStringLiteral("Settings to read instead of searching for settings.xml.")},
+         {{{}, QStringLiteral("Settings to read instead of searching for settings.xml")}}},
         {QStringLiteral("output"),
          {},
          QStringLiteral("IMAGE"),
-         QStringLiteral("compile: the image to write, not the project's destination; - for standard output.")},
-        {QStringLiteral("create-folders"), {}, {}, QStringLiteral("compile: create a missing destination folder.")},
+         {{{compile}, QStringLiteral("the image to write, not the project's destination; - for standard output")}}},
+        {QStringLiteral("create-folders"),
+         {},
+         {},
+         {{{compile}, QStringLiteral("create a missing destination folder")}}},
         {QStringLiteral("mode"),
          {},
          QStringLiteral("ID"),
-         QStringLiteral("split: the image's EPROM mode; compile, verify: the mode of the FILEs given instead of a "
-                        "project; map: the mode to map.")},
+         {{{split}, QStringLiteral("the image's EPROM mode")},
+          {{compile, verify}, QStringLiteral("the mode of the FILEs given instead of a project")},
+          {{map}, QStringLiteral("the mode to map instead of a project")}}},
         {QStringLiteral("pad"),
          {},
          QStringLiteral("BYTE"),
-         QStringLiteral("compile: fill a file shorter than the slot size up with BYTE (0xFF, 255); verify: expect "
-                        "such a file followed by BYTE up to the bank's end.")},
+         {{{compile}, QStringLiteral("fill a file shorter than the slot size up with BYTE (0xFF, 255)")},
+          {{verify}, QStringLiteral("expect a file shorter than its bank followed by BYTE up to the bank's end")}}},
         {QStringLiteral("sum"),
          {},
          QStringLiteral("KIND"),
-         QStringLiteral("compile, split, checksum, verify: the byte sum to print: byte32 (default, SUM32: all "
-                        "bytes added), byte16 (its low 16 bits), word16le or word16be (16-bit words added in that "
-                        "byte order, an odd last byte followed by 0x00).")},
+         {{{compile, split, checksum, verify},
+           QStringLiteral("the byte sum to print: byte32 (default, SUM32: all bytes added), byte16 (its low 16 "
+                          "bits), word16le or word16be (16-bit words added in that byte order, an odd last byte "
+                          "followed by 0x00)")}}},
         {QStringLiteral("format"),
          {},
          QStringLiteral("FORMAT"),
-         QStringLiteral("compile: write, split and verify: read the image as binary (default), ihex or srec.")},
+         {{{compile}, QStringLiteral("write the image as binary (default), ihex or srec")},
+          {{split, verify}, QStringLiteral("read the image as binary (default), ihex or srec")}}},
         {QStringLiteral("dat"),
          {},
          QStringLiteral("FILE"),
-         QStringLiteral("checksum, compile, split, verify: name files and banks from a Logiqx XML DAT.")},
+         {{{compile, split, verify}, QStringLiteral("name files and banks from a Logiqx XML DAT")},
+          {{checksum}, QStringLiteral("name the files from a Logiqx XML DAT rather than the settings' datFile")}}},
         {QStringLiteral("output-dir"),
          {},
          QStringLiteral("DIR"),
-         QStringLiteral("split: the folder of the bank files (created if missing).")},
-        {QStringLiteral("force"), {}, {}, QStringLiteral("split: replace bank files that exist already.")},
+         {{{split}, QStringLiteral("the folder of the bank files (created if missing)")}}},
+        {QStringLiteral("force"), {}, {}, {{{split}, QStringLiteral("replace bank files that exist already")}}},
         {QStringLiteral("blank"),
          {},
          {},
-         QStringLiteral("verify: check that the dump of --mode is blank (every byte 0xFF), bank by bank.")},
+         {{{verify}, QStringLiteral("check that the dump of --mode is blank (every byte 0xFF), bank by bank")}}},
         {QStringLiteral("byte-swap"),
          {},
          {},
-         QStringLiteral("compile, split, verify: swap the two bytes of every 16-bit word (as the mode's "
-                        "byteSwap does).")},
+         {{{compile, split, verify},
+           QStringLiteral("swap the two bytes of every 16-bit word (as the mode's byteSwap does)")}}},
         {QStringLiteral("interleave"),
          {},
          QStringLiteral("LAYOUT"),
-         QStringLiteral("compile: one image per chip, IMAGE-1 the lowest lane; split, verify: the chips' "
-                        "images, in lane order; 2x8, 2x16 or 4x8.")},
-        {QStringLiteral("json"), {}, {}, QStringLiteral("Print the result as one JSON object.")},
+         {{{compile}, QStringLiteral("write one image per chip (2x8, 2x16 or 4x8), IMAGE-1 the lowest lane")},
+          {{split, verify}, QStringLiteral("join the chips' images (2x8, 2x16 or 4x8), given in lane order")}}},
+        {QStringLiteral("json"), {}, {}, {{{}, QStringLiteral("Print the result as one JSON object")}}},
         {QStringLiteral("quiet"),
          {},
          {},
-         QStringLiteral("Print nothing on success: the exit status tells; errors still go to standard error.")},
-        {QStringLiteral("help"), QStringLiteral("h"), {}, QStringLiteral("Show this help (of COMMAND) and exit.")},
-        {QStringLiteral("version"), QStringLiteral("v"), {}, QStringLiteral("Show the version and exit.")},
+         {{{}, QStringLiteral("Print nothing on success: the exit status tells; errors still go to standard error")}}},
+        {QStringLiteral("help"),
+         QStringLiteral("h"),
+         {},
+         {{{}, QStringLiteral("Show this help (of COMMAND) and exit")}}},
+        {QStringLiteral("version"), QStringLiteral("v"), {}, {{{}, QStringLiteral("Show the version and exit")}}},
     };
     return all;
 }

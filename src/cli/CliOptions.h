@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -19,15 +20,25 @@ class QCommandLineParser;
 
 namespace quorlix {
 
+// What an option does for some commands, in words that follow "COMMAND: " (no final period).
+struct OptionUse {
+    QStringList commands;  // empty: what it does for every command, a sentence of its own
+    QString text;
+};
+
 // One option of quorlix-cli as its help lists it.
 struct OptionSpec {
     QString name;       // the long name, without "--"
     QString shortName;  // a one-letter name, "" for none
     QString valueName;  // "" for a switch
-    QString description;
+    QList<OptionUse> uses;
 
     // "--name VALUE", or "-s, --name" for an option with a one-letter name.
     QString synopsis() const;
+    // What it does for every command that takes it: "compile: ...; split, verify: ...".
+    QString description() const;
+    // What it does for one command, as a sentence.
+    QString descriptionFor(const QString& command) const;
 };
 
 // Every option, in the order the help lists them.

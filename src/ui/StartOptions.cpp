@@ -39,7 +39,14 @@ StartRequest parseStartArguments(const QStringList& arguments)
     }
     if (parser.isSet(version)) {
         request.action = StartRequest::Action::ShowVersion;
-        request.text = QStringLiteral("quorlix " QUORLIX_VERSION "\n");
+        // The name and version, then the licence as GNU programs state it.
+        request.text =
+            QStringLiteral("quorlix " QUORLIX_VERSION
+                           "\n"
+                           "Copyright (C) 2026 Quorlix developers\n"
+                           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
         return request;
     }
     if (!parsed) {

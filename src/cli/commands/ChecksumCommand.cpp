@@ -12,10 +12,47 @@
 
 namespace quorlix {
 
+namespace {
+
+// The hash list that names the files: --dat's; else the one the settings name in datFile, as the
+// window's File Details uses it. Settings named by --settings must be read, as for every command.
+// Settings that the search finds only lend their names: a checksum does not need them, so without
+// them it goes on unnamed, with a word on why where they or their list could not be read.
+Result<void> loadNames(CommandContext& context)
+{
+    const CliOptions& options = context.options();
+    const bool named = !options.settingsFile.isEmpty();
+    if (options.datFile && !named)
+        return context.loadDat();
+    const Result<Settings> settings = context.loadSettings();
+    if (named && !settings)
+        return unexpected(settings.error());
+    if (options.datFile)
+        return context.loadDat();
+    if (!settings || settings->datFile.isEmpty()) {
+        if (!settings && context.settingsFound() && !options.quiet)
+            context.environment().err << errorText(QStringLiteral("warning: ") + settings.error()
+                                                   + QStringLiteral("\nThe files are not named from its datFile."))
+                                      << Qt::endl;
+        return {};
+    }
+    const Result<void> dat = context.loadDat(settings->datFile);
+    if (!dat && !named) {
+        if (!options.quiet)
+            context.environment().err << errorText(QStringLiteral("warning: ") + dat.error()
+                                                   + QStringLiteral("\nThe files are not named from it."))
+                                      << Qt::endl;
+        return {};
+    }
+    return dat;
+}
+
+}  // namespace
+
 CliStatus runChecksum(CommandContext& context)
 {
     // Every file is tried; one that cannot be read is reported and makes the status a failure.
-    const Result<void> dat = context.loadDat();
+    const Result<void> dat = loadNames(context);
     if (!dat)
         return context.failed(dat.error());
     CliStatus status = CliStatus::Done;

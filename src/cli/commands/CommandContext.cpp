@@ -79,6 +79,7 @@ Result<Settings> CommandContext::loadSettings()
     const SettingsLocation location =
         locateSettings(SettingsSearch::fromEnvironment(m_environment.programFolder, m_options.settingsFile));
     m_settingsFile = settingsFileOf(location, m_environment.programFolder);
+    m_settingsFound = !location.file.isEmpty();
     Settings settings = readSettings(m_settingsFile, m_environment.programFolder);
     switch (settings.outcome) {
     case Settings::Outcome::FileNotLoaded:
@@ -106,7 +107,12 @@ Result<void> CommandContext::loadDat()
 {
     if (!m_options.datFile)
         return {};
-    Result<DatFile> dat = DatFile::load(*m_options.datFile);
+    return loadDat(*m_options.datFile);
+}
+
+Result<void> CommandContext::loadDat(const QString& file)
+{
+    Result<DatFile> dat = DatFile::load(file);
     if (!dat)
         return unexpected(dat.error());
     m_dat = std::move(*dat);

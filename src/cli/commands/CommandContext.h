@@ -58,10 +58,14 @@ public:
     // --settings. Settings that stop at a bad value are refused: a script must not build from half a
     // mode table.
     Result<Settings> loadSettings();
+    // Whether loadSettings found a file to read (named by --settings, or found by the search).
+    bool settingsFound() const { return m_settingsFound; }
     // What a compile takes from the settings that loadSettings read.
     CompileSettings compileSettings(const Settings& settings) const;
     // Reads the hash list --dat names, before any work; dat() gives it from then on.
     Result<void> loadDat();
+    // Reads the hash list of that file instead (the settings' datFile).
+    Result<void> loadDat(const QString& file);
     // The hash list; nullptr without --dat.
     const DatFile* dat() const { return m_dat ? &*m_dat : nullptr; }
 
@@ -70,6 +74,7 @@ private:
     const CliOptions& m_options;
     const QStringList m_arguments;
     QString m_settingsFile;  // the file loadSettings read
+    bool m_settingsFound = false;
     std::optional<DatFile> m_dat;
     QString m_discarded;
     QTextStream m_nowhere{&m_discarded};

@@ -9,31 +9,30 @@ const QList<CommandEntry>& commandTable()
 {
     static const QList<CommandEntry> all = {
         {QStringLiteral("modes"),
-         QStringLiteral("modes [--settings FILE] [--json] [--quiet]"),
-         QStringLiteral("List the EPROM modes: id, description, slot count, slot size, switch\n"
-                        "labels, byte swap (swap or -) and interleave (2x8, 2x16, 4x8 or -)."),
+         {QStringLiteral("modes [--settings FILE] [--json] [--quiet]")},
+         QStringLiteral("List the EPROM modes: id, description, slot count, slot size, switch labels, byte swap "
+                        "(swap or -) and interleave (2x8, 2x16, 4x8 or -)."),
          {QStringLiteral("settings"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
          0,
          0,
          runModes},
         {QStringLiteral("compile"),
-         QStringLiteral("compile PROJECT [--output IMAGE] [--create-folders] [--pad BYTE] [--format FORMAT]\n"
-                        "          [--sum KIND] [--byte-swap] [--interleave LAYOUT] [--dat FILE]\n"
-                        "          [--settings FILE] [--json] [--quiet]\n"
-                        "  quorlix-cli compile --mode ID FILE... --output IMAGE [same options]"),
-         QStringLiteral("Check the project's BIN files (or the FILEs, in slot order) and write the\n"
-                        "image; print label, file, size, CRC32, SHA-1 and SUM32 (the 32-bit byte\n"
-                        "sum; --sum chooses another) of every slot, then path, size, CRC32, SHA-1\n"
-                        "and SUM32 of the image. --pad adds \"padded N bytes, bank CRC32 X\" to\n"
-                        "every slot line, whose sums stay those of the file; --format ihex or srec\n"
-                        "writes a load file, the checksums stay those of the plain image. --output -\n"
-                        "writes the image to standard output and the lines to standard error.\n"
-                        "--byte-swap (or the mode's byteSwap) swaps the two bytes of every 16-bit\n"
-                        "word as the image is written; --interleave (or the mode's interleave)\n"
-                        "writes one image per chip, IMAGE-1.bin the lowest lane, with one image\n"
-                        "line each, all or none. The slot lines give the files' checksums, the\n"
-                        "image lines those written."),
+         {QStringLiteral("compile PROJECT [--output IMAGE] [--create-folders] [--pad BYTE] [--format FORMAT] "
+                         "[--sum KIND] [--byte-swap] [--interleave LAYOUT] [--dat FILE] [--settings FILE] [--json] "
+                         "[--quiet]"),
+          QStringLiteral("compile --mode ID FILE... --output IMAGE [same options]")},
+         QStringLiteral(
+             "Check the project's BIN files (or the FILEs, in slot order) and write the image; print "
+             "label, file, size, CRC32, SHA-1 and SUM32 (the 32-bit byte sum; --sum chooses another) of "
+             "every slot, then path, size, CRC32, SHA-1 and SUM32 of the image. --pad adds \"padded N "
+             "bytes, bank CRC32 X\" to every slot line, whose sums stay those of the file; --format ihex "
+             "or srec writes a load file, the checksums stay those of the plain image. --output\u00a0- "
+             "writes the image to standard output and the lines to standard error. --byte-swap (or the mode's "
+             "byteSwap) swaps the two bytes of every 16-bit word as the image is written; --interleave "
+             "(or the mode's interleave) writes one image per chip, IMAGE-1.bin the lowest lane, with one "
+             "image line each, all or none. The slot lines give the files' checksums, the image lines "
+             "those written."),
          {QStringLiteral("settings"), QStringLiteral("output"), QStringLiteral("create-folders"),
           QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"), QStringLiteral("sum"),
           QStringLiteral("byte-swap"), QStringLiteral("interleave"), QStringLiteral("dat"), QStringLiteral("json"),
@@ -43,15 +42,13 @@ const QList<CommandEntry>& commandTable()
          -1,
          runCompile},
         {QStringLiteral("split"),
-         QStringLiteral("split IMAGE --mode ID --output-dir DIR [--force] [--format FORMAT] [--sum KIND]\n"
-                        "          [--byte-swap] [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
-                        "  quorlix-cli split CHIP-1 CHIP-2... --interleave LAYOUT --mode ID --output-dir DIR\n"
-                        "          [same options]"),
-         QStringLiteral("Write every bank of an image to a file of its own, NN-LABEL.bin, and\n"
-                        "print the same lines as compile (label, file, size, CRC32, SHA-1, SUM32).\n"
-                        "--interleave joins the chips' images (lowest lane first) before;\n"
-                        "--byte-swap swaps the two bytes of every 16-bit word of each bank as it\n"
-                        "is written."),
+         {QStringLiteral("split IMAGE --mode ID --output-dir DIR [--force] [--format FORMAT] [--sum KIND] "
+                         "[--byte-swap] [--dat FILE] [--settings FILE] [--json] [--quiet]"),
+          QStringLiteral("split CHIP-1 CHIP-2... --interleave LAYOUT --mode ID --output-dir DIR [same options]")},
+         QStringLiteral("Write every bank of an image to a file of its own, NN-LABEL.bin, and print the same lines "
+                        "as compile (label, file, size, CRC32, SHA-1, SUM32). --interleave joins the chips' images "
+                        "(lowest lane first) before; --byte-swap swaps the two bytes of every 16-bit word of each "
+                        "bank as it is written."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("output-dir"), QStringLiteral("force"),
           QStringLiteral("format"), QStringLiteral("sum"), QStringLiteral("byte-swap"), QStringLiteral("interleave"),
           QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
@@ -60,31 +57,26 @@ const QList<CommandEntry>& commandTable()
          -1,
          runSplit},
         {QStringLiteral("verify"),
-         QStringLiteral("verify DUMP PROJECT [--pad BYTE] [--format FORMAT] [--sum KIND] [--byte-swap]\n"
-                        "          [--dat FILE] [--settings FILE] [--json] [--quiet]\n"
-                        "  quorlix-cli verify DUMP --mode ID FILE... [same options]\n"
-                        "  quorlix-cli verify CHIP-1 CHIP-2... PROJECT --interleave LAYOUT [same options]\n"
-                        "  quorlix-cli verify --blank DUMP --mode ID [--format FORMAT] [--settings FILE] [--json]\n"
-                        "          [--quiet]"),
-         QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print\n"
-                        "label, file, match or differs, first differing offset in the bank and in\n"
-                        "the dump, differing bytes, CRC32 of the bank and of the file, SUM32 of the\n"
-                        "bank and of the file (--sum chooses another byte sum), and a note\n"
-                        "that says why a bank differs where its bytes show it (\"holds FILE\",\n"
-                        "\"empty: not programmed\", \"byte-swapped\", a data or address line\n"
-                        "stuck, a burn stopped part-way, not erased, weak programming, shifted),\n"
-                        "else the differing ranges; then path, size, SUM32 and \"N of M banks\n"
-                        "match\". With --pad BYTE a file shorter than its bank is expected followed\n"
-                        "by BYTE up to the bank's end (as compile --pad builds it); a bank whose\n"
-                        "padding differs says \"padding differs from 0x...\".\n"
-                        "Exit status 1 when a bank differs. A DUMP of - is read from standard\n"
-                        "input. With --blank, check instead that every bank of the dump is blank\n"
-                        "(0xFF): label, blank or not blank, the first other byte in the bank and in\n"
-                        "the dump, how many bytes are not 0xFF; exit status 1 when one is not.\n"
-                        "--byte-swap (or the mode's byteSwap) expects the files byte-swapped;\n"
-                        "--interleave (or the mode's) takes one dump per chip, lowest lane first,\n"
-                        "and a bank spans all chips; dumps given in the wrong order show as\n"
-                        "\"lanes swapped\"."),
+         {QStringLiteral("verify DUMP PROJECT [--pad BYTE] [--format FORMAT] [--sum KIND] [--byte-swap] "
+                         "[--dat FILE] [--settings FILE] [--json] [--quiet]"),
+          QStringLiteral("verify DUMP --mode ID FILE... [same options]"),
+          QStringLiteral("verify CHIP-1 CHIP-2... PROJECT --interleave LAYOUT [same options]"),
+          QStringLiteral("verify --blank DUMP --mode ID [--format FORMAT] [--settings FILE] [--json] [--quiet]")},
+         QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print label, file, match "
+                        "or differs, first differing offset in the bank and in the dump, differing bytes, CRC32 of "
+                        "the bank and of the file, SUM32 of the bank and of the file (--sum chooses another byte "
+                        "sum), and a note that says why a bank differs where its bytes show it (\"holds FILE\", "
+                        "\"empty: not programmed\", \"byte-swapped\", a data or address line stuck, a burn stopped "
+                        "part-way, not erased, weak programming, shifted), else the differing ranges; then path, "
+                        "size, SUM32 and \"N of M banks match\". With --pad BYTE a file shorter than its bank is "
+                        "expected followed by BYTE up to the bank's end (as compile --pad builds it); a bank whose "
+                        "padding differs says \"padding differs from 0x...\". Exit status 1 when a bank differs. A "
+                        "DUMP of - is read from standard input. With --blank, check instead that every bank of the "
+                        "dump is blank (0xFF): label, blank or not blank, the first other byte in the bank and in "
+                        "the dump, how many bytes are not 0xFF; exit status 1 when one is not. --byte-swap (or the "
+                        "mode's byteSwap) expects the files byte-swapped; --interleave (or the mode's) takes one "
+                        "dump per chip, lowest lane first, and a bank spans all chips; dumps given in the wrong "
+                        "order show as \"lanes swapped\"."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"),
           QStringLiteral("sum"), QStringLiteral("byte-swap"), QStringLiteral("interleave"), QStringLiteral("dat"),
           QStringLiteral("blank"), QStringLiteral("json"), QStringLiteral("quiet")},
@@ -93,20 +85,21 @@ const QList<CommandEntry>& commandTable()
          -1,
          runVerify},
         {QStringLiteral("checksum"),
-         QStringLiteral("checksum FILE... [--sum KIND] [--dat FILE] [--json] [--quiet]"),
-         QStringLiteral("Print path, size, CRC32, SHA-1 and SUM32 (the 32-bit byte sum; --sum\n"
-                        "chooses another) of every file; a FILE of - is standard input."),
-         {QStringLiteral("sum"), QStringLiteral("dat"), QStringLiteral("json"), QStringLiteral("quiet")},
+         {QStringLiteral("checksum FILE... [--sum KIND] [--dat FILE] [--settings FILE] [--json] [--quiet]")},
+         QStringLiteral("Print path, size, CRC32, SHA-1 and SUM32 (the 32-bit byte sum; --sum chooses another) of "
+                        "every file; a FILE of - is standard input. Without --dat, the hash list the settings name "
+                        "in datFile (as File Details of the window uses it) names the files."),
+         {QStringLiteral("settings"), QStringLiteral("sum"), QStringLiteral("dat"), QStringLiteral("json"),
+          QStringLiteral("quiet")},
          {},
          1,
          -1,
          runChecksum},
         {QStringLiteral("map"),
-         QStringLiteral("map PROJECT [--settings FILE] [--json] [--quiet]\n"
-                        "  quorlix-cli map --mode ID [same options]"),
-         QStringLiteral("Print where each switch position's bank stands in the chip: label, first\n"
-                        "and last address (hex, as wide as the image needs), size, and with a\n"
-                        "project the slot's file."),
+         {QStringLiteral("map PROJECT [--settings FILE] [--json] [--quiet]"),
+          QStringLiteral("map --mode ID [same options]")},
+         QStringLiteral("Print where each switch position's bank stands in the chip: label, first and last address "
+                        "(hex, as wide as the image needs), size, and with a project the slot's file."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
          0,

@@ -18,8 +18,8 @@ class CommandContext;
 // One command of quorlix-cli: how its help shows it, what its command line must hold, what it runs.
 struct CommandEntry {
     QString name;
-    QString synopsis;
-    QString description;
+    QStringList forms;            // its usages, each after "quorlix-cli ", on one line (the help wraps them)
+    QString description;          // on one line (the help wraps it)
     QStringList options;          // the options it takes besides help and version
     QStringList requiredOptions;  // of those, the ones it cannot do without
     qsizetype minArguments = 0;

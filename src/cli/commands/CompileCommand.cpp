@@ -86,11 +86,13 @@ CliStatus runCompile(CommandContext& context)
     if (!compiled)
         return context.failed(compileFailureText(compiled.error(), streamed));
 
+    // Every line names its file by the absolute path of what was read or written, as split does; an
+    // image on standard output stays "-".
     QList<ChecksumRecord> slotRecords;
     QList<ExtraFields> slotExtras;
     for (qsizetype i = 0; i < request.binCount; ++i) {
         const CompileSlot& slot = request.slotFiles[i];
-        slotRecords.append({i, slot.switchPosition, slot.binFile, sums.slotSums.value(i)});
+        slotRecords.append({i, slot.switchPosition, commandLinePath(slot.binFile), sums.slotSums.value(i)});
         ExtraFields extras;
         if (options.padByte) {
             // The line gives the file as it is; the bank it filled up is told by its CRC32.
@@ -107,7 +109,7 @@ CliStatus runCompile(CommandContext& context)
     QList<ChecksumRecord> imageRecords;
     QList<ExtraFields> imageExtras;
     for (const ImageChecksums& image : request.layout.isPlain() ? QList<ImageChecksums>{sums} : chipSums) {
-        imageRecords.append({-1, {}, image.path, image.image});
+        imageRecords.append({-1, {}, streamed ? image.path : commandLinePath(image.path), image.image});
         ExtraFields extras;
         extras.addDatMatch(context.dat(), image.image);
         imageExtras.append(extras);

@@ -11,7 +11,6 @@
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
 #include "core/FileSystem.h"
-#include "core/FileSystemService.h"
 
 namespace quorlix {
 
@@ -74,18 +73,20 @@ CliStatus runSplit(CommandContext& context)
     QList<ExtraFields> bankExtras;
     for (qsizetype i = 0; i < outcome->banks.size(); ++i) {
         const SplitBank& bank = outcome->banks[i];
-        bankRecords.append({i, bank.label, bank.path, bank.sum});
+        bankRecords.append({i, bank.label, commandLinePath(bank.path), bank.sum});
         ExtraFields extras;
         extras.addDatMatch(context.dat(), bank.sum);
         bankExtras.append(extras);
     }
     ExtraFields imageExtras;
     imageExtras.addDatMatch(context.dat(), outcome->image);
-    // The image line: the image split, or the chips' images joined into it.
-    const QString imageName = layout.chips() > 1 ? arguments.join(u'+') : imagePath;
-    context.printChecksums(QStringLiteral("banks"), bankRecords,
-                           {{-1, {}, FileSystemService::platformPath(imageName), outcome->image}}, bankExtras,
-                           {imageExtras});
+    // The image line: the image split, or the chips' images joined into it. Every line names its file
+    // by its absolute path, as compile does.
+    QStringList imageNames;
+    for (const QString& name : layout.chips() > 1 ? arguments : QStringList{imagePath})
+        imageNames.append(commandLinePath(name));
+    context.printChecksums(QStringLiteral("banks"), bankRecords, {{-1, {}, imageNames.join(u'+'), outcome->image}},
+                           bankExtras, {imageExtras});
     return CliStatus::Done;
 }
 
