@@ -101,7 +101,7 @@ private:
     void answerByTyping(const QString& name);
     QFileDialog& showInFolder(QDialog& dialog);
 
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<CommonDialog::ScopedAnswerer> m_fileAnswer;
@@ -113,7 +113,7 @@ private:
 
 void tst_ProjectCommands::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<TemporaryFolder>();
     m_messages = std::make_unique<MessageRecorder>();
     m_fileDialogs.clear();
 }

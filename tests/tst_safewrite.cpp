@@ -99,12 +99,12 @@ private:
     }
     Outcome run(const QString& tool, const QString& target, const QProcessEnvironment& faults);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
 };
 
 void tst_SafeWrite::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TemporaryFolder>();
     QVERIFY(m_dir->isValid());
 }
 
