@@ -434,7 +434,7 @@ void tst_Keyboard::nextPick_movesTheMark()
     QVERIFY(pickedForAssistiveTools(slotAt(2)));
     shiftTabToTheList();
     QTRY_VERIFY(pickMarkShownOnScreen(slotAt(2)));
-    QVERIFY(!pickMarkShownOnScreen(slotAt(0)));
+    QTRY_VERIFY(!pickMarkShownOnScreen(slotAt(0)));  // its repaint reaches the X server in its time too
     press(Qt::Key_Return);
     QCOMPARE(slotFiles(),
              (QStringList{"", "", m_window->explorer().fileList()->files()->text(0, FileListModel::Path), ""}));
