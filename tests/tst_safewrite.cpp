@@ -895,7 +895,7 @@ void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced()
         QVERIFY2(readAll(inputPath) == before, qPrintable(at));
         QVERIFY2(QFileInfo(inputPath).isFile() && !QFileInfo(inputPath).isSymLink(), qPrintable(at));
         if (!outcome.injected) {
-            QCOMPARE(outcome.exitCode, 0);
+            QVERIFY2(outcome.exitCode == 0, qPrintable(at));
             break;
         }
         ++points;
