@@ -98,12 +98,12 @@ private:
         return files;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<TemporaryFolder>();
         QVERIFY(m_dir->isValid());
     }
 

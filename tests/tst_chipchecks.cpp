@@ -175,7 +175,7 @@ private:
     QPushButton* compileButton() const { return m_window->findChild<QPushButton*>(QStringLiteral("cmdCompileBIN")); }
     QString path(const QString& name) const { return m_folder->filePath(name); }
 
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<CommonDialog::ScopedAnswerer> m_fileAnswer;
     QStringList m_fileDialogs;
@@ -183,7 +183,7 @@ private:
 
 void tst_ChipChecks::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<TemporaryFolder>();
     QVERIFY(m_folder->isValid());
     m_fileDialogs.clear();
 }

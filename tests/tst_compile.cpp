@@ -180,13 +180,13 @@ private:
     QString expand(QString text) const { return text.replace(QStringLiteral("{dir}"), m_dir->path()); }
     CompileRequest request(const QStringList& slotFiles, qint16 binCount, const QString& destination) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
     QString m_previousCurrent;
 };
 
 void tst_Compile::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TemporaryFolder>();
     QVERIFY(m_dir->isValid());
     writeFile(m_dir->path(), QStringLiteral("a.bin"), QByteArray::fromHex("00010203"));
     writeFile(m_dir->path(), QStringLiteral("b.bin"), QByteArray::fromHex("10111213"));

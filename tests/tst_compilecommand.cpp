@@ -63,13 +63,13 @@ private:
     void waitUntilStripHidden();
     QPushButton* compileButton() const { return m_window->findChild<QPushButton*>(QStringLiteral("cmdCompileBIN")); }
 
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void tst_CompileCommand::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<TemporaryFolder>();
     writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings());
     m_window = std::make_unique<MainWindow>(m_folder->path());
     QVERIFY(m_window->start());

@@ -102,7 +102,7 @@ void tst_DatFile::match_findsTheListedRom()
     QFETCH(QByteArray, games);
     QFETCH(ChecksumResult, sum);
     QFETCH(QString, expected);
-    QTemporaryDir dir;
+    TemporaryFolder dir;
     const Result<DatFile> dat =
         DatFile::load(writeFile(dir.path(), QStringLiteral("list.dat"), "<datafile>" + games + "</datafile>"));
     QVERIFY2(dat, qPrintable(dat.error_or(QString())));
@@ -121,7 +121,7 @@ void tst_DatFile::match_manyRoms_findsEach()
         }
         games += "</game>";
     }
-    QTemporaryDir dir;
+    TemporaryFolder dir;
     const Result<DatFile> dat =
         DatFile::load(writeFile(dir.path(), QStringLiteral("list.dat"), "<datafile>" + games + "</datafile>"));
     QVERIFY(dat);
@@ -196,7 +196,7 @@ void tst_DatFile::load_largeList_readsAsOneDocument()
     }
     const qsizetype lateAt = text.size();
     text += late + "</datafile>" + epilogue;
-    QTemporaryDir dir;
+    TemporaryFolder dir;
     const QString path = writeFile(dir.path(), QStringLiteral("list.dat"), text);
     const Result<DatFile> dat = DatFile::load(path);
     expected.replace(QStringLiteral("{dat}"), path);

@@ -132,7 +132,7 @@ private slots:
     void escapedName_typed_keepsAFileOfThatVeryName();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
     // Any dialog that a test does not answer itself fails the test instead of waiting for a user.
     CommonDialog::ScopedAnswerer m_unanswered{[](QDialog& dialog) {
         QTest::qFail(qPrintable(QStringLiteral("unanswered dialog: ") + dialog.windowTitle()), __FILE__, __LINE__);
@@ -141,7 +141,7 @@ private:
 
 void tst_Dialog::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TemporaryFolder>();
     QVERIFY(m_dir->isValid());
 }
 

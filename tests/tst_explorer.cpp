@@ -134,7 +134,7 @@ private:
     void listFolder(const QString& folder);
     void clickSearchWhenRowAppears(const QString& name, std::function<void()> action);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
     std::unique_ptr<QWidget> m_window;
     QGroupBox* m_frame = nullptr;
     ExplorerPanel* m_panel = nullptr;
@@ -144,7 +144,7 @@ private:
 
 void tst_Explorer::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TemporaryFolder>();
     QVERIFY(m_dir->isValid());
     m_window = std::make_unique<QWidget>();
     m_window->resize(500, 400);

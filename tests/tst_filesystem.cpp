@@ -45,12 +45,12 @@ private slots:
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
 };
 
 void tst_FileSystem::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TemporaryFolder>();
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("sub/deeper")));
     writeFile(m_dir->path(), QStringLiteral("a.bin"), QByteArray(128, 'a'));
@@ -323,7 +323,7 @@ void tst_FileSystem::naturalOrder()
 
 void tst_FileSystem::filesAndFolders_comeInNaturalOrder()
 {
-    QTemporaryDir dir;
+    TemporaryFolder dir;
     const QStringList names{"b3.bin", "B10.bin", "b0.bin", "b2.bin", "a.bin", "b1.bin", "c.bin"};
     for (const QString& name : names)
         writeFile(dir.path(), name, "x");

@@ -44,8 +44,8 @@ private:
     Run run(const QString& program, const QStringList& arguments, const QString& folder = QString()) const;
     QString installed(const QString& relative) const { return m_prefix.filePath(relative); }
 
-    QTemporaryDir m_prefix;
-    QTemporaryDir m_elsewhere;  // an empty folder: no settings beside, no configuration
+    TemporaryFolder m_prefix;
+    TemporaryFolder m_elsewhere;  // an empty folder: no settings beside, no configuration
 };
 
 tst_Install::Run tst_Install::run(const QString& program, const QStringList& arguments, const QString& folder) const
@@ -310,7 +310,7 @@ void tst_Install::bashCompletion_completesTheCommandLine()
     QFETCH(QStringList, words);
     QFETCH(QStringList, expected);
     // A folder with one file and one folder, for the rows that complete names.
-    const QTemporaryDir folder;
+    const TemporaryFolder folder;
     QVERIFY(folder.isValid() && QDir(folder.path()).mkdir(QStringLiteral("banks")));
     QFile file(folder.filePath(QStringLiteral("bank0.bin")));
     QVERIFY(file.open(QIODevice::WriteOnly));

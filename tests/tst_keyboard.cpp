@@ -64,7 +64,7 @@ private:
     void shiftTabToTheList();
     QStringList slotFiles() const;
 
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<MainWindow> m_window;
     QString m_previousFolder;
@@ -72,7 +72,7 @@ private:
 
 void tst_Keyboard::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<TemporaryFolder>();
     QVERIFY(m_folder->isValid());
     m_messages = std::make_unique<MessageRecorder>();
     // The explorer lists the working folder at start: two BIN files there.
@@ -434,7 +434,7 @@ void tst_Keyboard::nextPick_movesTheMark()
     QVERIFY(pickedForAssistiveTools(slotAt(2)));
     shiftTabToTheList();
     QTRY_VERIFY(pickMarkShownOnScreen(slotAt(2)));
-    QVERIFY(!pickMarkShownOnScreen(slotAt(0)));
+    QTRY_VERIFY(!pickMarkShownOnScreen(slotAt(0)));  // its repaint reaches the X server in its time too
     press(Qt::Key_Return);
     QCOMPARE(slotFiles(),
              (QStringList{"", "", m_window->explorer().fileList()->files()->text(0, FileListModel::Path), ""}));

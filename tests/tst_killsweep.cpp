@@ -48,7 +48,7 @@ private:
     void writeInputs();
 
     QString m_strace;
-    QTemporaryDir m_dir;
+    TemporaryFolder m_dir;
     QByteArray m_image;
 };
 

@@ -89,13 +89,13 @@ private:
     // A window started on a program folder whose settings.xml holds the given bytes.
     std::unique_ptr<MainWindow> startWindow(const QByteArray& settings);
 
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
 };
 
 void tst_MainWindow::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<TemporaryFolder>();
     QVERIFY(m_folder->isValid());
     m_messages = std::make_unique<MessageRecorder>();
 }
@@ -367,7 +367,7 @@ void tst_MainWindow::hiddenStatusStrip_leavesTheBottomEdgeToTheWindow()
 
 void tst_MainWindow::start_listsWorkingFolderInBrowseMode()
 {
-    QTemporaryDir working;
+    TemporaryFolder working;
     writeFile(working.path(), QStringLiteral("a.bin"), QByteArray(128, 'a'));
     writeFile(working.path(), QStringLiteral("B.BIN"), QByteArray(16, 'b'));
     writeFile(working.path(), QStringLiteral("notes.txt"), QByteArray("x"));

@@ -56,6 +56,17 @@ QAbstractItemView* fileView(QFileDialog& dialog)
     return dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
 }
 
+// The names the view lists, sorted.
+QStringList namesListed(const QAbstractItemView& view)
+{
+    QStringList names;
+    const QAbstractItemModel* model = view.model();
+    for (int row = 0; row < model->rowCount(view.rootIndex()); ++row)
+        names.append(model->index(row, 0, view.rootIndex()).data().toString());
+    names.sort();
+    return names;
+}
+
 QModelIndex rowShowing(const QAbstractItemView& view, const QString& name)
 {
     const QAbstractItemModel* model = view.model();
@@ -95,13 +106,14 @@ private:
     MainWindow& startWindow(const QString& startupMode);
     QStringList slotFiles(int count) const;
     void answerFileDialog(const QString& path);
-    // Shows the file dialog in m_folder and double-clicks the row that shows shownName.
-    void answerByDoubleClicking(const QString& shownName);
+    // Shows the file dialog in m_folder and, once it lists the names listed (in any order), double-
+    // clicks the row that shows shownName.
+    void answerByDoubleClicking(const QString& shownName, const QStringList& listed);
     // Shows the file dialog in m_folder, types the name into its name box and presses Enter.
     void answerByTyping(const QString& name);
     QFileDialog& showInFolder(QDialog& dialog);
 
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<CommonDialog::ScopedAnswerer> m_fileAnswer;
@@ -113,7 +125,7 @@ private:
 
 void tst_ProjectCommands::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<TemporaryFolder>();
     m_messages = std::make_unique<MessageRecorder>();
     m_fileDialogs.clear();
 }
@@ -165,13 +177,18 @@ QFileDialog& tst_ProjectCommands::showInFolder(QDialog& dialog)
     return files;
 }
 
-void tst_ProjectCommands::answerByDoubleClicking(const QString& shownName)
+void tst_ProjectCommands::answerByDoubleClicking(const QString& shownName, const QStringList& listed)
 {
-    m_fileAnswer = std::make_unique<CommonDialog::ScopedAnswerer>([this, shownName](QDialog& dialog) {
+    m_fileAnswer = std::make_unique<CommonDialog::ScopedAnswerer>([this, shownName, listed](QDialog& dialog) {
         QFileDialog& files = showInFolder(dialog);
         QAbstractItemView* view = fileView(files);
-        QModelIndex row;
-        QTRY_VERIFY((row = rowShowing(*view, shownName)).isValid());
+        // The dialog lists the folder in its own time, and an arriving row moves the rows after it:
+        // the click goes where the row stands once every name is listed.
+        QStringList expected = listed;
+        expected.sort();
+        QTRY_COMPARE(namesListed(*view), expected);
+        const QModelIndex row = rowShowing(*view, shownName);
+        QVERIFY(row.isValid());
         doubleClick(view->viewport(), view->visualRect(row).center());
         QTRY_VERIFY(!files.isVisible());
     });
@@ -417,7 +434,7 @@ void tst_ProjectCommands::loadDialog_loadsAListedProjectWhoseNameIsNotUtf8()
     MainWindow& window = startWindow(QStringLiteral("2"));
     writeFile(m_folder->path(), QStringLiteral("plain.xml"), project(1, {}));
     writeRawFile(m_folder->path(), "w\xFEproj.xml", project(1, {"/bins/a.bin"}));
-    answerByDoubleClicking(QStringLiteral("w\\xFEproj.xml"));
+    answerByDoubleClicking(QStringLiteral("w\\xFEproj.xml"), {"plain.xml", "settings.xml", "w\\xFEproj.xml"});
     const ProjectInfoDialog::ScopedAnswerer info([](ProjectInfoDialog& dialog) { dialog.reject(); });
 
     window.findChild<QPushButton*>(QStringLiteral("cmdLoadProject"))->click();
@@ -448,7 +465,7 @@ void tst_ProjectCommands::saveDialog_writesTheListedFileOfThatByteName()
     MainWindow& window = startWindow(QStringLiteral("1"));
     window.slotPanel().slotWidgets()[0]->setBinFile(QStringLiteral("/bins/saved.bin"));
     writeRawFile(m_folder->path(), "w\xFEproj.xml", "old");
-    answerByDoubleClicking(QStringLiteral("w\\xFEproj.xml"));
+    answerByDoubleClicking(QStringLiteral("w\\xFEproj.xml"), {"settings.xml", "w\\xFEproj.xml"});
 
     window.findChild<QPushButton*>(QStringLiteral("cmdSaveProject"))->click();
 
@@ -463,7 +480,7 @@ void tst_ProjectCommands::browse_setsAListedImageWhoseNameIsNotUtf8()
 {
     MainWindow& window = startWindow(QStringLiteral("1"));
     const QString image = writeRawFile(m_folder->path(), "w\xFEimage.bin", "old image");
-    answerByDoubleClicking(QStringLiteral("w\\xFEimage.bin"));
+    answerByDoubleClicking(QStringLiteral("w\\xFEimage.bin"), {"w\\xFEimage.bin"});
 
     window.findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
 

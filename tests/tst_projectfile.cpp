@@ -113,12 +113,12 @@ private slots:
     void failedSave_keepsOldFileAndNamesIt();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
 };
 
 void tst_ProjectFile::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TemporaryFolder>();
     QVERIFY(m_dir->isValid());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

@@ -81,7 +81,7 @@ private slots:
     void titleCaption_showsTitleAndDate();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
     std::unique_ptr<QWidget> m_main;
     // Any dialog that a test does not answer itself fails the test instead of waiting for a user.
     ProjectInfoDialog::ScopedAnswerer m_unansweredInfo{
@@ -92,7 +92,7 @@ private:
 
 void tst_ProjectInfo::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TemporaryFolder>();
     QVERIFY(m_dir->isValid());
     // A main window of the design's size, 7515 x 5400 twips with its frame, at 1500, 750.
     m_main = std::make_unique<QWidget>();

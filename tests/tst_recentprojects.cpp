@@ -23,8 +23,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <filesystem>
-
 using namespace quorlix;
 
 namespace {
@@ -102,8 +100,8 @@ private:
     void recordInformation();
     LoadOutcome outcome() const;
 
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TemporaryFolder> m_config;
+    std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<CommonDialog::ScopedAnswerer> m_fileAnswer;
@@ -115,7 +113,7 @@ void tst_RecentProjects::initTestCase()
 {
     // A child run gets its configuration folder from the test that starts it.
     if (!qEnvironmentVariableIsSet(kChildFolder)) {
-        m_config = std::make_unique<QTemporaryDir>();
+        m_config = std::make_unique<TemporaryFolder>();
         QVERIFY(m_config->isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
     }
@@ -123,7 +121,7 @@ void tst_RecentProjects::initTestCase()
 
 void tst_RecentProjects::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<TemporaryFolder>();
     QVERIFY(m_folder->isValid());
     m_messages = std::make_unique<MessageRecorder>();
     m_informationShown.clear();
@@ -139,8 +137,6 @@ void tst_RecentProjects::cleanup()
     m_fileAnswer.reset();
     m_infoAnswer.reset();
     m_messages.reset();
-    // QTemporaryDir cannot remove a name that is not UTF-8.
-    std::filesystem::remove_all(encodePath(m_folder->path()).toStdString());
     m_folder.reset();
 }
 
@@ -337,7 +333,7 @@ void tst_RecentProjects::choosingARecentProject_loadsItAsLoadProjectDoes()
 
 void tst_RecentProjects::recentList_lastsFromOneRunOfTheProgramToTheNext()
 {
-    const QTemporaryDir config;
+    const TemporaryFolder config;
     QVERIFY(config.isValid());
     const QString folder = m_folder->path();
     writeFile(folder, QStringLiteral("one.xml"), project("One", {"/bins/one.bin"}));

@@ -11,17 +11,17 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
-#include <linux/fiemap.h>
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -99,12 +99,12 @@ private:
     }
     Outcome run(const QString& tool, const QString& target, const QProcessEnvironment& faults);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
 };
 
 void tst_SafeWrite::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TemporaryFolder>();
     QVERIFY(m_dir->isValid());
 }
 
@@ -491,69 +491,114 @@ void tst_SafeWrite::unreadableSlotFile_saysWhy()
 
 namespace {
 
-// The bytes of the first length of fd that the file system still holds back for a later write-back
-// (delayed allocation); -1 where it cannot tell.
-qint64 heldBackBytes(int fd, qint64 length)
-{
-    constexpr unsigned kExtents = 64;
-    std::vector<char> request(sizeof(fiemap) + kExtents * sizeof(fiemap_extent));
-    auto* map = reinterpret_cast<fiemap*>(request.data());
-    map->fm_start = 0;
-    map->fm_length = quint64(length);
-    map->fm_extent_count = kExtents;
-    if (::ioctl(fd, FS_IOC_FIEMAP, map) != 0)
-        return -1;
-    qint64 held = 0;
-    for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
-        const fiemap_extent& extent = map->fm_extents[i];
-        if (extent.fe_flags & FIEMAP_EXTENT_DELALLOC)
-            held += qMin<qint64>(qint64(extent.fe_logical + extent.fe_length), length) - qint64(extent.fe_logical);
+// The write-back requests of a BackgroundWriteBack, recorded as the writer and its thread make them
+// and handed on to the system. With holdThread, the thread's requests wait until release: its thread
+// then runs as late as a busy machine can make it.
+class WriteBackRequests final {
+public:
+    struct Range {
+        qint64 offset;
+        qint64 length;
+    };
+
+    explicit WriteBackRequests(bool holdThread)
+        : m_holdThread(holdThread),
+          m_writer(std::this_thread::get_id()),
+          m_scope([this](int fd, qint64 offset, qint64 length) { return record(fd, offset, length); })
+    {
     }
-    return held;
-}
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_wake.notify_all();
+    }
+    std::vector<Range> ranges() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_ranges;
+    }
+
+private:
+    int record(int fd, qint64 offset, qint64 length)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_holdThread && std::this_thread::get_id() != m_writer)
+            m_wake.wait(lock, [this] { return m_released; });
+        m_ranges.push_back({offset, length});
+        lock.unlock();
+        return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
+    }
+
+    const bool m_holdThread;
+    const std::thread::id m_writer;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    std::vector<Range> m_ranges;
+    BackgroundWriteBack::ScopedStarter m_scope;
+};
 
 }  // namespace
 
 void tst_SafeWrite::backgroundWriteBack_startsEachStep_data()
 {
     QTest::addColumn<qint64>("written");
-    QTest::addColumn<qint64>("startedBack");  // the bytes whose write-back must have started
+    QTest::addColumn<qint64>("piece");     // the bytes of each write
+    QTest::addColumn<bool>("holdThread");  // the thread's requests wait until everything is written
     constexpr qint64 kStep = BackgroundWriteBack::kStep;
-    QTest::newRow("three steps and a piece") << 3 * kStep + 4096 << 3 * kStep;
-    QTest::newRow("less than a step, left to the final sync") << kStep - 4096 << qint64(0);
+    QTest::newRow("three steps and a piece") << 3 * kStep + 4096 << qint64(64 * 1024) << false;
+    QTest::newRow("three steps and a piece, the thread late") << 3 * kStep + 4096 << qint64(64 * 1024) << true;
+    QTest::newRow("writes across the steps") << 5 * kStep + 12345 << qint64(100000) << false;
+    QTest::newRow("writes across the steps, the thread late") << 5 * kStep + 12345 << qint64(100000) << true;
+    QTest::newRow("exactly two steps") << 2 * kStep << qint64(64 * 1024) << false;
+    QTest::newRow("less than a step, left to the final sync") << kStep - 4096 << qint64(64 * 1024) << false;
 }
 
-// What is written reaches the disk step by step, not all at the final sync: the file system holds
-// nothing of the steps back once finish returns.
+// What is written is handed to the disk step by step, not all at the final sync: whichever thread
+// asks and however late, the write-back of every whole step is asked for, each request only once the
+// file has passed another step, in order and without a gap; the final sync has only the bytes past
+// the last step left.
 void tst_SafeWrite::backgroundWriteBack_startsEachStep()
 {
     QFETCH(qint64, written);
-    QFETCH(qint64, startedBack);
-    const QTemporaryDir folder;
-    const int fd = ::open(qPrintable(folder.path()), O_TMPFILE | O_RDWR, 0600);
+    QFETCH(qint64, piece);
+    QFETCH(bool, holdThread);
+    constexpr qint64 kStep = BackgroundWriteBack::kStep;
+    const int fd = ::open(QFile::encodeName(m_dir->path()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     QVERIFY(fd >= 0);
-    const QByteArray piece(64 * 1024, 'w');
-    if (heldBackBytes(fd, written) < 0) {
-        ::close(fd);
-        QSKIP("this file system does not tell where its files lie");
-    }
+    const QByteArray bytes(int(piece), 'w');
+    WriteBackRequests requests(holdThread);
     {
         BackgroundWriteBack writeBack(fd);
+        // The thread's requests go on, also when a check below ends the test early.
+        const auto released = qScopeGuard([&requests] { requests.release(); });
         for (qint64 total = 0; total < written;) {
-            const qint64 size = qMin(written - total, piece.size());
-            QCOMPARE(::write(fd, piece.constData(), std::size_t(size)), ssize_t(size));
+            const qint64 size = qMin(written - total, piece);
+            QCOMPARE(::write(fd, bytes.constData(), std::size_t(size)), ssize_t(size));
             total += size;
             writeBack.written(total);
         }
+        requests.release();
         QCOMPARE(writeBack.finish(), 0);
     }
-    const qint64 held = heldBackBytes(fd, written);
     ::close(fd);
-    if (held == 0 && startedBack == 0)
-        QSKIP("this file system allocates as it writes: nothing is held back to tell");
-    QVERIFY2(held <= written - startedBack, qPrintable(QString::number(held)));
-    if (startedBack == 0)
-        QCOMPARE(held, written);
+
+    qint64 startedBack = 0;  // the end of the bytes asked for so far
+    for (const WriteBackRequests::Range& range : requests.ranges()) {
+        const QByteArray where = QByteArray::number(range.offset) + '+' + QByteArray::number(range.length);
+        QVERIFY2(range.offset == startedBack, where.constData());
+        QVERIFY2(range.length > 0 && range.offset + range.length <= written, where.constData());
+        QVERIFY2((range.offset + range.length) / kStep > range.offset / kStep, where.constData());
+        startedBack = range.offset + range.length;
+    }
+    QCOMPARE(startedBack / kStep, written / kStep);
+    QVERIFY2(written - startedBack <= written % kStep, qPrintable(QString::number(startedBack)));
+    if (written < kStep)
+        QVERIFY(requests.ranges().empty());
 }
 
 // A pipe has no write-back: that is no failure, and finish does not wait for one.
@@ -850,7 +895,7 @@ void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced()
         QVERIFY2(readAll(inputPath) == before, qPrintable(at));
         QVERIFY2(QFileInfo(inputPath).isFile() && !QFileInfo(inputPath).isSymLink(), qPrintable(at));
         if (!outcome.injected) {
-            QCOMPARE(outcome.exitCode, 0);
+            QVERIFY2(outcome.exitCode == 0, qPrintable(at));
             break;
         }
         ++points;

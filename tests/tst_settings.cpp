@@ -62,7 +62,7 @@ private slots:
     void numberText();
 
 private:
-    QTemporaryDir m_dir;
+    TemporaryFolder m_dir;
 };
 
 void tst_Settings::goodFile_readsEveryValue()

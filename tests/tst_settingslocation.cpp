@@ -44,12 +44,12 @@ private:
     QString pathOf(Place place) const;
     SettingsSearch search(bool withCommandLine) const;
 
-    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<TemporaryFolder> m_root;
 };
 
 void tst_SettingsLocation::init()
 {
-    m_root = std::make_unique<QTemporaryDir>();
+    m_root = std::make_unique<TemporaryFolder>();
     QVERIFY(m_root->isValid());
     QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("prefix/bin")));
 }

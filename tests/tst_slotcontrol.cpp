@@ -307,7 +307,8 @@ void tst_SlotControl::slowHover_showsEachPartsTooltip()
     const QPoint onClear = clear->mapTo(m_window.get(), QPoint(clear->width() / 2, clear->height() / 2));
     QTest::mouseMove(m_window.get(), outside);
     walk(outside, onName);
-    QCOMPARE(m_slot->lastLook(), SlotLook::Hover);
+    // On X the moves warp the real pointer, and its events come back from the server in their time.
+    QTRY_COMPARE(m_slot->lastLook(), SlotLook::Hover);
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text() == m_slot->binFile(), 5000);
 

@@ -53,7 +53,7 @@ private:
     void rightClickSlot(int index);
     void choose(const QString& text);
 
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<MainWindow> m_window;
     QList<QByteArray> m_shown;
@@ -62,7 +62,7 @@ private:
 
 void tst_SlotMenu::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<TemporaryFolder>();
     QVERIFY(m_folder->isValid());
     m_messages = std::make_unique<MessageRecorder>();
     m_shown.clear();

@@ -119,7 +119,7 @@ private slots:
 
 private:
     std::unique_ptr<MainWindow> startWindow(const QByteArray& settings);
-    QTemporaryDir m_folder;
+    TemporaryFolder m_folder;
 };
 
 void tst_SlotPanel::createSlots_stacksThemInOneColumn_data()

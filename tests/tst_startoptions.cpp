@@ -188,7 +188,7 @@ void tst_StartOptions::badUsage_exitsWithStatusTwo()
 
 void tst_StartOptions::projectArgument_isLoadedWithItsInformation()
 {
-    const QTemporaryDir folder;
+    const TemporaryFolder folder;
     QFile::copy(fixturePath(QStringLiteral("settings/good.xml")), folder.filePath(QStringLiteral("settings.xml")));
     const MessageRecorder messages;
     QString shownTitle;
@@ -211,7 +211,7 @@ void tst_StartOptions::projectArgument_isLoadedWithItsInformation()
 
 void tst_StartOptions::projectArgument_opensItsInformationOverThePlacedWindow()
 {
-    const QTemporaryDir folder;
+    const TemporaryFolder folder;
     QFile::copy(fixturePath(QStringLiteral("settings/good.xml")), folder.filePath(QStringLiteral("settings.xml")));
     const MessageRecorder messages;
     MainWindow window(folder.path());
@@ -239,8 +239,8 @@ void tst_StartOptions::projectArgument_opensItsInformationOverThePlacedWindow()
 
 void tst_StartOptions::settingsOption_isRead()
 {
-    const QTemporaryDir program;
-    const QTemporaryDir elsewhere;
+    const TemporaryFolder program;
+    const TemporaryFolder elsewhere;
     QFile::copy(fixturePath(QStringLiteral("settings/good.xml")), elsewhere.filePath(QStringLiteral("mine.xml")));
     const MessageRecorder messages;
     StartRequest request;

@@ -194,7 +194,7 @@ void tst_StatusStrip::compileCommand_endsWithTheStripHidden()
     QFETCH(int, fileBarPercentColumns);
     QFETCH(int, totalBarColumns);
 
-    QTemporaryDir dir;
+    TemporaryFolder dir;
     QVERIFY(dir.isValid());
     auto* label = new QLabel(QStringLiteral("Adding: "), m_window.get());
     auto* fileBar = new PictureBox(m_window.get());

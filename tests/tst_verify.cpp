@@ -83,12 +83,12 @@ private:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryFolder> m_dir;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<TemporaryFolder>();
         QVERIFY(m_dir->isValid());
     }
 

@@ -10,6 +10,17 @@
 
 namespace quorlix {
 
+namespace {
+
+int startWriteBack(int fd, qint64 offset, qint64 length)
+{
+    if (const BackgroundWriteBack::Starter* starter = BackgroundWriteBack::ScopedStarter::current())
+        return (*starter)(fd, offset, length);
+    return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 BackgroundWriteBack::BackgroundWriteBack(int fd) : m_fd(fd)
 {
 }
@@ -55,10 +66,8 @@ void BackgroundWriteBack::startDue(std::unique_lock<std::mutex>& lock)
     const qint64 to = m_written;
     m_writtenBack = to;
     lock.unlock();
-    const int error =
-        ::sync_file_range(m_fd, from, to - from, SYNC_FILE_RANGE_WRITE) == 0 || (errno != EIO && errno != ENOSPC)
-            ? 0
-            : errno;
+    const int result = startWriteBack(m_fd, from, to - from);
+    const int error = result == EIO || result == ENOSPC ? result : 0;
     lock.lock();
     if (m_error == 0)
         m_error = error;

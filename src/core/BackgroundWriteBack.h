@@ -3,16 +3,21 @@
 
 #pragma once
 
+#include "core/ScopedOverride.h"
+
 #include <QtGlobal>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace quorlix {
 
 // Hands the bytes of a file that is still being written to the disk as they come, on a thread of its
-// own: every kStep new bytes it starts their write-back, without waiting for it. The disk then takes
+// own: each time the file grows past a multiple of kStep, it starts the write-back of the bytes not
+// started yet, without waiting for it; however late the thread runs, every whole step is started and
+// only the bytes past the last multiple are left to the final sync. The disk then takes
 // the image while the rest is being written, the writer's thread pays for none of it, and the
 // writer's final sync has only the last bytes left. The thread starts with the first step, so a small
 // file costs nothing; until it runs (a new thread can wait milliseconds for a processor) the writer
@@ -23,6 +28,12 @@ public:
     // Bytes written before their write-back is started: small enough that the disk keeps pace with a
     // copy in the kernel.
     static constexpr qint64 kStep = 512 * 1024;
+
+    // Starts the write-back of length bytes of fd from offset: sync_file_range without waiting,
+    // unless a test stands in for it (to record what is asked for; it lives from before the first
+    // write to after finish, the thread calls it too). 0, or the error number.
+    using Starter = std::function<int(int fd, qint64 offset, qint64 length)>;
+    using ScopedStarter = ScopedOverride<BackgroundWriteBack, Starter>;
 
     explicit BackgroundWriteBack(int fd);
     ~BackgroundWriteBack();  // waits for a write-back being started
@@ -37,7 +48,8 @@ public:
 
 private:
     void run();
-    bool due() const { return m_written - m_writtenBack >= kStep; }
+    // The file has passed a multiple of kStep since the last write-back was started.
+    bool due() const { return m_written / kStep > m_writtenBack / kStep; }
     // Starts the write-back of what is due, the lock held on entry and on return but not meanwhile.
     void startDue(std::unique_lock<std::mutex>& lock);
 

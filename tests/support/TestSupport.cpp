@@ -15,6 +15,7 @@
 #include <sys/sysmacros.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 using namespace quorlix;
@@ -22,6 +23,38 @@ using namespace quorlix;
 QString fixturePath(const QString& relative)
 {
     return QDir(QStringLiteral(QUORLIX_FIXTURES)).filePath(relative);
+}
+
+namespace {
+
+// Makes every folder below path (path included) open to its owner, so that what it holds can go.
+void openFolders(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(path, error)))
+        return;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error))
+        openFolders(entry->path());
+}
+
+}  // namespace
+
+void removeTree(const QString& path)
+{
+    const std::filesystem::path root(encodePath(path).toStdString());
+    openFolders(root);
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+    if (error)
+        qWarning("cannot remove the test folder %s: %s", root.c_str(), error.message().c_str());
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    if (isValid() && autoRemove())
+        removeTree(path());
 }
 
 QString writeFile(const QString& dir, const QString& name, const QByteArray& bytes)

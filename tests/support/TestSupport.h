@@ -10,12 +10,28 @@
 #include <QList>
 #include <QMenu>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quorlix;
 
 // Path of a file under tests/fixtures.
 QString fixturePath(const QString& relative);
+
+// A temporary folder that takes its whole tree with it when it goes, also the names in it that are
+// not valid UTF-8 (which QTemporaryDir itself skips, Qt listing them lossily) and the folders that a
+// test made read-only. A test owns one as a member or a local, so it goes also when the test fails.
+class TemporaryFolder final : public QTemporaryDir {
+public:
+    using QTemporaryDir::QTemporaryDir;
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+};
+
+// Removes the file or folder at path with everything below it, by the bytes of its names; nothing
+// when there is none.
+void removeTree(const QString& path);
 
 // Writes bytes to dir/name and returns the full path.
 QString writeFile(const QString& dir, const QString& name, const QByteArray& bytes);
