@@ -42,6 +42,7 @@
 #define MAX_FDS 65536
 
 static unsigned char s_inFolder[MAX_FDS];
+// Counted calls so far; the programs count on several threads at once.
 static long s_count;
 
 static const char* env(const char* name)
@@ -96,16 +97,17 @@ static int injectHere(const char* kind)
     const char* n = env("QUORLIX_FAULT_N");
     if (!call || !n || (strcmp(call, kind) != 0 && strcmp(call, "any") != 0))
         return 0;
-    if (++s_count != atol(n))
+    const long counted = __atomic_add_fetch(&s_count, 1, __ATOMIC_SEQ_CST);
+    if (counted != atol(n))
         return 0;
-    note(kind, s_count);
+    note(kind, counted);
     const char* linkName = env("QUORLIX_FAULT_LINK_NAME");
     const char* linkTarget = env("QUORLIX_FAULT_LINK_TARGET");
     if (linkName && linkTarget) {
         const int error = errno;
         unlink(linkName);
         if (symlink(linkTarget, linkName) != 0)
-            note("symlink failed", s_count);
+            note("symlink failed", counted);
         errno = error;
         return 0;
     }
