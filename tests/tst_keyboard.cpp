@@ -19,9 +19,12 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
+#include <QDrag>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using namespace quorlix;
 
@@ -48,6 +51,8 @@ private slots:
     void keyOnASlot_picksItForTheNextFile_data();
     void keyOnASlot_picksItForTheNextFile();
     void nextPick_movesTheMark();
+    void fileIntoThePickedSlot_endsThePick_data();
+    void fileIntoThePickedSlot_endsThePick();
     void focusFrame_showsForKeyboardFocusOnly();
     void fileList_showsItsCurrentRowWhenFocused();
     void shortcuts_pressTheirButtons_data();
@@ -63,6 +68,9 @@ private:
     void tabFromTheListToSlot(int index);
     void shiftTabToTheList();
     QStringList slotFiles() const;
+    // Puts the file of the explorer's row into slot index the way a row of
+    // fileIntoThePickedSlot_endsThePick names.
+    void putFile(const QString& way, int index, int row);
 
     std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
@@ -438,6 +446,78 @@ void tst_Keyboard::nextPick_movesTheMark()
     press(Qt::Key_Return);
     QCOMPARE(slotFiles(),
              (QStringList{"", "", m_window->explorer().fileList()->files()->text(0, FileListModel::Path), ""}));
+}
+
+void tst_Keyboard::putFile(const QString& way, int index, int row)
+{
+    QWidget* fileName = slotAt(index)->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
+    QVERIFY(fileName);
+    const auto dropOnFileName = [fileName](const QMimeData* data) {
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(fileName, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(fileName, &drop);
+        QVERIFY(drop.isAccepted());
+    };
+    FileListView* list = m_window->explorer().fileList();
+    const QString file = list->files()->text(row, FileListModel::Path);
+    if (way == QStringLiteral("explorer")) {
+        // The row pressed and dragged with the left button, dropped on the slot's file name.
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->setDragRunner([&dropOnFileName](QDrag& drag) { dropOnFileName(drag.mimeData()); });
+        const QPointF at = list->visualRect(list->model()->index(row, 0)).center();
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+    } else if (way == QStringLiteral("file manager")) {
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(file)});
+        files.setText(QUrl::fromLocalFile(file).toString());
+        dropOnFileName(&files);
+    } else if (way == QStringLiteral("Enter")) {
+        pressEnterOnRow(row);
+    } else {
+        ProjectXml project;
+        project.epromMode = 7;
+        project.binFiles = QStringList(4, QString());
+        project.binFiles[index] = file;
+        m_window->loadProject(writeFile(m_folder->path(), QStringLiteral("pick.qpx"), project.toXml()), false);
+    }
+    QCOMPARE(slotAt(index)->binFile(), file);
+}
+
+void tst_Keyboard::fileIntoThePickedSlot_endsThePick_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a drag from the explorer") << "explorer";
+    QTest::newRow("a drop from a file manager") << "file manager";
+    QTest::newRow("Enter on the file list") << "Enter";
+    QTest::newRow("a project") << "project";
+}
+
+// However a file goes into the picked slot, the pick and its tint go with it; a file that goes into
+// another slot leaves the pick as it is.
+void tst_Keyboard::fileIntoThePickedSlot_endsThePick()
+{
+    QFETCH(QString, way);
+    startWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    tabFromTheListToSlot(1);
+    press(Qt::Key_Space);
+    shiftTabToTheList();
+    QVERIFY(pickedForAssistiveTools(slotAt(1)));
+    QTRY_VERIFY(pickMarkShownOnScreen(slotAt(1)));
+
+    if (way != QStringLiteral("Enter") && way != QStringLiteral("project")) {
+        putFile(way, 2, 1);
+        QVERIFY(pickedForAssistiveTools(slotAt(1)));
+        QCOMPARE(m_window->slotPanel().pickedSlot(), slotAt(1));
+    }
+    putFile(way, 1, 0);
+    QVERIFY(!m_window->slotPanel().pickedSlot());
+    QVERIFY(!pickedForAssistiveTools(slotAt(1)));
+    QTRY_VERIFY(!pickMarkShownOnScreen(slotAt(1)));
 }
 
 void tst_Keyboard::focusFrame_showsForKeyboardFocusOnly()

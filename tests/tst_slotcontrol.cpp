@@ -56,6 +56,7 @@ private slots:
     void drop_takesTextOnItsParts_data();
     void drop_takesTextOnItsParts();
     void drop_refusesDataWithoutText();
+    void fileReceived_toldForEveryFileThatGoesIn();
     void dragOverFileName_showsHoverLook();
 
 private:
@@ -412,6 +413,41 @@ void tst_SlotControl::drop_refusesDataWithoutText()
     QDropEvent emptyDrop(QPointF(2, 2), Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(name, &emptyDrop);
     QCOMPARE(m_slot->binFile(), QStringLiteral("/bins/kept.bin"));
+}
+
+// A file that goes into the slot is told, however it comes; emptying the slot, a refused drop and a
+// slot making its parts (which shows the file it holds) are not.
+void tst_SlotControl::fileReceived_toldForEveryFileThatGoesIn()
+{
+    auto* later = new SlotWidget(TwipsScale(), m_slot->parentWidget(), SlotParts::WhenShown);
+    QSignalSpy received(later, &SlotWidget::fileReceived);
+    later->setBinFile(QStringLiteral("/bins/held.bin"));
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().value<SlotWidget*>(), later);
+    later->makeParts();
+    QCOMPARE(received.count(), 1);
+    later->clear();
+    QCOMPARE(received.count(), 1);
+
+    auto* name = later->findChild<QWidget*>(QStringLiteral("lblBINFileName"));
+    const auto drop = [name](const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(name, &enter);
+        QDropEvent dropped(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(name, &dropped);
+    };
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("sftp://server/home/me/x.bin"))});
+    drop(remote);
+    QCOMPARE(received.count(), 1);
+    QMimeData text;
+    text.setText(QStringLiteral("/bins/dropped.bin"));
+    drop(text);
+    QCOMPARE(later->binFile(), QStringLiteral("/bins/dropped.bin"));
+    QCOMPARE(received.count(), 2);
+    // The same file once more still goes in.
+    later->setBinFile(QStringLiteral("/bins/dropped.bin"));
+    QCOMPARE(received.count(), 3);
 }
 
 void tst_SlotControl::dragOverFileName_showsHoverLook()

@@ -57,6 +57,7 @@ SlotWidget* SlotPanel::addSlot(double left, double top, SlotParts parts)
     auto* keyboard = new SlotKeyboard(slot);
     connect(keyboard, &SlotKeyboard::focused, this, &SlotPanel::scrollToSlot);
     connect(keyboard, &SlotKeyboard::picked, m_pick, &SlotPick::pick);
+    connect(slot, &SlotWidget::fileReceived, m_pick, &SlotPick::onFileReceived);
     connect(slot, &SlotWidget::menuRequested, this, &SlotPanel::slotMenuRequested);
     m_slots.append(slot);
     return slot;
@@ -147,11 +148,6 @@ void SlotPanel::scrollToSlot(const SlotWidget* slot)
 SlotWidget* SlotPanel::pickedSlot() const
 {
     return m_pick->slot();
-}
-
-void SlotPanel::dropPick()
-{
-    m_pick->drop();
 }
 
 void SlotPanel::onPanelResized()

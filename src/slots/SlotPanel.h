@@ -51,9 +51,9 @@ public:
     // Scrolls the panel so that the whole slot stands inside the container (a slot reached by Tab).
     void scrollToSlot(const SlotWidget* slot);
 
-    // The slot picked with Space or Enter on it, marked as picked; none before a pick and after a drop.
+    // The slot picked with Space or Enter on it, marked as picked; none before a pick and once a
+    // file has gone into the picked slot.
     SlotWidget* pickedSlot() const;
-    void dropPick();
 
     qint32 slotColumns() const { return m_slotColumns; }
     // The mode last applied; empty before the first.

@@ -86,6 +86,12 @@ void SlotPick::pick(SlotWidget* slot)
     mark(slot, true);
 }
 
+void SlotPick::onFileReceived(SlotWidget* slot)
+{
+    if (slot == m_slot)
+        drop();
+}
+
 void SlotPick::drop()
 {
     if (m_slot)

@@ -130,7 +130,7 @@ void SlotWidget::makeParts()
     // The texts set before the parts were made.
     setSwitchPosition(m_switchPosition);
     setBankTip(m_bankTip);
-    setBinFile(m_binFile);
+    showBinFile();
     // Shift+F10 opens the menu as the Menu key does; a slot takes the focus only once it shows.
     new ContextMenuKey(this);
 }
@@ -155,10 +155,17 @@ void SlotWidget::setBankTip(const QString& text)
 void SlotWidget::setBinFile(const QString& path)
 {
     m_binFile = path;
-    const bool empty = path.isEmpty();
-    const QString tip = empty ? kNoBinFile : path;
+    showBinFile();
+    if (!path.isEmpty())
+        emit fileReceived(this);
+}
+
+void SlotWidget::showBinFile()
+{
+    const bool empty = m_binFile.isEmpty();
+    const QString tip = empty ? kNoBinFile : m_binFile;
     if (m_fileLabel) {
-        m_fileLabel->setText(empty ? kNoBinFile : fileNameOf(path));
+        m_fileLabel->setText(empty ? kNoBinFile : fileNameOf(m_binFile));
         m_fileLabel->setToolTip(tip);
     }
     setAccessibleDescription(tip);

@@ -37,6 +37,7 @@ public:
     QString switchPosition() const { return m_switchPosition; }
     void setSwitchPosition(const QString& label);
     QString binFile() const { return m_binFile; }
+    // Stores path and shows its file name; a path that is not empty tells fileReceived.
     void setBinFile(const QString& path);
     // The tooltip of the chip picture and the switch label: where the slot's bank stands in the chip.
     void setBankTip(const QString& text);
@@ -62,6 +63,9 @@ signals:
     void mouseUp(qint16 button, qint16 shift, float x, float y);
     // A right-click, the Menu key or Shift+F10 asks for the slot's menu at the global position at.
     void menuRequested(SlotWidget* slot, const QPoint& at);
+    // A file went into the slot, however it came: a drop from the explorer or a file manager, Enter
+    // on the explorer's list, a project.
+    void fileReceived(SlotWidget* slot);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +84,8 @@ private:
     void onPartReleased(qint16 button, qint16 shift, float x, float y);
     bool isPointOnPart(const QWidget* part, qint16 x, qint16 y) const;
     void drawBorder(SlotLook look, bool always = false);
+    // Shows the stored path in the file-name label, its tooltip and the accessible description.
+    void showBinFile();
     void dropBinFile(const QString& text);
     QPointF toTwips(const QPointF& pixels) const;
 

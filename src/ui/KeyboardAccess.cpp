@@ -61,8 +61,8 @@ bool KeyboardAccess::putCurrentRowIntoSlot()
     SlotWidget* slot = slotForEnter();
     if (!current.isValid() || !slot)
         return false;
+    // A picked slot loses its pick as the file goes in: the next Enter goes to the next empty slot.
     slot->setBinFile(m_controls.fileList->files()->text(current.row(), FileListModel::Path));
-    m_controls.slotPanel->dropPick();  // the next Enter goes to the next empty slot
     return true;
 }
 

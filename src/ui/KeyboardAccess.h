@@ -37,8 +37,8 @@ public:
     // Space or Enter on it), else the first empty slot of the mode; none when every slot is filled.
     // So a file replaces another only in the slot picked for it.
     SlotWidget* slotForEnter() const;
-    // Puts the file of the list's current row into slotForEnter() and drops the pick; false when
-    // nothing was put.
+    // Puts the file of the list's current row into slotForEnter(), which ends a pick of that slot;
+    // false when nothing was put.
     bool putCurrentRowIntoSlot();
 
 protected:
