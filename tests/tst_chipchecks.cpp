@@ -12,6 +12,7 @@
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/FileDetailsDialog.h"
+#include "ui/ImageDetailsDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/VerifyDialog.h"
 
@@ -154,9 +155,12 @@ private slots:
 
     void hashList_unreadableGivesOneMessageAndTheWindowWorks();
 
-    void compile_putsTheImagesChecksumsIntoTheButtonsTooltip();
-    void compileTooltip_goesWithAModeChangeAndAFailedCompile();
-    void compileTooltip_givesEachChipsImage();
+    void compile_keepsTheTooltipAndOffersTheImagesDetails_data();
+    void compile_keepsTheTooltipAndOffersTheImagesDetails();
+    void imageDetails_goWithAModeChangeAndAFailedCompile();
+    void imageDetails_giveEachChipsImage_data();
+    void imageDetails_giveEachChipsImage();
+    void compileButtonMenu_showsTheImagesDetails();
     void verify_ofAModeOverChips_cancelledAtAChipVerifiesNothing();
     void verify_ofAModeOverChips_refusesChipsOfDifferentSizesAsVerifyDoes();
 
@@ -173,6 +177,12 @@ private:
     // Chooses the mode of that id in the selector, as a user does.
     void selectMode(int id);
     QPushButton* compileButton() const { return m_window->findChild<QPushButton*>(QStringLiteral("cmdCompileBIN")); }
+    // Compiles into destination (a name in the compilation folder) with the Compile button.
+    void compileInto(const QString& destination);
+    // Whether the Compile button's menu offers Image Details.
+    bool imageDetailsOffered() const;
+    // The Image Details dialog that the window opens now; nullptr when it opens none.
+    ImageDetailsDialog* shownImageDetails();
     QString path(const QString& name) const { return m_folder->filePath(name); }
 
     std::unique_ptr<TemporaryFolder> m_folder;
@@ -504,7 +514,8 @@ void tst_ChipChecks::compileButtonMenu_verifiesADump()
     QMenu* menu = openedMenu();
     QVERIFY(menu);
     QCOMPARE(menu->objectName(), QStringLiteral("mnuCompile"));
-    QCOMPARE(menuEntries(*menu), QStringList{"&Verify Chip Dump..."});
+    // Before a compile there are no image details to show.
+    QCOMPARE(menuEntries(*menu), (QStringList{"Image &Details... (disabled)", "&Verify Chip Dump..."}));
     QVERIFY(chooseEntry(*menu, QStringLiteral("&Verify Chip Dump...")));
     VerifyDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = m_window->findChild<VerifyDialog*>()));
@@ -646,64 +657,155 @@ void tst_ChipChecks::hashList_unreadableGivesOneMessageAndTheWindowWorks()
     QCOMPARE(messages.texts().size(), 1);
 }
 
-// The Compile button's tooltip gives the image's size and checksums once it is written; the strip
-// slides out as before, and no message appears (the test's guard fails on one).
-void tst_ChipChecks::compile_putsTheImagesChecksumsIntoTheButtonsTooltip()
+void tst_ChipChecks::compileInto(const QString& destination)
 {
-    startWindow();
-    fillSlots();
-    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("image.bin"));
-    QCOMPARE(compileButton()->toolTip(), QStringLiteral("Create a new compilation"));
+    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(destination);
     compileButton()->click();
-    QCOMPARE(readAll(path(QStringLiteral("image.bin"))), image());
-    QCOMPARE(compileButton()->toolTip(), QStringLiteral("Size: 64 bytes\nCRC32: %1\nSHA-1: %2\nSUM32: %3")
-                                             .arg(crcText(image()), sha1Text(image()), sumText(image())));
+}
+
+bool tst_ChipChecks::imageDetailsOffered() const
+{
+    auto* entry = m_window->findChild<QAction*>(QStringLiteral("actImageDetails"));
+    return entry && entry->isEnabled();
+}
+
+ImageDetailsDialog* tst_ChipChecks::shownImageDetails()
+{
+    const QList<ImageDetailsDialog*> before = m_window->findChildren<ImageDetailsDialog*>();
+    m_window->showImageDetails();
+    for (ImageDetailsDialog* dialog : m_window->findChildren<ImageDetailsDialog*>()) {
+        if (!before.contains(dialog))
+            return dialog;
+    }
+    return nullptr;
+}
+
+void tst_ChipChecks::compile_keepsTheTooltipAndOffersTheImagesDetails_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("plain") << 4 << image();
+    QTest::newRow("byte-swapped") << 5 << swappedWords(image());
+}
+
+// The Compile button keeps its tooltip "Create a new compilation" after a compile; the image's size and checksums are
+// offered by Image Details in its menu. The strip slides out as before, and no message appears (the
+// test's guard fails on one).
+void tst_ChipChecks::compile_keepsTheTooltipAndOffersTheImagesDetails()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, written);
+    startWindow();
+    selectMode(mode);
+    fillSlots();
+    const QString tip = QStringLiteral("Create a new compilation");
+    QCOMPARE(compileButton()->toolTip(), tip);
+    QVERIFY(!imageDetailsOffered());
+    QVERIFY(!shownImageDetails());
+
+    compileInto(QStringLiteral("image.bin"));
+    QCOMPARE(readAll(path(QStringLiteral("image.bin"))), written);
+    QCOMPARE(compileButton()->toolTip(), tip);
+    QVERIFY(imageDetailsOffered());
+    ImageDetailsDialog* dialog = shownImageDetails();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Image Details"));
+    QCOMPARE(dialog->lines(),
+             (QStringList{"Image: " + path(QStringLiteral("image.bin")), "Size: 64 bytes", "CRC32: " + crcText(written),
+                          "SHA-1: " + sha1Text(written), "SUM32: " + sumText(written)}));
     auto* timer = m_window->findChild<QTimer*>(QStringLiteral("tmrToggleStatus"));
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
     QCOMPARE(m_window->outerHeight(), 5400.0);
+    QCOMPARE(compileButton()->toolTip(), tip);
 }
 
-void tst_ChipChecks::compileTooltip_goesWithAModeChangeAndAFailedCompile()
+// The details stay until the next compile or a change of mode, as the tooltip's did; a compile that
+// fails leaves none.
+void tst_ChipChecks::imageDetails_goWithAModeChangeAndAFailedCompile()
 {
     startWindow();
     fillSlots();
-    auto* destination = m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"));
-    destination->setText(QStringLiteral("image.bin"));
-    const QString plain = QStringLiteral("Create a new compilation");
-    compileButton()->click();
-    QVERIFY(compileButton()->toolTip().startsWith(QStringLiteral("Size: 64 bytes")));
+    compileInto(QStringLiteral("image.bin"));
+    QVERIFY(imageDetailsOffered());
     selectMode(3);
-    QCOMPARE(compileButton()->toolTip(), plain);
+    QVERIFY(!imageDetailsOffered());
+    QVERIFY(!shownImageDetails());
 
     selectMode(4);
-    compileButton()->click();
-    QVERIFY(compileButton()->toolTip() != plain);
+    compileInto(QStringLiteral("image.bin"));
+    QVERIFY(imageDetailsOffered());
+    // The next compile's image replaces the last one's.
+    m_window->slotPanel().slotWidgets()[0]->setBinFile(
+        writeFile(m_folder->path(), QStringLiteral("other.bin"), QByteArray(kBankSize, 'o')));
+    compileInto(QStringLiteral("second.bin"));
+    ImageDetailsDialog* dialog = shownImageDetails();
+    QVERIFY(dialog);
+    const QByteArray second = readAll(path(QStringLiteral("second.bin")));
+    QCOMPARE(dialog->lines().first(), "Image: " + path(QStringLiteral("second.bin")));
+    QCOMPARE(dialog->lines().at(2), "CRC32: " + crcText(second));
+
     MessageRecorder messages;
     m_window->slotPanel().slotWidgets()[2]->setBinFile(path(QStringLiteral("gone.bin")));
     compileButton()->click();
     QCOMPARE(messages.texts().size(), 1);
-    QCOMPARE(compileButton()->toolTip(), plain);
+    QVERIFY(!imageDetailsOffered());
+    QVERIFY(!shownImageDetails());
+    QCOMPARE(compileButton()->toolTip(), QStringLiteral("Create a new compilation"));
 }
 
-void tst_ChipChecks::compileTooltip_givesEachChipsImage()
+void tst_ChipChecks::imageDetails_giveEachChipsImage_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("chips");
+    QTest::newRow("two 8-bit chips") << 7 << 2;
+    QTest::newRow("four 8-bit chips") << 8 << 4;
+}
+
+// A mode over chips writes one image per chip, named after the destination; Image Details gives each
+// one's path, size and checksums, lowest lane first.
+void tst_ChipChecks::imageDetails_giveEachChipsImage()
+{
+    QFETCH(int, mode);
+    QFETCH(int, chips);
+    startWindow();
+    selectMode(mode);
+    fillSlots();
+    compileInto(QStringLiteral("il-win.bin"));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("il-win.bin"))));
+    QStringList expected;
+    for (int chip = 0; chip < chips; ++chip) {
+        // Each 8-bit chip takes every chips-th byte, from its lane's.
+        const QString chipFile = path(QStringLiteral("il-win-%1.bin").arg(chip + 1));
+        const QByteArray lane = laneBytes(image(), chip, chips);
+        QCOMPARE(readAll(chipFile), lane);
+        expected << QStringLiteral("Chip %1 of %2: ").arg(chip + 1).arg(chips) + chipFile
+                 << QStringLiteral("Size: %1 bytes").arg(lane.size()) << "CRC32: " + crcText(lane)
+                 << "SHA-1: " + sha1Text(lane) << "SUM32: " + sumText(lane);
+    }
+    ImageDetailsDialog* dialog = shownImageDetails();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->lines(), expected);
+    QCOMPARE(compileButton()->toolTip(), QStringLiteral("Create a new compilation"));
+}
+
+// After a compile, the Compile button's menu offers Image Details, which opens the dialog.
+void tst_ChipChecks::compileButtonMenu_showsTheImagesDetails()
 {
     startWindow();
-    selectMode(7);
     fillSlots();
-    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("rom.bin"));
-    compileButton()->click();
-    // Two 8-bit chips: the first takes the even bytes, the second the odd ones.
-    QByteArray lanes[2];
-    for (qsizetype k = 0; k < image().size(); ++k)
-        lanes[k % 2].append(image()[k]);
-    QStringList expected;
-    for (int chip = 0; chip < 2; ++chip) {
-        QCOMPARE(readAll(path(QStringLiteral("rom-%1.bin").arg(chip + 1))), lanes[chip]);
-        expected << QStringLiteral("rom-%1.bin:").arg(chip + 1) << "Size: 32 bytes"
-                 << "CRC32: " + crcText(lanes[chip]) << "SHA-1: " + sha1Text(lanes[chip])
-                 << "SUM32: " + sumText(lanes[chip]);
-    }
-    QCOMPARE(compileButton()->toolTip(), expected.join(u'\n'));
+    compileInto(QStringLiteral("image.bin"));
+    showActive(m_window.get());
+    click(compileButton(), compileButton()->rect().center(), Qt::RightButton);
+    QMenu* menu = openedMenu();
+    QVERIFY(menu);
+    QCOMPARE(menuEntries(*menu), (QStringList{"Image &Details...", "&Verify Chip Dump..."}));
+    QVERIFY(chooseEntry(*menu, QStringLiteral("Image &Details...")));
+    ImageDetailsDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = m_window->findChild<ImageDetailsDialog*>()));
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->lines().first(), "Image: " + path(QStringLiteral("image.bin")));
+    QVERIFY(!compileButton()->isDown());
 }
 
 void tst_ChipChecks::verify_ofAModeOverChips_cancelledAtAChipVerifiesNothing()

@@ -7,47 +7,20 @@
 #include "chip/Report.h"
 #include "core/FileSystem.h"
 #include "slots/BankAddress.h"
-#include "widgets/DesignFont.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QtConcurrent>
 
 namespace quorlix {
 
-namespace {
-
-QLabel* factsLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    return label;
-}
-
-}  // namespace
-
 FileDetailsDialog::FileDetailsDialog(QWidget* mainWindow, const QString& path, const EPROMMode& mode, qsizetype bank,
                                      std::shared_ptr<const DatFile> dat)
-    : QDialog(mainWindow), m_bankSize(mode.binFileSize), m_dat(std::move(dat))
+    : DetailsDialog(mainWindow, "frmFileDetails", QStringLiteral("File Details")),
+      m_bankSize(mode.binFileSize),
+      m_dat(std::move(dat))
 {
-    setObjectName(QStringLiteral("frmFileDetails"));
-    setWindowTitle(QStringLiteral("File Details"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFont(designFont(false));
-
-    auto* layout = new QVBoxLayout(this);
-    m_facts = factsLabel(this, "lblFacts");
-    layout->addWidget(m_facts);
-    m_sums = factsLabel(this, "lblSums");
-    layout->addWidget(m_sums);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("cmdClose"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    m_facts = addBlock(QStringLiteral("lblFacts"));
+    m_sums = addBlock(QStringLiteral("lblSums"));
 
     const qint64 size = isRegularFile(path) ? fileSize(path) : -1;
     QStringList facts{QStringLiteral("File: ") + path};
@@ -85,11 +58,6 @@ void FileDetailsDialog::showSums(const Result<ChecksumResult>& sum)
     if (m_dat)
         lines.append(QStringLiteral("Hash list: ") + m_dat->match(*sum).text());
     m_sums->setText(lines.join(u'\n'));
-}
-
-QStringList FileDetailsDialog::lines() const
-{
-    return (m_facts->text() + u'\n' + m_sums->text()).split(u'\n');
 }
 
 }  // namespace quorlix

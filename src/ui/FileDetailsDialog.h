@@ -6,8 +6,8 @@
 #include "chip/Checksum.h"
 #include "core/EPROMMode.h"
 #include "core/Result.h"
+#include "ui/DetailsDialog.h"
 
-#include <QDialog>
 #include <QFutureWatcher>
 
 #include <memory>
@@ -22,7 +22,7 @@ class DatFile;
 // and SUM32, its bank's addresses, and its name in the hash list where the settings name one. A file
 // of at most kSynchronousSize bytes is summed at once (a few milliseconds); a larger one on a worker
 // thread, while the dialog shows the rest.
-class FileDetailsDialog final : public QDialog {
+class FileDetailsDialog final : public DetailsDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileDetailsDialog)
 
@@ -34,8 +34,6 @@ public:
                       std::shared_ptr<const DatFile> dat);
     ~FileDetailsDialog() override;
 
-    // Every line the dialog shows, "Size: ..." and the like.
-    QStringList lines() const;
     // True until the dialog shows the file's checksums.
     bool isSumming() const { return !m_summed; }
 

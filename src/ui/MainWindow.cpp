@@ -6,7 +6,6 @@
 #include "chip/ChecksumTarget.h"
 #include "chip/ChipImages.h"
 #include "chip/DatFile.h"
-#include "chip/Report.h"
 #include "chip/VerifyDump.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
@@ -17,7 +16,6 @@
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
 #include "core/PathEncoding.h"
-#include "core/PathText.h"
 #include "core/SettingsReader.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
@@ -35,6 +33,7 @@
 #include "slots/SlotWidget.h"
 #include "ui/Artwork.h"
 #include "ui/FileDetailsDialog.h"
+#include "ui/ImageDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
 #include "ui/VerifyDialog.h"
@@ -87,20 +86,6 @@ constexpr Place kTotalProgress{2325, 30, 810, 165};  // in the status strip
 constexpr Place kAddingFile{3270, 15, 2535, 210};    // in the status strip
 constexpr Place kFileProgress{5865, 30, 1395, 165};  // in the status strip
 constexpr Place kExplorerFrame{7560, 75, 5940, 4965};
-
-// The Compile button's tooltip after a compile: each image's size and checksums, named where there
-// are several (one per chip).
-QString imagesTipText(const QList<ImageChecksums>& images)
-{
-    QStringList lines;
-    for (const ImageChecksums& image : images) {
-        if (images.size() > 1)
-            lines.append(fileNameOf(image.path) + u':');
-        lines.append(QStringLiteral("Size: %1 bytes").arg(image.image.size));
-        lines.append(checksumTextLines(image.image));
-    }
-    return lines.join(u'\n');
-}
 
 // A panel with the window's background of its own.
 QFrame* filledBox(QWidget* parent, const char* name)
@@ -197,7 +182,12 @@ void MainWindow::createControls()
     m_compileButton = commandButton(this, "cmdCompileBIN", QStringLiteral("&Compile BIN"), kCompileTip);
     place(m_compileButton, m_twips, kCompile);
     connect(m_compileButton, &QPushButton::clicked, this, &MainWindow::onCompileClicked);
-    // Verify Chip Dump: a shortcut of the window, and the Compile button's context menu.
+    // The Compile button's context menu: Image Details, once a compile has written an image, and
+    // Verify Chip Dump, also a shortcut of the window. The button's tooltip stays "Create a new compilation".
+    m_imageDetailsAction = new QAction(QStringLiteral("Image &Details..."), this);
+    m_imageDetailsAction->setObjectName(QStringLiteral("actImageDetails"));
+    m_imageDetailsAction->setEnabled(false);
+    connect(m_imageDetailsAction, &QAction::triggered, this, &MainWindow::showImageDetails);
     m_verifyAction = new QAction(QStringLiteral("&Verify Chip Dump..."), this);
     m_verifyAction->setObjectName(QStringLiteral("actVerifyDump"));
     m_verifyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
@@ -205,6 +195,7 @@ void MainWindow::createControls()
     addAction(m_verifyAction);
     auto* compileMenu = new QMenu(m_compileButton);
     compileMenu->setObjectName(QStringLiteral("mnuCompile"));
+    compileMenu->addAction(m_imageDetailsAction);
     compileMenu->addAction(m_verifyAction);
     m_compileButton->setContextMenuPolicy(Qt::CustomContextMenu);
     new ContextMenuKey(m_compileButton);
@@ -430,7 +421,7 @@ void MainWindow::onCompileClicked()
 {
     // The compile reads the mode, the slots and the destination once, before any event can run.
     const CompileRequest request = slotsCompileRequest();
-    m_compileButton->setToolTip(kCompileTip);
+    setLastImages(nullptr);
 
     // Events run while the strip slides and the files are copied: a second click must not start a
     // second compile. Disabling the focused button moves the focus on; it comes back afterwards, so
@@ -452,13 +443,25 @@ void MainWindow::onCompileClicked()
             !compiled)
             feedback.showFailure(compiled.error());
         else
-            m_compileButton->setToolTip(
-                imagesTipText(request.layout.isPlain() ? QList<ImageChecksums>{sums} : chipSums));
+            setLastImages(std::make_shared<const QList<ImageChecksums>>(
+                request.layout.isPlain() ? QList<ImageChecksums>{sums} : chipSums));
     }
     m_strip->toggleStatusBar();
     m_compileButton->setEnabled(true);
     if (buttonHadFocus)
         m_compileButton->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::setLastImages(std::shared_ptr<const QList<ImageChecksums>> images)
+{
+    m_lastImages = std::move(images);
+    m_imageDetailsAction->setEnabled(m_lastImages != nullptr);
+}
+
+void MainWindow::showImageDetails()
+{
+    if (m_lastImages)
+        (new ImageDetailsDialog(this, *m_lastImages))->show();
 }
 
 void MainWindow::verifyChipDump()
@@ -533,7 +536,7 @@ void MainWindow::onModeActivated()
         return;
     m_state.currentMode = m_state.modes[index];
     m_slots->applyMode(m_state.currentMode);
-    m_compileButton->setToolTip(kCompileTip);
+    setLastImages(nullptr);
 }
 
 void MainWindow::selectMode(qint16 id)

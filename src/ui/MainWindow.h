@@ -28,6 +28,7 @@ namespace quorlix {
 struct CompileRequest;
 class DatFile;
 class ExplorerPanel;
+struct ImageChecksums;
 class PictureBox;
 class SlotPanel;
 class SlotWidget;
@@ -87,6 +88,9 @@ public:
     void verifyChipDump();
     // File Details of the slot at index: a dialog with its file's size, checksums and bank.
     void showFileDetails(qsizetype index);
+    // Image Details: a dialog with the path, size and checksums of the image the last compile wrote
+    // (of each chip's image for a mode over chips); nothing when there are none.
+    void showImageDetails();
 
     // path with every path-mapping tag of the settings expanded.
     QString expandPathMappings(const QString& path) const;
@@ -137,6 +141,8 @@ private:
     void onSaveProjectClicked();
     void onBrowseClicked();
     void onCompileClicked();
+    // Keeps the images a compile wrote for Image Details; none (nullptr) disables the entry.
+    void setLastImages(std::shared_ptr<const QList<ImageChecksums>> images);
     // The compile's request from the current mode, its slots and the destination.
     CompileRequest slotsCompileRequest() const;
     void loadHashList(const QString& path);
@@ -155,7 +161,10 @@ private:
     QLabel* m_projectTitleLabel = nullptr;
     QPushButton* m_editProjectButton = nullptr;
     QPushButton* m_compileButton = nullptr;
-    QAction* m_verifyAction = nullptr;  // Ctrl+Shift+V, and in the Compile button's menu
+    QAction* m_verifyAction = nullptr;        // Ctrl+Shift+V, and in the Compile button's menu
+    QAction* m_imageDetailsAction = nullptr;  // in the Compile button's menu
+    // What the last compile wrote, until the next compile or a change of mode; none before.
+    std::shared_ptr<const QList<ImageChecksums>> m_lastImages;
     QLineEdit* m_destinationEdit = nullptr;
     QPushButton* m_browseButton = nullptr;
     QPushButton* m_loadProjectButton = nullptr;
