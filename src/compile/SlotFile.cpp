@@ -102,12 +102,22 @@ Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlo
     std::vector<SlotCheck> checked = checkSlotFiles(paths);
     for (qsizetype i = 0; i < slotFiles.size(); ++i) {
         const SlotCheck& file = checked[std::size_t(i)];
-        if (!file.opened)
-            return unexpected(
-                slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize, file.failure));
+        if (!file.opened) {
+            CompileFailure failure =
+                slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize, file.failure);
+            // The later missing files too, so that all of them can be told at once.
+            for (qsizetype later = i; later < slotFiles.size(); ++later) {
+                if (!checked[std::size_t(later)].opened)
+                    failure.missingSlots.append(slotFiles[later]);
+            }
+            return unexpected(failure);
+        }
         const bool padded = padByte && file.size < binFileSize;
-        if (file.size != binFileSize && !padded)
-            return unexpected(slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize));
+        if (file.size != binFileSize && !padded) {
+            CompileFailure failure = slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize);
+            failure.fileSize = file.size;
+            return unexpected(failure);
+        }
     }
     return checked;
 }
