@@ -121,13 +121,15 @@ CliStatus runVerify(CommandContext& context)
     // line has the wrong shape.
     if (!source && dumps > 1 && !options.mode && !options.interleave)
         return context.usageError(usage);
-    if (!source && (dumps == 1 || source.error().badUsage))
-        return refused(context, source.error());
-    if (!source)
-        return context.failed(source.error().text
-                              + QStringLiteral("\nThe image is laid out over %1 chips: the first "
-                                               "%1 arguments are the chips' dumps.")
-                                    .arg(dumps));
+    if (!source) {
+        SlotSourceFailure failure = source.error();
+        if (dumps > 1)
+            failure.text += QStringLiteral(
+                                "\nThe image is laid out over %1 chips: the first %1 arguments are the "
+                                "chips' dumps.")
+                                .arg(dumps);
+        return refused(context, failure);
+    }
     const ByteLayout layout = options.layoutFor(source->mode);
     if (layout.chips() != dumps)
         return context.usageError(layout.chips() == 1
