@@ -105,9 +105,11 @@ Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlo
         if (!file.opened) {
             CompileFailure failure =
                 slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize, file.failure);
-            // The later missing files too, so that all of them can be told at once.
-            for (qsizetype later = i; later < slotFiles.size(); ++later) {
-                if (!checked[std::size_t(later)].opened)
+            // The later slots with no file at their paths too, so that all can be told at once.
+            failure.missingSlots.append(slotFiles[i]);
+            for (qsizetype later = i + 1; later < slotFiles.size(); ++later) {
+                const SlotCheck& laterFile = checked[std::size_t(later)];
+                if (!laterFile.opened && laterFile.failure.isEmpty())
                     failure.missingSlots.append(slotFiles[later]);
             }
             return unexpected(failure);

@@ -33,7 +33,8 @@ std::unique_ptr<ImageTarget> imageFile(const CommandContext& context, const QStr
 // project under their names (a project moved with its files).
 QString failureText(const CompileFailure& failure, const SlotSource& source, bool streamed)
 {
-    if (failure.kind == CompileFailureKind::SlotFileMissing) {
+    // A file that is there but cannot be read says why, as one failure.
+    if (failure.kind == CompileFailureKind::SlotFileMissing && failure.reason.isEmpty()) {
         const bool ofProject = !source.projectFile.isEmpty();
         const QStringList beside = ofProject ? besideProject(failure.missingSlots, source.projectFile) : QStringList();
         if (failure.missingSlots.size() > 1 || !beside.isEmpty())

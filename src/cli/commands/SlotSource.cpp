@@ -126,7 +126,7 @@ QStringList besideProject(const QList<CompileSlot>& missing, const QString& proj
     for (const CompileSlot& slot : missing) {
         const QString name = fileNameOf(slot.binFile);
         const QString candidate = folder + u'/' + name;
-        if (!name.isEmpty() && isRegularFile(FileSystemService::platformPath(candidate)))
+        if (!name.isEmpty() && candidate != slot.binFile && isRegularFile(FileSystemService::platformPath(candidate)))
             beside.append(candidate);
     }
     return beside;
