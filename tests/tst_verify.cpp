@@ -413,35 +413,37 @@ private slots:
     void compile_withoutProject_data()
     {
         QTest::addColumn<int>("fileCount");
-        QTest::addColumn<bool>("missing");  // the third file does not exist
+        QTest::addColumn<QList<int>>("missing");  // the files removed; "{N}" in the message is file N
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("four files") << 4 << false << 0 << "";
+        QTest::newRow("four files") << 4 << QList<int>() << 0 << "";
         // A count of files that is not the mode's is bad usage.
         const QString tryHelp = QStringLiteral("Try 'quorlix-cli --help' for more information.\n");
-        QTest::newRow("three files") << 3 << false << 2
+        QTest::newRow("three files") << 3 << QList<int>() << 2
                                      << "quorlix-cli: EPROM mode 4 has 4 slots, but 3 files were given.\n" + tryHelp;
-        QTest::newRow("five files") << 5 << false << 2
+        QTest::newRow("five files") << 5 << QList<int>() << 2
                                     << "quorlix-cli: EPROM mode 4 has 4 slots, but 5 files were given.\n" + tryHelp;
-        QTest::newRow("one file") << 1 << false << 2
+        QTest::newRow("one file") << 1 << QList<int>() << 2
                                   << "quorlix-cli: EPROM mode 4 has 4 slots, but 1 file was given.\n" + tryHelp;
-        QTest::newRow("a missing file") << 4 << true << 1
-                                        << "quorlix-cli: BIN File Missing: 2\nCannot Find: {missing}\n"
+        QTest::newRow("a missing file") << 4 << QList<int>{2} << 1
+                                        << "quorlix-cli: BIN File Missing: 2\nCannot Find: {2}\n"
                                            "Please verify that this file exists.\n";
+        QTest::newRow("two missing files")
+            << 4 << QList<int>{1, 3} << 1 << "quorlix-cli: 2 BIN files are missing:\n  slot 1: {1}\n  slot 3: {3}\n";
     }
 
     void compile_withoutProject()
     {
         QFETCH(int, fileCount);
-        QFETCH(bool, missing);
+        QFETCH(QList<int>, missing);
         QFETCH(int, status);
         QFETCH(QString, message);
         QStringList files = writeBanks();
         files.append(files.first());
         files = files.mid(0, fileCount);
-        if (missing) {
-            QVERIFY(QFile::remove(files[2]));
-            message.replace(QStringLiteral("{missing}"), files[2]);
+        for (const int gone : missing) {
+            QVERIFY(QFile::remove(files[gone]));
+            message.replace(u'{' + QString::number(gone) + u'}', files[gone]);
         }
         writeFile(m_dir->path(), QStringLiteral("out.bin"), "old image");
         const CliRun run =
