@@ -466,7 +466,7 @@ private slots:
         const CliRun run = cli(QStringList{QStringLiteral("verify"), path(QStringLiteral("dump.bin")),
                                            QStringLiteral("--mode"), QStringLiteral("2")}
                                + files);
-        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.status, CliStatus::BadUsage);
         QVERIFY2(run.err.contains(QStringLiteral("the first 2 arguments are the chips' dumps")), qPrintable(run.err));
     }
 };

@@ -908,10 +908,19 @@ private slots:
         QTest::addColumn<QStringList>("options");
         const QStringList good{QStringLiteral("%APP/bins/a.bin"), QStringLiteral("%APP/bins/b.bin"),
                                QStringLiteral("%APP/bins/c.bin")};
-        QTest::newRow("wrong-size slot")
+        QTest::newRow("long slot file")
             << "" << 1 << good << QByteArray("12345")
-            << "quorlix-cli: BIN File : ON/OFF\n%1/bins/b.bin\nThe file is not the correct size.  "
-               "Please verify that this file is 4 bytes long.\n"
+            << "quorlix-cli: The BIN file of slot ON/OFF, '%1/bins/b.bin', is 5 bytes long, but the slot size is 4 "
+               "bytes.\n"
+            << QStringList();
+        QTest::newRow("short slot file")
+            << "" << 1 << good << QByteArray("123")
+            << "quorlix-cli: The BIN file of slot ON/OFF, '%1/bins/b.bin', is 3 bytes long, but the slot size is 4 "
+               "bytes.\nGive --pad BYTE to fill it up (0xFF for an erased chip).\n"
+            << QStringList();
+        QTest::newRow("project that does not exist")
+            << "cli/none.xml" << 0 << QStringList() << kSlotB
+            << "quorlix-cli: The project file '" + fixturePath("cli/none.xml") + "' does not exist.\n"
             << QStringList();
         QTest::newRow("empty slot")
             << "" << 1 << QStringList{good[0], QString(), good[2]} << kSlotB
@@ -921,6 +930,13 @@ private slots:
             << "" << 1 << QStringList{good[0], good[1], QStringLiteral("%APP/bins/none.bin")} << kSlotB
             << "quorlix-cli: BIN File Missing: *\nCannot Find: %1/bins/none.bin\nPlease verify that this file "
                "exists.\n"
+            << QStringList();
+        QTest::newRow("two missing slot files")
+            << "" << 1
+            << QStringList{QStringLiteral("%APP/bins/none.bin"), good[1], QStringLiteral("%APP/bins/gone.bin")}
+            << kSlotB
+            << "quorlix-cli: 2 BIN files of the project are missing:\n  slot ON/OFF: %1/bins/none.bin\n  slot *: "
+               "%1/bins/gone.bin\n"
             << QStringList();
         // A file of /proc reports no length but has content: it is no slot file, even where padding
         // would fill the slot up.
@@ -966,6 +982,71 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QCOMPARE(readAll(path(QStringLiteral("image.bin"))), old);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), project.isEmpty() ? 2 : 1);
+    }
+
+    // Slot files missing where the project names them, but standing beside it under their names (a
+    // project moved with its files): every missing one is listed, and those beside the project.
+    void compile_missingFiles_besideProject_data()
+    {
+        QTest::addColumn<QStringList>("binFiles");
+        QTest::addColumn<QStringList>("beside");  // files written beside the project
+        QTest::addColumn<QString>("message");     // "%1" stands for the test's folder
+        QTest::newRow("one moved")
+            << QStringList{"%APP/old/a.bin", "%APP/bins/b.bin", "%APP/bins/c.bin"} << QStringList{"a.bin"}
+            << "quorlix-cli: 1 BIN file of the project is missing:\n  slot ON/OFF: %1/old/a.bin\n"
+               "Files of these names stand beside the project:\n  %1/a.bin\n";
+        QTest::newRow("all moved, two beside")
+            << QStringList{"%APP/old/a.bin", "%APP/old/b.bin", "%APP/old/c.bin"} << QStringList{"a.bin", "c.bin"}
+            << "quorlix-cli: 3 BIN files of the project are missing:\n  slot ON/OFF: %1/old/a.bin\n"
+               "  slot ON/OFF: %1/old/b.bin\n  slot *: %1/old/c.bin\n"
+               "Files of these names stand beside the project:\n  %1/a.bin\n  %1/c.bin\n";
+    }
+
+    void compile_missingFiles_besideProject()
+    {
+        QFETCH(QStringList, binFiles);
+        QFETCH(QStringList, beside);
+        QFETCH(QString, message);
+        writeSlots();
+        for (const QString& name : beside)
+            writeFile(m_dir->path(), name, kSlotA);
+        const QString file = writeProject(1, binFiles, QStringLiteral("%APP/image.bin"));
+        const CliRun run = cli(withSettings({QStringLiteral("compile"), file}));
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.err, message.replace(QStringLiteral("%1"), m_dir->path()));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("image.bin"))));
+    }
+
+    // An unknown option shows as it was typed, with the option of the command it most likely meant.
+    void unknownOption_suggestsTheClosest_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");  // the first line on standard error
+        QTest::newRow("one letter off") << QStringList{"compile", "p.xml", "--ouput", "x.bin"}
+                                        << "quorlix-cli: unknown option '--ouput'; did you mean '--output'?";
+        QTest::newRow("two letters swapped") << QStringList{"compile", "p.xml", "--ouptut=x.bin"}
+                                             << "quorlix-cli: unknown option '--ouptut'; did you mean '--output'?";
+        QTest::newRow("a unique prefix") << QStringList{"modes", "--qui"}
+                                         << "quorlix-cli: unknown option '--qui'; did you mean '--quiet'?";
+        QTest::newRow("an option of the command only") << QStringList{
+            "split", "i.bin", "--forc"} << "quorlix-cli: unknown option '--forc'; did you mean '--force'?";
+        QTest::newRow("not close to an option of the command")
+            << QStringList{"compile", "p.xml", "--forc"} << "quorlix-cli: unknown option '--forc'";
+        QTest::newRow("far from every option")
+            << QStringList{"modes", "--fast"} << "quorlix-cli: unknown option '--fast'";
+        QTest::newRow("one letter") << QStringList{"compile", "-x"} << "quorlix-cli: unknown option '-x'";
+        QTest::newRow("without a command")
+            << QStringList{"--verison"} << "quorlix-cli: unknown option '--verison'; did you mean '--version'?";
+    }
+
+    void unknownOption_suggestsTheClosest()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.status, CliStatus::BadUsage);
+        QCOMPARE(run.err, message + QStringLiteral("\nTry 'quorlix-cli --help' for more information.\n"));
+        QVERIFY(run.out.isEmpty());
     }
 
     void compile_missingFolder_data()
@@ -1291,6 +1372,10 @@ private slots:
         QTest::newRow("split with a bad --mode")
             << QStringList{"split", "i.bin", "--mode", "x", "--output-dir", "d"} << 2 << "";
         QTest::newRow("compile of two projects") << QStringList{"compile", "a.xml", "b.xml"} << 2 << "";
+        QTest::newRow("compile of too few files for the mode")
+            << QStringList{"compile",  "--mode",        "1",          "{tmp}/bins/a.bin",
+                           "--output", "{tmp}/out.bin", "--settings", fixturePath("cli/settings.xml")}
+            << 2 << "";
     }
 
     void program_exitStatus()

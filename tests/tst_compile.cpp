@@ -171,6 +171,8 @@ private slots:
     void laidOutImage_takesWritesOfAnySize();
     void laidOutImages_failingChip_leavesEveryEarlierImage();
     void nonUtf8SlotFile_isCompiled();
+    void slotCheckFailure_tellsSizeAndEveryMissingFile_data();
+    void slotCheckFailure_tellsSizeAndEveryMissingFile();
     void findModeById_data();
     void findModeById();
     void compileRequest_expandsPathsAndProtectsInputs();
@@ -710,6 +712,42 @@ void tst_Compile::laidOutImages_failingChip_leavesEveryEarlierImage()
     QCOMPARE(files.at(QStringLiteral("rom-2.bin")), QByteArray("old two"));
     QCOMPARE(std::count_if(files.begin(), files.end(), [](const auto& file) { return file.first.startsWith(u'.'); }),
              0);
+}
+
+// The first slot in order that fails decides the failure; a missing one lists every missing slot, a
+// wrong size gives the size found.
+void tst_Compile::slotCheckFailure_tellsSizeAndEveryMissingFile_data()
+{
+    QTest::addColumn<QStringList>("slotFiles");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<QStringList>("missing");  // the labels of the missing slots
+    const int missingKind = int(CompileFailureKind::SlotFileMissing);
+    const int sizeKind = int(CompileFailureKind::SlotFileWrongSize);
+    QTest::newRow("two missing") << QStringList{"none.bin", "b.bin", "gone.bin"} << missingKind << qint64(-1)
+                                 << QStringList{"SW0", "SW2"};
+    QTest::newRow("empty and missing") << QStringList{"a.bin", "", "gone.bin"} << missingKind << qint64(-1)
+                                       << QStringList{"SW1", "SW2"};
+    QTest::newRow("long") << QStringList{"a.bin", "five.bin", "c.bin"} << sizeKind << qint64(5) << QStringList();
+    QTest::newRow("wrong size before a missing one")
+        << QStringList{"five.bin", "none.bin", "c.bin"} << sizeKind << qint64(5) << QStringList();
+}
+
+void tst_Compile::slotCheckFailure_tellsSizeAndEveryMissingFile()
+{
+    QFETCH(QStringList, slotFiles);
+    QFETCH(int, kind);
+    QFETCH(qint64, fileSize);
+    QFETCH(QStringList, missing);
+    const CompileRequest compile = request(slotFiles, 3, QStringLiteral("{dir}/old.bin"));
+    const auto checked = checkSlots(compile.slotFiles, compile.binFileSize);
+    QVERIFY(!checked);
+    QCOMPARE(int(checked.error().kind), kind);
+    QCOMPARE(checked.error().fileSize, fileSize);
+    QStringList labels;
+    for (const CompileSlot& slot : checked.error().missingSlots)
+        labels.append(slot.switchPosition);
+    QCOMPARE(labels, missing);
 }
 
 void tst_Compile::nonUtf8SlotFile_isCompiled()

@@ -413,33 +413,37 @@ private slots:
     void compile_withoutProject_data()
     {
         QTest::addColumn<int>("fileCount");
-        QTest::addColumn<bool>("missing");  // the third file does not exist
+        QTest::addColumn<QList<int>>("missing");  // the files removed; "{N}" in the message is file N
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("four files") << 4 << false << 0 << "";
-        QTest::newRow("three files") << 3 << false << 1
-                                     << "quorlix-cli: EPROM mode 4 has 4 slots, but 3 files were given.\n";
-        QTest::newRow("five files") << 5 << false << 1
-                                    << "quorlix-cli: EPROM mode 4 has 4 slots, but 5 files were given.\n";
-        QTest::newRow("one file") << 1 << false << 1
-                                  << "quorlix-cli: EPROM mode 4 has 4 slots, but 1 file was given.\n";
-        QTest::newRow("a missing file") << 4 << true << 1
-                                        << "quorlix-cli: BIN File Missing: 2\nCannot Find: {missing}\n"
+        QTest::newRow("four files") << 4 << QList<int>() << 0 << "";
+        // A count of files that is not the mode's is bad usage.
+        const QString tryHelp = QStringLiteral("Try 'quorlix-cli --help' for more information.\n");
+        QTest::newRow("three files") << 3 << QList<int>() << 2
+                                     << "quorlix-cli: EPROM mode 4 has 4 slots, but 3 files were given.\n" + tryHelp;
+        QTest::newRow("five files") << 5 << QList<int>() << 2
+                                    << "quorlix-cli: EPROM mode 4 has 4 slots, but 5 files were given.\n" + tryHelp;
+        QTest::newRow("one file") << 1 << QList<int>() << 2
+                                  << "quorlix-cli: EPROM mode 4 has 4 slots, but 1 file was given.\n" + tryHelp;
+        QTest::newRow("a missing file") << 4 << QList<int>{2} << 1
+                                        << "quorlix-cli: BIN File Missing: 2\nCannot Find: {2}\n"
                                            "Please verify that this file exists.\n";
+        QTest::newRow("two missing files")
+            << 4 << QList<int>{1, 3} << 1 << "quorlix-cli: 2 BIN files are missing:\n  slot 1: {1}\n  slot 3: {3}\n";
     }
 
     void compile_withoutProject()
     {
         QFETCH(int, fileCount);
-        QFETCH(bool, missing);
+        QFETCH(QList<int>, missing);
         QFETCH(int, status);
         QFETCH(QString, message);
         QStringList files = writeBanks();
         files.append(files.first());
         files = files.mid(0, fileCount);
-        if (missing) {
-            QVERIFY(QFile::remove(files[2]));
-            message.replace(QStringLiteral("{missing}"), files[2]);
+        for (const int gone : missing) {
+            QVERIFY(QFile::remove(files[gone]));
+            message.replace(u'{' + QString::number(gone) + u'}', files[gone]);
         }
         writeFile(m_dir->path(), QStringLiteral("out.bin"), "old image");
         const CliRun run =
@@ -516,10 +520,14 @@ private slots:
         const CliRun run = cli(arguments + files);
         QCOMPARE(int(run.status), status);
         if (status != 0) {
+            // Both sizes; a short file is told of --pad.
             QCOMPARE(run.err,
-                     QStringLiteral("quorlix-cli: BIN File : 1\n") + files[1]
-                         + QStringLiteral(
-                             "\nThe file is not the correct size.  Please verify that this file is 16 bytes long.\n"));
+                     QStringLiteral("quorlix-cli: The BIN file of slot 1, '%1', is %2 bytes long, but the "
+                                    "slot size is 16 bytes.\n%3")
+                         .arg(files[1])
+                         .arg(length)
+                         .arg(length < 16 ? QStringLiteral("Give --pad BYTE to fill it up (0xFF for an erased chip).\n")
+                                          : QString()));
             QVERIFY(!QFile::exists(path(QStringLiteral("out.bin"))));
             return;
         }
@@ -557,8 +565,8 @@ private slots:
         QTest::newRow("file part differs") << "0xFF" << wrongFile << "1 range: 0x3";
         QTest::newRow("without --pad")
             << "" << built
-            << "quorlix-cli: BIN File : 1\n{file}\nThe file is not the correct size.  Please verify that this file is "
-               "16 bytes long.\n";
+            << "quorlix-cli: The BIN file of slot 1, '{file}', is 10 bytes long, but the slot size is 16 bytes.\n"
+               "Give --pad BYTE to fill it up (0xFF for an erased chip).\n";
     }
 
     void verify_pad()

@@ -40,6 +40,16 @@ QString compileFailureText(const CompileFailure& failure, bool toStandardOutput)
     if (failure.kind == CompileFailureKind::SlotFileMissing && !failure.reason.isEmpty())
         return QStringLiteral("Cannot read the BIN file of slot ") + terminalText(failure.switchPosition)
                + QStringLiteral(", ") + quoted(failure.path) + QStringLiteral(": ") + failure.reason;
+    // Both sizes, and for a short file the option that would take it.
+    if (failure.kind == CompileFailureKind::SlotFileWrongSize && failure.fileSize >= 0)
+        return QStringLiteral("The BIN file of slot ") + terminalText(failure.switchPosition) + QStringLiteral(", ")
+               + quoted(failure.path)
+               + QStringLiteral(", is %1 bytes long, but the slot size is %2 bytes.")
+                     .arg(failure.fileSize)
+                     .arg(failure.binFileSize)
+               + (failure.fileSize < failure.binFileSize
+                      ? QStringLiteral("\nGive --pad BYTE to fill it up (0xFF for an erased chip).")
+                      : QString());
     // The window's words, with the slot files' full paths rather than their path tags.
     CompileFailure expanded = failure;
     expanded.written = terminalText(failure.path);

@@ -6,6 +6,7 @@
 #include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
+#include "cli/OptionSuggestion.h"
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 
@@ -192,6 +193,28 @@ Result<void> checkCommandLine(const CommandEntry& command, const QCommandLinePar
     return {};
 }
 
+// The first unknown option as it was typed: "--name" when an argument gave it so (also "--name=VALUE"),
+// else the one-letter "-n".
+QString typedOption(const QString& name, const QStringList& arguments)
+{
+    const QString asLong = QStringLiteral("--") + name;
+    const bool typedLong = std::any_of(arguments.begin(), arguments.end(), [&asLong](const QString& argument) {
+        return argument == asLong || argument.startsWith(asLong + u'=');
+    });
+    return typedLong ? asLong : u'-' + name;
+}
+
+// The long names of the options the command takes (of every option without a command).
+QStringList optionNamesOf(const CommandEntry* command)
+{
+    QStringList names;
+    for (const OptionSpec& option : optionSpecs()) {
+        if (!command || command->options.contains(option.name) || !option.shortName.isEmpty())
+            names.append(option.name);
+    }
+    return names;
+}
+
 CliStatus print(const CliEnvironment& environment, const QString& text)
 {
     environment.out << text;
@@ -209,13 +232,18 @@ CliStatus runCli(const QStringList& arguments, const CliEnvironment& environment
             option.shortName.isEmpty() ? QStringList{option.name} : QStringList{option.shortName, option.name};
         parser.addOption(QCommandLineOption(names, option.description(), option.valueName));
     }
-    if (!parser.parse(arguments))
-        return reportUsageError(environment, parser.errorText());
+    const bool parsed = parser.parse(arguments);
     const QStringList positional = parser.positionalArguments();
     const QList<CommandEntry>& all = commandTable();
     const auto command = std::find_if(all.begin(), all.end(), [&](const CommandEntry& entry) {
         return !positional.isEmpty() && entry.name == positional.first();
     });
+    if (!parsed && !parser.unknownOptionNames().isEmpty())
+        return reportUsageError(environment,
+                                unknownOptionText(typedOption(parser.unknownOptionNames().first(), arguments),
+                                                  optionNamesOf(command == all.end() ? nullptr : &*command)));
+    if (!parsed)
+        return reportUsageError(environment, parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         return print(environment, command == all.end() ? helpText() : commandHelpText(*command));
     if (parser.isSet(QStringLiteral("version")))

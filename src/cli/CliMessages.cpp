@@ -27,4 +27,20 @@ QString noSuchModeText(qint16 id)
     return QStringLiteral("There is no EPROM mode %1 in the settings.").arg(id);
 }
 
+QString missingFilesText(const QList<CompileSlot>& missing, bool ofProject, const QStringList& beside)
+{
+    const QString whose = ofProject ? QStringLiteral(" of the project") : QString();
+    QString text = missing.size() == 1
+                       ? QStringLiteral("1 BIN file") + whose + QStringLiteral(" is missing:")
+                       : QStringLiteral("%1 BIN files").arg(missing.size()) + whose + QStringLiteral(" are missing:");
+    for (const CompileSlot& slot : missing)
+        text += QStringLiteral("\n  slot ") + terminalText(slot.switchPosition) + QStringLiteral(": ")
+                + (slot.binFile.isEmpty() ? QStringLiteral("no file named") : terminalText(slot.binFile));
+    if (!beside.isEmpty())
+        text += QStringLiteral("\nFiles of these names stand beside the project:");
+    for (const QString& path : beside)
+        text += QStringLiteral("\n  ") + terminalText(path);
+    return text;
+}
+
 }  // namespace quorlix

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "chip/ChipMessages.h"
+#include "compile/CompileRequest.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace quorlix {
@@ -25,5 +28,9 @@ QString badModeText(const QString& value);
 
 // "There is no EPROM mode ID in the settings."
 QString noSuchModeText(qint16 id);
+
+// "2 BIN files of the project are missing:", one slot and its file a line, then the files of those
+// names that stand beside the project, if any.
+QString missingFilesText(const QList<CompileSlot>& missing, bool ofProject, const QStringList& beside);
 
 }  // namespace quorlix

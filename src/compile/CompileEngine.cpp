@@ -254,6 +254,11 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     const auto missing = [&](const QString& reason) {
         return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slot, expected, reason));
     };
+    const auto wrongSize = [&](qint64 size) {
+        CompileFailure wrong = slotFailure(CompileFailureKind::SlotFileWrongSize, slot, expected);
+        wrong.fileSize = size;
+        return unexpected(wrong);
+    };
     const auto unwritten = [&](const QString& reason) {
         return failure(CompileFailureKind::ImageNotWritten, destination, reason);
     };
@@ -306,7 +311,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
             break;
     }
     if (copied != checkedSize)
-        return unexpected(slotFailure(CompileFailureKind::SlotFileWrongSize, slot, expected));
+        return wrongSize(copied);
     qint64 padded = 0;
     if (copied < expected && request.padByte) {
         // The rest of the bank is the padding byte.
@@ -322,7 +327,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
         copied = expected;
     }
     if (copied != expected)
-        return unexpected(slotFailure(CompileFailureKind::SlotFileWrongSize, slot, expected));
+        return wrongSize(copied);
     // The bar ends one past the size, where the copy met the end of the file.
     m_feedback.setFileBarValue(qint32(qMin(expected + 1, qint64(std::numeric_limits<qint32>::max()))));
     return padded;

@@ -77,6 +77,10 @@ struct CompileFailure {
     QString switchPosition;  // for a slot file: the slot's label
     qint32 binFileSize = 0;  // for a slot file: the size it must have; the slot size that does not fit the layout
     QString written;         // for a slot file: the slot's text as written, path tags unexpanded
+    qint64 fileSize = -1;    // for a slot file of the wrong size: the size it has
+    // For a slot file that is missing or cannot be read: this slot, then every later slot with no
+    // file at its path, in slot order.
+    QList<CompileSlot> missingSlots = {};
 };
 
 // What a compile that wrote its image tells.

@@ -102,12 +102,24 @@ Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlo
     std::vector<SlotCheck> checked = checkSlotFiles(paths);
     for (qsizetype i = 0; i < slotFiles.size(); ++i) {
         const SlotCheck& file = checked[std::size_t(i)];
-        if (!file.opened)
-            return unexpected(
-                slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize, file.failure));
+        if (!file.opened) {
+            CompileFailure failure =
+                slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize, file.failure);
+            // The later slots with no file at their paths too, so that all can be told at once.
+            failure.missingSlots.append(slotFiles[i]);
+            for (qsizetype later = i + 1; later < slotFiles.size(); ++later) {
+                const SlotCheck& laterFile = checked[std::size_t(later)];
+                if (!laterFile.opened && laterFile.failure.isEmpty())
+                    failure.missingSlots.append(slotFiles[later]);
+            }
+            return unexpected(failure);
+        }
         const bool padded = padByte && file.size < binFileSize;
-        if (file.size != binFileSize && !padded)
-            return unexpected(slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize));
+        if (file.size != binFileSize && !padded) {
+            CompileFailure failure = slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize);
+            failure.fileSize = file.size;
+            return unexpected(failure);
+        }
     }
     return checked;
 }

@@ -29,6 +29,20 @@ std::unique_ptr<ImageTarget> imageFile(const CommandContext& context, const QStr
     return file;
 }
 
+// What ended the compile; several missing files are told at once, with those that stand beside the
+// project under their names (a project moved with its files).
+QString failureText(const CompileFailure& failure, const SlotSource& source, bool streamed)
+{
+    // A file that is there but cannot be read says why, as one failure.
+    if (failure.kind == CompileFailureKind::SlotFileMissing && failure.reason.isEmpty()) {
+        const bool ofProject = !source.projectFile.isEmpty();
+        const QStringList beside = ofProject ? besideProject(failure.missingSlots, source.projectFile) : QStringList();
+        if (failure.missingSlots.size() > 1 || !beside.isEmpty())
+            return missingFilesText(failure.missingSlots, ofProject, beside);
+    }
+    return compileFailureText(failure, streamed);
+}
+
 }  // namespace
 
 CliStatus runCompile(CommandContext& context)
@@ -49,9 +63,10 @@ CliStatus runCompile(CommandContext& context)
     const Result<void> dat = context.loadDat();
     if (!dat)
         return context.failed(dat.error());
-    const Result<SlotSource> source = slotSource(options, *settings, arguments, context.environment().programFolder);
+    const Result<SlotSource, SlotSourceFailure> source =
+        slotSource(options, *settings, arguments, context.environment().programFolder);
     if (!source)
-        return context.failed(source.error());
+        return refused(context, source.error());
     const EPROMMode& mode = source->mode;
 
     // An output named on the command line is a path from the working folder, whatever its form.
@@ -84,7 +99,7 @@ CliStatus runCompile(CommandContext& context)
         CompileEngine(feedback, targets.factory, targets.tap).compile(request);
     progress.finish();
     if (!compiled)
-        return context.failed(compileFailureText(compiled.error(), streamed));
+        return context.failed(failureText(compiled.error(), *source, streamed));
 
     // Every line names its file by the absolute path of what was read or written, as split does; an
     // image on standard output stays "-".

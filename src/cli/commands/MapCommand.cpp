@@ -21,7 +21,7 @@ CliStatus runMap(CommandContext& context)
     if (!settings)
         return context.failed(settings.error());
     // A mode alone is mapped with empty slots.
-    Result<SlotSource> source = SlotSource{};
+    Result<SlotSource, SlotSourceFailure> source = SlotSource{};
     if (options.mode) {
         const Result<EPROMMode> mode = modeById(*settings, *options.mode);
         if (!mode)
@@ -31,7 +31,7 @@ CliStatus runMap(CommandContext& context)
     } else {
         source = slotSource(options, *settings, arguments, context.environment().programFolder);
         if (!source)
-            return context.failed(source.error());
+            return refused(context, source.error());
     }
 
     const EPROMMode& mode = source->mode;

@@ -8,6 +8,7 @@
 #include "compile/CompileSetup.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
+#include "core/PathText.h"
 #include "projects/ProjectFile.h"
 #include "slots/SlotLayout.h"
 
@@ -35,19 +36,21 @@ QString projectReadDetail(ProjectReadStatus status)
     return {};
 }
 
-Result<SlotSource> fromFiles(qint16 id, const Settings& settings, const QStringList& arguments)
+Result<SlotSource, SlotSourceFailure> fromFiles(qint16 id, const Settings& settings, const QStringList& arguments)
 {
     const Result<EPROMMode> mode = modeById(settings, id);
     if (!mode)
-        return unexpected(mode.error());
+        return unexpected(SlotSourceFailure{mode.error()});
     SlotSource source;
     source.mode = *mode;
     if (arguments.size() != source.mode.binCount)
-        return unexpected(QStringLiteral("EPROM mode %1 has %2 slots, but %3 given.")
-                              .arg(source.mode.id)
-                              .arg(source.mode.binCount)
-                              .arg(arguments.size() == 1 ? QStringLiteral("1 file was")
-                                                         : QStringLiteral("%1 files were").arg(arguments.size())));
+        return unexpected(
+            SlotSourceFailure{QStringLiteral("EPROM mode %1 has %2 slots, but %3 given.")
+                                  .arg(source.mode.id)
+                                  .arg(source.mode.binCount)
+                                  .arg(arguments.size() == 1 ? QStringLiteral("1 file was")
+                                                             : QStringLiteral("%1 files were").arg(arguments.size())),
+                              true});
     QStringList files;
     const QString workingFolder = workingFolderPath();
     for (const QString& argument : arguments)
@@ -59,6 +62,10 @@ Result<SlotSource> fromFiles(qint16 id, const Settings& settings, const QStringL
 Result<SlotSource> fromProject(const QString& projectPath, const Settings& settings, const QString& programFolder)
 {
     const ProjectReading reading = readProjectFile(projectPath, programFolder);
+    // Nothing there is not a file in the wrong format.
+    if (reading.status == ProjectReadStatus::NotLoaded && !pathExists(projectPath))
+        return unexpected(QStringLiteral("The project file ") + quoted(projectPath)
+                          + QStringLiteral(" does not exist."));
     if (reading.status == ProjectReadStatus::NotLoaded)
         return unexpected(kProjectNotLoadedMessage + QStringLiteral("\nProject file: ") + quoted(projectPath));
     const QString readError = kProjectReadErrorMessage + QStringLiteral("\nThe project file ") + quoted(projectPath);
@@ -101,12 +108,33 @@ QList<CompileSlot> labelledSlots(const EPROMMode& mode, const QStringList& files
     return slotFiles;
 }
 
-Result<SlotSource> slotSource(const CliOptions& options, const Settings& settings, const QStringList& arguments,
-                              const QString& programFolder)
+Result<SlotSource, SlotSourceFailure> slotSource(const CliOptions& options, const Settings& settings,
+                                                 const QStringList& arguments, const QString& programFolder)
 {
     if (options.mode)
         return fromFiles(*options.mode, settings, arguments);
-    return fromProject(arguments.first(), settings, programFolder);
+    Result<SlotSource> source = fromProject(arguments.first(), settings, programFolder);
+    if (!source)
+        return unexpected(SlotSourceFailure{source.error()});
+    return std::move(*source);
+}
+
+QStringList besideProject(const QList<CompileSlot>& missing, const QString& projectFile)
+{
+    const QString folder = parentFolderOf(commandLinePath(projectFile));
+    QStringList beside;
+    for (const CompileSlot& slot : missing) {
+        const QString name = fileNameOf(slot.binFile);
+        const QString candidate = folder + u'/' + name;
+        if (!name.isEmpty() && candidate != slot.binFile && isRegularFile(FileSystemService::platformPath(candidate)))
+            beside.append(candidate);
+    }
+    return beside;
+}
+
+CliStatus refused(CommandContext& context, const SlotSourceFailure& failure)
+{
+    return failure.badUsage ? context.usageError(failure.text) : context.failed(failure.text);
 }
 
 QString commandLinePath(const QString& path, const QString& workingFolder)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "cli/commands/CommandContext.h"
 #include "compile/CompileRequest.h"
 #include "core/EPROMMode.h"
 #include "core/FileSystem.h"
@@ -24,10 +25,24 @@ struct SlotSource {
     QString projectFile;     // the project read, which the image must not replace; "" without one
 };
 
+// Why there is no slot source: a check that failed, or a command line of the wrong shape (a count of
+// FILEs that is not the mode's), which exits as bad usage.
+struct SlotSourceFailure {
+    QString text;
+    bool badUsage = false;
+};
+
 // From the project at arguments[0], read as "Load Project" reads it ("%APP" is programFolder), or
 // with --mode from the FILEs in arguments, in slot order; else why not.
-Result<SlotSource> slotSource(const CliOptions& options, const Settings& settings, const QStringList& arguments,
-                              const QString& programFolder);
+Result<SlotSource, SlotSourceFailure> slotSource(const CliOptions& options, const Settings& settings,
+                                                 const QStringList& arguments, const QString& programFolder);
+
+// The files that stand in the project file's own folder under the names of the slots' files, for
+// slots whose files are missing (a project moved with its files).
+QStringList besideProject(const QList<CompileSlot>& missing, const QString& projectFile);
+
+// Tells the failure on standard error; the exit status it gives.
+CliStatus refused(CommandContext& context, const SlotSourceFailure& failure);
 
 // The mode of the settings that --mode ID names; else that there is none.
 Result<EPROMMode> modeById(const Settings& settings, qint16 id);

@@ -115,18 +115,21 @@ CliStatus runVerify(CommandContext& context)
     }
     if (dumps >= arguments.size())
         return context.usageError(usage);
-    const Result<SlotSource> source =
+    const Result<SlotSource, SlotSourceFailure> source =
         slotSource(options, *settings, arguments.mid(dumps), context.environment().programFolder);
     // Several dumps before something that is no project of a mode laid out over chips: the command
     // line has the wrong shape.
     if (!source && dumps > 1 && !options.mode && !options.interleave)
         return context.usageError(usage);
-    if (!source)
-        return context.failed(dumps == 1 ? source.error()
-                                         : source.error()
-                                               + QStringLiteral("\nThe image is laid out over %1 chips: the first "
-                                                                "%1 arguments are the chips' dumps.")
-                                                     .arg(dumps));
+    if (!source) {
+        SlotSourceFailure failure = source.error();
+        if (dumps > 1)
+            failure.text += QStringLiteral(
+                                "\nThe image is laid out over %1 chips: the first %1 arguments are the "
+                                "chips' dumps.")
+                                .arg(dumps);
+        return refused(context, failure);
+    }
     const ByteLayout layout = options.layoutFor(source->mode);
     if (layout.chips() != dumps)
         return context.usageError(layout.chips() == 1
