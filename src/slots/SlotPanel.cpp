@@ -95,7 +95,7 @@ void SlotPanel::applyMode(const EPROMMode& mode)
     for (qint32 i = 0; i < binCount; ++i) {
         // Every slot of the mode stands in the grid of the columns in force, also one the mode
         // has just made visible. A mode with fewer labels than slots leaves the rest unlabelled.
-        const QPoint at = slotGridPosition(i, m_slotColumns);
+        const QPoint at = slotGridPosition(i, m_columns.shown);
         m_slots[i]->makeParts();
         m_slots[i]->move(pixelsX(at.x()), pixelsY(at.y()));
         m_slots[i]->setSwitchPosition(labels.value(i));
@@ -158,11 +158,12 @@ void SlotPanel::onPanelResized()
 {
     if (!m_loaded)
         return;
-    const qint32 columns = slotColumnCount(m_twips.toTwipsX(m_panel->width()), m_slotColumns);
-    if (columns == m_slotColumns)
-        return;
-    m_slotColumns = columns;
-    applyMode(m_mode);
+    // The count in force changes without a new arrangement where the columns shown stay.
+    const SlotColumns columns = columnsOfPanel(m_twips.toTwipsX(m_panel->width()), m_columns.inForce);
+    const bool rearrange = columns.shown != m_columns.shown;
+    m_columns = columns;
+    if (rearrange)
+        applyMode(m_mode);
 }
 
 void SlotPanel::onScrollBarMoved(int value)
