@@ -55,7 +55,7 @@ SlotWidget* SlotPanel::addSlot(double left, double top, SlotParts parts)
     slot->setObjectName(QStringLiteral("ctlBINFile(%1)").arg(m_slots.size()));
     slot->move(pixelsX(left), pixelsY(top));
     auto* keyboard = new SlotKeyboard(slot);
-    connect(keyboard, &SlotKeyboard::focused, this, &SlotPanel::scrollToSlot);
+    connect(keyboard, &SlotKeyboard::reachedByKey, this, &SlotPanel::scrollToSlot);
     connect(keyboard, &SlotKeyboard::picked, m_pick, &SlotPick::pick);
     connect(slot, &SlotWidget::menuRequested, this, &SlotPanel::slotMenuRequested);
     m_slots.append(slot);
