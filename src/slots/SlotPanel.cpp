@@ -93,7 +93,7 @@ void SlotPanel::applyMode(const EPROMMode& mode)
     const qint32 binCount = std::min<qint32>(mode.binCount, qint32(m_slots.size()));
     const QStringList labels = switchLabels(mode.switchDisplay);
     for (qint32 i = 0; i < binCount; ++i) {
-        // Every slot of the mode stands in the grid of the columns in force, also one the mode
+        // Every slot of the mode stands in the grid of the columns shown, also one the mode
         // has just made visible. A mode with fewer labels than slots leaves the rest unlabelled.
         const QPoint at = slotGridPosition(i, m_columns.shown);
         m_slots[i]->makeParts();

@@ -57,9 +57,8 @@ public:
     SlotWidget* pickedSlot() const;
     void dropPick();
 
-    // The columns shown, and the count in force that the next resize's formula starts from.
+    // The columns shown; the count in force that the next resize's formula starts from may be more.
     qint32 slotColumns() const { return m_columns.shown; }
-    qint32 columnsInForce() const { return m_columns.inForce; }
     // The mode last applied; empty before the first.
     const EPROMMode& mode() const { return m_mode; }
     const QList<SlotWidget*>& slotWidgets() const { return m_slots; }
