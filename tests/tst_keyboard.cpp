@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -43,6 +44,8 @@ private slots:
     void key_clearsTheFocusedSlot();
     void otherKeys_leaveTheSlot();
     void tabToALowSlot_scrollsItIntoView();
+    void click_leavesThePanelWhereItIs_data();
+    void click_leavesThePanelWhereItIs();
     void enterOnARow_fillsTheFirstEmptySlot();
     void enterOnARow_fillsTheSlotPickedBefore();
     void enterWithEverySlotFilled_changesNothing();
@@ -60,6 +63,7 @@ private slots:
 
 private:
     MainWindow& startWindow(const QString& startupMode = QStringLiteral("7"));
+    MainWindow& startWindowWith(const QByteArray& settings);
     SlotWidget* slotAt(int index) const { return m_window->slotPanel().slotWidgets()[index]; }
     void pressEnterOnRow(int row);
     // Presses a key on the widget that has the focus.
@@ -100,10 +104,14 @@ void tst_Keyboard::cleanup()
 
 MainWindow& tst_Keyboard::startWindow(const QString& startupMode)
 {
-    writeFile(m_folder->path(), QStringLiteral("settings.xml"),
-              fixtureWith(QStringLiteral("settings/good.xml"),
-                          {{QStringLiteral("<startupMode> 007 </startupMode>"),
-                            QStringLiteral("<startupMode>%1</startupMode>").arg(startupMode)}}));
+    return startWindowWith(fixtureWith(QStringLiteral("settings/good.xml"),
+                                       {{QStringLiteral("<startupMode> 007 </startupMode>"),
+                                         QStringLiteral("<startupMode>%1</startupMode>").arg(startupMode)}}));
+}
+
+MainWindow& tst_Keyboard::startWindowWith(const QByteArray& settings)
+{
+    writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings);
     m_window = std::make_unique<MainWindow>(m_folder->path());
     if (!m_window->start())
         qFatal("the window did not start");
@@ -312,6 +320,41 @@ void tst_Keyboard::tabToALowSlot_scrollsItIntoView()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), slotAt(0));
     QCOMPARE(slotAt(0)->mapTo(container, QPoint(0, 0)).y() >= 0, true);
+}
+
+void tst_Keyboard::click_leavesThePanelWhereItIs_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("left button") << int(Qt::LeftButton);
+    QTest::newRow("right button") << int(Qt::RightButton);
+}
+
+// A click on a slot that the container shows only in part gives it the focus but scrolls nothing:
+// the panel moves only with its scroll bar.
+void tst_Keyboard::click_leavesThePanelWhereItIs()
+{
+    QFETCH(int, button);
+    SettingsXml settings;
+    settings.modes = {{1, QStringLiteral("Sixteen"), 16, 16, QStringLiteral("0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F")}};
+    startWindowWith(settings.toXml());
+    auto* container = m_window->findChild<QWidget*>(QStringLiteral("picScrollerContainer"));
+    auto* panel = m_window->findChild<QWidget*>(QStringLiteral("picScroller"));
+    auto* bar = m_window->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    QVERIFY(container && panel && bar);
+    bar->setValue(100);  // slot 0's top is now above the container's
+    const int panelTop = panel->y();
+    SlotWidget* slot = slotAt(0);
+    const QPoint at(slot->width() / 2, slot->height() - 4);
+    QVERIFY(slot->mapTo(container, QPoint(0, 0)).y() < 0);
+    QVERIFY(container->rect().contains(slot->mapTo(container, at)));
+
+    click(slot, at, Qt::MouseButton(button));
+    QTRY_COMPARE(QApplication::focusWidget(), slot);
+    closeOpenMenu();
+
+    QCOMPARE(bar->value(), 100);
+    QCOMPARE(panel->y(), panelTop);
+    QVERIFY(!m_window->slotPanel().pickedSlot());
 }
 
 void tst_Keyboard::enterOnARow_fillsTheFirstEmptySlot()

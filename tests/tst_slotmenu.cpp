@@ -12,11 +12,45 @@
 #include "widgets/FolderReveal.h"
 
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using namespace quorlix;
 
 namespace {
+
+// The light colour of a look's border: its top and left lines.
+QColor borderLight(SlotLook look)
+{
+    switch (look) {
+    case SlotLook::Normal:
+        return {192, 192, 192};
+    case SlotLook::Hover:
+        return {150, 150, 150};
+    case SlotLook::Pressed:
+        return {120, 120, 120};
+    }
+    return {};
+}
+
+// The colour the screen shows in the middle of the slot's top line: in a real X window, what the X
+// server holds.
+QColor topLineShown(const SlotWidget* slot)
+{
+    const QPoint at = slot->mapTo(slot->window(), QPoint(slot->width() / 2, 0));
+    return slot->screen()->grabWindow(slot->window()->winId(), at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+// A point of the slot: on one of its parts, or on its own surface between the chip picture and the
+// switch label where no part covers it.
+QPoint pointOn(const SlotWidget* slot, const QString& part)
+{
+    if (!part.isEmpty())
+        return slot->findChild<QWidget*>(part)->geometry().center();
+    const QWidget* chip = slot->findChild<QWidget*>(QStringLiteral("imgBIN"));
+    const QWidget* label = slot->findChild<QWidget*>(QStringLiteral("lblSwitchPos"));
+    return {(chip->geometry().right() + label->geometry().left()) / 2, slot->height() / 2};
+}
 
 QByteArray settings()
 {
@@ -43,6 +77,9 @@ private slots:
     void showInFolder_showsTheSlotsFileWithItsBytes();
     void clear_emptiesTheSlot();
     void rightClick_endsThePressOfTheSlot();
+    void rightButton_pressedLookThenMenuOnTheRelease_data();
+    void rightButton_pressedLookThenMenuOnTheRelease();
+    void rightButton_releasedOutside_opensNoMenu();
     void fileUri_keepsEveryByte_data();
     void fileUri_keepsEveryByte();
 
@@ -208,6 +245,53 @@ void tst_SlotMenu::rightClick_endsThePressOfTheSlot()
     QTest::mouseRelease(slot, Qt::LeftButton, {}, inside);
     QCOMPARE(slot->lastLook(), SlotLook::Hover);
     QCOMPARE(slot->binFile(), QStringLiteral("/bins/a.bin"));
+}
+
+void tst_SlotMenu::rightButton_pressedLookThenMenuOnTheRelease_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::newRow("on the slot's surface") << QString();
+    QTest::newRow("on the file name") << QStringLiteral("lblBINFileName");
+    QTest::newRow("on the switch label") << QStringLiteral("lblSwitchPos");
+}
+
+// The right button presses a slot as any button does: the pressed look shows while it is held, no
+// menu opens; its release inside shows the hover look, and then the menu opens.
+void tst_SlotMenu::rightButton_pressedLookThenMenuOnTheRelease()
+{
+    QFETCH(QString, part);
+    SlotWidget* slot = slotAt(1);
+    slot->setBinFile(QStringLiteral("/bins/b.bin"));
+    QList<SlotLook> looksAtRequest;
+    connect(slot, &SlotWidget::menuRequested, this, [&] { looksAtRequest.append(slot->lastLook()); });
+    const QPoint at = pointOn(slot, part);
+
+    pressButton(slot, at, Qt::RightButton);
+    QTRY_COMPARE(slot->lastLook(), SlotLook::Pressed);
+    QTRY_COMPARE(topLineShown(slot), borderLight(SlotLook::Pressed));
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(looksAtRequest.isEmpty());
+
+    releaseButton(slot, at, Qt::RightButton);
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu->parentWidget(), slot);
+    QCOMPARE(looksAtRequest, QList<SlotLook>{SlotLook::Hover});
+    QCOMPARE(slot->binFile(), QStringLiteral("/bins/b.bin"));
+}
+
+void tst_SlotMenu::rightButton_releasedOutside_opensNoMenu()
+{
+    SlotWidget* slot = slotAt(1);
+    const QPoint inside = pointOn(slot, QString());
+    pressButton(slot, inside, Qt::RightButton);
+    QTRY_COMPARE(slot->lastLook(), SlotLook::Pressed);
+
+    // Below the mode's last slot.
+    releaseButton(slot, QPoint(inside.x(), slot->height() + 10), Qt::RightButton);
+    QTRY_COMPARE(slot->lastLook(), SlotLook::Normal);
+    QTRY_COMPARE(topLineShown(slot), borderLight(SlotLook::Normal));
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 void tst_SlotMenu::fileUri_keepsEveryByte_data()

@@ -106,6 +106,8 @@ private slots:
     void clearSlots_emptiesHiddenSlotsToo();
     void columnCount_thresholds_data();
     void columnCount_thresholds();
+    void columnCount_keepsTheFormulasCountInForce_data();
+    void columnCount_keepsTheFormulasCountInForce();
     void slotAreaWidths_neverNegative();
 
     void window_startsWithStartupModeSlots();
@@ -292,7 +294,33 @@ void tst_SlotPanel::columnCount_thresholds()
     QFETCH(int, inForce);
     QFETCH(double, panelWidth);
     QFETCH(int, columns);
-    QCOMPARE(slotColumnCount(panelWidth, inForce), columns);
+    QCOMPARE(columnsOfPanel(panelWidth, inForce).shown, columns);
+}
+
+void tst_SlotPanel::columnCount_keepsTheFormulasCountInForce_data()
+{
+    QTest::addColumn<int>("inForce");
+    QTest::addColumn<double>("panelWidth");
+    QTest::addColumn<int>("nextInForce");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("two from two, the second cut off") << 2 << 7185.0 << 2 << 1;
+    QTest::newRow("two from two, whole") << 2 << 7200.0 << 2 << 2;
+    QTest::newRow("one from one below 7202") << 1 << 7200.0 << 1 << 1;
+    QTest::newRow("four from three, the fourth cut off") << 3 << 13924.0 << 4 << 3;
+    QTest::newRow("four from four, the fourth cut off") << 4 << 13950.0 << 4 << 3;
+    QTest::newRow("narrower than one column") << 2 << 3000.0 << 1 << 1;
+    QTest::newRow("no width") << 3 << 0.0 << 1 << 1;
+}
+
+void tst_SlotPanel::columnCount_keepsTheFormulasCountInForce()
+{
+    QFETCH(int, inForce);
+    QFETCH(double, panelWidth);
+    QFETCH(int, nextInForce);
+    QFETCH(int, shown);
+    const SlotColumns columns = columnsOfPanel(panelWidth, inForce);
+    QCOMPARE(columns.inForce, nextInForce);
+    QCOMPARE(columns.shown, shown);
 }
 
 void tst_SlotPanel::slotAreaWidths_neverNegative()
@@ -346,6 +374,8 @@ void tst_SlotPanel::window_arrangesColumnsAsItWidens_data()
     QTest::newRow("panel 7215 wide") << QList<int>{731} << 2;
     QTest::newRow("back to 7200 stays two") << QList<int>{731, 730} << 2;
     QTest::newRow("back to 7185 is one, the second column would be cut off") << QList<int>{731, 729} << 1;
+    QTest::newRow("back to 7185, then 7200 is two again") << QList<int>{731, 729, 730} << 2;
+    QTest::newRow("from one, 7200 stays one") << QList<int>{493, 730} << 1;
     QTest::newRow("back to 7080 is one") << QList<int>{731, 723, 722} << 1;
     QTest::newRow("widest from two") << QList<int>{731, 1211} << 4;
     QTest::newRow("back to 14400 stays four") << QList<int>{1211, 1210} << 4;

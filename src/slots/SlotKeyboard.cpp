@@ -37,15 +37,19 @@ protected:
     }
 };
 
+// Whether the focus came from a key that moves it: Tab, Shift+Tab or a shortcut.
+bool movedByKey(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
 // Whether a focus that came for this reason came from the keyboard. The window or a popup giving
 // the focus back keeps what the focus had before.
 bool focusFromKeyboard(Qt::FocusReason reason, bool before)
 {
-    switch (reason) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
+    if (movedByKey(reason))
         return true;
+    switch (reason) {
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
         return before;
@@ -87,7 +91,8 @@ void SlotKeyboard::onFocusIn(Qt::FocusReason reason)
     makeFocusFrame();
     m_focusFrame->raise();
     m_focusFrame->setVisible(m_focusFromKeyboard);
-    emit focused(m_slot);
+    if (movedByKey(reason))
+        emit reachedByKey(m_slot);
 }
 
 bool SlotKeyboard::eventFilter(QObject* watched, QEvent* event)

@@ -23,8 +23,9 @@ public:
     bool focusFrameShown() const;
 
 signals:
-    // The slot has just taken the keyboard focus.
-    void focused(SlotWidget* slot);
+    // The slot has just been reached from the keyboard (Tab, Shift+Tab, a shortcut); a click that
+    // gives it the focus is no such reach.
+    void reachedByKey(SlotWidget* slot);
     // The user picked the slot with Space or Enter.
     void picked(SlotWidget* slot);
 

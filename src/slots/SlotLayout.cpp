@@ -26,14 +26,14 @@ qint32 stackedSlotTop(qint32 i, qint32 slot1Top, qint32 slot1Height)
     return base + (i - 2) * kSlotHeight + (i - 2) * 30;
 }
 
-qint32 slotColumnCount(double panelWidth, qint32 columnsInForce)
+SlotColumns columnsOfPanel(double panelWidth, qint32 columnsInForce)
 {
     const double width = roundHalfEven(panelWidth);
-    const qint32 formula = integerPart(width / double(3661 - 60 * columnsInForce));
+    const qint32 formula = std::max(1, integerPart(width / double(3661 - 60 * columnsInForce)));
     // Column k ends at kColumnPitch * (k + 1): a slot is never shown cut off, so a last column that
     // does not fit whole on the panel is left out.
     const qint32 whole = integerPart(width / double(kColumnPitch));
-    return std::max(1, std::min(formula, whole));
+    return {formula, std::max(1, std::min(formula, whole))};
 }
 
 QPoint slotGridPosition(qint32 j, qint32 columns)

@@ -25,10 +25,15 @@ QStringList switchLabels(const QString& switchDisplay);
 // The top of slot i (from 2 on) as start-up stacks the slots below slot 1.
 qint32 stackedSlotTop(qint32 i, qint32 slot1Top, qint32 slot1Height);
 
-// How many slot columns a panel of the given width holds. The divisor depends on the count in force,
-// so widening and narrowing change the count at different widths; a column that would not fit whole
-// on the panel is never counted. A panel narrower than one column still holds one.
-qint32 slotColumnCount(double panelWidth, qint32 columnsInForce);
+// The slot columns of a panel of the given width. The formula's divisor depends on the count in
+// force, so widening and narrowing change the count at different widths; the formula's count stays
+// in force for the next resize. Only what is shown is capped: a column that would not fit whole on
+// the panel is not shown. A panel narrower than one column still holds one, also in force.
+struct SlotColumns {
+    qint32 inForce = 1;
+    qint32 shown = 1;
+};
+SlotColumns columnsOfPanel(double panelWidth, qint32 columnsInForce);
 
 // Where slot j stands in an arrangement of the given number of columns, row by row.
 QPoint slotGridPosition(qint32 j, qint32 columns);

@@ -55,7 +55,7 @@ SlotWidget* SlotPanel::addSlot(double left, double top, SlotParts parts)
     slot->setObjectName(QStringLiteral("ctlBINFile(%1)").arg(m_slots.size()));
     slot->move(pixelsX(left), pixelsY(top));
     auto* keyboard = new SlotKeyboard(slot);
-    connect(keyboard, &SlotKeyboard::focused, this, &SlotPanel::scrollToSlot);
+    connect(keyboard, &SlotKeyboard::reachedByKey, this, &SlotPanel::scrollToSlot);
     connect(keyboard, &SlotKeyboard::picked, m_pick, &SlotPick::pick);
     connect(slot, &SlotWidget::fileReceived, m_pick, &SlotPick::onFileReceived);
     connect(slot, &SlotWidget::menuRequested, this, &SlotPanel::slotMenuRequested);
@@ -94,9 +94,9 @@ void SlotPanel::applyMode(const EPROMMode& mode)
     const qint32 binCount = std::min<qint32>(mode.binCount, qint32(m_slots.size()));
     const QStringList labels = switchLabels(mode.switchDisplay);
     for (qint32 i = 0; i < binCount; ++i) {
-        // Every slot of the mode stands in the grid of the columns in force, also one the mode
+        // Every slot of the mode stands in the grid of the columns shown, also one the mode
         // has just made visible. A mode with fewer labels than slots leaves the rest unlabelled.
-        const QPoint at = slotGridPosition(i, m_slotColumns);
+        const QPoint at = slotGridPosition(i, m_columns.shown);
         m_slots[i]->makeParts();
         m_slots[i]->move(pixelsX(at.x()), pixelsY(at.y()));
         m_slots[i]->setSwitchPosition(labels.value(i));
@@ -154,11 +154,12 @@ void SlotPanel::onPanelResized()
 {
     if (!m_loaded)
         return;
-    const qint32 columns = slotColumnCount(m_twips.toTwipsX(m_panel->width()), m_slotColumns);
-    if (columns == m_slotColumns)
-        return;
-    m_slotColumns = columns;
-    applyMode(m_mode);
+    // The count in force changes without a new arrangement where the columns shown stay.
+    const SlotColumns columns = columnsOfPanel(m_twips.toTwipsX(m_panel->width()), m_columns.inForce);
+    const bool rearrange = columns.shown != m_columns.shown;
+    m_columns = columns;
+    if (rearrange)
+        applyMode(m_mode);
 }
 
 void SlotPanel::onScrollBarMoved(int value)

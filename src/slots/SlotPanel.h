@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/EPROMMode.h"
+#include "slots/SlotLayout.h"
 #include "widgets/Twips.h"
 
 #include <QList>
@@ -31,8 +32,9 @@ public:
     SlotPanel(QWidget* slotFrame, const TwipsScale& twips);
     void setLoaded(bool loaded) { m_loaded = loaded; }
 
-    // Start-up: one column; the panel one pixel up and left of its container's origin; no borders.
-    void setSlotColumns(qint32 columns) { m_slotColumns = columns; }
+    // Start-up: one column, shown and in force; the panel one pixel up and left of its container's
+    // origin; no borders.
+    void setSlotColumns(qint32 columns) { m_columns = {columns, columns}; }
     void placePanelAtOrigin();
     void removeBorders();
 
@@ -55,7 +57,8 @@ public:
     // file has gone into the picked slot.
     SlotWidget* pickedSlot() const;
 
-    qint32 slotColumns() const { return m_slotColumns; }
+    // The columns shown; the count in force that the next resize's formula starts from may be more.
+    qint32 slotColumns() const { return m_columns.shown; }
     // The mode last applied; empty before the first.
     const EPROMMode& mode() const { return m_mode; }
     const QList<SlotWidget*>& slotWidgets() const { return m_slots; }
@@ -77,7 +80,7 @@ private:
     const TwipsScale m_twips;
     EPROMMode m_mode;
     bool m_loaded = false;
-    qint32 m_slotColumns = 1;
+    SlotColumns m_columns;
     qint16 m_maxBinCount = 0;
 
     QFrame* m_container = nullptr;

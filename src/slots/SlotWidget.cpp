@@ -289,13 +289,11 @@ void SlotWidget::leaveEvent(QEvent*)
 
 void SlotWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The menu takes the pointer, so the release of the button that opened it goes to the menu:
-    // the press ends here. Once the menu has gone, the pointer's next enter or move shows the look.
-    if (m_pressed) {
-        m_pressed = false;
-        drawBorder(SlotLook::Normal);
-    }
-    emit menuRequested(this, event->globalPos());
+    // The window system asks for the menu on the right button's press too; that press and its
+    // release run as any button's, and the release opens the menu. The keys open it at once.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        emit menuRequested(this, event->globalPos());
 }
 
 void SlotWidget::mousePressEvent(QMouseEvent* event)
@@ -314,8 +312,11 @@ void SlotWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF at = toTwips(event->position());
     onPartReleased(buttonCode(event->button()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    emit clicked();
+    if (event->button() == Qt::RightButton)
+        emit menuRequested(this, event->globalPosition().toPoint());
 }
 
 void SlotWidget::dropBinFile(const QString& text)

@@ -61,7 +61,8 @@ signals:
     void mouseMoved(qint16 button, qint16 shift, float x, float y);
     void mouseOut(qint16 button, qint16 shift, float x, float y);
     void mouseUp(qint16 button, qint16 shift, float x, float y);
-    // A right-click, the Menu key or Shift+F10 asks for the slot's menu at the global position at.
+    // The right button's release inside the slot, the Menu key or Shift+F10 asks for the slot's
+    // menu at the global position at.
     void menuRequested(SlotWidget* slot, const QPoint& at);
     // A file went into the slot, however it came: a drop from the explorer or a file manager, Enter
     // on the explorer's list, a project.

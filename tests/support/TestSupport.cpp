@@ -6,6 +6,7 @@
 #include "core/PathEncoding.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -110,6 +111,18 @@ void xdotool(const QStringList& arguments)
         qFatal("xdotool %s failed: %s", qPrintable(arguments.join(u' ')), tool.readAllStandardError().constData());
 }
 
+QString xButton(Qt::MouseButton button)
+{
+    return button == Qt::RightButton ? QStringLiteral("3") : QStringLiteral("1");
+}
+
+// Moves the pointer to a point of widget through the X server and then runs what follows there.
+void xdotoolAt(const QWidget* widget, const QPoint& at, const QStringList& then)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    xdotool(QStringList{"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())} + then);
+}
+
 }  // namespace
 
 void doubleClick(QWidget* widget, const QPoint& at)
@@ -119,9 +132,7 @@ void doubleClick(QWidget* widget, const QPoint& at)
         QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
         return;
     }
-    const QPoint global = widget->mapToGlobal(at);
-    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "--repeat", "2",
-             "--delay", "40", "1"});
+    xdotoolAt(widget, at, {"click", "--repeat", "2", "--delay", "40", "1"});
 }
 
 void typeText(QWidget* window, const QString& text)
@@ -140,24 +151,45 @@ void pressEnter(QWidget* window)
         QTest::keyClick(window->focusWidget(), Qt::Key_Return);
 }
 
-void click(QWidget* widget, const QPoint& at, Qt::MouseButton button)
+void pressButton(QWidget* widget, const QPoint& at, Qt::MouseButton button)
 {
-    if (!onX()) {
-        QTest::mousePress(widget, button, {}, at);
-        if (button == Qt::RightButton) {
-            // What the window system sends after the press of that button; a menu it opens takes
-            // the release.
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-            QApplication::sendEvent(widget, &menu);
-        }
-        QWidget* popup = QApplication::activePopupWidget();
-        QWidget* released = popup && popup != widget ? popup : widget;
-        QTest::mouseRelease(released, button, {}, released->mapFromGlobal(widget->mapToGlobal(at)));
+    if (onX()) {
+        xdotoolAt(widget, at, {"mousedown", xButton(button)});
         return;
     }
-    const QPoint global = widget->mapToGlobal(at);
-    const QString number = button == Qt::RightButton ? QStringLiteral("3") : QStringLiteral("1");
-    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", number});
+    QTest::mousePress(widget, button, {}, at);
+    if (button == Qt::RightButton) {
+        // What the window system sends after the press of that button.
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &menu);
+    }
+}
+
+void releaseButton(QWidget* widget, const QPoint& at, Qt::MouseButton button)
+{
+    if (onX()) {
+        // xdotool waits in vain for a move to where the pointer already is.
+        const QStringList release{"mouseup", xButton(button)};
+        if (QCursor::pos(widget->screen()) == widget->mapToGlobal(at))
+            xdotool(release);
+        else
+            xdotoolAt(widget, at, release);
+        return;
+    }
+    // A menu that opened on the press takes the release.
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* released = popup && popup != widget ? popup : widget;
+    QTest::mouseRelease(released, button, {}, released->mapFromGlobal(widget->mapToGlobal(at)));
+}
+
+void click(QWidget* widget, const QPoint& at, Qt::MouseButton button)
+{
+    if (onX()) {
+        xdotoolAt(widget, at, {"click", xButton(button)});
+        return;
+    }
+    pressButton(widget, at, button);
+    releaseButton(widget, at, button);
 }
 
 void pressKey(QWidget* window, const QString& xKey, Qt::Key key, Qt::KeyboardModifiers modifiers)

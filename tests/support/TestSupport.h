@@ -51,8 +51,11 @@ QByteArray readRawFile(const QByteArray& path);
 void doubleClick(QWidget* widget, const QPoint& at);
 void typeText(QWidget* window, const QString& text);
 void pressEnter(QWidget* window);
-// A click of button at a point of widget.
+// A click of button at a point of widget; and the press and the release of a click each on its
+// own, the pointer moved to the point of widget first, as a user holds a button down.
 void click(QWidget* widget, const QPoint& at, Qt::MouseButton button);
+void pressButton(QWidget* widget, const QPoint& at, Qt::MouseButton button);
+void releaseButton(QWidget* widget, const QPoint& at, Qt::MouseButton button);
 // A key pressed with modifiers on the focused widget of window; xKey names the same key for xdotool
 // ("shift+F10", "Menu"). The Menu key reaches a window as the window system sends it only on X.
 void pressKey(QWidget* window, const QString& xKey, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
