@@ -17,6 +17,7 @@
 #include "core/MainWindowSize.h"
 #include "core/PathEncoding.h"
 #include "core/SettingsReader.h"
+#include "core/WindowPlacement.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
 #include "explorer/FileListView.h"
@@ -56,6 +57,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -696,6 +698,15 @@ void MainWindow::setOuterSizeTwips(double width, double height)
     // A window not shown yet gets its resize event only when it is shown; lay it out now.
     if (!isVisible())
         followSize();
+}
+
+void MainWindow::placeOnScreen()
+{
+    const QScreen* display = screen();
+    if (!display)
+        return;
+    if (const std::optional<QPoint> at = windowPlacement(display->availableGeometry(), size() + kNominalFramePixels))
+        move(*at);
 }
 
 }  // namespace quorlix
