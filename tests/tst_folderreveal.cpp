@@ -3,12 +3,15 @@
 
 #include "TestSupport.h"
 
+#include "core/PathEncoding.h"
 #include "widgets/FolderReveal.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDesktopServices>
+#include <QFile>
+#include <QScopeGuard>
 
 using namespace quorlix;
 
@@ -54,6 +57,8 @@ private slots:
     void withAFileManager_showsTheFileItself();
     void aFileManagerThatRefuses_leavesTheFolderToTheDesktop();
     void withoutAFileManager_opensTheFolder();
+    void nothingToOpenTheFolder_saysSo_data();
+    void nothingToOpenTheFolder_saysSo();
 
 private:
     void offerFileManager();
@@ -125,6 +130,41 @@ void tst_FolderReveal::withoutAFileManager_opensTheFolder()
     QCOMPARE(m_urls.opened.size(), 1);
     QCOMPARE(m_urls.opened.constFirst().toEncoded(), QByteArray("file:///srv/b%FEns"));
     QVERIFY(m_fileManager.shown.isEmpty());
+}
+
+void tst_FolderReveal::nothingToOpenTheFolder_saysSo_data()
+{
+    QTest::addColumn<bool>("fileManagerRefuses");  // else there is none on the bus
+    QTest::newRow("no file manager") << false;
+    QTest::newRow("a file manager that refuses") << true;
+}
+
+void tst_FolderReveal::nothingToOpenTheFolder_saysSo()
+{
+    QFETCH(bool, fileManagerRefuses);
+    if (fileManagerRefuses) {
+        offerFileManager();
+        m_fileManager.refuse = true;
+    }
+    // No URL handler and no launcher on the search path: the desktop cannot open the folder.
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const TemporaryFolder noPrograms;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(noPrograms.path()));
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "openUrl");
+    });
+    MessageRecorder messages;
+
+    FolderReveal::showInFolder(kFile);
+
+    QTRY_COMPARE(messages.shown().size(), 1);
+    const MessageRequest& shown = messages.shown().constFirst();
+    QCOMPARE(shown.text, QStringLiteral("Cannot show the folder /srv/b") + decodePathBytes("\xFE")
+                             + QStringLiteral("ns: no file manager is available."));
+    QCOMPARE(shown.title, kApplicationTitle);
+    QCOMPARE(shown.buttons, MessageButtons::Ok);
 }
 
 QUORLIX_TEST_MAIN(tst_FolderReveal)

@@ -13,6 +13,7 @@
 #include "ui/MainWindow.h"
 #include "ui/QuorlixApp.h"
 #include "ui/StartOptions.h"
+#include "widgets/Contrast.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -78,6 +79,8 @@ private slots:
     void destinationTooltip_listsMappings();
     void expandPathMappings_usesSettingsMappings();
     void projectTitleBox_usesWindowTextColour();
+    void projectTitleBox_textStandsOutFromItsBox_data();
+    void projectTitleBox_textStandsOutFromItsBox();
     void hiddenStatusStrip_leavesTheBottomEdgeToTheWindow();
     void start_listsWorkingFolderInBrowseMode();
     void unloadableSettings_endWithMessageAndNoWindow_data();
@@ -313,8 +316,8 @@ void tst_MainWindow::projectTitleBox_usesWindowTextColour()
     palette.setColor(QPalette::ToolTipText, QColor(200, 0, 0));
     palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
     QApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
     auto window = startWindow(goodSettings());
-    QApplication::setPalette(before);
     QVERIFY(window);
 
     auto* box = window->findChild<QWidget*>(QStringLiteral("Picture1"));
@@ -322,6 +325,41 @@ void tst_MainWindow::projectTitleBox_usesWindowTextColour()
     QCOMPARE(box->palette().color(QPalette::WindowText), QColor(10, 20, 30));
     QCOMPARE(box->palette().color(QPalette::Window), QColor(255, 255, 225));
     QCOMPARE(title->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+}
+
+void tst_MainWindow::projectTitleBox_textStandsOutFromItsBox_data()
+{
+    QTest::addColumn<bool>("changedWhileRunning");
+    QTest::newRow("dark palette at the start") << false;
+    QTest::newRow("dark palette while running") << true;
+}
+
+void tst_MainWindow::projectTitleBox_textStandsOutFromItsBox()
+{
+    QFETCH(bool, changedWhileRunning);
+    // A dark theme's light text with the light tooltip yellow of a GTK theme.
+    QPalette dark = darkPalette();
+    const QColor tooltipYellow(255, 255, 225);
+    dark.setColor(QPalette::ToolTipBase, tooltipYellow);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    if (!changedWhileRunning)
+        QApplication::setPalette(dark);
+    auto window = startWindow(goodSettings());
+    QVERIFY(window);
+    if (changedWhileRunning) {
+        QApplication::setPalette(dark);
+        // Qt tells the widgets of a new palette only once its event loop has run; a test runs
+        // without one, so the window gets the event Qt would send it.
+        QEvent change(QEvent::ApplicationPaletteChange);
+        QCoreApplication::sendEvent(window.get(), &change);
+    }
+
+    auto* box = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+    auto* title = window->findChild<QLabel*>(QStringLiteral("lblProjectTitle"));
+    QCOMPARE(box->palette().color(QPalette::Window), tooltipYellow);
+    QVERIFY2(contrastRatio(title->palette().color(QPalette::WindowText), tooltipYellow) >= kReadableContrast,
+             qPrintable(title->palette().color(QPalette::WindowText).name()));
 }
 
 void tst_MainWindow::hiddenStatusStrip_leavesTheBottomEdgeToTheWindow()

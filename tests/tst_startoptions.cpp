@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -32,7 +33,8 @@ const QString kVersionText =
                    "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // Stands in for a window manager that places a new window when it maps it: the window takes its
-// place just before it is first exposed, as on a desktop.
+// place just before it is first exposed, as on a desktop. A window that the program placed itself
+// keeps its place, as window managers honour a program's position.
 class WindowPlacer final : public QObject {
 public:
     WindowPlacer(QWidget& window, QPoint place) : m_window(window), m_place(place) { qApp->installEventFilter(this); }
@@ -42,7 +44,8 @@ protected:
     {
         if (!m_placed && event->type() == QEvent::Expose && watched == m_window.windowHandle()) {
             m_placed = true;
-            m_window.move(m_place);
+            if (!m_window.testAttribute(Qt::WA_Moved))
+                m_window.move(m_place);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -71,6 +74,7 @@ private slots:
     void projectArgument_isLoadedWithItsInformation();
     void projectArgument_opensItsInformationOverThePlacedWindow();
     void settingsOption_isRead();
+    void start_keepsTheWindowsTopLeftOnTheScreen();
 
 private:
     QProcessEnvironment withoutDisplay() const;
@@ -234,6 +238,34 @@ void tst_StartOptions::projectArgument_opensItsInformationOverThePlacedWindow()
     // = 5992.5 and 3000 + 5400 / 2 - 3645 / 2 = 3877.5 twips, halves to even.
     QCOMPARE(*windowAtOpening, QPoint(300, 200));
     QCOMPARE(dialogAt, QPoint(400, 258));
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void tst_StartOptions::start_keepsTheWindowsTopLeftOnTheScreen()
+{
+    // Run once more on a screen smaller than the window (800 x 600 at scale factor 2), where the
+    // window's top-left would otherwise lie off the screen; on a larger screen it holds as well.
+    const TemporaryFolder folder;
+    QFile::copy(fixturePath(QStringLiteral("settings/good.xml")), folder.filePath(QStringLiteral("settings.xml")));
+    const MessageRecorder messages;
+    StartRequest request;
+    request.settingsFile = folder.filePath(QStringLiteral("settings.xml"));
+    MainWindow window(folder.path());
+    // A window manager that centres the window, 501 x 360 pixels at 15 twips per pixel, on the screen.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const WindowPlacer windowManager(window, available.center() - QPoint(501 / 2, 360 / 2));
+    QVERIFY(startQuorlix(window, folder.path(), request));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QVERIFY2(available.contains(window.frameGeometry().topLeft()),
+             qPrintable(QStringLiteral("window at %1,%2 on a screen of %3 x %4")
+                            .arg(window.frameGeometry().x())
+                            .arg(window.frameGeometry().y())
+                            .arg(available.width())
+                            .arg(available.height())));
+    // Its size stays the start-up size.
+    QCOMPARE(window.outerWidth(), 7515.0);
+    QCOMPARE(window.outerHeight(), 5400.0);
     QVERIFY(messages.shown().isEmpty());
 }
 

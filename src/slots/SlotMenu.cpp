@@ -39,7 +39,7 @@ void SlotMenu::onFileDetails()
 void SlotMenu::onShowInFolder()
 {
     if (m_slot && !m_slot->binFile().isEmpty())
-        FolderReveal::showInFolder(m_location(m_slot->binFile()));
+        FolderReveal::showInFolder(m_location(m_slot->binFile()), m_slot->window());
 }
 
 void SlotMenu::onClear()

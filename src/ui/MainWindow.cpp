@@ -17,6 +17,7 @@
 #include "core/MainWindowSize.h"
 #include "core/PathEncoding.h"
 #include "core/SettingsReader.h"
+#include "core/WindowPlacement.h"
 #include "explorer/DriveList.h"
 #include "explorer/ExplorerPanel.h"
 #include "explorer/FileListView.h"
@@ -38,6 +39,7 @@
 #include "ui/ProjectInfoDialog.h"
 #include "ui/VerifyDialog.h"
 #include "widgets/ContextMenuKey.h"
+#include "widgets/Contrast.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
 #include "widgets/MessageBox.h"
@@ -45,6 +47,7 @@
 #include "widgets/SystemColors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -54,6 +57,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -129,11 +133,15 @@ PictureBox* progressBox(QWidget* parent, const char* name)
     return box;
 }
 
-void setColours(QWidget* box, QPalette::ColorRole background, QPalette::ColorRole foreground)
+// The project title box: the application palette's tooltip background, and its window text where
+// that stands out from it (a dark theme pairs light text with a light tooltip colour), else black or white.
+void setProjectBoxColours(QWidget* box)
 {
+    const QPalette application = QApplication::palette();
+    const QColor background = application.color(QPalette::ToolTipBase);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, palette.color(background));
-    palette.setColor(QPalette::WindowText, palette.color(foreground));
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, readableTextColor(application.color(QPalette::WindowText), {background}));
     box->setPalette(palette);
 }
 
@@ -167,7 +175,7 @@ void MainWindow::createControls()
     const QString projectInformation = QStringLiteral("Project Information");
     m_projectBox = filledBox(this, "Picture1");
     m_projectBox->setToolTip(projectInformation);
-    setColours(m_projectBox, QPalette::ToolTipBase, QPalette::WindowText);
+    setProjectBoxColours(m_projectBox);
     place(m_projectBox, m_twips, kProjectBox);
     m_projectTitleLabel = label(m_projectBox, "lblProjectTitle", kNoProjectCaption);
     m_projectTitleLabel->setToolTip(projectInformation);
@@ -404,6 +412,15 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
     // Only the window's own surface: a double-click that a control ignores is not the window's.
     if (!childAt(event->position().toPoint()))
         m_strip->resetSize();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    // The project box holds colours of its own, taken from the palette: a new palette (a theme
+    // switched while the program runs) gives it the new pair.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        setProjectBoxColours(m_projectBox);
+    QWidget::changeEvent(event);
 }
 
 CompileRequest MainWindow::slotsCompileRequest() const
@@ -681,6 +698,15 @@ void MainWindow::setOuterSizeTwips(double width, double height)
     // A window not shown yet gets its resize event only when it is shown; lay it out now.
     if (!isVisible())
         followSize();
+}
+
+void MainWindow::placeOnScreen()
+{
+    const QScreen* display = screen();
+    if (!display)
+        return;
+    if (const std::optional<QPoint> at = windowPlacement(display->availableGeometry(), size() + kNominalFramePixels))
+        move(*at);
 }
 
 }  // namespace quorlix

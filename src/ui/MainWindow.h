@@ -105,10 +105,15 @@ public:
     double outerHeight() const;
     void setOuterSizeTwips(double width, double height);
 
+    // Moves the window so that its top-left lies on its screen's available area where the window
+    // (with the nominal frame) is larger than that area; else leaves its place to the window manager.
+    void placeOnScreen();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createControls();

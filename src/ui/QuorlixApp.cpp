@@ -60,6 +60,7 @@ bool startQuorlix(MainWindow& window, const QString& programFolder, const StartR
     window.useSettingsLocation(locateSettings(SettingsSearch::fromEnvironment(programFolder, request.settingsFile)));
     if (!window.start())
         return false;
+    window.placeOnScreen();
     window.show();
     if (!request.project.isEmpty()) {
         // Once the window is up and placed, so that the information dialog opens over it.

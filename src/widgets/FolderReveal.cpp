@@ -3,6 +3,9 @@
 
 #include "widgets/FolderReveal.h"
 
+#include "core/PathEncoding.h"
+#include "widgets/MessageBox.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -10,6 +13,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDesktopServices>
+#include <QPointer>
+#include <QWidget>
 
 namespace quorlix {
 
@@ -30,9 +35,20 @@ bool fileManagerOnBus(const QDBusConnection& bus)
     return activatable.isValid() && activatable.value().contains(FolderReveal::kService);
 }
 
-void openFolder(const QUrl& folder)
+QByteArray folderOf(const QByteArray& file)
 {
-    QDesktopServices::openUrl(folder);
+    const qsizetype slash = file.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : file.first(slash);
+}
+
+// Opens the folder that holds file, or says that nothing could.
+void openFolder(const QByteArray& file, QWidget* parent)
+{
+    if (QDesktopServices::openUrl(FolderReveal::folderUrl(file)))
+        return;
+    const QString folder = decodePathBytes(folderOf(file));
+    MessageBox::show(parent, QStringLiteral("Cannot show the folder %1: no file manager is available.").arg(folder),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 }  // namespace
@@ -44,21 +60,18 @@ QString FolderReveal::fileUri(const QByteArray& path)
 
 QUrl FolderReveal::folderUrl(const QByteArray& file)
 {
-    const qsizetype slash = file.lastIndexOf('/');
-    const QByteArray folder = slash <= 0 ? QByteArray("/") : file.first(slash);
-    return QUrl::fromEncoded(fileUri(folder).toLatin1(), QUrl::StrictMode);
+    return QUrl::fromEncoded(fileUri(folderOf(file)).toLatin1(), QUrl::StrictMode);
 }
 
-void FolderReveal::showInFolder(const QByteArray& file)
+void FolderReveal::showInFolder(const QByteArray& file, QWidget* parent)
 {
     if (const Handler* handler = ScopedHandler::current()) {
         (*handler)(file);
         return;
     }
-    const QUrl folder = folderUrl(file);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !fileManagerOnBus(bus)) {
-        openFolder(folder);
+        openFolder(file, parent);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, kInterface, QStringLiteral("ShowItems"));
@@ -66,11 +79,13 @@ void FolderReveal::showInFolder(const QByteArray& file)
     // Asked without waiting: a file manager that is started for the call may take a while. One that
     // refuses leaves the folder to the desktop's URL handling.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher* finished) {
-        if (finished->isError())
-            openFolder(folder);
-        finished->deleteLater();
-    });
+    // The parent may be gone by the time the answer comes; the message box then stands alone.
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                     [file, owner = QPointer<QWidget>(parent)](QDBusPendingCallWatcher* finished) {
+                         if (finished->isError())
+                             openFolder(file, owner);
+                         finished->deleteLater();
+                     });
 }
 
 }  // namespace quorlix

@@ -11,10 +11,13 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace quorlix {
 
 // Shows a file in the desktop's file manager: the file itself, selected, where a file manager offers
-// the freedesktop FileManager1 interface on the session bus; else its folder, opened as a URL.
+// the freedesktop FileManager1 interface on the session bus; else its folder, opened as a URL. When
+// the folder cannot be opened either, a message box over parent says so.
 class FolderReveal final {
 public:
     // The D-Bus name, object and interface of a desktop's file manager.
@@ -23,7 +26,7 @@ public:
     static const QString kInterface;
 
     // file: the absolute path as the system opens it (bytes, which need not be valid UTF-8).
-    static void showInFolder(const QByteArray& file);
+    static void showInFolder(const QByteArray& file, QWidget* parent = nullptr);
 
     // The file: URI of a byte path, each byte that is not a plain URI character percent-encoded, so
     // that the URI names the same bytes.
