@@ -36,6 +36,7 @@
 #include "ui/ImageDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
+#include "ui/SettingsFaultText.h"
 #include "ui/VerifyDialog.h"
 #include "widgets/ContextMenuKey.h"
 #include "widgets/Controls.h"
@@ -282,8 +283,10 @@ bool MainWindow::loadSettings()
     const QString file = settingsFile();
     const Settings settings = readSettings(file, m_programFolder);
     if (settings.outcome == Settings::Outcome::FileNotLoaded) {
+        // A file that is there but not well-formed is named with its fault; else the places looked at.
         const QStringList tried = m_settingsLocation.tried.isEmpty() ? QStringList{file} : m_settingsLocation.tried;
-        std::fputs(settingsTriedText(tried).toLocal8Bit().constData(), stderr);
+        const QString text = settings.fault.syntax ? settingsFaultLine(settings.fault) : settingsTriedText(tried);
+        std::fputs(text.toLocal8Bit().constData(), stderr);
         MessageBox::show(this, kSettingsNotFound);
         return false;
     }
@@ -299,8 +302,10 @@ bool MainWindow::loadSettings()
     m_state.maxBinCount = settings.maxBinCount;
     m_state.pathMappings = settings.pathMappings;
 
-    if (settings.outcome == Settings::Outcome::ReadError)
+    if (settings.outcome == Settings::Outcome::ReadError) {
+        std::fputs(settingsFaultLine(settings.fault).toLocal8Bit().constData(), stderr);
         MessageBox::show(this, kReadError);
+    }
     loadHashList(settings.datFile);
     return true;
 }
