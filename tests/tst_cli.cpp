@@ -990,12 +990,13 @@ private slots:
             << QStringList();
         QTest::newRow("not well-formed") << "cli/not-well-formed.xml" << 0 << QStringList() << kSlotB
                                          << "quorlix-cli: " + kNotLoaded + "\nProject file: '"
-                                                + fixturePath("cli/not-well-formed.xml") + "'\n"
+                                                + fixturePath("cli/not-well-formed.xml")
+                                                + "'\n  where: line 3, column 26\n  fault: Start-end tags mismatch\n"
                                          << QStringList();
         QTest::newRow("bad epromMode")
             << "cli/bad-mode.xml" << 0 << QStringList() << kSlotB
             << "quorlix-cli: Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
-                   + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n"
+                   + "' has 'one' as its QuorlixProject/epromMode, not a 16-bit whole number.\n"
             << QStringList();
     }
 

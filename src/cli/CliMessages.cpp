@@ -73,14 +73,19 @@ QString faultPlace(const SettingsFault& fault)
 
 }  // namespace
 
+QString xmlSyntaxDetails(const XmlSyntaxFault& syntax)
+{
+    return QStringLiteral("\n  where: line %1, column %2\n  fault: %3")
+        .arg(syntax.line)
+        .arg(syntax.column)
+        .arg(syntax.reason);
+}
+
 QString settingsFaultDetails(const SettingsFault& fault)
 {
     QString text;
     if (fault.syntax) {
-        text = QStringLiteral("\n  where: line %1, column %2\n  fault: %3")
-                   .arg(fault.syntax->line)
-                   .arg(fault.syntax->column)
-                   .arg(fault.syntax->reason);
+        text = xmlSyntaxDetails(*fault.syntax);
     } else {
         text = QStringLiteral("\n  where: ") + terminalText(faultPlace(fault)) + QStringLiteral("\n  value: ")
                + (fault.value ? quoted(*fault.value) + QStringLiteral(", wanted: ") + wantedText(fault.expected)

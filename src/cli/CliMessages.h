@@ -34,6 +34,9 @@ QString noSuchModeText(qint16 id);
 // names that stand beside the project, if any.
 QString missingFilesText(const QList<CompileSlot>& missing, bool ofProject, const QStringList& beside);
 
+// "where: line 12, column 7" and "fault: REASON", each after a newline and two blanks.
+QString xmlSyntaxDetails(const XmlSyntaxFault& syntax);
+
 // The lines that say why settings were not read whole, each after a newline and two blanks:
 // "where: line 12, column 7", "fault: REASON" for XML that is not well-formed; "where: mode 3,
 // <binCount>", "value: '8x', wanted: a 16-bit number" (or "value: none, it is missing") for a

@@ -36,7 +36,7 @@
 #include "ui/ImageDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
-#include "ui/SettingsFaultText.h"
+#include "ui/ReadFaultText.h"
 #include "ui/VerifyDialog.h"
 #include "widgets/ContextMenuKey.h"
 #include "widgets/Controls.h"
@@ -585,6 +585,8 @@ void MainWindow::loadProject(const QString& projectFile, bool showInfo)
 {
     const ProjectReading reading = readProjectFile(projectFile, m_programFolder);
     if (reading.status == ProjectReadStatus::NotLoaded) {
+        if (reading.syntax)
+            std::fputs(projectFaultLine(projectFile, reading).toLocal8Bit().constData(), stderr);
         MessageBox::show(this, kProjectNotLoadedMessage);
         return;
     }
@@ -592,6 +594,7 @@ void MainWindow::loadProject(const QString& projectFile, bool showInfo)
     RecentProjects::add(absolutePathOf(projectFile));
     reading.takeOver(m_state.project);
     if (reading.status != ProjectReadStatus::Read) {
+        std::fputs(projectFaultLine(projectFile, reading).toLocal8Bit().constData(), stderr);
         MessageBox::show(this, kProjectReadErrorMessage);
         return;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "ui/SettingsFaultText.h"
+#include "ui/ReadFaultText.h"
 
 #include <QStringList>
 
@@ -54,19 +54,53 @@ QString keptText(const QList<qint16>& kept)
         .arg(ids.join(QStringLiteral(", ")));
 }
 
+// "FILE:LINE:COLUMN: not well-formed XML (REASON)".
+QString syntaxText(const QString& file, const XmlSyntaxFault& syntax)
+{
+    return QStringLiteral("%1:%2:%3: not well-formed XML (%4)")
+        .arg(file)
+        .arg(syntax.line)
+        .arg(syntax.column)
+        .arg(syntax.reason);
+}
+
+// The element whose absence stopped a project reading.
+QString missingProjectElement(ProjectReadStatus status)
+{
+    switch (status) {
+    case ProjectReadStatus::NoDestinationBIN:
+        return QStringLiteral("destinationBIN");
+    case ProjectReadStatus::NoLastCompiled:
+        return QStringLiteral("lastCompiled");
+    case ProjectReadStatus::NoProjectTitle:
+        return QStringLiteral("projectTitle");
+    case ProjectReadStatus::NoProjectNotes:
+        return QStringLiteral("projectNotes");
+    case ProjectReadStatus::BadEPROMMode:
+    case ProjectReadStatus::NotLoaded:
+    case ProjectReadStatus::Read:
+        break;
+    }
+    return QStringLiteral("epromMode");
+}
+
 }  // namespace
 
 QString settingsFaultLine(const SettingsFault& fault)
 {
-    QString where = fault.file;
-    QString what;
-    if (fault.syntax) {
-        where += QStringLiteral(":%1:%2").arg(fault.syntax->line).arg(fault.syntax->column);
-        what = QStringLiteral("not well-formed XML (%1)").arg(fault.syntax->reason);
-    } else {
-        what = placeText(fault) + valueText(fault);
-    }
-    return QStringLiteral("quorlix: %1: %2; %3\n").arg(where, what, keptText(fault.keptModes));
+    const QString what = fault.syntax ? syntaxText(fault.file, *fault.syntax)
+                                      : fault.file + QStringLiteral(": ") + placeText(fault) + valueText(fault);
+    return QStringLiteral("quorlix: %1; %2\n").arg(what, keptText(fault.keptModes));
+}
+
+QString projectFaultLine(const QString& projectFile, const ProjectReading& reading)
+{
+    if (reading.syntax)
+        return QStringLiteral("quorlix: %1; nothing was read\n").arg(syntaxText(projectFile, *reading.syntax));
+    const QString what = reading.badEPROMMode
+                             ? QStringLiteral("<epromMode> is '%1', not a 16-bit number").arg(*reading.badEPROMMode)
+                             : u'<' + missingProjectElement(reading.status) + QStringLiteral("> is missing");
+    return QStringLiteral("quorlix: %1: %2\n").arg(projectFile, what);
 }
 
 }  // namespace quorlix
