@@ -836,6 +836,42 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
+    void settings_fault_isDetailed_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("message");  // {file} stands for the settings file
+        const QString kept = QStringLiteral("\n  kept:  ");
+        QTest::newRow("not well-formed")
+            << QByteArray("<Quorlix>\n  <settings>\n    <projectPath>y</projectpath>\n")
+            << "quorlix-cli: The settings file '{file}' could not be loaded.  Please make sure this file exists and "
+               "is well-formed XML.\n  where: line 3, column 21\n  fault: Start-end tags mismatch"
+                   + kept + "no mode\n";
+        QTest::newRow("binCount not a number")
+            << fixtureWith(QStringLiteral("cli/settings.xml"), {{"<binCount>2<", "<binCount>8x<"}})
+            << "quorlix-cli: Error\nThe settings file '{file}' stops at a missing element or a bad value.\n  where: "
+               "mode 2, <binCount>\n  value: '8x', wanted: a 16-bit number"
+                   + kept + "mode 1\n";
+        QTest::newRow("no switchDisplay after two modes")
+            << fixtureWith(QStringLiteral("cli/settings.xml"),
+                           {{"</epromModes>",
+                             "<epromMode id=\"3\"><description/><binCount>1</binCount><binFileSize>"
+                             "1</binFileSize></epromMode></epromModes>"}})
+            << "quorlix-cli: Error\nThe settings file '{file}' stops at a missing element or a bad value.\n  where: "
+               "mode 3, <switchDisplay>\n  value: none, it is missing"
+                   + kept + "modes 1, 2\n";
+    }
+
+    void settings_fault_isDetailed()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, message);
+        const QString file = writeFile(m_dir->path(), QStringLiteral("settings.xml"), settings);
+        const CliRun run = cli({QStringLiteral("modes"), QStringLiteral("--settings"), file});
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.err, message.replace(QStringLiteral("{file}"), file));
+        QVERIFY(run.out.isEmpty());
+    }
+
     void compile_writesImageAndChecksums()
     {
         writeSlots();
@@ -954,12 +990,13 @@ private slots:
             << QStringList();
         QTest::newRow("not well-formed") << "cli/not-well-formed.xml" << 0 << QStringList() << kSlotB
                                          << "quorlix-cli: " + kNotLoaded + "\nProject file: '"
-                                                + fixturePath("cli/not-well-formed.xml") + "'\n"
+                                                + fixturePath("cli/not-well-formed.xml")
+                                                + "'\n  where: line 3, column 26\n  fault: Start-end tags mismatch\n"
                                          << QStringList();
         QTest::newRow("bad epromMode")
             << "cli/bad-mode.xml" << 0 << QStringList() << kSlotB
             << "quorlix-cli: Error\nThe project file '" + fixturePath("cli/bad-mode.xml")
-                   + "' has no QuorlixProject/epromMode element holding a 16-bit whole number.\n"
+                   + "' has 'one' as its QuorlixProject/epromMode, not a 16-bit whole number.\n"
             << QStringList();
     }
 

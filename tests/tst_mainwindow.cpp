@@ -85,6 +85,8 @@ private slots:
     void start_listsWorkingFolderInBrowseMode();
     void unloadableSettings_endWithMessageAndNoWindow_data();
     void unloadableSettings_endWithMessageAndNoWindow();
+    void settingsFault_isToldOnStandardError_data();
+    void settingsFault_isToldOnStandardError();
     void closing_endsTheSameWayEveryWay_data();
     void closing_endsTheSameWayEveryWay();
 
@@ -476,6 +478,50 @@ void tst_MainWindow::unloadableSettings_endWithMessageAndNoWindow()
     QCOMPARE(message.icon, MessageIcon::None);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
+}
+
+void tst_MainWindow::settingsFault_isToldOnStandardError_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("line");  // {file} stands for the settings file
+    const QString notFound = QStringLiteral(
+        "The 'settings.xml' file was not found in the applications folder.  "
+        "Please make sure this file exists before running this program.");
+    QTest::newRow("mismatched end tag")
+        << QByteArray("<Quorlix>\n  <settings>\n    <a></b>\n") << false << notFound
+        << "quorlix: {file}:3:10: not well-formed XML (Start-end tags mismatch); no mode was read\n";
+    QTest::newRow("columns count characters") << QByteArray("<Quorlix>\n<\xc3\xa9t\xc3\xa9></b>") << false << notFound
+                                              << "quorlix: {file}:2:8: not well-formed XML (Start-end tags "
+                                                 "mismatch); no mode was read\n";
+    QTest::newRow("binCount not a number")
+        << settingsWith("<binCount>8</binCount>", "<binCount>8x</binCount>") << true << "Error"
+        << "quorlix: {file}: mode 8: <binCount> is '8x', not a 16-bit number; mode 7 was kept\n";
+    QTest::newRow("id not a number") << settingsWith("id=\"8\"", "id=\"x8\"") << true << "Error"
+                                     << "quorlix: {file}: epromMode 2: attribute id is 'x8', not a 16-bit "
+                                        "number; mode 7 was kept\n";
+    QTest::newRow("no Tag") << settingsWith("Tag=\"%ROMS\"", "") << true << "Error"
+                            << "quorlix: {file}: customPath 2: attribute Tag is missing; modes 7, 8, 7 were "
+                               "kept\n";
+    QTest::newRow("no startupMode") << settingsWith(kGoodStartupMode, "") << true << "Error"
+                                    << "quorlix: {file}: <startupMode> is missing; no mode was read\n";
+}
+
+void tst_MainWindow::settingsFault_isToldOnStandardError()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, started);
+    QFETCH(QString, message);
+    QFETCH(QString, line);
+    const StandardErrorCapture standardError;
+    const auto window = startWindow(settings);
+    QCOMPARE(bool(window), started);
+    QCOMPARE(standardError.text(),
+             line.replace(QStringLiteral("{file}"), m_folder->filePath(QStringLiteral("settings.xml"))));
+    // The boxes keep their texts and all show the application title as caption.
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(m_messages->shown().first().title, QStringLiteral("Quorlix"));
 }
 
 void tst_MainWindow::closing_endsTheSameWayEveryWay_data()

@@ -90,6 +90,8 @@ private slots:
     void loadCommand_fillsWindowAndShowsInformation();
     void load_tooManyBinFiles_stopsWithError();
     void load_notAProject_changesNothing();
+    void load_fault_isToldOnStandardError_data();
+    void load_fault_isToldOnStandardError();
     void save_thenLoad_reproducesTheProject();
     void save_withoutMode_isRefusedBeforeTheDialog();
     void editAndBrowse_setTheDestination();
@@ -263,6 +265,41 @@ void tst_ProjectCommands::load_notAProject_changesNothing()
     QCOMPARE(slotFiles(1), QStringList{"/kept.bin"});
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblProjectTitle"))->text(),
              QStringLiteral("<no project file loaded>"));
+}
+
+void tst_ProjectCommands::load_fault_isToldOnStandardError_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("line");  // {file} stands for the project file
+    const QString fields = QStringLiteral(
+        "<destinationBIN>d</destinationBIN><lastCompiled/><projectTitle>t"
+        "</projectTitle><projectNotes/>");
+    QTest::newRow("mismatched end tag")
+        << QByteArray("<QuorlixProject>\n <projectTitle>x</projecttitle>")
+        << "The project file could not be loaded properly.  Please verify that the file is in the correct format."
+        << "quorlix: {file}:2:19: not well-formed XML (Start-end tags mismatch); nothing was read\n";
+    QTest::newRow("epromMode not a number")
+        << ("<QuorlixProject>" + fields + "<epromMode>two</epromMode></QuorlixProject>").toUtf8() << "Error"
+        << "quorlix: {file}: <epromMode> is 'two', not a 16-bit number\n";
+    QTest::newRow("no projectTitle") << QByteArray(
+        "<QuorlixProject><destinationBIN>d</destinationBIN><lastCompiled/></QuorlixProject>")
+                                     << "Error"
+                                     << "quorlix: {file}: <projectTitle> is missing\n";
+}
+
+void tst_ProjectCommands::load_fault_isToldOnStandardError()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, message);
+    QFETCH(QString, line);
+    MainWindow& window = startWindow(QStringLiteral("2"));
+    const QString file = writeFile(m_folder->path(), QStringLiteral("p.xml"), document);
+    const StandardErrorCapture standardError;
+    window.loadProject(file, true);
+    QCOMPARE(standardError.text(), line.replace(QStringLiteral("{file}"), file));
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(m_messages->shown().first().title, QStringLiteral("Quorlix"));
 }
 
 void tst_ProjectCommands::save_thenLoad_reproducesTheProject()

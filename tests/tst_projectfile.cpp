@@ -104,6 +104,8 @@ private slots:
     void generalDate_followsTheLocale();
     void saveThenRead_givesTheProjectBack_data();
     void saveThenRead_givesTheProjectBack();
+    void read_faultTellsWhere_data();
+    void read_faultTellsWhere();
     void read_handWrittenFiles_data();
     void read_handWrittenFiles();
     void read_indentedFileWithDeclaration();
@@ -343,6 +345,44 @@ void tst_ProjectFile::read_handWrittenFiles()
     QCOMPARE(info.notes, fields.notes);
     QCOMPARE(info.modeId, fields.modeId);
     QCOMPARE(reading.project.binFiles, binFiles);
+}
+
+void tst_ProjectFile::read_faultTellsWhere_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("line");  // 0: the file is well-formed
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("badEPROMMode");  // null for none
+    const QString mismatch = QStringLiteral("Start-end tags mismatch");
+    const QString fields = QStringLiteral(
+        "<projectTitle>t</projectTitle><destinationBIN>d</destinationBIN>"
+        "<lastCompiled/><projectNotes/>");
+    const QString null;
+    QTest::newRow("mismatched end tag") << QByteArray("<QuorlixProject>\n <projectTitle>x</projecttitle>") << 2 << 19
+                                        << mismatch << null;
+    QTest::newRow("8-bit encoding, columns in characters")
+        << QByteArray("<?xml version='1.0' encoding='windows-1252'?>\n<a>\xE9\xE9</b>") << 2 << 8 << mismatch << null;
+    QTest::newRow("epromMode not a number")
+        << project(fields + QStringLiteral("<epromMode>two</epromMode>")) << 0 << 0 << null << "two";
+    QTest::newRow("no epromMode") << project(fields) << 0 << 0 << null << null;
+}
+
+void tst_ProjectFile::read_faultTellsWhere()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, reason);
+    QFETCH(QString, badEPROMMode);
+    const QString file = writeFile(m_dir->path(), QStringLiteral("project.xml"), document);
+
+    const ProjectReading reading = readProjectFile(file, kProgramFolder);
+
+    QCOMPARE(reading.status, line > 0 ? ProjectReadStatus::NotLoaded : ProjectReadStatus::BadEPROMMode);
+    QCOMPARE(reading.syntax,
+             line > 0 ? std::optional<XmlSyntaxFault>(XmlSyntaxFault{line, column, reason}) : std::nullopt);
+    QCOMPARE(reading.badEPROMMode, badEPROMMode.isNull() ? std::nullopt : std::optional<QString>(badEPROMMode));
 }
 
 void tst_ProjectFile::read_indentedFileWithDeclaration()

@@ -33,6 +33,30 @@ QString describe(const PathMappingTable& table)
     return entries.join(u';');
 }
 
+// Writes good.xml into dir as settings.xml with one node changed (found by its path): removed when
+// newText is null, otherwise given that text. The file's path; "" when the node is not there.
+QString writeGoodWith(const QTemporaryDir& dir, const QString& node, const QString& newText)
+{
+    pugi::xml_document document;
+    if (!document.load_file(QFile::encodeName(fixturePath(QStringLiteral("settings/good.xml"))).constData()))
+        return {};
+    const pugi::xpath_node target = document.select_node(node.toUtf8().constData());
+    if (!target)
+        return {};
+    if (newText.isNull()) {
+        if (target.attribute())
+            target.parent().remove_attribute(target.attribute());
+        else
+            target.parent().remove_child(target.node());
+    } else if (target.attribute()) {
+        target.attribute().set_value(newText.toUtf8().constData());
+    } else {
+        target.node().text().set(newText.toUtf8().constData());
+    }
+    const QString file = dir.filePath(QStringLiteral("settings.xml"));
+    return document.save_file(QFile::encodeName(file).constData()) ? file : QString();
+}
+
 QString withProgramFolder(QString text)
 {
     return text.replace(QStringLiteral("%PROG"), kProgramFolder);
@@ -47,6 +71,10 @@ private slots:
     void goodFile_readsEveryValue();
     void partialRead_keepsWhatCameBefore_data();
     void partialRead_keepsWhatCameBefore();
+    void stoppedRead_namesWhereAndWhat_data();
+    void stoppedRead_namesWhereAndWhat();
+    void notWellFormed_givesLineAndColumn_data();
+    void notWellFormed_givesLineAndColumn();
     void modeLayout_readsOptionalElements_data();
     void modeLayout_readsOptionalElements();
     void unloadableFile_readsNothing_data();
@@ -173,22 +201,8 @@ void tst_Settings::partialRead_keepsWhatCameBefore()
     QFETCH(QString, node);
     QFETCH(QString, newText);
 
-    pugi::xml_document document;
-    QVERIFY(document.load_file(QFile::encodeName(fixturePath(QStringLiteral("settings/good.xml"))).constData()));
-    const pugi::xpath_node target = document.select_node(node.toUtf8().constData());
-    QVERIFY2(target, qPrintable(node));
-    if (newText.isNull()) {
-        if (target.attribute())
-            target.parent().remove_attribute(target.attribute());
-        else
-            target.parent().remove_child(target.node());
-    } else if (target.attribute()) {
-        target.attribute().set_value(newText.toUtf8().constData());
-    } else {
-        target.node().text().set(newText.toUtf8().constData());
-    }
-    const QString file = m_dir.filePath(QStringLiteral("settings.xml"));
-    QVERIFY(document.save_file(QFile::encodeName(file).constData()));
+    const QString file = writeGoodWith(m_dir, node, newText);
+    QVERIFY2(!file.isEmpty(), qPrintable(node));
 
     const Settings settings = readSettings(file, kProgramFolder);
 
@@ -211,6 +225,117 @@ void tst_Settings::partialRead_keepsWhatCameBefore()
     // Records of modes that were not read whole stay empty.
     for (qsizetype i = listedModes; i < settings.modes.size(); ++i)
         QCOMPARE(settings.modes[i], EPROMMode{});
+}
+
+void tst_Settings::stoppedRead_namesWhereAndWhat_data()
+{
+    // As partialRead_keepsWhatCameBefore changes good.xml; a modeId of -1 for none, a null value for
+    // a missing element, kept as "7,8".
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("newText");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<int>("ownerNumber");
+    QTest::addColumn<int>("modeId");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("attribute");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<SettingsFault::Expected>("expected");
+    QTest::addColumn<QString>("kept");
+
+    using E = SettingsFault::Expected;
+    const QString s = QStringLiteral("/Quorlix/settings/");
+    const QString mode2 = s + QStringLiteral("epromModes/epromMode[2]/");
+    const QString null;
+    QTest::newRow("no compilationPath") << s + "compilationPath" << null << "" << 0 << -1 << "compilationPath" << false
+                                        << null << E::Text << "";
+    QTest::newRow("startupMode not a number")
+        << s + "startupMode"
+        << "seven"
+        << "" << 0 << -1 << "startupMode" << false << "seven" << E::Number16 << "";
+    QTest::newRow("no epromModes") << s + "epromModes" << null << "" << 0 << -1 << "epromMode" << false << null
+                                   << E::Text << "";
+    QTest::newRow("mode 2 id not a number") << mode2 + "@id"
+                                            << "x8"
+                                            << "epromMode" << 2 << -1 << "id" << true << "x8" << E::Number16 << "7";
+    QTest::newRow("mode 2 binCount not a number")
+        << mode2 + "binCount"
+        << "8x"
+        << "epromMode" << 2 << 8 << "binCount" << false << "8x" << E::Number16 << "7";
+    QTest::newRow("mode 2 binFileSize over 32 bits")
+        << mode2 + "binFileSize"
+        << "2147483648"
+        << "epromMode" << 2 << 8 << "binFileSize" << false << "2147483648" << E::Number32 << "7";
+    QTest::newRow("mode 2 without switchDisplay") << mode2 + "switchDisplay" << null << "epromMode" << 2 << 8
+                                                  << "switchDisplay" << false << null << E::Text << "7";
+    QTest::newRow("customPath 2 without Path") << s + "customPaths/customPath[2]/@Path" << null << "customPath" << 2
+                                               << -1 << "Path" << true << null << E::Text << "7,8,7";
+}
+
+void tst_Settings::stoppedRead_namesWhereAndWhat()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, newText);
+    const QString file = writeGoodWith(m_dir, node, newText);
+    QVERIFY2(!file.isEmpty(), qPrintable(node));
+
+    const Settings settings = readSettings(file, kProgramFolder);
+
+    QFETCH(QString, owner);
+    QFETCH(int, ownerNumber);
+    QFETCH(int, modeId);
+    QFETCH(QString, name);
+    QFETCH(bool, attribute);
+    QFETCH(QString, value);
+    QFETCH(SettingsFault::Expected, expected);
+    QFETCH(QString, kept);
+    QCOMPARE(settings.outcome, Settings::Outcome::ReadError);
+    const SettingsFault& fault = settings.fault;
+    QCOMPARE(fault.file, file);
+    QVERIFY(!fault.syntax);
+    QCOMPARE(fault.owner, owner);
+    QCOMPARE(fault.ownerNumber, qsizetype(ownerNumber));
+    QCOMPARE(fault.modeId, modeId < 0 ? std::nullopt : std::optional<qint16>(qint16(modeId)));
+    QCOMPARE(fault.name, name);
+    QCOMPARE(fault.attribute, attribute);
+    QCOMPARE(fault.value, value.isNull() ? std::nullopt : std::optional<QString>(value));
+    QCOMPARE(fault.expected, expected);
+    QStringList keptIds;
+    for (const qint16 id : fault.keptModes)
+        keptIds << QString::number(id);
+    QCOMPARE(keptIds.join(u','), kept);
+}
+
+void tst_Settings::notWellFormed_givesLineAndColumn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");  // in characters, not bytes
+    QTest::addColumn<QString>("reason");
+    const QString mismatch = QStringLiteral("Start-end tags mismatch");
+    QTest::newRow("mismatched end tag") << QByteArray("<Quorlix>\n  <settings>\n    <projectPath>y</projectpath>\n")
+                                        << 3 << 21 << mismatch;
+    QTest::newRow("characters before it on the line")
+        << QByteArray("<Quorlix>\n<\xc3\xa9t\xc3\xa9></b>") << 2 << 8 << mismatch;
+    QTest::newRow("bad start tag on the first line")
+        << QByteArray("<Quorlix><1/></Quorlix>") << 1 << 11 << QStringLiteral("Could not determine tag type");
+    QTest::newRow("empty") << QByteArray() << 1 << 1 << QStringLiteral("No document element found");
+}
+
+void tst_Settings::notWellFormed_givesLineAndColumn()
+{
+    QFETCH(QByteArray, bytes);
+    const QString file = writeFile(m_dir.path(), QStringLiteral("settings.xml"), bytes);
+    const Settings settings = readSettings(file, kProgramFolder);
+    QCOMPARE(settings.outcome, Settings::Outcome::FileNotLoaded);
+    QCOMPARE(settings.fault.file, file);
+    QVERIFY(settings.fault.syntax);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, reason);
+    QCOMPARE(settings.fault.syntax->line, line);
+    QCOMPARE(settings.fault.syntax->column, column);
+    QCOMPARE(settings.fault.syntax->reason, reason);
+    QVERIFY(settings.fault.keptModes.isEmpty());
 }
 
 void tst_Settings::modeLayout_readsOptionalElements_data()

@@ -43,4 +43,62 @@ QString missingFilesText(const QList<CompileSlot>& missing, bool ofProject, cons
     return text;
 }
 
+namespace {
+
+QString wantedText(SettingsFault::Expected expected)
+{
+    switch (expected) {
+    case SettingsFault::Expected::Number16:
+        return QStringLiteral("a 16-bit number");
+    case SettingsFault::Expected::Number32:
+        return QStringLiteral("a 32-bit number");
+    case SettingsFault::Expected::InterleaveName:
+        return QStringLiteral("the name of an interleave");
+    case SettingsFault::Expected::Text:
+        break;
+    }
+    return QStringLiteral("a text");
+}
+
+// "mode 3, <binCount>", "customPath 2, attribute Path", "<startupMode>".
+QString faultPlace(const SettingsFault& fault)
+{
+    QString place;
+    if (fault.modeId)
+        place = QStringLiteral("mode %1, ").arg(*fault.modeId);
+    else if (!fault.owner.isEmpty())
+        place = QStringLiteral("%1 %2, ").arg(fault.owner).arg(fault.ownerNumber);
+    return place + (fault.attribute ? QStringLiteral("attribute ") + fault.name : u'<' + fault.name + u'>');
+}
+
+}  // namespace
+
+QString xmlSyntaxDetails(const XmlSyntaxFault& syntax)
+{
+    return QStringLiteral("\n  where: line %1, column %2\n  fault: %3")
+        .arg(syntax.line)
+        .arg(syntax.column)
+        .arg(syntax.reason);
+}
+
+QString settingsFaultDetails(const SettingsFault& fault)
+{
+    QString text;
+    if (fault.syntax) {
+        text = xmlSyntaxDetails(*fault.syntax);
+    } else {
+        text = QStringLiteral("\n  where: ") + terminalText(faultPlace(fault)) + QStringLiteral("\n  value: ")
+               + (fault.value ? quoted(*fault.value) + QStringLiteral(", wanted: ") + wantedText(fault.expected)
+                              : QStringLiteral("none, it is missing"));
+    }
+    QStringList kept;
+    for (const qint16 id : fault.keptModes)
+        kept << QString::number(id);
+    text += QStringLiteral("\n  kept:  ");
+    if (kept.isEmpty())
+        return text + QStringLiteral("no mode");
+    return text + (kept.size() == 1 ? QStringLiteral("mode ") : QStringLiteral("modes "))
+           + kept.join(QStringLiteral(", "));
+}
+
 }  // namespace quorlix

@@ -5,6 +5,7 @@
 
 #include "chip/ChipMessages.h"
 #include "compile/CompileRequest.h"
+#include "core/SettingsReader.h"
 
 #include <QList>
 #include <QString>
@@ -32,5 +33,14 @@ QString noSuchModeText(qint16 id);
 // "2 BIN files of the project are missing:", one slot and its file a line, then the files of those
 // names that stand beside the project, if any.
 QString missingFilesText(const QList<CompileSlot>& missing, bool ofProject, const QStringList& beside);
+
+// "where: line 12, column 7" and "fault: REASON", each after a newline and two blanks.
+QString xmlSyntaxDetails(const XmlSyntaxFault& syntax);
+
+// The lines that say why settings were not read whole, each after a newline and two blanks:
+// "where: line 12, column 7", "fault: REASON" for XML that is not well-formed; "where: mode 3,
+// <binCount>", "value: '8x', wanted: a 16-bit number" (or "value: none, it is missing") for a
+// missing or bad value; then "kept:  modes 1, 2" (or "no mode").
+QString settingsFaultDetails(const SettingsFault& fault);
 
 }  // namespace quorlix

@@ -22,44 +22,81 @@ namespace quorlix {
 
 namespace {
 
-template <typename Int>
-bool readInteger(const pugi::xpath_node& context, const char* path, std::optional<Int> (*convert)(QStringView),
+// Reads values for one Settings and, at the first one missing or bad, records which it is.
+class ValueReader final {
+public:
+    explicit ValueReader(SettingsFault& fault) : m_fault(fault) {}
+
+    // The lookups that follow are inside the numberth owner element of a list (1-based).
+    void enter(const char* owner, qsizetype number)
+    {
+        m_fault.owner = QString::fromLatin1(owner);
+        m_fault.ownerNumber = number;
+        m_fault.modeId.reset();
+    }
+    void setModeId(qint16 id) { m_fault.modeId = id; }
+
+    bool text(const pugi::xpath_node& context, const char* path, QString& into)
+    {
+        return readXmlText(context, path, into) || failed(path, std::nullopt, SettingsFault::Expected::Text);
+    }
+
+    template <typename Int>
+    bool integer(const pugi::xpath_node& context, const char* path, std::optional<Int> (*convert)(QStringView),
                  Int& into)
-{
-    const std::optional<QString> text = xmlTextAt(context, path);
-    const std::optional<Int> value = text ? convert(*text) : std::nullopt;
-    if (!value)
+    {
+        const std::optional<QString> text = xmlTextAt(context, path);
+        const std::optional<Int> value = text ? convert(*text) : std::nullopt;
+        if (!value)
+            return failed(path, text,
+                          sizeof(Int) == 2 ? SettingsFault::Expected::Number16 : SettingsFault::Expected::Number32);
+        into = *value;
+        return true;
+    }
+
+    // Records the fault of the element or attribute at path (its last step names it); always false.
+    bool failed(const char* path, const std::optional<QString>& value, SettingsFault::Expected expected)
+    {
+        const QString step = QString::fromLatin1(path).section(u'/', -1);
+        m_fault.attribute = step.startsWith(u'@');
+        m_fault.name = m_fault.attribute ? step.mid(1) : step;
+        m_fault.value = value;
+        m_fault.expected = expected;
         return false;
-    into = *value;
-    return true;
-}
+    }
+
+private:
+    SettingsFault& m_fault;
+};
 
 // The optional elements of a mode: absent, the mode reads as one without them; present, a value
 // that is not valid is a bad value of the mode like any other.
-bool readOptionalLayout(const pugi::xpath_node& element, EPROMMode& mode)
+bool readOptionalLayout(const pugi::xpath_node& element, EPROMMode& mode, ValueReader& reader)
 {
     if (const std::optional<QString> swap = xmlTextAt(element, "byteSwap")) {
         const std::optional<qint32> value = numberToInt32(*swap);
         if (!value)
-            return false;
+            return reader.failed("byteSwap", swap, SettingsFault::Expected::Number32);
         mode.byteSwap = *value != 0;
     }
     if (const std::optional<QString> interleave = xmlTextAt(element, "interleave")) {
         const std::optional<Interleave> value = interleaveFromName(interleave->trimmed());
         if (!value)
-            return false;
+            return reader.failed("interleave", interleave, SettingsFault::Expected::InterleaveName);
         mode.interleave = *value;
     }
     return true;
 }
 
-bool readMode(const pugi::xpath_node& element, EPROMMode& mode)
+bool readMode(const pugi::xpath_node& element, EPROMMode& mode, ValueReader& reader)
 {
-    return readInteger<qint16>(element, "@id", numberToInt16, mode.id)
-           && readXmlText(element, "description", mode.description)
-           && readInteger<qint16>(element, "binCount", numberToInt16, mode.binCount)
-           && readInteger<qint32>(element, "binFileSize", numberToInt32, mode.binFileSize)
-           && readXmlText(element, "switchDisplay", mode.switchDisplay) && readOptionalLayout(element, mode);
+    if (!reader.integer<qint16>(element, "@id", numberToInt16, mode.id))
+        return false;
+    reader.setModeId(mode.id);
+    return reader.text(element, "description", mode.description)
+           && reader.integer<qint16>(element, "binCount", numberToInt16, mode.binCount)
+           && reader.integer<qint32>(element, "binFileSize", numberToInt32, mode.binFileSize)
+           && reader.text(element, "switchDisplay", mode.switchDisplay) && readOptionalLayout(element, mode, reader);
 }
 
 // The optional hash list, as a path of the file system.
@@ -78,30 +115,33 @@ QString datFilePath(const pugi::xml_document& document, const QString& settingsF
 bool readValues(const pugi::xml_document& document, const QString& programFolder, Settings& settings)
 {
     const pugi::xpath_node root(document);
+    ValueReader reader(settings.fault);
 
     QString text;
-    if (!readXmlText(root, "Quorlix/settings/compilationPath", text))
+    if (!reader.text(root, "Quorlix/settings/compilationPath", text))
         return false;
     settings.compilationPath = expandHomePrefix(replaceAppTag(text, programFolder), QDir::homePath());
 
-    if (!readXmlText(root, "Quorlix/settings/projectPath", text))
+    if (!reader.text(root, "Quorlix/settings/projectPath", text))
         return false;
     settings.projectPath = expandHomePrefix(replaceAppTag(text, programFolder), QDir::homePath());
 
     qint16 startupMode = 0;
-    if (!readInteger<qint16>(root, "Quorlix/settings/startupMode", numberToInt16, startupMode))
+    if (!reader.integer<qint16>(root, "Quorlix/settings/startupMode", numberToInt16, startupMode))
         return false;
     settings.startupMode = QString::number(startupMode);
 
     const pugi::xpath_node_set modeElements = document.select_nodes("Quorlix/settings/epromModes/epromMode");
     if (modeElements.empty())
-        return false;
+        return reader.failed("epromMode", std::nullopt, SettingsFault::Expected::Text);
     settings.modes = QList<EPROMMode>(qsizetype(modeElements.size()));
     for (const pugi::xpath_node& element : modeElements) {
+        reader.enter("epromMode", settings.listedModes + 1);
         EPROMMode mode;
-        if (!readMode(element, mode))
+        if (!readMode(element, mode, reader))
             return false;
         settings.modes[settings.listedModes++] = mode;
+        settings.fault.keptModes.append(mode.id);
         settings.maxBinCount = std::max(settings.maxBinCount, mode.binCount);
     }
 
@@ -110,8 +150,9 @@ bool readValues(const pugi::xml_document& document, const QString& programFolder
     mappings[0] = {kAppTag, programFolder};
     qsizetype entry = 1;
     for (const pugi::xpath_node& element : pathElements) {
+        reader.enter("customPath", entry);
         PathMapping& mapping = mappings[entry++];
-        if (!readXmlText(element, "@Tag", mapping.tag) || !readXmlText(element, "@Path", mapping.path))
+        if (!reader.text(element, "@Tag", mapping.tag) || !reader.text(element, "@Path", mapping.path))
             return false;
         mapping.path = expandHomePrefix(mapping.path, QDir::homePath());
     }
@@ -123,14 +164,19 @@ bool readValues(const pugi::xml_document& document, const QString& programFolder
 Settings readSettings(const QString& settingsFile, const QString& programFolder)
 {
     Settings settings;
+    settings.fault.file = settingsFile;
     // Only a regular file is read: a folder or a pipe of that name is no settings file.
     QFile file;
     if (!isRegularFile(settingsFile) || !openForReading(file, settingsFile))
         return settings;
     const QByteArray bytes = file.readAll();
-    pugi::xml_document document;
-    if (file.error() != QFileDevice::NoError || !document.load_buffer(bytes.constData(), size_t(bytes.size())))
+    if (file.error() != QFileDevice::NoError)
         return settings;
+    pugi::xml_document document;
+    if (const pugi::xml_parse_result parsed = document.load_buffer(bytes.constData(), size_t(bytes.size())); !parsed) {
+        settings.fault.syntax = xmlSyntaxFault(bytes, parsed);
+        return settings;
+    }
     settings.outcome =
         readValues(document, programFolder, settings) ? Settings::Outcome::Read : Settings::Outcome::ReadError;
     if (settings.outcome == Settings::Outcome::Read)

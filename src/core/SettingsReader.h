@@ -5,11 +5,38 @@
 
 #include "core/EPROMMode.h"
 #include "core/PathMappings.h"
+#include "core/XmlText.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace quorlix {
+
+// Why a reading of settings.xml stopped: the file is not well-formed XML, or one element or attribute
+// is missing or has a bad value. Each face words it.
+struct SettingsFault {
+    enum class Expected { Text, Number16, Number32, InterleaveName };  // what the value should be
+
+    QString file;
+    std::optional<XmlSyntaxFault> syntax;  // set when the file is not well-formed XML
+
+    // The element or attribute missing or bad, by its name in the file ("binCount", "id"), and the
+    // element it belongs to when that is one of a list ("epromMode", "customPath"), by its 1-based
+    // place in the list and, for a mode whose id was read, that id.
+    QString name;
+    bool attribute = false;
+    QString owner;
+    qsizetype ownerNumber = 0;
+    std::optional<qint16> modeId;
+    std::optional<QString> value;  // the bad text; nothing when the element is missing
+    Expected expected = Expected::Text;
+
+    QList<qint16> keptModes;  // the ids of the modes read whole before the fault, in settings order
+
+    bool operator==(const SettingsFault&) const = default;
+};
 
 // What one reading of settings.xml gave. A reading stops at the first missing element or bad value
 // and keeps everything read before it.
@@ -20,6 +47,7 @@ struct Settings {
         ReadError       // reading stopped at a missing element or a bad value
     };
     Outcome outcome = Outcome::FileNotLoaded;
+    SettingsFault fault;  // why the reading stopped, unless it read everything
 
     QString compilationPath;  // "%APP" replaced
     QString projectPath;      // "%APP" replaced

@@ -5,6 +5,8 @@
 
 #include "core/PathEncoding.h"
 
+#include <algorithm>
+
 namespace quorlix {
 
 QString xmlText(const pugi::xpath_node& node)
@@ -30,6 +32,23 @@ bool readXmlText(const pugi::xpath_node& context, const char* path, QString& int
         return false;
     into = *text;
     return true;
+}
+
+XmlSyntaxFault xmlSyntaxFault(QByteArrayView bytes, const pugi::xml_parse_result& result)
+{
+    XmlSyntaxFault fault;
+    fault.reason = QString::fromUtf8(result.description());
+    const qsizetype end = std::clamp<qsizetype>(qsizetype(result.offset), 0, bytes.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\n') {
+            ++fault.line;
+            fault.column = 1;
+        } else if ((byte & 0xC0) != 0x80) {  // UTF-8 continuation bytes belong to the character before
+            ++fault.column;
+        }
+    }
+    return fault;
 }
 
 }  // namespace quorlix

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -19,5 +20,17 @@ std::optional<QString> xmlTextAt(const pugi::xpath_node& context, const char* pa
 
 // xmlTextAt into a field: false, and the field unchanged, when the path selects nothing.
 bool readXmlText(const pugi::xpath_node& context, const char* path, QString& into);
+
+// Where a file that is not well-formed XML stops being so: 1-based line and column (in characters),
+// and the parser's reason.
+struct XmlSyntaxFault {
+    int line = 1;
+    int column = 1;
+    QString reason;
+    bool operator==(const XmlSyntaxFault&) const = default;
+};
+
+// The fault of a failed parse of bytes, its position computed from the parser's byte offset.
+XmlSyntaxFault xmlSyntaxFault(QByteArrayView bytes, const pugi::xml_parse_result& result);
 
 }  // namespace quorlix

@@ -80,8 +80,8 @@ QString declaredEncoding(const QByteArray& bytes)
 }
 
 // Loads the document; false when the file is missing, unreadable, in an encoding that cannot be
-// decoded, or not well-formed.
-bool loadDocument(const QString& path, pugi::xml_document& document)
+// decoded, or not well-formed (then syntax tells where).
+bool loadDocument(const QString& path, pugi::xml_document& document, std::optional<XmlSyntaxFault>& syntax)
 {
     // Only a regular file is read: a folder or a pipe of that name is no project.
     QFile file;
@@ -105,11 +105,16 @@ bool loadDocument(const QString& path, pugi::xml_document& document)
     }
     // Whitespace-only texts are kept, so that notes or a path of blanks come back as written.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata;
-    return bool(document.load_buffer(bytes.constData(), size_t(bytes.size()), options, encoding));
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.constData(), size_t(bytes.size()), options, encoding);
+    if (!parsed)
+        syntax = xmlSyntaxFault(bytes, parsed);
+    return bool(parsed);
 }
 
-ProjectReadStatus readFields(const pugi::xml_document& document, const QString& programFolder, ProjectFile& project)
+ProjectReadStatus readFields(const pugi::xml_document& document, const QString& programFolder, ProjectReading& reading)
 {
+    ProjectFile& project = reading.project;
     const pugi::xpath_node root(document);
     if (!readXmlText(root, "QuorlixProject/destinationBIN", project.destinationBIN))
         return ProjectReadStatus::NoDestinationBIN;
@@ -121,8 +126,10 @@ ProjectReadStatus readFields(const pugi::xml_document& document, const QString& 
         return ProjectReadStatus::NoProjectNotes;
     const std::optional<QString> modeText = xmlTextAt(root, "QuorlixProject/epromMode");
     const std::optional<qint16> mode = modeText ? numberToInt16(*modeText) : std::nullopt;
-    if (!mode)
+    if (!mode) {
+        reading.badEPROMMode = modeText;
         return ProjectReadStatus::BadEPROMMode;
+    }
     project.epromMode = *mode;
 
     pugi::xpath_node_set binFiles = document.select_nodes("QuorlixProject/binFiles/binFile");
@@ -162,8 +169,8 @@ ProjectReading readProjectFile(const QString& projectFile, const QString& progra
 {
     ProjectReading reading;
     pugi::xml_document document;
-    if (loadDocument(projectFile, document))
-        reading.status = readFields(document, programFolder, reading.project);
+    if (loadDocument(projectFile, document, reading.syntax))
+        reading.status = readFields(document, programFolder, reading);
     return reading;
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/XmlText.h"
 #include "projects/ProjectInfo.h"
 
 #include <QString>
@@ -55,6 +56,9 @@ struct ProjectReading {
     // The fields read before the reading stopped hold the file's values; binFiles only when Read,
     // with "%APP" expanded.
     ProjectFile project;
+
+    std::optional<XmlSyntaxFault> syntax;  // NotLoaded for a file that is not well-formed XML: where
+    std::optional<QString> badEPROMMode;   // BadEPROMMode with an epromMode element: its text
 
     // Copies into the window's fields what the reading took over, in reading order: all five when
     // Read, none when NotLoaded, otherwise exactly those before the field that stopped it.

@@ -37,6 +37,7 @@
 #include "ui/ImageDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
+#include "ui/ReadFaultText.h"
 #include "ui/VerifyDialog.h"
 #include "widgets/ContextMenuKey.h"
 #include "widgets/Contrast.h"
@@ -290,8 +291,10 @@ bool MainWindow::loadSettings()
     const QString file = settingsFile();
     const Settings settings = readSettings(file, m_programFolder);
     if (settings.outcome == Settings::Outcome::FileNotLoaded) {
+        // A file that is there but not well-formed is named with its fault; else the places looked at.
         const QStringList tried = m_settingsLocation.tried.isEmpty() ? QStringList{file} : m_settingsLocation.tried;
-        std::fputs(settingsTriedText(tried).toLocal8Bit().constData(), stderr);
+        const QString text = settings.fault.syntax ? settingsFaultLine(settings.fault) : settingsTriedText(tried);
+        std::fputs(text.toLocal8Bit().constData(), stderr);
         MessageBox::show(this, kSettingsNotFound);
         return false;
     }
@@ -307,8 +310,10 @@ bool MainWindow::loadSettings()
     m_state.maxBinCount = settings.maxBinCount;
     m_state.pathMappings = settings.pathMappings;
 
-    if (settings.outcome == Settings::Outcome::ReadError)
+    if (settings.outcome == Settings::Outcome::ReadError) {
+        std::fputs(settingsFaultLine(settings.fault).toLocal8Bit().constData(), stderr);
         MessageBox::show(this, kReadError);
+    }
     loadHashList(settings.datFile);
     return true;
 }
@@ -597,6 +602,8 @@ void MainWindow::loadProject(const QString& projectFile, bool showInfo)
 {
     const ProjectReading reading = readProjectFile(projectFile, m_programFolder);
     if (reading.status == ProjectReadStatus::NotLoaded) {
+        if (reading.syntax)
+            std::fputs(projectFaultLine(projectFile, reading).toLocal8Bit().constData(), stderr);
         MessageBox::show(this, kProjectNotLoadedMessage);
         return;
     }
@@ -604,6 +611,7 @@ void MainWindow::loadProject(const QString& projectFile, bool showInfo)
     RecentProjects::add(absolutePathOf(projectFile));
     reading.takeOver(m_state.project);
     if (reading.status != ProjectReadStatus::Read) {
+        std::fputs(projectFaultLine(projectFile, reading).toLocal8Bit().constData(), stderr);
         MessageBox::show(this, kProjectReadErrorMessage);
         return;
     }

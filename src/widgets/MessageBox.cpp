@@ -3,7 +3,9 @@
 
 #include "widgets/MessageBox.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace quorlix {
 
@@ -26,6 +28,11 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
 
 }  // namespace
 
+int MessageBox::widthForTitle(const QFontMetrics& metrics, const QString& title)
+{
+    return metrics.horizontalAdvance(title) + kTitleBarRoom * metrics.height();
+}
+
 MessageAnswer MessageBox::show(QWidget* parent, const QString& text, MessageButtons buttons, MessageIcon icon,
                                const QString& title)
 {
@@ -35,6 +42,11 @@ MessageAnswer MessageBox::show(QWidget* parent, const QString& text, MessageButt
 
     QMessageBox box(toQtIcon(icon), title, text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
+    // The window manager draws the caption in the title bar beside the frame's icon and buttons; a box
+    // only as wide as a short text ("Error") leaves it no room there, so the box is widened for it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box.fontMetrics(), title), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QFontMetrics;
 class QWidget;
 
 namespace quorlix {
@@ -21,6 +22,11 @@ public:
     // as OK, or as No for a question.
     static MessageAnswer show(QWidget* parent, const QString& text, MessageButtons buttons = MessageButtons::Ok,
                               MessageIcon icon = MessageIcon::None, const QString& title = kApplicationTitle);
+
+    // The least width of a box, so that the title bar shows its whole caption beside the frame's
+    // icon and buttons (room for kTitleBarRoom lines' heights).
+    static constexpr int kTitleBarRoom = 8;
+    static int widthForTitle(const QFontMetrics& metrics, const QString& title);
 
     using Answerer = std::function<MessageAnswer(const MessageRequest&)>;
 

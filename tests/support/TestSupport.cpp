@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -56,6 +57,29 @@ TemporaryFolder::~TemporaryFolder()
 {
     if (isValid() && autoRemove())
         removeTree(path());
+}
+
+StandardErrorCapture::StandardErrorCapture() : m_file(m_folder.filePath(QStringLiteral("stderr")))
+{
+    std::fflush(stderr);
+    m_saved = ::dup(STDERR_FILENO);
+    const int file = ::open(QFile::encodeName(m_file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (m_saved < 0 || file < 0 || ::dup2(file, STDERR_FILENO) < 0)
+        qFatal("standard error cannot be captured");
+    ::close(file);
+}
+
+StandardErrorCapture::~StandardErrorCapture()
+{
+    std::fflush(stderr);
+    ::dup2(m_saved, STDERR_FILENO);
+    ::close(m_saved);
+}
+
+QString StandardErrorCapture::text() const
+{
+    std::fflush(stderr);
+    return QString::fromLocal8Bit(readAll(m_file));
 }
 
 QString writeFile(const QString& dir, const QString& name, const QByteArray& bytes)

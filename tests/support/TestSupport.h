@@ -29,6 +29,23 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 };
 
+// Takes what the program writes to standard error while it lives, into a file of its own folder,
+// and gives it back by text().
+class StandardErrorCapture final {
+public:
+    StandardErrorCapture();
+    ~StandardErrorCapture();
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    QString text() const;
+
+private:
+    TemporaryFolder m_folder;
+    QString m_file;
+    int m_saved = -1;  // the standard error before, restored at the end
+};
+
 // Removes the file or folder at path with everything below it, by the bytes of its names; nothing
 // when there is none.
 void removeTree(const QString& path);

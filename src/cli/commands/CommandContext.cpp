@@ -88,10 +88,12 @@ Result<Settings> CommandContext::loadSettings()
             return unexpected(settingsTriedText(location.tried).trimmed());
         return unexpected(
             QStringLiteral("The settings file ") + quoted(m_settingsFile)
-            + QStringLiteral(" could not be loaded.  Please make sure this file exists and is well-formed XML."));
+            + QStringLiteral(" could not be loaded.  Please make sure this file exists and is well-formed XML.")
+            + (settings.fault.syntax ? settingsFaultDetails(settings.fault) : QString()));
     case Settings::Outcome::ReadError:
         return unexpected(QStringLiteral("Error\nThe settings file ") + quoted(m_settingsFile)
-                          + QStringLiteral(" stops at a missing element or a bad value."));
+                          + QStringLiteral(" stops at a missing element or a bad value.")
+                          + settingsFaultDetails(settings.fault));
     case Settings::Outcome::Read:
         break;
     }

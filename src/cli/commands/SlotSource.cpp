@@ -16,9 +16,9 @@ namespace quorlix {
 
 namespace {
 
-QString projectReadDetail(ProjectReadStatus status)
+QString projectReadDetail(const ProjectReading& reading)
 {
-    switch (status) {
+    switch (reading.status) {
     case ProjectReadStatus::NoDestinationBIN:
         return QStringLiteral("has no QuorlixProject/destinationBIN element");
     case ProjectReadStatus::NoLastCompiled:
@@ -28,6 +28,9 @@ QString projectReadDetail(ProjectReadStatus status)
     case ProjectReadStatus::NoProjectNotes:
         return QStringLiteral("has no QuorlixProject/projectNotes element");
     case ProjectReadStatus::BadEPROMMode:
+        if (reading.badEPROMMode)
+            return QStringLiteral("has ") + quoted(*reading.badEPROMMode)
+                   + QStringLiteral(" as its QuorlixProject/epromMode, not a 16-bit whole number");
         return QStringLiteral("has no QuorlixProject/epromMode element holding a 16-bit whole number");
     case ProjectReadStatus::NotLoaded:
     case ProjectReadStatus::Read:
@@ -67,10 +70,11 @@ Result<SlotSource> fromProject(const QString& projectPath, const Settings& setti
         return unexpected(QStringLiteral("The project file ") + quoted(projectPath)
                           + QStringLiteral(" does not exist."));
     if (reading.status == ProjectReadStatus::NotLoaded)
-        return unexpected(kProjectNotLoadedMessage + QStringLiteral("\nProject file: ") + quoted(projectPath));
+        return unexpected(kProjectNotLoadedMessage + QStringLiteral("\nProject file: ") + quoted(projectPath)
+                          + (reading.syntax ? xmlSyntaxDetails(*reading.syntax) : QString()));
     const QString readError = kProjectReadErrorMessage + QStringLiteral("\nThe project file ") + quoted(projectPath);
     if (reading.status != ProjectReadStatus::Read)
-        return unexpected(readError + u' ' + projectReadDetail(reading.status) + u'.');
+        return unexpected(readError + u' ' + projectReadDetail(reading) + u'.');
     const ProjectFile& project = reading.project;
     const std::optional<qsizetype> index = findModeById(settings.listed(), qint16(project.epromMode));
     if (!index)
