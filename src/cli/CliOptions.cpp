@@ -83,6 +83,7 @@ const QList<OptionSpec>& optionSpecs()
     const QString verify = QStringLiteral("verify");
     const QString checksum = QStringLiteral("checksum");
     const QString map = QStringLiteral("map");
+    const QString identify = QStringLiteral("identify");
     static const QList<OptionSpec> all = {
         {QStringLiteral("settings"),
          {},
@@ -123,7 +124,24 @@ const QList<OptionSpec>& optionSpecs()
          {},
          QStringLiteral("FILE"),
          {{{compile, split, verify}, QStringLiteral("name files and banks from a Logiqx XML DAT")},
-          {{checksum}, QStringLiteral("name the files from a Logiqx XML DAT rather than the settings' datFile")}}},
+          {{checksum, identify},
+           QStringLiteral("name the files from a Logiqx XML DAT rather than the settings' datFile")}}},
+        {QStringLiteral("files"),
+         {},
+         QStringLiteral("DIR"),
+         {{{identify},
+           QStringLiteral("look the banks up among every file under DIR, by size, CRC32 and SHA-1 (give it again "
+                          "for more folders)")}}},
+        {QStringLiteral("project"),
+         {},
+         QStringLiteral("OUT.xml"),
+         {{{identify}, QStringLiteral("write a project of the best reading with the files found")}}},
+        {QStringLiteral("extract"),
+         {},
+         QStringLiteral("DIR"),
+         {{{identify},
+           QStringLiteral("write the banks that no file gives back into DIR, named as split names them, and into "
+                          "the project")}}},
         {QStringLiteral("output-dir"),
          {},
          QStringLiteral("DIR"),
@@ -194,6 +212,9 @@ Result<CliOptions> readOptions(const QCommandLineParser& parser)
         if (!options.interleave)
             return unexpected(QStringLiteral("--interleave needs 2x8, 2x16 or 4x8, not ") + quoted(*interleave));
     }
+    options.fileFolders = parser.values(QStringLiteral("files"));
+    options.projectOut = valueIfSet(parser, QStringLiteral("project"));
+    options.extractDir = valueIfSet(parser, QStringLiteral("extract"));
     options.json = parser.isSet(QStringLiteral("json"));
     options.quiet = parser.isSet(QStringLiteral("quiet"));
     return options;

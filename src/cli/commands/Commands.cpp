@@ -105,6 +105,24 @@ const QList<CommandEntry>& commandTable()
          0,
          1,
          runMap},
+        {QStringLiteral("identify"),
+         {QStringLiteral("identify DUMP [--dat FILE] [--files DIR]... [--project OUT.xml] [--extract DIR] "
+                         "[--settings FILE] [--json] [--quiet]")},
+         QStringLiteral("Name every bank of a chip's dump in every EPROM mode whose image has its size, as read and "
+                        "byte-swapped, from the hash list (--dat, else the settings' datFile) and the files under "
+                        "--files: a bank is a known file, a known file byte-swapped, a shorter one repeated to fill "
+                        "it, or erased. The readings come best first (most banks named): a line \"mode ID, "
+                        "description, reading, N of M banks named\", then label, name (or \"unknown\"), how it was "
+                        "found and CRC32 of every bank. --project writes a project of the best reading with the "
+                        "files found, --extract writes the banks no file gives back into DIR (NN-LABEL.bin, as split "
+                        "names them) and into that project: compiled, it gives the dump back. Exit status 1 when a "
+                        "bank of the best reading is not named, or no mode fits."),
+         {QStringLiteral("settings"), QStringLiteral("dat"), QStringLiteral("files"), QStringLiteral("project"),
+          QStringLiteral("extract"), QStringLiteral("json"), QStringLiteral("quiet")},
+         {},
+         1,
+         1,
+         runIdentify},
     };
     return all;
 }

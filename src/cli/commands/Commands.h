@@ -36,5 +36,6 @@ CliStatus runSplit(CommandContext& context);
 CliStatus runVerify(CommandContext& context);
 CliStatus runChecksum(CommandContext& context);
 CliStatus runMap(CommandContext& context);
+CliStatus runIdentify(CommandContext& context);
 
 }  // namespace quorlix

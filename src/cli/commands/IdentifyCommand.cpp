@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
+#include "chip/Report.h"
+#include "cli/CliMessages.h"
+#include "cli/SplitImage.h"
+#include "cli/commands/CommandContext.h"
+#include "cli/commands/Commands.h"
+#include "cli/commands/SlotSource.h"
+#include "core/FileSystem.h"
+#include "core/FileSystemService.h"
+#include "core/PathText.h"
+#include "identify/DumpIdentify.h"
+#include "identify/IdentifiedProject.h"
+#include "identify/KnownFiles.h"
+
+#include <QDir>
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace quorlix {
+
+namespace {
+
+QString readingName(const DumpReading& reading)
+{
+    return reading.byteSwapped ? QStringLiteral("byte-swapped") : QStringLiteral("as read");
+}
+
+// "file", "DAT: game `G`, rom `R`" or both, for what knows a bank.
+QString sourceText(const KnownName& name)
+{
+    QStringList parts;
+    if (!name.file.isEmpty())
+        parts.append(QStringLiteral("file"));
+    if (name.rom)
+        parts.append(QStringLiteral("DAT: game `%1`, rom `%2`").arg(name.rom->game, name.rom->name));
+    return parts.join(QStringLiteral("; "));
+}
+
+QString foundAsName(FoundAs foundAs)
+{
+    switch (foundAs) {
+    case FoundAs::Itself:
+        return QStringLiteral("itself");
+    case FoundAs::ByteSwapped:
+        return QStringLiteral("byte-swapped");
+    case FoundAs::Repeated:
+        return QStringLiteral("repeated");
+    case FoundAs::Erased:
+        return QStringLiteral("erased");
+    case FoundAs::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
+// The bank's name: the file, else the hash list's rom, else "erased" or "unknown".
+QString bankName(const BankIdentity& bank)
+{
+    if (!bank.name.file.isEmpty())
+        return bank.name.file;
+    if (bank.name.rom)
+        return bank.name.rom->name;
+    return foundAsName(bank.foundAs);
+}
+
+// How the bank was found: "file", "DAT: ..., byte-swapped", "file, repeated 2 times", "all 0xFF", "-".
+QString howFound(const BankIdentity& bank)
+{
+    switch (bank.foundAs) {
+    case FoundAs::Itself:
+        return sourceText(bank.name);
+    case FoundAs::ByteSwapped:
+        return sourceText(bank.name) + QStringLiteral(", byte-swapped");
+    case FoundAs::Repeated:
+        return sourceText(bank.name) + QStringLiteral(", repeated %1 times").arg(bank.repeats);
+    case FoundAs::Erased:
+        return QStringLiteral("all 0xFF");
+    case FoundAs::Unknown:
+        break;
+    }
+    return QStringLiteral("-");
+}
+
+// "mode 4 TAB Test: 4 x 16 bytes TAB as read TAB 3 of 4 banks named".
+QString readingLine(const DumpReading& reading)
+{
+    return QStringLiteral("mode %1\t%2\t%3\t%4 of %5 banks named")
+        .arg(reading.mode.id)
+        .arg(terminalText(reading.mode.description), readingName(reading))
+        .arg(reading.named())
+        .arg(reading.banks.size());
+}
+
+QJsonObject bankJson(const DumpReading& reading, qsizetype index)
+{
+    const BankIdentity& bank = reading.banks[index];
+    QJsonObject object{{QStringLiteral("index"), qint64(index)},
+                       {QStringLiteral("label"), reading.labels[index]},
+                       {QStringLiteral("name"), bankName(bank)},
+                       {QStringLiteral("foundAs"), foundAsName(bank.foundAs)},
+                       {QStringLiteral("crc32"), bank.sum.crc32Hex()},
+                       {QStringLiteral("sha1"), bank.sum.sha1Hex()}};
+    if (!bank.name.file.isEmpty())
+        object.insert(QStringLiteral("file"), bank.name.file);
+    if (bank.name.rom)
+        object.insert(QStringLiteral("dat"), QJsonObject{{QStringLiteral("game"), bank.name.rom->game},
+                                                         {QStringLiteral("rom"), bank.name.rom->name}});
+    if (bank.foundAs == FoundAs::Repeated)
+        object.insert(QStringLiteral("repeats"), bank.repeats);
+    return object;
+}
+
+QJsonObject readingJson(const DumpReading& reading)
+{
+    QJsonArray banks;
+    for (qsizetype i = 0; i < reading.banks.size(); ++i)
+        banks.append(bankJson(reading, i));
+    return {{QStringLiteral("mode"), reading.mode.id},
+            {QStringLiteral("description"), reading.mode.description},
+            {QStringLiteral("reading"), readingName(reading)},
+            {QStringLiteral("named"), qint64(reading.named())},
+            {QStringLiteral("banks"), banks}};
+}
+
+// "No EPROM mode's image has the 48 bytes of the dump 'x'; the modes' images have: 64 bytes (mode
+// 4), 32 bytes (modes 3, 5)."
+QString noModeFitsText(const QString& dumpName, qint64 size, const QList<EPROMMode>& modes)
+{
+    QList<qint64> sizes;
+    for (const EPROMMode& mode : modes) {
+        const qint64 imageSize = qint64(mode.binCount) * mode.binFileSize;
+        if (!sizes.contains(imageSize))
+            sizes.append(imageSize);
+    }
+    QStringList parts;
+    for (const qint64 imageSize : sizes) {
+        QStringList ids;
+        for (const EPROMMode& mode : modes) {
+            if (qint64(mode.binCount) * mode.binFileSize == imageSize)
+                ids.append(QString::number(mode.id));
+        }
+        parts.append(QStringLiteral("%1 bytes (mode%2 %3)")
+                         .arg(imageSize)
+                         .arg(ids.size() == 1 ? QString() : QStringLiteral("s"), ids.join(QStringLiteral(", "))));
+    }
+    return QStringLiteral("No EPROM mode's image has the %1 bytes of the dump %2; the modes' images have: %3.")
+        .arg(size)
+        .arg(quoted(dumpName), parts.isEmpty() ? QStringLiteral("no mode") : parts.join(QStringLiteral(", ")));
+}
+
+// The hash list of --dat, else the settings' datFile.
+Result<void> loadHashList(CommandContext& context, const Settings& settings)
+{
+    if (context.options().datFile)
+        return context.loadDat();
+    if (settings.datFile.isEmpty())
+        return {};
+    return context.loadDat(settings.datFile);
+}
+
+// The files of --files, no longer than the largest bank of a mode.
+Result<KnownFiles> scanFiles(const CliOptions& options, const QList<EPROMMode>& modes)
+{
+    qint64 largestBank = 0;
+    for (const EPROMMode& mode : modes)
+        largestBank = std::max<qint64>(largestBank, mode.binFileSize);
+    QStringList folders;
+    for (const QString& folder : options.fileFolders)
+        folders.append(commandLinePath(folder));
+    return KnownFiles::scan(folders, largestBank);
+}
+
+// The files written for the best reading: the banks without a file (--extract), then the project
+// (--project); the paths written, else why nothing more was.
+Result<QStringList> writeRebuild(const CliOptions& options, const QString& dumpPath, const DumpReading& reading)
+{
+    QStringList slotFiles = rebuildingFiles(reading);
+    QStringList written;
+    if (options.extractDir) {
+        const QString folder = FileSystemService::platformPath(commandLinePath(*options.extractDir));
+        createFolderPath(folder + u'/');
+        if (!folderExists(folder))
+            return unexpected(QStringLiteral("Cannot create the folder ") + quoted(*options.extractDir) + u'.');
+        const QList<qsizetype> banks = banksWithoutFile(reading);
+        QStringList paths;
+        for (const qsizetype bank : banks)
+            paths.append(QDir(folder).filePath(bankFileName(bank, reading.banks.size(), reading.labels[bank])));
+        if (const Result<void> extracted = extractBanks(dumpPath, reading, banks, paths); !extracted)
+            return unexpected(extracted.error());
+        for (qsizetype i = 0; i < banks.size(); ++i)
+            slotFiles[banks[i]] = paths[i];
+        written += paths;
+    }
+    if (options.projectOut) {
+        const QString project = commandLinePath(*options.projectOut);
+        const QString notes = QStringLiteral("Identified from %1: EPROM mode %2, %3.")
+                                  .arg(dumpPath)
+                                  .arg(reading.mode.id)
+                                  .arg(readingName(reading));
+        if (const std::optional<QString> failure = writeProjectFile(
+                project, identifiedProject(reading, slotFiles, fileNameOf(dumpPath), notes)))
+            return unexpected(*failure);
+        written.append(project);
+    }
+    return written;
+}
+
+void printReadings(CommandContext& context, const DumpIdentification& identification, const QString& dumpPath,
+                   const QStringList& written)
+{
+    if (context.options().json) {
+        QJsonArray readings;
+        for (const DumpReading& reading : identification.readings)
+            readings.append(readingJson(reading));
+        context.printJson({{QStringLiteral("dump"), QJsonObject{{QStringLiteral("path"), dumpPath},
+                                                                {QStringLiteral("size"), identification.dumpSize}}},
+                           {QStringLiteral("readings"), readings},
+                           {QStringLiteral("written"), QJsonArray::fromStringList(written)}});
+        return;
+    }
+    QTextStream& out = context.results();
+    for (const DumpReading& reading : identification.readings) {
+        out << readingLine(reading) << u'\n';
+        for (qsizetype i = 0; i < reading.banks.size(); ++i) {
+            const BankIdentity& bank = reading.banks[i];
+            out << terminalText(reading.labels[i]) << u'\t' << terminalText(bankName(bank)) << u'\t'
+                << terminalText(howFound(bank)) << u'\t' << bank.sum.crc32Hex() << u'\n';
+        }
+    }
+    for (const QString& path : written)
+        out << QStringLiteral("wrote\t") << terminalText(path) << u'\n';
+    out.flush();
+}
+
+}  // namespace
+
+CliStatus runIdentify(CommandContext& context)
+{
+    const CliOptions& options = context.options();
+    const Result<Settings> settings = context.loadSettings();
+    if (!settings)
+        return context.failed(settings.error());
+    if (const Result<void> dat = loadHashList(context, *settings); !dat)
+        return context.failed(dat.error());
+    const QList<EPROMMode> modes = settings->listed();
+    const Result<KnownFiles> files = scanFiles(options, modes);
+    if (!files)
+        return context.failed(files.error());
+    const QString dumpPath = commandLinePath(context.arguments().first());
+    const KnownBytes known(context.dat(), &*files);
+    const Result<DumpIdentification> identification = identifyDump(dumpPath, modes, known);
+    if (!identification)
+        return context.failed(identification.error());
+    if (identification->readings.isEmpty())
+        return context.failed(noModeFitsText(context.arguments().first(), identification->dumpSize, modes));
+    const DumpReading& best = identification->readings.first();
+    const Result<QStringList> written = writeRebuild(options, dumpPath, best);
+    if (!written)
+        return context.failed(written.error());
+    printReadings(context, *identification, dumpPath, *written);
+    return best.allNamed() ? CliStatus::Done : CliStatus::Failed;
+}
+
+}  // namespace quorlix

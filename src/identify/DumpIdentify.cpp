@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
+#include "identify/DumpIdentify.h"
+
+#include "chip/ChipMessages.h"
+#include "compile/ByteLanes.h"
+#include "core/FileSystem.h"
+#include "slots/SlotLayout.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace quorlix {
+
+namespace {
+
+qsizetype countOf(const DumpReading& reading, bool (BankIdentity::*what)() const)
+{
+    return std::count_if(reading.banks.begin(), reading.banks.end(),
+                         [what](const BankIdentity& bank) { return (bank.*what)(); });
+}
+
+qsizetype countFoundAs(const DumpReading& reading, FoundAs foundAs)
+{
+    return std::count_if(reading.banks.begin(), reading.banks.end(),
+                         [foundAs](const BankIdentity& bank) { return bank.foundAs == foundAs; });
+}
+
+// Larger is better.
+auto rankOf(const DumpReading& reading)
+{
+    return std::make_tuple(countOf(reading, &BankIdentity::namedByContent), countFoundAs(reading, FoundAs::Itself),
+                           reading.named(), !reading.byteSwapped);
+}
+
+DumpReading readIn(Bytes dump, const EPROMMode& mode, bool byteSwapped, const KnownBytes& known)
+{
+    DumpReading reading{mode, byteSwapped, switchLabels(mode.switchDisplay), {}};
+    const std::size_t bankSize = std::size_t(mode.binFileSize);
+    std::vector<char> swapped;
+    for (qint16 i = 0; i < mode.binCount; ++i) {
+        Bytes bank = dump.subspan(std::size_t(i) * bankSize, bankSize);
+        if (byteSwapped) {
+            swapped.assign(bank.begin(), bank.end());
+            swapBytePairs(swapped);
+            bank = Bytes(reinterpret_cast<const quint8*>(swapped.data()), swapped.size());
+        }
+        reading.banks.append(identifyBank(bank, known));
+    }
+    reading.labels.resize(mode.binCount);
+    return reading;
+}
+
+}  // namespace
+
+qsizetype DumpReading::named() const
+{
+    return countOf(*this, &BankIdentity::named);
+}
+
+Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes,
+                                        const KnownBytes& known)
+{
+    const QString theDump = QStringLiteral("the dump ");
+    // Only a regular file is opened: opening a pipe would wait for a writer.
+    if (!isRegularFile(dumpPath))
+        return unexpected(cannotReadText(theDump, dumpPath, notAFileReason(dumpPath)));
+    QFile file;
+    if (const Result<void> opened = openForReading(file, dumpPath); !opened)
+        return unexpected(cannotReadText(theDump, dumpPath, opened.error()));
+    DumpIdentification identification;
+    identification.dumpSize = file.size();
+    const uchar* mapped = identification.dumpSize > 0 ? file.map(0, identification.dumpSize) : nullptr;
+    if (identification.dumpSize > 0 && !mapped)
+        return unexpected(cannotReadText(theDump, dumpPath, file.errorString()));
+    const Bytes dump(mapped, std::size_t(identification.dumpSize));
+    for (const EPROMMode& mode : modes) {
+        if (mode.binCount <= 0 || mode.binFileSize <= 0
+            || qint64(mode.binCount) * mode.binFileSize != identification.dumpSize)
+            continue;
+        identification.readings.append(readIn(dump, mode, false, known));
+        if (mode.binFileSize % 2 == 0)
+            identification.readings.append(readIn(dump, mode, true, known));
+    }
+    std::stable_sort(identification.readings.begin(), identification.readings.end(),
+                     [](const DumpReading& a, const DumpReading& b) { return rankOf(a) > rankOf(b); });
+    return identification;
+}
+
+}  // namespace quorlix

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
+#pragma once
+
+#include "core/EPROMMode.h"
+#include "core/Result.h"
+#include "identify/BankIdentity.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quorlix {
+
+// One way of reading a dump: a mode whose image has the dump's size, the bytes as read or with the
+// two bytes of every 16-bit word swapped, and what each bank was found to be.
+struct DumpReading {
+    EPROMMode mode;
+    bool byteSwapped = false;
+    QStringList labels;  // the switch label of each bank, "" past the mode's labels
+    QList<BankIdentity> banks;
+
+    qsizetype named() const;
+    bool allNamed() const { return named() == banks.size(); }
+};
+
+struct DumpIdentification {
+    qint64 dumpSize = 0;
+    // Every reading of every mode that fits, best first: most banks named by what files or the hash
+    // list hold, then most named byte for byte, then most named at all (erased ones too); then as
+    // read before byte-swapped, and the settings' order. Empty when no mode has the dump's size.
+    QList<DumpReading> readings;
+};
+
+// Cuts the dump into banks in each reading of each mode whose image is as long as it (a byte-swapped
+// reading only for an even bank size) and names every bank; why the dump cannot be read.
+Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes,
+                                        const KnownBytes& known);
+
+}  // namespace quorlix

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
+#include "identify/IdentifiedProject.h"
+
+#include "chip/ChipMessages.h"
+#include "chip/Report.h"
+#include "compile/ByteLanes.h"
+#include "core/FileSystem.h"
+#include "core/SafeFileBatch.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace quorlix {
+
+namespace {
+
+const QString kNothingWritten = QStringLiteral("\nNothing was written.");
+
+// Whether compiling the bank's file in the reading's mode gives the bank as the dump holds it: a
+// file found byte for byte in the reading the mode compiles (swapped where the mode swaps), or found
+// byte-swapped in the other one.
+bool compilesBack(const DumpReading& reading, const BankIdentity& bank)
+{
+    if (bank.name.file.isEmpty())
+        return false;
+    const bool sameSwap = reading.byteSwapped == reading.mode.byteSwap;
+    return (bank.foundAs == FoundAs::Itself && sameSwap) || (bank.foundAs == FoundAs::ByteSwapped && !sameSwap);
+}
+
+}  // namespace
+
+QStringList rebuildingFiles(const DumpReading& reading)
+{
+    QStringList files;
+    for (const BankIdentity& bank : reading.banks)
+        files.append(compilesBack(reading, bank) ? bank.name.file : QString());
+    return files;
+}
+
+QList<qsizetype> banksWithoutFile(const DumpReading& reading)
+{
+    QList<qsizetype> banks;
+    const QStringList files = rebuildingFiles(reading);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (files[i].isEmpty())
+            banks.append(i);
+    }
+    return banks;
+}
+
+Result<void> extractBanks(const QString& dumpPath, const DumpReading& reading, const QList<qsizetype>& banks,
+                          const QStringList& paths)
+{
+    QFile dump;
+    if (const Result<void> opened = openForReading(dump, dumpPath); !opened)
+        return unexpected(cannotReadText(QStringLiteral("the dump "), dumpPath, opened.error()) + kNothingWritten);
+    QList<ProtectedFile> protectedFiles;
+    if (const std::optional<FileIdentity> identity = openFileIdentity(dump.handle()))
+        protectedFiles.append({*identity, quoted(dumpPath)});
+    for (const QString& path : paths) {
+        if (pathExists(path))
+            return unexpected(QStringLiteral("The file ") + quoted(path) + QStringLiteral(" exists already.")
+                              + kNothingWritten);
+    }
+    SafeFileBatch batch(paths);
+    batch.setProtectedFiles(protectedFiles);
+    const auto failed = [&paths](qsizetype index, const QString& reason) {
+        return unexpected(QStringLiteral("Cannot write the bank file ") + quoted(paths[index]) + QStringLiteral(": ")
+                          + reason + kNothingWritten);
+    };
+    if (const Result<void, SafeFileBatch::Failure> opened = batch.open(); !opened)
+        return failed(opened.error().index, opened.error().reason);
+    const qint64 bankSize = reading.mode.binFileSize;
+    std::vector<char> bytes(static_cast<std::size_t>(bankSize));
+    for (qsizetype i = 0; i < banks.size(); ++i) {
+        if (!dump.seek(banks[i] * bankSize) || dump.read(bytes.data(), bankSize) != bankSize)
+            return unexpected(cannotReadText(QStringLiteral("the dump "), dumpPath, becameShorterReason())
+                              + kNothingWritten);
+        // The compile swaps the file's words where the mode says so: the file holds them swapped back.
+        if (reading.mode.byteSwap)
+            swapBytePairs(bytes);
+        if (const Result<void> written = batch.file(i).write(bytes.data(), bankSize); !written)
+            return failed(i, written.error());
+    }
+    if (const Result<void, SafeFileBatch::Failure> committed = batch.commit(); !committed)
+        return failed(committed.error().index, committed.error().reason);
+    return {};
+}
+
+ProjectFile identifiedProject(const DumpReading& reading, const QStringList& slotFiles, const QString& title,
+                              const QString& notes)
+{
+    ProjectFile project;
+    project.epromMode = reading.mode.id;
+    project.projectTitle = title;
+    project.projectNotes = notes;
+    project.binFiles = slotFiles;
+    return project;
+}
+
+}  // namespace quorlix
