@@ -6,6 +6,7 @@
 #include "chip/ChipMessages.h"
 #include "chip/DatFile.h"
 #include "chip/Report.h"
+#include "chip/SwitchFaults.h"
 #include "compile/ByteLanes.h"
 #include "compile/CompileMessages.h"
 #include "compile/SlotFile.h"
@@ -529,9 +530,10 @@ ByteSums dumpSums(const VerifyOutcome& outcome)
 
 }  // namespace
 
-QString verifySummary(const VerifyOutcome& outcome)
+QString verifySummary(const VerifyRequest& request, const VerifyOutcome& outcome)
 {
-    const QString matching = QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size());
+    const QString matching = QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size())
+                             + verifySwitchNote(request, outcome);
     std::vector<const BankDiagnosis*> diagnoses;
     for (const BankVerdict& bank : outcome.banks)
         diagnoses.push_back(&bank.diagnosis);
@@ -556,7 +558,7 @@ QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome&
         lines.append(fields.join(u'\t'));
     }
     lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t'
-                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + verifySummary(outcome));
+                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + verifySummary(request, outcome));
     return lines;
 }
 
@@ -582,7 +584,7 @@ QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& 
                                                  {QStringLiteral("size"), outcome.dumpSize},
                                                  {QStringLiteral("sum"), sumJson(dumpSums(outcome), request.sumKind)}}},
             {QStringLiteral("matching"), qint64(outcome.matching())},
-            {QStringLiteral("summary"), verifySummary(outcome)}};
+            {QStringLiteral("summary"), verifySummary(request, outcome)}};
 }
 
 }  // namespace quorlix

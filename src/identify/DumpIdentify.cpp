@@ -62,6 +62,19 @@ qsizetype DumpReading::named() const
     return countOf(*this, &BankIdentity::named);
 }
 
+std::vector<int> DumpReading::firstEqualBanks() const
+{
+    std::vector<int> first;
+    for (qsizetype i = 0; i < banks.size(); ++i) {
+        const ChecksumResult& sum = banks[i].sum;
+        const auto same = std::find_if(banks.begin(), banks.begin() + i, [&sum](const BankIdentity& other) {
+            return other.sum.crc32 == sum.crc32 && other.sum.sha1 == sum.sha1;
+        });
+        first.push_back(banks[i].foundAs == FoundAs::Erased ? -1 : int(same - banks.begin()));
+    }
+    return first;
+}
+
 Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes,
                                         const KnownBytes& known)
 {

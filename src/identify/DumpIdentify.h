@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace quorlix {
 
 // One way of reading a dump: a mode whose image has the dump's size, the bytes as read or with the
@@ -23,6 +25,9 @@ struct DumpReading {
 
     qsizetype named() const;
     bool allNamed() const { return named() == banks.size(); }
+    // For each bank the first bank with the same bytes (itself when none before it has them); -1
+    // for an erased bank.
+    std::vector<int> firstEqualBanks() const;
 };
 
 struct DumpIdentification {

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
 #include "chip/Report.h"
+#include "chip/SwitchFaults.h"
 #include "cli/CliMessages.h"
 #include "cli/SplitImage.h"
 #include "cli/commands/CommandContext.h"
@@ -84,14 +85,23 @@ QString howFound(const BankIdentity& bank)
     return QStringLiteral("-");
 }
 
-// "mode 4 TAB Test: 4 x 16 bytes TAB as read TAB 3 of 4 banks named".
+// Banks that repeat others as a stuck bank-select line makes them, in words; "" for none.
+QString repeatedBanks(const DumpReading& reading)
+{
+    return repeatedBanksText(reading.firstEqualBanks(), reading.labels, reading.mode.binFileSize);
+}
+
+// "mode 4 TAB Test: 4 x 16 bytes TAB as read TAB 3 of 4 banks named", and "; " and the banks that
+// repeat others where they do.
 QString readingLine(const DumpReading& reading)
 {
+    const QString repeated = repeatedBanks(reading);
     return QStringLiteral("mode %1\t%2\t%3\t%4 of %5 banks named")
-        .arg(reading.mode.id)
-        .arg(terminalText(reading.mode.description), readingName(reading))
-        .arg(reading.named())
-        .arg(reading.banks.size());
+               .arg(reading.mode.id)
+               .arg(terminalText(reading.mode.description), readingName(reading))
+               .arg(reading.named())
+               .arg(reading.banks.size())
+           + (repeated.isEmpty() ? QString() : QStringLiteral("; ") + terminalText(repeated));
 }
 
 QJsonObject bankJson(const DumpReading& reading, qsizetype index)
@@ -122,6 +132,7 @@ QJsonObject readingJson(const DumpReading& reading)
             {QStringLiteral("description"), reading.mode.description},
             {QStringLiteral("reading"), readingName(reading)},
             {QStringLiteral("named"), qint64(reading.named())},
+            {QStringLiteral("repeatedBanks"), repeatedBanks(reading)},
             {QStringLiteral("banks"), banks}};
 }
 
