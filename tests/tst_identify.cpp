@@ -94,10 +94,7 @@ private:
         return folder;
     }
 
-    static QJsonObject json(const CliRun& run)
-    {
-        return QJsonDocument::fromJson(run.out.toUtf8()).object();
-    }
+    static QJsonObject json(const CliRun& run) { return QJsonDocument::fromJson(run.out.toUtf8()).object(); }
 
     std::unique_ptr<TemporaryFolder> m_dir;
 
@@ -120,7 +117,8 @@ private slots:
         QTest::addColumn<int>("status");
         const QList<QByteArray> fourFiles{bank(0), bank(1), bank(2), bank(3)};
         const QStringList itself4{"itself", "itself", "itself", "itself"};
-        QTest::newRow("4 x 16, files, as read") << banks({0, 1, 2, 3}) << fourFiles << false << 4 << "as read" << itself4 << 0;
+        QTest::newRow("4 x 16, files, as read")
+            << banks({0, 1, 2, 3}) << fourFiles << false << 4 << "as read" << itself4 << 0;
         QTest::newRow("4 x 16, files, byte-swapped")
             << swapped(banks({0, 1, 2, 3})) << fourFiles << false << 4 << "byte-swapped" << itself4 << 0;
         QTest::newRow("4 x 16, hash list, in another order")
@@ -224,9 +222,8 @@ private slots:
         QTest::newRow("an unknown and an erased bank") << bank(0) + stranger() + erased() + bank(3) << fourFiles << 2;
         QTest::newRow("byte-swapped, in a mode without swap") << swapped(banks({0, 1, 2, 3})) << fourFiles << 4;
         QTest::newRow("one bank byte-swapped") << bank(0) + swapped(bank(1)) + banks({2, 3}) << fourFiles << 1;
-        QTest::newRow("a half repeated")
-            << bank(0) + bank(1).left(8).repeated(2) + banks({2, 3})
-            << QList<QByteArray>{bank(0), bank(1).left(8), bank(2), bank(3)} << 1;
+        QTest::newRow("a half repeated") << bank(0) + bank(1).left(8).repeated(2) + banks({2, 3})
+                                         << QList<QByteArray>{bank(0), bank(1).left(8), bank(2), bank(3)} << 1;
     }
     void project_compilesBackToTheDump()
     {
@@ -235,9 +232,9 @@ private slots:
         QFETCH(int, extracted);
         const QString project = path("rebuilt/dump.xml");
         QDir().mkpath(path("rebuilt"));
-        const CliRun identified = cli({"identify", writeFile(m_dir->path(), "dump.bin", dump), "--files",
-                                       writeKnownFiles(files), "--project", project, "--extract", path("banks"),
-                                       "--json"});
+        const CliRun identified =
+            cli({"identify", writeFile(m_dir->path(), "dump.bin", dump), "--files", writeKnownFiles(files), "--project",
+                 project, "--extract", path("banks"), "--json"});
         QVERIFY2(identified.status != CliStatus::BadUsage, qPrintable(identified.err));
         QCOMPARE(json(identified)["written"].toArray().size(), extracted + 1);
         QCOMPARE(QDir(path("banks")).entryList(QDir::Files).size(), extracted);

@@ -137,10 +137,11 @@ private slots:
         QTest::newRow("16 banks, A5 stuck at 1")
             << 16 << forced(16, 1, true)
             << "address line A5 stuck at 1: banks 0, 1, 4, 5, 8, 9, C and D repeat 2, 3, 6, 7, A, B, E and F" + kPullUp;
-        QTest::newRow("4 banks reversed") << 4 << reversed(4)
-                                          << "the banks are in the order 11,10,01,00: the switch reads inverted";
+        QTest::newRow("4 banks reversed")
+            << 4 << reversed(4) << "the banks are in the order 11,10,01,00: the switch reads inverted";
         QTest::newRow("8 banks reversed")
-            << 8 << reversed(8) << "the banks are in the order 111,110,101,100,011,010,001,000: the switch reads inverted";
+            << 8 << reversed(8)
+            << "the banks are in the order 111,110,101,100,011,010,001,000: the switch reads inverted";
         QTest::newRow("16 banks, two lines crossed")
             << 16 << QList<int>{0, 8, 2, 10, 4, 12, 6, 14, 1, 9, 3, 11, 5, 13, 7, 15}
             << "the banks are in the order 0,8,2,A,4,C,6,E,1,9,3,B,5,D,7,F: the switch's lines are crossed";
@@ -172,7 +173,8 @@ private slots:
         QTest::newRow("4 banks, A4") << 4 << forced(4, 0, false)
                                      << "banks 01 and 11 repeat 00 and 10: address line A4" + stuck;
         QTest::newRow("8 banks, A6") << 8 << forced(8, 2, true)
-                                     << "banks 100, 101, 110 and 111 repeat 000, 001, 010 and 011: address line A6" + stuck;
+                                     << "banks 100, 101, 110 and 111 repeat 000, 001, 010 and 011: address line A6"
+                                            + stuck;
         QTest::newRow("16 banks, A5") << 16 << forced(16, 1, false)
                                       << "banks 2, 3, 6, 7, A, B, E and F repeat 0, 1, 4, 5, 8, 9, C and D: address "
                                          "line A5"

@@ -170,8 +170,8 @@ QString switchFaultText(const SwitchFault& fault, const QStringList& labels, qin
     if (fault.inverted == allLines && !fault.crossed)
         how.append(QStringLiteral("the switch reads inverted"));
     else if (fault.inverted != 0)
-        how.append(linesText(fault.inverted, bankSize) + QStringLiteral(" read%1 inverted")
-                                                             .arg(std::has_single_bit(fault.inverted) ? "s" : ""));
+        how.append(linesText(fault.inverted, bankSize)
+                   + QStringLiteral(" read%1 inverted").arg(std::has_single_bit(fault.inverted) ? "s" : ""));
     return QStringLiteral("the banks are in the order %1: %2").arg(order.join(u','), how.join(QStringLiteral(", ")));
 }
 
@@ -194,9 +194,9 @@ QString verifySwitchNote(const VerifyRequest& request, const VerifyOutcome& outc
     QStringList labels;
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
         const BankVerdict& bank = outcome.banks[i];
-        held.push_back(bank.matches                                              ? int(i)
+        held.push_back(bank.matches                                           ? int(i)
                        : bank.diagnosis.kind == DiagnosisKind::HoldsOtherFile ? int(bank.diagnosis.slot)
-                                                                                : -1);
+                                                                              : -1);
         labels.append(request.bankFiles.value(i).switchPosition);
     }
     const QString text = switchFaultText(switchFaultOf(held), labels, request.mode.binFileSize);

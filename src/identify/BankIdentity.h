@@ -20,9 +20,9 @@ enum class FoundAs {
 
 struct BankIdentity {
     FoundAs foundAs = FoundAs::Unknown;
-    KnownName name;       // what knows the bytes, except for Unknown and Erased
-    qint64 repeats = 0;   // for Repeated: how many times the file fills the bank
-    ChecksumResult sum;   // the bank's own bytes, SHA-1 included
+    KnownName name;      // what knows the bytes, except for Unknown and Erased
+    qint64 repeats = 0;  // for Repeated: how many times the file fills the bank
+    ChecksumResult sum;  // the bank's own bytes, SHA-1 included
 
     bool named() const { return foundAs != FoundAs::Unknown; }
     // Named by what a file or a hash list holds, not only as erased.

@@ -75,8 +75,7 @@ std::vector<int> DumpReading::firstEqualBanks() const
     return first;
 }
 
-Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes,
-                                        const KnownBytes& known)
+Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes, const KnownBytes& known)
 {
     const QString theDump = QStringLiteral("the dump ");
     // Only a regular file is opened: opening a pipe would wait for a writer.

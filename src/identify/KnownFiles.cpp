@@ -6,11 +6,12 @@
 #include "core/FileSystem.h"
 #include "core/PathEncoding.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <memory>
-#include <sys/stat.h>
 
 namespace quorlix {
 

@@ -107,12 +107,10 @@ QString readingLine(const DumpReading& reading)
 QJsonObject bankJson(const DumpReading& reading, qsizetype index)
 {
     const BankIdentity& bank = reading.banks[index];
-    QJsonObject object{{QStringLiteral("index"), qint64(index)},
-                       {QStringLiteral("label"), reading.labels[index]},
-                       {QStringLiteral("name"), bankName(bank)},
-                       {QStringLiteral("foundAs"), foundAsName(bank.foundAs)},
-                       {QStringLiteral("crc32"), bank.sum.crc32Hex()},
-                       {QStringLiteral("sha1"), bank.sum.sha1Hex()}};
+    QJsonObject object{
+        {QStringLiteral("index"), qint64(index)},       {QStringLiteral("label"), reading.labels[index]},
+        {QStringLiteral("name"), bankName(bank)},       {QStringLiteral("foundAs"), foundAsName(bank.foundAs)},
+        {QStringLiteral("crc32"), bank.sum.crc32Hex()}, {QStringLiteral("sha1"), bank.sum.sha1Hex()}};
     if (!bank.name.file.isEmpty())
         object.insert(QStringLiteral("file"), bank.name.file);
     if (bank.name.rom)
@@ -211,8 +209,8 @@ Result<QStringList> writeRebuild(const CliOptions& options, const QString& dumpP
                                   .arg(dumpPath)
                                   .arg(reading.mode.id)
                                   .arg(readingName(reading));
-        if (const std::optional<QString> failure = writeProjectFile(
-                project, identifiedProject(reading, slotFiles, fileNameOf(dumpPath), notes)))
+        if (const std::optional<QString> failure =
+                writeProjectFile(project, identifiedProject(reading, slotFiles, fileNameOf(dumpPath), notes)))
             return unexpected(*failure);
         written.append(project);
     }
