@@ -4,11 +4,13 @@
 #include "chip/VerifyDump.h"
 
 #include "chip/ChipMessages.h"
+#include "chip/RepeatedFile.h"
 #include "chip/DatFile.h"
 #include "chip/Report.h"
 #include "chip/SwitchFaults.h"
 #include "compile/ByteLanes.h"
 #include "compile/CompileMessages.h"
+#include "compile/RepeatFill.h"
 #include "compile/SlotFile.h"
 #include "core/FileSystem.h"
 #include "core/PathText.h"
@@ -146,7 +148,8 @@ class MappedBytes final {
 public:
     // Reads the fileSize bytes of path, followed by padByte up to size bytes, the pairs of bytes
     // swapped where asked; why it cannot be read.
-    Result<void> readPadded(const QString& path, qint64 fileSize, qint64 size, quint8 padByte, bool swapped)
+    Result<void> readPadded(const QString& path, qint64 fileSize, qint64 size, quint8 padByte, bool swapped,
+                            bool repeated)
     {
         std::vector<char>& bytes = m_padded.emplace_back(std::size_t(size), char(padByte));
         QFile file;
@@ -154,6 +157,8 @@ public:
             return opened;
         if (const Result<void> read = readExactly(file, bytes.data(), fileSize); !read)
             return read;
+        for (qint64 at = fileSize; repeated && at < size; at += fileSize)
+            std::copy_n(bytes.data(), fileSize, bytes.data() + at);
         if (swapped)
             swapBytePairs(bytes);
         m_bytes.push_back(Bytes(reinterpret_cast<const uchar*>(bytes.data()), bytes.size()));
@@ -246,7 +251,8 @@ Result<void> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotC
         const qint64 fileSize = files[std::size_t(i)].size;
         const bool swapped = request.layout.byteSwap;
         const Result<void> file = fileSize < bankSize || swapped ? mapped.readPadded(
-                                      path, fileSize, bankSize, request.padByte.value_or(0xFF), swapped)
+                                      path, fileSize, bankSize, request.padByte.value_or(0xFF), swapped,
+                                      request.repeatShortFiles)
                                                                  : mapped.map(path, bankSize);
         if (!file)
             return unexpected(cannotReadText({}, path, file.error()));
@@ -258,6 +264,8 @@ Result<void> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotC
         if (bank.firstDifference >= files[std::size_t(i)].size) {
             bank.diagnosis.kind = DiagnosisKind::PaddingDiffers;
             bank.diagnosis.paddingFrom = bank.firstDifference;
+            diagnoseRepeatedFile(bank.diagnosis, mapped[0].subspan(std::size_t(i * bankSize), std::size_t(bankSize)),
+                                 mapped[std::size_t(i) + 1].first(std::size_t(files[std::size_t(i)].size)));
         } else {
             diagnoseLaidOutBank(bank, mapped[0], mapped.from(1), i, request.layout);
         }
@@ -321,7 +329,7 @@ Result<CheckedRequest> checked(const VerifyRequest& request)
         !sized)
         return unexpected(sized.error());
     Result<std::vector<SlotCheck>, CompileFailure> files =
-        checkSlots(request.bankFiles, qint32(mode.binFileSize), request.padByte);
+        checkSlots(request.bankFiles, qint32(mode.binFileSize), request.padByte, request.repeatShortFiles);
     if (!files)
         return unexpected(compileFailureText(files.error(), false));
     result.files = std::move(*files);
@@ -400,8 +408,15 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
             const Result<qint64> read = file->read(fileBlock.data(), fromFile);
             if (!read || *read < fromFile)
                 return unexpected(cannotReadText({}, slot.binFile, read ? becameShorterReason() : read.error()));
-            if (fromFile < piece)
+            if (fromFile < piece && request.repeatShortFiles) {
+                if (const Result<void> again = readRepeated(file->handle(), check.size, at + fromFile,
+                                                            fileBlock.data() + fromFile, piece - fromFile);
+                    !again)
+                    return unexpected(cannotReadText({}, slot.binFile,
+                                                     again.error().isEmpty() ? becameShorterReason() : again.error()));
+            } else if (fromFile < piece) {
                 std::fill(fileBlock.begin() + fromFile, fileBlock.begin() + piece, char(*request.padByte));
+            }
             // Pieces are whole 16-bit words: the bank size is even with a swap.
             if (request.layout.byteSwap)
                 swapBytePairs({fileBlock.data(), std::size_t(piece)});

@@ -5,6 +5,7 @@
 
 #include "chip/Report.h"
 #include "cli/CliMessages.h"
+#include "core/ByteText.h"
 #include "core/IntegerText.h"
 
 #include <QCommandLineParser>
@@ -12,20 +13,6 @@
 namespace quorlix {
 
 namespace {
-
-const QString kHex = QStringLiteral("0x");
-
-// --pad's byte: 0 to 255, decimal or with 0x in hex.
-std::optional<quint8> padByteOption(const QString& text)
-{
-    const bool hex = text.startsWith(kHex, Qt::CaseInsensitive);
-    const QString digits = hex ? text.mid(2) : text;
-    bool ok = false;
-    const uint value = digits.toUInt(&ok, hex ? 16 : 10);
-    if (!ok || value > 255 || digits.startsWith(u'+'))
-        return std::nullopt;
-    return quint8(value);
-}
 
 std::optional<QString> valueIfSet(const QCommandLineParser& parser, const QString& name)
 {
@@ -106,8 +93,12 @@ const QList<OptionSpec>& optionSpecs()
         {QStringLiteral("pad"),
          {},
          QStringLiteral("BYTE"),
-         {{{compile}, QStringLiteral("fill a file shorter than the slot size up with BYTE (0xFF, 255)")},
-          {{verify}, QStringLiteral("expect a file shorter than its bank followed by BYTE up to the bank's end")}}},
+         {{{compile},
+           QStringLiteral("fill a file shorter than the slot size up with BYTE (0xFF, 255), or with repeat by the "
+                          "file again, when its size divides the slot size")},
+          {{verify},
+           QStringLiteral("expect a file shorter than its bank followed by BYTE up to the bank's end, or with repeat "
+                          "the file again")}}},
         {QStringLiteral("sum"),
          {},
          QStringLiteral("KIND"),
@@ -187,9 +178,11 @@ Result<CliOptions> readOptions(const QCommandLineParser& parser)
             return unexpected(badModeText(*mode));
     }
     if (const std::optional<QString> pad = valueIfSet(parser, QStringLiteral("pad"))) {
-        options.padByte = padByteOption(*pad);
-        if (!options.padByte)
-            return unexpected(QStringLiteral("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, not ") + quoted(*pad));
+        options.padRepeat = *pad == QLatin1String("repeat");
+        options.padByte = byteFromText(*pad);
+        if (!options.padByte && !options.padRepeat)
+            return unexpected(QStringLiteral("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, or repeat, not ")
+                              + quoted(*pad));
     }
     if (const std::optional<QString> sum = valueIfSet(parser, QStringLiteral("sum"))) {
         options.sum = sumKindFromName(*sum);

@@ -50,7 +50,8 @@ struct CliOptions {
     std::optional<QString> output;  // --output, as given; "-" is standard output
     bool createFolders = false;
     std::optional<qint16> mode;     // --mode
-    std::optional<quint8> padByte;  // --pad
+    std::optional<quint8> padByte;  // --pad BYTE
+    bool padRepeat = false;         // --pad repeat
     std::optional<SumKind> sum;     // --sum
     LoadFormat format = LoadFormat::Binary;
     std::optional<QString> datFile;  // --dat

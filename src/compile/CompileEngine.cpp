@@ -5,6 +5,7 @@
 
 #include "compile/CompileMessages.h"
 #include "compile/ProgressPercent.h"
+#include "compile/RepeatFill.h"
 #include "compile/SlotFile.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
@@ -110,7 +111,7 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
     }
     const QList<CompileSlot> slotFiles = compiledSlots(request);
     Result<std::vector<SlotCheck>, CompileFailure> checked =
-        checkSlots(slotFiles, request.binFileSize, request.padByte);
+        checkSlots(slotFiles, request.binFileSize, request.padByte, request.repeatShortFiles);
     if (!checked)
         return unexpected(checked.error());
     if (request.streamed)
@@ -313,6 +314,15 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     if (copied != checkedSize)
         return wrongSize(copied);
     qint64 padded = 0;
+    if (copied < expected && request.repeatShortFiles) {
+        // The rest of the bank is the file again, as many times as it fits.
+        if (const Result<qint64, CopyFailure> repeated = writeRepeats(source.handle(), copied, expected, target, block);
+            !repeated)
+            return repeated.error().side == CopyFailure::Side::Source ? missing(repeated.error().reason)
+                                                                       : unwritten(repeated.error().reason);
+        padded = expected - copied;
+        copied = expected;
+    }
     if (copied < expected && request.padByte) {
         // The rest of the bank is the padding byte.
         target.beginPadding();

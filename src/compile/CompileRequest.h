@@ -41,6 +41,9 @@ struct CompileRequest {
     // When set, a slot file shorter than binFileSize is taken and filled up with this byte; a
     // longer one is still refused. Unset, the size must be exact.
     std::optional<quint8> padByte;
+    // When set (in the place of padByte), a slot file shorter than binFileSize whose size divides it
+    // is repeated to fill the bank; another short one is refused.
+    bool repeatShortFiles = false;
     // The image goes to a stream that the image target writes to (standard output), not to a file:
     // destination only names it, and no file is checked or replaced.
     bool streamed = false;
@@ -78,6 +81,7 @@ struct CompileFailure {
     qint32 binFileSize = 0;  // for a slot file: the size it must have; the slot size that does not fit the layout
     QString written;         // for a slot file: the slot's text as written, path tags unexpanded
     qint64 fileSize = -1;    // for a slot file of the wrong size: the size it has
+    bool notADivisor = false;  // ... shorter, refused by a fill by repetition: its size does not divide the slot's
     // For a slot file that is missing or cannot be read: this slot, then every later slot with no
     // file at its path, in slot order.
     QList<CompileSlot> missingSlots = {};
@@ -85,7 +89,7 @@ struct CompileFailure {
 
 // What a compile that wrote its image tells.
 struct CompileReport {
-    QList<qint64> paddedBytes;  // for each slot, the bytes the padding byte filled in; 0 without one
+    QList<qint64> paddedBytes;  // for each slot, the bytes the padding byte (or the repeats) filled in
 };
 
 }  // namespace quorlix

@@ -22,6 +22,8 @@ CompileRequest compileRequest(const EPROMMode& mode, const QList<CompileSlot>& s
     request.binCount = mode.binCount;
     request.binFileSize = mode.binFileSize;
     request.layout = mode.layout();
+    request.padByte = mode.fillByte;
+    request.repeatShortFiles = mode.fillRepeat;
     for (const CompileSlot& slot : slotFiles)
         request.slotFiles.append(
             CompileSlot(slot.switchPosition, expandPathMappings(slot.binFile, table), slot.written));

@@ -3,6 +3,8 @@
 
 #include "compile/SlotFile.h"
 
+#include "compile/RepeatFill.h"
+
 #include "core/SignalsHeld.h"
 
 #include <sys/stat.h>
@@ -93,7 +95,7 @@ CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qin
 }
 
 Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
-                                                          std::optional<quint8> padByte)
+                                                          std::optional<quint8> padByte, bool repeatShortFiles)
 {
     QStringList paths;
     for (const CompileSlot& slot : slotFiles)
@@ -114,10 +116,12 @@ Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlo
             }
             return unexpected(failure);
         }
-        const bool padded = padByte && file.size < binFileSize;
+        const bool padded = repeatShortFiles ? fillsByRepeating(file.size, binFileSize)
+                                             : padByte && file.size < binFileSize;
         if (file.size != binFileSize && !padded) {
             CompileFailure failure = slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize);
             failure.fileSize = file.size;
+            failure.notADivisor = repeatShortFiles && file.size < binFileSize;
             return unexpected(failure);
         }
     }

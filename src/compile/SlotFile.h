@@ -66,7 +66,8 @@ std::vector<SlotCheck> checkSlotFiles(const QStringList& paths);
 // or shorter when a padding byte fills it up. What the files' checks found, or the failure of the
 // first slot in order that fails.
 Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
-                                                          std::optional<quint8> padByte = std::nullopt);
+                                                          std::optional<quint8> padByte = std::nullopt,
+                                                          bool repeatShortFiles = false);
 
 // The failure of a slot: its file is missing or cannot be read (then why), or it has the wrong size.
 CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qint32 binFileSize,

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace quorlix {
 
 // One EPROM mode of the settings file: how many BIN files make an image and how big each must be.
@@ -21,6 +23,10 @@ struct EPROMMode {
     // image from several chips side by side.
     bool byteSwap = false;
     Interleave interleave = Interleave::None;
+    // Optional (the fill element): how a slot file shorter than binFileSize fills its bank, followed
+    // by fillByte or repeated; without either, every file must be binFileSize bytes long.
+    std::optional<quint8> fillByte = std::nullopt;
+    bool fillRepeat = false;
 
     ByteLayout layout() const { return {byteSwap, interleave}; }
 

@@ -28,6 +28,8 @@ QString expectedText(SettingsFault::Expected expected)
         return QStringLiteral("not a 32-bit number");
     case SettingsFault::Expected::InterleaveName:
         return QStringLiteral("not a name of an interleave");
+    case SettingsFault::Expected::FillValue:
+        return QStringLiteral("neither repeat nor a byte");
     case SettingsFault::Expected::Text:
         break;
     }

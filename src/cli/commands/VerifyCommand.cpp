@@ -91,7 +91,7 @@ CliStatus runVerify(CommandContext& context)
                                  "--blank DUMP --mode ID"));
     // The blank check compares with no file, gives no sums and takes no byte layout.
     const bool blankCheck = options.mode && arguments.size() == 1 && !options.datFile && !options.padByte
-                            && !options.sum && !options.interleave && !options.byteSwap;
+                            && !options.padRepeat && !options.sum && !options.interleave && !options.byteSwap;
     const bool wellFormed = options.blank ? blankCheck : arguments.size() >= 2;
     if (!wellFormed)
         return context.usageError(usage);
@@ -162,7 +162,10 @@ CliStatus runVerify(CommandContext& context)
     request.otherModes = settings->listed();
     request.withSha1 = context.dat() != nullptr;
     request.sumKind = options.sumKind();
-    request.padByte = options.padByte;
+    // --pad takes the place of the mode's fill.
+    const bool padGiven = options.padByte || options.padRepeat;
+    request.padByte = padGiven ? options.padByte : source->mode.fillByte;
+    request.repeatShortFiles = padGiven ? options.padRepeat : source->mode.fillRepeat;
     request.layout = layout;
 
     const qint64 size = qint64(request.mode.binCount) * qMax(request.mode.binFileSize, 0);

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Quorlix developers
+
+#include "compile/RepeatFill.h"
+
+#include "compile/ImageTarget.h"
+#include "core/FileSystem.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace quorlix {
+
+Result<void> readRepeated(int fd, qint64 fileSize, qint64 offset, char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 at = offset % fileSize;
+        const ssize_t read = ::pread(fd, data, std::size_t(qMin(size, fileSize - at)), off_t(at));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return unexpected(systemReason(errno));
+        if (read == 0)
+            return unexpected(QString());
+        data += read;
+        offset += read;
+        size -= read;
+    }
+    return {};
+}
+
+Result<qint64, CopyFailure> writeRepeats(int fd, qint64 fileSize, qint64 bankSize, ImageTarget& target,
+                                         std::vector<char>& block)
+{
+    target.beginPadding();
+    for (qint64 at = fileSize; at < bankSize;) {
+        const qint64 piece = qMin(bankSize - at, qint64(block.size()));
+        // A target that works on a block after write returned lends the next one: the engine's own
+        // block is written over by the next piece.
+        char* const lent = target.lendBlock(qint64(block.size()));
+        char* const buffer = lent ? lent : block.data();
+        if (const Result<void> read = readRepeated(fd, fileSize, at, buffer, piece); !read)
+            return unexpected(CopyFailure{CopyFailure::Side::Source, read.error()});
+        if (const Result<void> written = target.write(buffer, piece); !written)
+            return unexpected(CopyFailure{CopyFailure::Side::Written, written.error()});
+        at += piece;
+    }
+    return bankSize - fileSize;
+}
+
+}  // namespace quorlix
