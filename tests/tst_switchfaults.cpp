@@ -138,13 +138,17 @@ private slots:
             << 16 << forced(16, 1, true)
             << "address line A5 stuck at 1: banks 0, 1, 4, 5, 8, 9, C and D repeat 2, 3, 6, 7, A, B, E and F" + kPullUp;
         QTest::newRow("4 banks reversed")
-            << 4 << reversed(4) << "the banks are in the order 11,10,01,00: the switch reads inverted";
+            << 4 << reversed(4)
+            << "the banks are in the order 11,10,01,00: the switch reads inverted (a mode with "
+               "bankOrder 3,2,1,0 fits)";
         QTest::newRow("8 banks reversed")
             << 8 << reversed(8)
-            << "the banks are in the order 111,110,101,100,011,010,001,000: the switch reads inverted";
+            << "the banks are in the order 111,110,101,100,011,010,001,000: the switch reads inverted (a mode with "
+               "bankOrder 7,6,5,4,3,2,1,0 fits)";
         QTest::newRow("16 banks, two lines crossed")
             << 16 << QList<int>{0, 8, 2, 10, 4, 12, 6, 14, 1, 9, 3, 11, 5, 13, 7, 15}
-            << "the banks are in the order 0,8,2,A,4,C,6,E,1,9,3,B,5,D,7,F: the switch's lines are crossed";
+            << "the banks are in the order 0,8,2,A,4,C,6,E,1,9,3,B,5,D,7,F: the switch's lines are crossed (a mode "
+               "with bankOrder 0,8,2,10,4,12,6,14,1,9,3,11,5,13,7,15 fits)";
     }
     void verify_summaryNamesTheSwitchFault()
     {

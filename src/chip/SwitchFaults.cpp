@@ -4,6 +4,7 @@
 #include "chip/SwitchFaults.h"
 
 #include "chip/VerifyDump.h"
+#include "core/BankOrder.h"
 
 #include <algorithm>
 #include <bit>
@@ -199,7 +200,15 @@ QString verifySwitchNote(const VerifyRequest& request, const VerifyOutcome& outc
                                                                               : -1);
         labels.append(request.bankFiles.value(i).switchPosition);
     }
-    const QString text = switchFaultText(switchFaultOf(held), labels, request.mode.binFileSize);
+    const SwitchFault fault = switchFaultOf(held);
+    QString text = switchFaultText(fault, labels, request.mode.binFileSize);
+    if (fault.kind == SwitchFault::Kind::Reordered) {
+        // The banks are in image order: bank k holds the slot the mode's bank order gives it.
+        QStringList order;
+        for (const int bank : fault.held)
+            order.append(QString::number(slotOfBank(request.mode, bank)));
+        text += QStringLiteral(" (a mode with bankOrder %1 fits)").arg(order.join(u','));
+    }
     return text.isEmpty() ? text : QStringLiteral("; ") + text;
 }
 

@@ -54,7 +54,8 @@ struct VerifyRequest;
 struct VerifyOutcome;
 
 // "; " and the fault of the switch that the verified banks show, "" for none: a bank that matches
-// holds its own slot's file, a bank diagnosed as holding another slot's file holds that one.
+// holds its own slot's file, a bank diagnosed as holding another slot's file holds that one. Banks in
+// another order add the bankOrder that would fit: " (a mode with bankOrder 3,2,1,0 fits)".
 QString verifySwitchNote(const VerifyRequest& request, const VerifyOutcome& outcome);
 
 }  // namespace quorlix

@@ -8,6 +8,7 @@
 #include "cli/CliMessages.h"
 #include "compile/ByteLanes.h"
 #include "compile/CompileMessages.h"
+#include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
@@ -103,7 +104,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     }
 
     SplitOutcome outcome;
-    const QStringList labels = switchLabels(mode.switchDisplay);
+    const QStringList labels = inBankOrder(mode, switchLabels(mode.switchDisplay));
     QStringList existing;
     for (qsizetype i = 0; i < mode.binCount; ++i) {
         const QString label = labels.value(i);

@@ -5,6 +5,7 @@
 
 #include "core/ByteLayout.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,6 +28,9 @@ struct EPROMMode {
     // by fillByte or repeated; without either, every file must be binFileSize bytes long.
     std::optional<quint8> fillByte = std::nullopt;
     bool fillRepeat = false;
+    // Optional (the bankOrder element): the switch position whose file each bank of the image holds,
+    // in image order, for a board whose switch selects the banks in another order; empty for slot order.
+    QList<qint16> bankOrder = {};
 
     ByteLayout layout() const { return {byteSwap, interleave}; }
 

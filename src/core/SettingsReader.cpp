@@ -3,6 +3,7 @@
 
 #include "core/SettingsReader.h"
 
+#include "core/BankOrder.h"
 #include "core/ByteText.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
@@ -101,6 +102,19 @@ bool readOptionalFill(const pugi::xpath_node& element, EPROMMode& mode, ValueRea
     return mode.fillRepeat || mode.fillByte || reader.failed("fill", fill, SettingsFault::Expected::FillValue);
 }
 
+// The optional bankOrder element of a mode: a permutation of its switch positions.
+bool readOptionalBankOrder(const pugi::xpath_node& element, EPROMMode& mode, ValueReader& reader)
+{
+    const std::optional<QString> text = xmlTextAt(element, "bankOrder");
+    if (!text)
+        return true;
+    const std::optional<QList<qint16>> order = bankOrderFromText(*text, mode.binCount);
+    if (!order)
+        return reader.failed("bankOrder", text, SettingsFault::Expected::BankOrder);
+    mode.bankOrder = *order;
+    return true;
+}
+
 bool readMode(const pugi::xpath_node& element, EPROMMode& mode, ValueReader& reader)
 {
     if (!reader.integer<qint16>(element, "@id", numberToInt16, mode.id))
@@ -110,7 +124,7 @@ bool readMode(const pugi::xpath_node& element, EPROMMode& mode, ValueReader& rea
            && reader.integer<qint16>(element, "binCount", numberToInt16, mode.binCount)
            && reader.integer<qint32>(element, "binFileSize", numberToInt32, mode.binFileSize)
            && reader.text(element, "switchDisplay", mode.switchDisplay) && readOptionalLayout(element, mode, reader)
-           && readOptionalFill(element, mode, reader);
+           && readOptionalFill(element, mode, reader) && readOptionalBankOrder(element, mode, reader);
 }
 
 // The optional hash list, as a path of the file system.

@@ -5,6 +5,7 @@
 
 #include "chip/ChipMessages.h"
 #include "compile/ByteLanes.h"
+#include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "slots/SlotLayout.h"
 
@@ -39,7 +40,7 @@ auto rankOf(const DumpReading& reading)
 
 DumpReading readIn(Bytes dump, const EPROMMode& mode, bool byteSwapped, const KnownBytes& known)
 {
-    DumpReading reading{mode, byteSwapped, switchLabels(mode.switchDisplay), {}};
+    DumpReading reading{mode, byteSwapped, inBankOrder(mode, switchLabels(mode.switchDisplay)), {}};
     const std::size_t bankSize = std::size_t(mode.binFileSize);
     std::vector<char> swapped;
     for (qint16 i = 0; i < mode.binCount; ++i) {

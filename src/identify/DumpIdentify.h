@@ -20,7 +20,7 @@ namespace quorlix {
 struct DumpReading {
     EPROMMode mode;
     bool byteSwapped = false;
-    QStringList labels;  // the switch label of each bank, "" past the mode's labels
+    QStringList labels;  // the switch label of each bank (in the mode's bank order), "" past the mode's labels
     QList<BankIdentity> banks;
 
     qsizetype named() const;

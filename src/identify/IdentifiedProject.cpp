@@ -6,6 +6,7 @@
 #include "chip/ChipMessages.h"
 #include "chip/Report.h"
 #include "compile/ByteLanes.h"
+#include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "core/SafeFileBatch.h"
 
@@ -97,7 +98,10 @@ ProjectFile identifiedProject(const DumpReading& reading, const QStringList& slo
     project.epromMode = reading.mode.id;
     project.projectTitle = title;
     project.projectNotes = notes;
+    // The files come bank by bank; a project lists them slot by slot.
     project.binFiles = slotFiles;
+    for (qsizetype bank = 0; bank < slotFiles.size(); ++bank)
+        project.binFiles[slotOfBank(reading.mode, bank)] = slotFiles[bank];
     return project;
 }
 

@@ -29,7 +29,8 @@ QList<qsizetype> banksWithoutFile(const DumpReading& reading);
 Result<void> extractBanks(const QString& dumpPath, const DumpReading& reading, const QList<qsizetype>& banks,
                           const QStringList& paths);
 
-// The project of the reading: its mode, slotFiles in slot order, the title and notes given.
+// The project of the reading: its mode, the files of slotFiles (one per bank, in image order) in
+// their slots, the title and notes given.
 ProjectFile identifiedProject(const DumpReading& reading, const QStringList& slotFiles, const QString& title,
                               const QString& notes);
 

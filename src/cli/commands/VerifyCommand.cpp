@@ -11,6 +11,7 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
+#include "core/BankOrder.h"
 
 namespace quorlix {
 
@@ -158,7 +159,7 @@ CliStatus runVerify(CommandContext& context)
     request.dumpName = dump->name;
     request.dumpPath = dump->path;
     request.mode = source->mode;
-    request.bankFiles = source->slotFiles;
+    request.bankFiles = inBankOrder(source->mode, source->slotFiles);
     request.otherModes = settings->listed();
     request.withSha1 = context.dat() != nullptr;
     request.sumKind = options.sumKind();
