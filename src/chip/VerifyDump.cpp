@@ -3,6 +3,7 @@
 
 #include "chip/VerifyDump.h"
 
+#include "chip/BurnedSums.h"
 #include "chip/ChipMessages.h"
 #include "chip/RepeatedFile.h"
 #include "chip/DatFile.h"
@@ -468,6 +469,8 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
 
     if (const Result<void> diagnosed = diagnoseBanks(request, files, outcome); !diagnosed)
         return unexpected(diagnosed.error());
+    if (const Result<void> own = addOwnFileSums(request, outcome); !own)
+        return unexpected(own.error());
     return outcome;
 }
 
@@ -485,6 +488,9 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
     const CompileSlot& slot = request.bankFiles[index];
     const qint64 bankStart = index * qint64(request.mode.binFileSize);
     const QString status = bank.matches ? QStringLiteral("match") : QStringLiteral("differs");
+    // The file's own sums where the bank holds it swapped, as compile gives them; the bank's fields
+    // give it as burned.
+    const ChecksumResult& fileSum = bank.ownFileSum.value_or(bank.fileSum);
     QString note;
     QJsonObject object{{QStringLiteral("index"), qint64(index)},
                        {QStringLiteral("label"), slot.switchPosition},
@@ -492,9 +498,9 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
                        {QStringLiteral("status"), status},
                        {QStringLiteral("differingBytes"), bank.differingBytes},
                        {QStringLiteral("crc32"), bank.bankSum.crc32Hex()},
-                       {QStringLiteral("fileCrc32"), bank.fileSum.crc32Hex()},
+                       {QStringLiteral("fileCrc32"), fileSum.crc32Hex()},
                        {QStringLiteral("sum"), sumJson(bank.bankSum.bytes, request.sumKind)},
-                       {QStringLiteral("fileSum"), sumJson(bank.fileSum.bytes, request.sumKind)},
+                       {QStringLiteral("fileSum"), sumJson(fileSum.bytes, request.sumKind)},
                        {QStringLiteral("empty"), bank.diagnosis.kind == DiagnosisKind::Empty}};
     if (!bank.matches) {
         object.insert(QStringLiteral("firstDifference"), bank.firstDifference);
@@ -520,13 +526,17 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
     const QString none = QStringLiteral("-");
     BankReport report{{slot.switchPosition, slot.binFile, status, bank.matches ? none : hexOffset(bank.firstDifference),
                        bank.matches ? none : hexOffset(bankStart + bank.firstDifference),
-                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), bank.fileSum.crc32Hex(),
-                       bank.bankSum.bytes.hex(request.sumKind), bank.fileSum.bytes.hex(request.sumKind), note},
+                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), fileSum.crc32Hex(),
+                       bank.bankSum.bytes.hex(request.sumKind), fileSum.bytes.hex(request.sumKind), note},
                       object};
     if (dat) {
         const DatMatch match = dat->match(bank.bankSum);
         report.fields.append(match.text());
         report.json.insert(QStringLiteral("dat"), match.json());
+    }
+    if (bank.ownFileSum) {
+        report.json.insert(QStringLiteral("burnedCrc32"), bank.fileSum.crc32Hex());
+        report.json.insert(QStringLiteral("burnedSum"), sumJson(bank.fileSum.bytes, request.sumKind));
     }
     return report;
 }

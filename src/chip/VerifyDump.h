@@ -44,6 +44,9 @@ struct BankVerdict {
     ChecksumResult bankSum;   // CRC32 and byte sums always; SHA-1 only with withSha1
     ChecksumResult fileSum;   // of the file padded up to the bank's size
     BankDiagnosis diagnosis;  // why a differing bank differs
+    // With a byte swap: the file's own sums, as compile gives them; fileSum is then the bank's bytes
+    // as burned (the file swapped).
+    std::optional<ChecksumResult> ownFileSum = std::nullopt;
 };
 
 // What the comparison found; the verdicts tell whether the banks match.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
+#include "chip/BurnedSums.h"
 #include "chip/ChecksumTarget.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
@@ -130,6 +131,16 @@ CliStatus runCompile(CommandContext& context)
                 extras.add(QStringLiteral("padded %1 bytes").arg(padded), QStringLiteral("padded"), padded);
             extras.fields.last() += QStringLiteral(", bank CRC32 ") + bankCrc32;
             extras.json.insert(QStringLiteral("bankCrc32"), bankCrc32);
+        }
+        if (request.layout.byteSwap) {
+            // The line gives the file as it is, as verify does; the JSON adds the bank as burned (the text
+            // line stays as scripts read it).
+            const Result<ChecksumResult> burned =
+                burnedBankSum(slot.binFile, request.binFileSize, {request.padByte, request.repeatShortFiles});
+            if (!burned)
+                return context.failed(cannotReadText({}, slot.binFile, burned.error()));
+            extras.json.insert(QStringLiteral("burnedCrc32"), burned->crc32Hex());
+            extras.json.insert(QStringLiteral("burnedSum"), sumJson(burned->bytes, options.sumKind()));
         }
         extras.addDatMatch(context.dat(), sums.slotSums.value(i));
         slotExtras.append(extras);
