@@ -58,6 +58,14 @@ DumpReading readIn(Bytes dump, const EPROMMode& mode, bool byteSwapped, const Kn
 
 }  // namespace
 
+qint64 largestBank(const QList<EPROMMode>& modes)
+{
+    qint64 largest = 0;
+    for (const EPROMMode& mode : modes)
+        largest = std::max<qint64>(largest, mode.binFileSize);
+    return largest;
+}
+
 qsizetype DumpReading::named() const
 {
     return countOf(*this, &BankIdentity::named);

@@ -38,6 +38,9 @@ struct DumpIdentification {
     QList<DumpReading> readings;
 };
 
+// The largest bank of the modes: no longer file can be one.
+qint64 largestBank(const QList<EPROMMode>& modes);
+
 // Cuts the dump into banks in each reading of each mode whose image is as long as it (a byte-swapped
 // reading only for an even bank size) and names every bank; why the dump cannot be read.
 Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes,

@@ -11,11 +11,13 @@
 #include "compile/CompileSetup.h"
 #include "compile/StatusStripAnimation.h"
 #include "compile/StatusStripFeedback.h"
+#include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
 #include "core/PathEncoding.h"
+#include "core/PathText.h"
 #include "core/SettingsReader.h"
 #include "core/WindowPlacement.h"
 #include "explorer/DriveList.h"
@@ -23,6 +25,10 @@
 #include "explorer/FileListView.h"
 #include "explorer/FolderList.h"
 #include "explorer/Tooltip.h"
+#include "identify/DumpIdentify.h"
+#include "identify/IdentifiedProject.h"
+#include "identify/IdentifyText.h"
+#include "identify/KnownFiles.h"
 #include "projects/ProjectClock.h"
 #include "projects/ProjectCommands.h"
 #include "projects/ProjectFile.h"
@@ -34,6 +40,7 @@
 #include "slots/SlotWidget.h"
 #include "ui/Artwork.h"
 #include "ui/FileDetailsDialog.h"
+#include "ui/IdentifyDialog.h"
 #include "ui/ImageDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
@@ -202,10 +209,14 @@ void MainWindow::createControls()
     m_verifyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     connect(m_verifyAction, &QAction::triggered, this, &MainWindow::verifyChipDump);
     addAction(m_verifyAction);
+    m_identifyAction = new QAction(QStringLiteral("&Identify Chip Dump..."), this);
+    m_identifyAction->setObjectName(QStringLiteral("actIdentifyDump"));
+    connect(m_identifyAction, &QAction::triggered, this, &MainWindow::identifyChipDump);
     auto* compileMenu = new QMenu(m_compileButton);
     compileMenu->setObjectName(QStringLiteral("mnuCompile"));
     compileMenu->addAction(m_imageDetailsAction);
     compileMenu->addAction(m_verifyAction);
+    compileMenu->addAction(m_identifyAction);
     m_compileButton->setContextMenuPolicy(Qt::CustomContextMenu);
     new ContextMenuKey(m_compileButton);
     connect(m_compileButton, &QWidget::customContextMenuRequested, compileMenu,
@@ -529,6 +540,43 @@ void MainWindow::verifyChipDump()
         return;
     }
     (new VerifyDialog(this, request, m_state.dat, std::move(joined)))->show();
+}
+
+void MainWindow::identifyChipDump()
+{
+    const QString dump = chooseDumpToVerify(this, m_state.compilationPath);
+    if (dump.isEmpty())
+        return;
+    const QString dumpPath = FileSystemService::platformPath(dump);
+    const QList<EPROMMode> modes = m_state.modes.first(m_modeSelector->count());
+    // The files beside the dump, and below its folder, are the ones a reading can fill the slots with.
+    const Result<KnownFiles> files = KnownFiles::scan({parentFolderOf(dumpPath)}, largestBank(modes));
+    Result<DumpIdentification> identification =
+        files ? identifyDump(dumpPath, modes, KnownBytes(m_state.dat.get(), &*files))
+              : Result<DumpIdentification>(unexpected(files.error()));
+    if (identification && identification->readings.isEmpty())
+        identification = unexpected(noModeFitsText(dump, identification->dumpSize, modes));
+    if (!identification) {
+        MessageBox::show(this, identification.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    auto* dialog = new IdentifyDialog(this, dump, std::move(*identification));
+    connect(dialog, &IdentifyDialog::fillSlotsRequested, this, &MainWindow::fillSlotsFrom);
+    dialog->show();
+}
+
+void MainWindow::fillSlotsFrom(const DumpReading& reading)
+{
+    selectMode(reading.mode.id);
+    // Each bank's file goes into the slot the mode's bank order gives it; a bank that no file gives
+    // back leaves its slot empty.
+    const QStringList files = rebuildingFiles(reading);
+    const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
+    for (qsizetype bank = 0; bank < files.size(); ++bank) {
+        const qsizetype slot = slotOfBank(reading.mode, bank);
+        if (slot < slotControls.size())
+            slotControls[slot]->setBinFile(files[bank]);
+    }
 }
 
 void MainWindow::showFileDetails(qsizetype index)

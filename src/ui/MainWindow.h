@@ -27,6 +27,7 @@ class QPushButton;
 namespace quorlix {
 struct CompileRequest;
 class DatFile;
+struct DumpReading;
 class ExplorerPanel;
 struct ImageChecksums;
 class PictureBox;
@@ -86,6 +87,10 @@ public:
     // Verify Chip Dump: asks for a dump and verifies it against the slots of the current mode in a
     // dialog of its own.
     void verifyChipDump();
+    // Identify Chip Dump: the readings of a dump chosen, named from the hash list and the files in its
+    // folder; the dialog's Fill Slots puts the files of a reading into the slots of its mode.
+    void identifyChipDump();
+    void fillSlotsFrom(const DumpReading& reading);
     // File Details of the slot at index: a dialog with its file's size, checksums and bank.
     void showFileDetails(qsizetype index);
     // Image Details: a dialog with the path, size and checksums of the image the last compile wrote
@@ -167,6 +172,7 @@ private:
     QPushButton* m_editProjectButton = nullptr;
     QPushButton* m_compileButton = nullptr;
     QAction* m_verifyAction = nullptr;        // Ctrl+Shift+V, and in the Compile button's menu
+    QAction* m_identifyAction = nullptr;      // in the Compile button's menu
     QAction* m_imageDetailsAction = nullptr;  // in the Compile button's menu
     // What the last compile wrote, until the next compile or a change of mode; none before.
     std::shared_ptr<const QList<ImageChecksums>> m_lastImages;

@@ -13,6 +13,7 @@
 #include "core/PathText.h"
 #include "identify/DumpIdentify.h"
 #include "identify/IdentifiedProject.h"
+#include "identify/IdentifyText.h"
 #include "identify/KnownFiles.h"
 
 #include <QDir>
@@ -23,67 +24,6 @@
 namespace quorlix {
 
 namespace {
-
-QString readingName(const DumpReading& reading)
-{
-    return reading.byteSwapped ? QStringLiteral("byte-swapped") : QStringLiteral("as read");
-}
-
-// "file", "DAT: game `G`, rom `R`" or both, for what knows a bank.
-QString sourceText(const KnownName& name)
-{
-    QStringList parts;
-    if (!name.file.isEmpty())
-        parts.append(QStringLiteral("file"));
-    if (name.rom)
-        parts.append(QStringLiteral("DAT: game `%1`, rom `%2`").arg(name.rom->game, name.rom->name));
-    return parts.join(QStringLiteral("; "));
-}
-
-QString foundAsName(FoundAs foundAs)
-{
-    switch (foundAs) {
-    case FoundAs::Itself:
-        return QStringLiteral("itself");
-    case FoundAs::ByteSwapped:
-        return QStringLiteral("byte-swapped");
-    case FoundAs::Repeated:
-        return QStringLiteral("repeated");
-    case FoundAs::Erased:
-        return QStringLiteral("erased");
-    case FoundAs::Unknown:
-        break;
-    }
-    return QStringLiteral("unknown");
-}
-
-// The bank's name: the file, else the hash list's rom, else "erased" or "unknown".
-QString bankName(const BankIdentity& bank)
-{
-    if (!bank.name.file.isEmpty())
-        return bank.name.file;
-    if (bank.name.rom)
-        return bank.name.rom->name;
-    return foundAsName(bank.foundAs);
-}
-
-// How the bank was found: "file", "DAT: ..., byte-swapped", "file, repeated 2 times", "all 0xFF", "-".
-QString howFound(const BankIdentity& bank)
-{
-    switch (bank.foundAs) {
-    case FoundAs::Itself:
-        return sourceText(bank.name);
-    case FoundAs::ByteSwapped:
-        return sourceText(bank.name) + QStringLiteral(", byte-swapped");
-    case FoundAs::Repeated:
-        return sourceText(bank.name) + QStringLiteral(", repeated %1 times").arg(bank.repeats);
-    case FoundAs::Erased:
-        return QStringLiteral("all 0xFF");
-    case FoundAs::Unknown:
-        break;
-    }
-    return QStringLiteral("-");
-}
 
 // Banks that repeat others as a stuck bank-select line makes them, in words; "" for none.
 QString repeatedBanks(const DumpReading& reading)
@@ -134,32 +74,6 @@ QJsonObject readingJson(const DumpReading& reading)
             {QStringLiteral("banks"), banks}};
 }
 
-// "No EPROM mode's image has the 48 bytes of the dump 'x'; the modes' images have: 64 bytes (mode
-// 4), 32 bytes (modes 3, 5)."
-QString noModeFitsText(const QString& dumpName, qint64 size, const QList<EPROMMode>& modes)
-{
-    QList<qint64> sizes;
-    for (const EPROMMode& mode : modes) {
-        const qint64 imageSize = qint64(mode.binCount) * mode.binFileSize;
-        if (!sizes.contains(imageSize))
-            sizes.append(imageSize);
-    }
-    QStringList parts;
-    for (const qint64 imageSize : sizes) {
-        QStringList ids;
-        for (const EPROMMode& mode : modes) {
-            if (qint64(mode.binCount) * mode.binFileSize == imageSize)
-                ids.append(QString::number(mode.id));
-        }
-        parts.append(QStringLiteral("%1 bytes (mode%2 %3)")
-                         .arg(imageSize)
-                         .arg(ids.size() == 1 ? QString() : QStringLiteral("s"), ids.join(QStringLiteral(", "))));
-    }
-    return QStringLiteral("No EPROM mode's image has the %1 bytes of the dump %2; the modes' images have: %3.")
-        .arg(size)
-        .arg(quoted(dumpName), parts.isEmpty() ? QStringLiteral("no mode") : parts.join(QStringLiteral(", ")));
-}
-
 // The hash list of --dat, else the settings' datFile.
 Result<void> loadHashList(CommandContext& context, const Settings& settings)
 {
@@ -173,13 +87,10 @@ Result<void> loadHashList(CommandContext& context, const Settings& settings)
 // The files of --files, no longer than the largest bank of a mode.
 Result<KnownFiles> scanFiles(const CliOptions& options, const QList<EPROMMode>& modes)
 {
-    qint64 largestBank = 0;
-    for (const EPROMMode& mode : modes)
-        largestBank = std::max<qint64>(largestBank, mode.binFileSize);
     QStringList folders;
     for (const QString& folder : options.fileFolders)
         folders.append(commandLinePath(folder));
-    return KnownFiles::scan(folders, largestBank);
+    return KnownFiles::scan(folders, largestBank(modes));
 }
 
 // The files written for the best reading: the banks without a file (--extract), then the project
