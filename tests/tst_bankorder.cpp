@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "CliRun.h"
+#include "FixtureCli.h"
 #include "TestSupport.h"
 
 #include "cli/CliCommands.h"
@@ -16,14 +16,6 @@ namespace {
 
 constexpr int kBankSize = 16;
 
-QByteArray bank(int index)
-{
-    QByteArray bytes;
-    for (int k = 0; k < kBankSize; ++k)
-        bytes.append(char(index * kBankSize + k + 1));
-    return bytes;
-}
-
 const QStringList kLabels{"00", "01", "10", "11"};
 
 }  // namespace
@@ -32,30 +24,21 @@ class tst_BankOrder final : public QObject {
     Q_OBJECT
 
 private:
-    QString path(const QString& relative) const { return m_dir->filePath(relative); }
-
-    CliRun cli(QStringList arguments,
-               const QString& settings = fixturePath(QStringLiteral("bankorder/settings.xml"))) const
-    {
-        arguments << QStringLiteral("--settings") << settings;
-        return runCliInProcess(arguments, m_dir->path());
-    }
-
     QStringList writeSlots() const
     {
         QStringList files;
         for (int i = 0; i < 4; ++i)
-            files.append(writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i), bank(i)));
+            files.append(m_cli->write(QStringLiteral("s%1.bin").arg(i), numberedBank(i)));
         return files;
     }
 
-    std::unique_ptr<TemporaryFolder> m_dir;
+    std::unique_ptr<FixtureCli> m_cli;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TemporaryFolder>();
-        QVERIFY(m_dir->isValid());
+        m_cli = std::make_unique<FixtureCli>(QStringLiteral("bankorder/settings.xml"));
+        QVERIFY(m_cli->isValid());
     }
 
     // compile puts slot order[i]'s file into bank i, verify finds every bank its own, split names each
@@ -72,25 +55,27 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QList<int>, order);
         const QStringList files = writeSlots();
-        const CliRun compiled =
-            cli(QStringList{"compile", "--mode", mode} + files + QStringList{"--output", path("image.bin")});
+        const CliRun compiled = m_cli->run(QStringList{"compile", "--mode", mode} + files
+                                           + QStringList{"--output", m_cli->path("image.bin")});
         QVERIFY2(compiled.status == CliStatus::Done, qPrintable(compiled.err));
         QByteArray image;
         for (const int slot : order)
-            image += bank(slot);
-        QCOMPARE(readAll(path("image.bin")), image);
+            image += numberedBank(slot);
+        QCOMPARE(readAll(m_cli->path("image.bin")), image);
 
-        const CliRun verified = cli(QStringList{"verify", path("image.bin"), "--mode", mode} + files);
+        const CliRun verified = m_cli->run(QStringList{"verify", m_cli->path("image.bin"), "--mode", mode} + files);
         QVERIFY2(verified.status == CliStatus::Done, qPrintable(verified.out + verified.err));
         QVERIFY(verified.out.endsWith("4 of 4 banks match\n"));
 
-        const CliRun split = cli({"split", path("image.bin"), "--mode", mode, "--output-dir", path("banks")});
+        const CliRun split =
+            m_cli->run({"split", m_cli->path("image.bin"), "--mode", mode, "--output-dir", m_cli->path("banks")});
         QVERIFY2(split.status == CliStatus::Done, qPrintable(split.err));
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(readAll(path(QStringLiteral("banks/%1-%2.bin").arg(i, 2, 10, QChar(u'0')).arg(kLabels[order[i]]))),
-                     bank(order[i]));
+            QCOMPARE(readAll(m_cli->path(
+                         QStringLiteral("banks/%1-%2.bin").arg(i, 2, 10, QChar(u'0')).arg(kLabels[order[i]]))),
+                     numberedBank(order[i]));
 
-        const QStringList map = cli({"map", "--mode", mode}).out.split(u'\n');
+        const QStringList map = m_cli->run({"map", "--mode", mode}).out.split(u'\n');
         for (int slot = 0; slot < 4; ++slot) {
             const int at = int(order.indexOf(slot)) * kBankSize;
             const QString first = QStringLiteral("0x") + QString::number(at, 16).rightJustified(2, u'0').toUpper();
@@ -101,7 +86,7 @@ private slots:
     // The window compiles through the same request: its slots in the mode's bank order.
     void compileRequest_takesTheSlotsInBankOrder()
     {
-        const Settings settings = readSettings(fixturePath("bankorder/settings.xml"), m_dir->path());
+        const Settings settings = readSettings(fixturePath("bankorder/settings.xml"), m_cli->folder());
         QCOMPARE(settings.outcome, Settings::Outcome::Read);
         QList<CompileSlot> slotFiles;
         for (int i = 0; i < 5; ++i)  // the fifth, past binCount, is a hidden slot
@@ -127,12 +112,12 @@ private slots:
         QFETCH(QString, order);
         QByteArray xml = readAll(fixturePath("bankorder/settings.xml"));
         xml.replace("<bankOrder>3,2,1,0</bankOrder>", "<bankOrder>" + order.toUtf8() + "</bankOrder>");
-        const QString file = writeFile(m_dir->path(), "settings.xml", xml);
-        const Settings settings = readSettings(file, m_dir->path());
+        const QString file = m_cli->write("settings.xml", xml);
+        const Settings settings = readSettings(file, m_cli->folder());
         QCOMPARE(settings.outcome, Settings::Outcome::ReadError);
         QCOMPARE(settings.fault.name, QStringLiteral("bankOrder"));
         QCOMPARE(settings.listedModes, 0);
-        const CliRun run = cli({"modes"}, file);
+        const CliRun run = runCliInProcess({"modes", "--settings", file}, m_cli->folder());
         QCOMPARE(run.status, CliStatus::Failed);
         QVERIFY2(run.err.contains("every switch position of the mode once, from 0"), qPrintable(run.err));
     }

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
 #include "Checksums.h"
-#include "CliRun.h"
+#include "FixtureCli.h"
 #include "TestSupport.h"
 
 #include "cli/CliCommands.h"
@@ -23,13 +23,6 @@ QByteArray slotBytes(int index, int size)
     return bytes;
 }
 
-QByteArray swapped(QByteArray bytes)
-{
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-        std::swap(bytes[i], bytes[i + 1]);
-    return bytes;
-}
-
 }  // namespace
 
 // In a byte-swapped compile and verify, both give each file's own sums, and the bank's as burned
@@ -38,13 +31,7 @@ class tst_BurnedSums final : public QObject {
     Q_OBJECT
 
 private:
-    CliRun cli(QStringList arguments) const
-    {
-        arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("fill/settings.xml"));
-        return runCliInProcess(arguments, m_dir.path());
-    }
-
-    TemporaryFolder m_dir;
+    const FixtureCli m_cli{QStringLiteral("fill/settings.xml")};
 
 private slots:
     void swappedCompileAndVerify_giveTheFilesOwnSums_data()
@@ -63,13 +50,14 @@ private slots:
         QList<QByteArray> contents;
         for (int i = 0; i < 4; ++i) {
             contents.append(slotBytes(i, i == 2 ? shortSize : 16));
-            files.append(writeFile(m_dir.path(), QStringLiteral("s%1.bin").arg(i), contents.last()));
+            files.append(m_cli.write(QStringLiteral("s%1.bin").arg(i), contents.last()));
         }
-        const QString image = m_dir.filePath("image.bin");
+        const QString image = m_cli.path("image.bin");
         const CliRun compiled =
-            cli(QStringList{"compile", "--mode", "4", "--byte-swap", "--json", "--output", image} + files + pad);
+            m_cli.run(QStringList{"compile", "--mode", "4", "--byte-swap", "--json", "--output", image} + files + pad);
         QVERIFY2(compiled.status == CliStatus::Done, qPrintable(compiled.err));
-        const CliRun verified = cli(QStringList{"verify", image, "--mode", "4", "--byte-swap", "--json"} + files + pad);
+        const CliRun verified =
+            m_cli.run(QStringList{"verify", image, "--mode", "4", "--byte-swap", "--json"} + files + pad);
         QVERIFY2(verified.status == CliStatus::Done, qPrintable(verified.out + verified.err));
         const QJsonArray slotList = QJsonDocument::fromJson(compiled.out.toUtf8())["slots"].toArray();
         const QJsonArray banks = QJsonDocument::fromJson(verified.out.toUtf8())["banks"].toArray();
@@ -83,9 +71,9 @@ private slots:
             QCOMPARE(banks[i]["crc32"].toString(), burned);
             QCOMPARE(banks[i]["burnedCrc32"].toString(), burned);
         }
-        QCOMPARE(written.mid(0, 16), swapped(contents[0]));
+        QCOMPARE(written.mid(0, 16), swappedPairs(contents[0]));
         // The text lines of verify give the same: the file's own CRC32 beside the bank's.
-        const CliRun text = cli(QStringList{"verify", image, "--mode", "4", "--byte-swap"} + files + pad);
+        const CliRun text = m_cli.run(QStringList{"verify", image, "--mode", "4", "--byte-swap"} + files + pad);
         const QStringList fields = text.out.split(u'\n').first().split(u'\t');
         QCOMPARE(fields[6], crcText(written.mid(0, 16)));
         QCOMPARE(fields[7], crcText(contents[0]));

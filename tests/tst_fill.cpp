@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
 #include "Checksums.h"
-#include "CliRun.h"
+#include "FixtureCli.h"
 #include "TestSupport.h"
 
 #include "cli/CliCommands.h"
@@ -19,45 +19,29 @@ namespace {
 
 constexpr int kBankSize = 16;
 
-QByteArray bank(int index, int size = kBankSize)
-{
-    QByteArray bytes;
-    for (int k = 0; k < size; ++k)
-        bytes.append(char(index * kBankSize + k + 1));
-    return bytes;
-}
-
 }  // namespace
 
 class tst_Fill final : public QObject {
     Q_OBJECT
 
 private:
-    QString path(const QString& relative) const { return m_dir->filePath(relative); }
-
-    CliRun cli(QStringList arguments) const
-    {
-        arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("fill/settings.xml"));
-        return runCliInProcess(arguments, m_dir->path());
-    }
-
     // The four slot files: bank i, slot 1's only `shortSize` bytes long.
     QStringList writeSlots(int shortSize) const
     {
         QStringList files;
         for (int i = 0; i < 4; ++i)
             files.append(
-                writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i), bank(i, i == 1 ? shortSize : kBankSize)));
+                m_cli->write(QStringLiteral("s%1.bin").arg(i), numberedBank(i, i == 1 ? shortSize : kBankSize)));
         return files;
     }
 
-    std::unique_ptr<TemporaryFolder> m_dir;
+    std::unique_ptr<FixtureCli> m_cli;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TemporaryFolder>();
-        QVERIFY(m_dir->isValid());
+        m_cli = std::make_unique<FixtureCli>(QStringLiteral("fill/settings.xml"));
+        QVERIFY(m_cli->isValid());
     }
 
     // A short file repeated to fill its bank, from --pad repeat or from the mode's fill; the image,
@@ -80,18 +64,19 @@ private slots:
         QFETCH(int, shortSize);
         QFETCH(QString, words);
         const QStringList files = writeSlots(shortSize);
-        const CliRun compiled =
-            cli(QStringList{"compile", "--mode", mode} + files + QStringList{"--output", path("image.bin")} + pad);
+        const CliRun compiled = m_cli->run(QStringList{"compile", "--mode", mode} + files
+                                           + QStringList{"--output", m_cli->path("image.bin")} + pad);
         QVERIFY2(compiled.status == CliStatus::Done, qPrintable(compiled.err));
-        const QByteArray filled = bank(1, shortSize).repeated(kBankSize / shortSize);
-        const QByteArray image = bank(0) + filled + bank(2) + bank(3);
-        QCOMPARE(readAll(path("image.bin")), image);
+        const QByteArray filled = numberedBank(1, shortSize).repeated(kBankSize / shortSize);
+        const QByteArray image = numberedBank(0) + filled + numberedBank(2) + numberedBank(3);
+        QCOMPARE(readAll(m_cli->path("image.bin")), image);
         // The slot line gives the file's own sums, then how it filled the bank and the bank's CRC32.
         const QString slotLine = compiled.out.split(u'\n')[1];
-        QVERIFY2(slotLine.contains(u'\t' + crcText(bank(1, shortSize)) + u'\t'), qPrintable(slotLine));
+        QVERIFY2(slotLine.contains(u'\t' + crcText(numberedBank(1, shortSize)) + u'\t'), qPrintable(slotLine));
         QVERIFY2(slotLine.endsWith(u'\t' + words + QStringLiteral(", bank CRC32 ") + crcText(filled)),
                  qPrintable(slotLine));
-        const CliRun verified = cli(QStringList{"verify", path("image.bin"), "--mode", mode} + files + pad);
+        const CliRun verified =
+            m_cli->run(QStringList{"verify", m_cli->path("image.bin"), "--mode", mode} + files + pad);
         QVERIFY2(verified.status == CliStatus::Done, qPrintable(verified.out + verified.err));
     }
 
@@ -109,28 +94,30 @@ private slots:
         const QStringList arguments =
             command == QLatin1String("compile")
                 ? QStringList{"compile", "--mode", "4"} + files
-                      + QStringList{"--output", path("image.bin"), "--pad", "repeat"}
-                : QStringList{"verify", writeFile(m_dir->path(), "dump.bin", bank(0).repeated(4)), "--mode", "4"}
-                      + files + QStringList{"--pad", "repeat"};
-        const CliRun run = cli(arguments);
+                      + QStringList{"--output", m_cli->path("image.bin"), "--pad", "repeat"}
+                : QStringList{"verify", m_cli->write("dump.bin", numberedBank(0).repeated(4)), "--mode", "4"} + files
+                      + QStringList{"--pad", "repeat"};
+        const CliRun run = m_cli->run(arguments);
         QCOMPARE(run.status, CliStatus::Failed);
         QVERIFY2(run.err.contains("is 5 bytes long, but the slot size is 16 bytes."), qPrintable(run.err));
         QVERIFY2(run.err.contains("by repetition only when its size divides the slot size"), qPrintable(run.err));
-        QVERIFY(!QFileInfo::exists(path("image.bin")));
+        QVERIFY(!QFileInfo::exists(m_cli->path("image.bin")));
     }
 
     // Verify with a padding byte, of a chip that holds the file repeated: the note says so.
     void verify_namesABankThatHoldsItsFileRepeated()
     {
         const QStringList files = writeSlots(4);
-        const QString dump = writeFile(m_dir->path(), "dump.bin", bank(0) + bank(1, 4).repeated(4) + bank(2) + bank(3));
+        const QString dump = m_cli->write(
+            "dump.bin", numberedBank(0) + numberedBank(1, 4).repeated(4) + numberedBank(2) + numberedBank(3));
         const CliRun run =
-            cli(QStringList{"verify", dump, "--mode", "4"} + files + QStringList{"--pad", "0xFF", "--json"});
+            m_cli->run(QStringList{"verify", dump, "--mode", "4"} + files + QStringList{"--pad", "0xFF", "--json"});
         QCOMPARE(run.status, CliStatus::Failed);
         const QJsonObject held = QJsonDocument::fromJson(run.out.toUtf8())["banks"][1]["diagnosis"].toObject();
         QCOMPARE(held["kind"].toString(), QStringLiteral("holdsFileRepeated"));
         QCOMPARE(held["repeats"].toInt(), 4);
-        const CliRun text = cli(QStringList{"verify", dump, "--mode", "4"} + files + QStringList{"--pad", "0xFF"});
+        const CliRun text =
+            m_cli->run(QStringList{"verify", dump, "--mode", "4"} + files + QStringList{"--pad", "0xFF"});
         QVERIFY2(text.out.split(u'\n')[1].endsWith("holds its file repeated 4 times: --pad repeat builds it so"),
                  qPrintable(text.out));
     }
@@ -147,17 +134,18 @@ private slots:
     {
         QFETCH(QString, mode);
         QFETCH(bool, compiles);
-        const CliRun run =
-            cli(QStringList{"compile", "--mode", mode} + writeSlots(8) + QStringList{"--output", path("image.bin")});
+        const CliRun run = m_cli->run(QStringList{"compile", "--mode", mode} + writeSlots(8)
+                                      + QStringList{"--output", m_cli->path("image.bin")});
         QCOMPARE(run.status == CliStatus::Done, compiles);
         if (compiles)
-            QCOMPARE(readAll(path("image.bin")), bank(0) + bank(1, 8) + QByteArray(8, '\0') + bank(2) + bank(3));
+            QCOMPARE(readAll(m_cli->path("image.bin")),
+                     numberedBank(0) + numberedBank(1, 8) + QByteArray(8, '\0') + numberedBank(2) + numberedBank(3));
     }
 
     // What the window compiles with: the fill of the mode selected, none for a mode without one.
     void compileRequest_followsTheModesFill()
     {
-        const Settings settings = readSettings(fixturePath("fill/settings.xml"), m_dir->path());
+        const Settings settings = readSettings(fixturePath("fill/settings.xml"), m_cli->folder());
         QCOMPARE(settings.outcome, Settings::Outcome::Read);
         const QList<EPROMMode> modes = settings.listed();
         QCOMPARE(modes.size(), 3);
@@ -172,7 +160,7 @@ private slots:
     {
         QByteArray xml = readAll(fixturePath("fill/settings.xml"));
         xml.replace("<fill>repeat</fill>", "<fill>twice</fill>");
-        const Settings settings = readSettings(writeFile(m_dir->path(), "settings.xml", xml), m_dir->path());
+        const Settings settings = readSettings(m_cli->write("settings.xml", xml), m_cli->folder());
         QCOMPARE(settings.outcome, Settings::Outcome::ReadError);
         QCOMPARE(settings.fault.name, QStringLiteral("fill"));
         QCOMPARE(settings.fault.value, std::optional<QString>("twice"));
@@ -182,8 +170,8 @@ private slots:
 
     void pad_refusesAnotherWord()
     {
-        const CliRun run = cli(QStringList{"compile", "--mode", "4"} + writeSlots(8)
-                               + QStringList{"--output", path("image.bin"), "--pad", "mirror"});
+        const CliRun run = m_cli->run(QStringList{"compile", "--mode", "4"} + writeSlots(8)
+                                      + QStringList{"--output", m_cli->path("image.bin"), "--pad", "mirror"});
         QCOMPARE(run.status, CliStatus::BadUsage);
         QVERIFY2(run.err.contains("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, or repeat, not 'mirror'"),
                  qPrintable(run.err));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "CliRun.h"
+#include "FixtureCli.h"
 #include "TestSupport.h"
 
 #include "cli/CliCommands.h"
@@ -18,13 +18,6 @@ namespace {
 constexpr int kBankSize = 16;
 
 // Bank i of 16 bytes, as the hash list fixture lists banks 0 to 7: i*16+1 .. i*16+16.
-QByteArray bank(int index)
-{
-    QByteArray bytes;
-    for (int k = 0; k < kBankSize; ++k)
-        bytes.append(char(index * kBankSize + k + 1));
-    return bytes;
-}
 
 // File i of 32 bytes, for the mode of two banks.
 QByteArray wideFile(int index)
@@ -41,21 +34,6 @@ QByteArray tinyRom()
     QByteArray bytes;
     for (int k = 0; k < 4; ++k)
         bytes.append(char(k * 17 + 5));
-    return bytes;
-}
-
-QByteArray swapped(QByteArray bytes)
-{
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-        std::swap(bytes[i], bytes[i + 1]);
-    return bytes;
-}
-
-QByteArray banks(std::initializer_list<int> indices)
-{
-    QByteArray bytes;
-    for (const int index : indices)
-        bytes += bank(index);
     return bytes;
 }
 
@@ -76,18 +54,10 @@ class tst_Identify final : public QObject {
     Q_OBJECT
 
 private:
-    QString path(const QString& relative) const { return m_dir->filePath(relative); }
-
-    CliRun cli(QStringList arguments) const
-    {
-        arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("identify/settings.xml"));
-        return runCliInProcess(arguments, m_dir->path());
-    }
-
     // Writes the files into <folder>/files, f0.bin, f1.bin, ...; the folder.
     QString writeKnownFiles(const QList<QByteArray>& files) const
     {
-        const QString folder = path(QStringLiteral("files"));
+        const QString folder = m_cli->path(QStringLiteral("files"));
         QDir().mkpath(folder + QStringLiteral("/deeper"));
         for (qsizetype i = 0; i < files.size(); ++i)
             writeFile(i % 2 ? folder + QStringLiteral("/deeper") : folder, QStringLiteral("f%1.bin").arg(i), files[i]);
@@ -96,13 +66,13 @@ private:
 
     static QJsonObject json(const CliRun& run) { return QJsonDocument::fromJson(run.out.toUtf8()).object(); }
 
-    std::unique_ptr<TemporaryFolder> m_dir;
+    std::unique_ptr<FixtureCli> m_cli;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TemporaryFolder>();
-        QVERIFY(m_dir->isValid());
+        m_cli = std::make_unique<FixtureCli>(QStringLiteral("identify/settings.xml"));
+        QVERIFY(m_cli->isValid());
     }
 
     // The best reading's mode, reading and the way each bank was found, from files or the hash list.
@@ -115,35 +85,39 @@ private slots:
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QStringList>("foundAs");
         QTest::addColumn<int>("status");
-        const QList<QByteArray> fourFiles{bank(0), bank(1), bank(2), bank(3)};
+        const QList<QByteArray> fourFiles{numberedBank(0), numberedBank(1), numberedBank(2), numberedBank(3)};
         const QStringList itself4{"itself", "itself", "itself", "itself"};
         QTest::newRow("4 x 16, files, as read")
-            << banks({0, 1, 2, 3}) << fourFiles << false << 4 << "as read" << itself4 << 0;
+            << numberedBanks({0, 1, 2, 3}) << fourFiles << false << 4 << "as read" << itself4 << 0;
         QTest::newRow("4 x 16, files, byte-swapped")
-            << swapped(banks({0, 1, 2, 3})) << fourFiles << false << 4 << "byte-swapped" << itself4 << 0;
+            << swappedPairs(numberedBanks({0, 1, 2, 3})) << fourFiles << false << 4 << "byte-swapped" << itself4 << 0;
         QTest::newRow("4 x 16, hash list, in another order")
-            << banks({3, 1, 0, 2}) << QList<QByteArray>{} << true << 4 << "as read" << itself4 << 0;
+            << numberedBanks({3, 1, 0, 2}) << QList<QByteArray>{} << true << 4 << "as read" << itself4 << 0;
         QTest::newRow("8 x 16, hash list, byte-swapped")
-            << swapped(banks({0, 1, 2, 3, 4, 5, 6, 7})) << QList<QByteArray>{} << true << 8 << "byte-swapped"
-            << QStringList(8, QStringLiteral("itself")) << 0;
+            << swappedPairs(numberedBanks({0, 1, 2, 3, 4, 5, 6, 7})) << QList<QByteArray>{} << true << 8
+            << "byte-swapped" << QStringList(8, QStringLiteral("itself")) << 0;
         QTest::newRow("2 x 32, beside the 4 x 16 of its size")
             << wideFile(0) + wideFile(1) << QList<QByteArray>{wideFile(0), wideFile(1)} << false << 2 << "as read"
             << QStringList{"itself", "itself"} << 0;
         QTest::newRow("one bank swapped, one erased")
-            << bank(0) + swapped(bank(1)) + erased() + bank(3) << fourFiles << false << 4 << "as read"
-            << QStringList{"itself", "byte-swapped", "erased", "itself"} << 0;
-        QTest::newRow("an unknown bank") << bank(0) + stranger() + bank(2) + bank(3) << fourFiles << false << 4
-                                         << "as read" << QStringList{"itself", "unknown", "itself", "itself"} << 1;
-        QTest::newRow("a half repeated") << bank(0) + bank(1).left(8).repeated(2) + bank(2) + bank(3)
-                                         << QList<QByteArray>{bank(0), bank(1).left(8), bank(2), bank(3)} << false << 4
-                                         << "as read" << QStringList{"itself", "repeated", "itself", "itself"} << 0;
+            << numberedBank(0) + swappedPairs(numberedBank(1)) + erased() + numberedBank(3) << fourFiles << false << 4
+            << "as read" << QStringList{"itself", "byte-swapped", "erased", "itself"} << 0;
+        QTest::newRow("an unknown bank") << numberedBank(0) + stranger() + numberedBank(2) + numberedBank(3)
+                                         << fourFiles << false << 4 << "as read"
+                                         << QStringList{"itself", "unknown", "itself", "itself"} << 1;
+        QTest::newRow("a half repeated") << numberedBank(0) + numberedBank(1).left(8).repeated(2) + numberedBank(2)
+                                                + numberedBank(3)
+                                         << QList<QByteArray>{numberedBank(0), numberedBank(1).left(8), numberedBank(2),
+                                                              numberedBank(3)}
+                                         << false << 4 << "as read"
+                                         << QStringList{"itself", "repeated", "itself", "itself"} << 0;
         QTest::newRow("a quarter repeated, from the hash list")
-            << bank(0) + bank(1) + tinyRom().repeated(4) + bank(3) << QList<QByteArray>{} << true << 4 << "as read"
-            << QStringList{"itself", "itself", "repeated", "itself"} << 0;
+            << numberedBank(0) + numberedBank(1) + tinyRom().repeated(4) + numberedBank(3) << QList<QByteArray>{}
+            << true << 4 << "as read" << QStringList{"itself", "itself", "repeated", "itself"} << 0;
         QTest::newRow("a size that does not divide is no repetition")
-            << bank(0) + (bank(1).left(5).repeated(3) + "x") + bank(2) + bank(3)
-            << QList<QByteArray>{bank(0), bank(1).left(5), bank(2), bank(3)} << false << 4 << "as read"
-            << QStringList{"itself", "unknown", "itself", "itself"} << 1;
+            << numberedBank(0) + (numberedBank(1).left(5).repeated(3) + "x") + numberedBank(2) + numberedBank(3)
+            << QList<QByteArray>{numberedBank(0), numberedBank(1).left(5), numberedBank(2), numberedBank(3)} << false
+            << 4 << "as read" << QStringList{"itself", "unknown", "itself", "itself"} << 1;
     }
     void identify_namesTheBestReading()
     {
@@ -154,12 +128,12 @@ private slots:
         QFETCH(QString, reading);
         QFETCH(QStringList, foundAs);
         QFETCH(int, status);
-        QStringList arguments{"identify", writeFile(m_dir->path(), "dump.bin", dump), "--json"};
+        QStringList arguments{"identify", m_cli->write("dump.bin", dump), "--json"};
         if (!files.isEmpty())
             arguments << "--files" << writeKnownFiles(files);
         if (withDat)
             arguments << "--dat" << fixturePath("identify/banks.dat");
-        const CliRun run = cli(arguments);
+        const CliRun run = m_cli->run(arguments);
         QCOMPARE(int(run.status), status);
         const QJsonObject best = json(run)["readings"].toArray().first().toObject();
         QCOMPARE(best["mode"].toInt(), mode);
@@ -173,10 +147,11 @@ private slots:
     // The text lines: the reading, then label, name, how it was found and CRC32 of every bank.
     void identify_printsReadingAndBankLines()
     {
-        const QString folder = writeKnownFiles({bank(0), bank(1).left(8)});
-        const QString dump =
-            writeFile(m_dir->path(), "dump.bin", bank(0) + bank(1).left(8).repeated(2) + stranger() + banks({2}));
-        const CliRun run = cli({"identify", dump, "--files", folder, "--dat", fixturePath("identify/banks.dat")});
+        const QString folder = writeKnownFiles({numberedBank(0), numberedBank(1).left(8)});
+        const QString dump = m_cli->write(
+            "dump.bin", numberedBank(0) + numberedBank(1).left(8).repeated(2) + stranger() + numberedBanks({2}));
+        const CliRun run =
+            m_cli->run({"identify", dump, "--files", folder, "--dat", fixturePath("identify/banks.dat")});
         QCOMPARE(run.status, CliStatus::Failed);
         const QStringList lines = run.out.split(u'\n');
         QCOMPARE(lines.first(), QStringLiteral("mode 4\tTest: 4 x 16 bytes\tas read\t3 of 4 banks named"));
@@ -191,7 +166,7 @@ private slots:
 
     void identify_dumpOfNoModesSize_namesTheModesSizes()
     {
-        const CliRun run = cli({"identify", writeFile(m_dir->path(), "dump.bin", bank(0))});
+        const CliRun run = m_cli->run({"identify", m_cli->write("dump.bin", numberedBank(0))});
         QCOMPARE(run.status, CliStatus::Failed);
         QVERIFY2(run.err.contains("No EPROM mode's image has the 16 bytes of the dump"), qPrintable(run.err));
         QVERIFY2(run.err.contains("64 bytes (modes 4, 2), 128 bytes (mode 8), 256 bytes (mode 16)."),
@@ -208,7 +183,7 @@ private slots:
     void identify_withoutOneDump_isBadUsage()
     {
         QFETCH(QStringList, arguments);
-        QCOMPARE(cli(arguments).status, CliStatus::BadUsage);
+        QCOMPARE(m_cli->run(arguments).status, CliStatus::BadUsage);
     }
 
     // The project of the best reading, with the banks no file gives back extracted, compiles to the dump.
@@ -217,42 +192,49 @@ private slots:
         QTest::addColumn<QByteArray>("dump");
         QTest::addColumn<QList<QByteArray>>("files");
         QTest::addColumn<int>("extracted");
-        const QList<QByteArray> fourFiles{bank(0), bank(1), bank(2), bank(3)};
-        QTest::newRow("every bank a file") << banks({2, 0, 3, 1}) << fourFiles << 0;
-        QTest::newRow("an unknown and an erased bank") << bank(0) + stranger() + erased() + bank(3) << fourFiles << 2;
-        QTest::newRow("byte-swapped, in a mode without swap") << swapped(banks({0, 1, 2, 3})) << fourFiles << 4;
-        QTest::newRow("one bank byte-swapped") << bank(0) + swapped(bank(1)) + banks({2, 3}) << fourFiles << 1;
-        QTest::newRow("a half repeated") << bank(0) + bank(1).left(8).repeated(2) + banks({2, 3})
-                                         << QList<QByteArray>{bank(0), bank(1).left(8), bank(2), bank(3)} << 1;
+        const QList<QByteArray> fourFiles{numberedBank(0), numberedBank(1), numberedBank(2), numberedBank(3)};
+        QTest::newRow("every bank a file") << numberedBanks({2, 0, 3, 1}) << fourFiles << 0;
+        QTest::newRow("an unknown and an erased bank")
+            << numberedBank(0) + stranger() + erased() + numberedBank(3) << fourFiles << 2;
+        QTest::newRow("byte-swapped, in a mode without swap")
+            << swappedPairs(numberedBanks({0, 1, 2, 3})) << fourFiles << 4;
+        QTest::newRow("one bank byte-swapped")
+            << numberedBank(0) + swappedPairs(numberedBank(1)) + numberedBanks({2, 3}) << fourFiles << 1;
+        QTest::newRow("a half repeated") << numberedBank(0) + numberedBank(1).left(8).repeated(2)
+                                                + numberedBanks({2, 3})
+                                         << QList<QByteArray>{numberedBank(0), numberedBank(1).left(8), numberedBank(2),
+                                                              numberedBank(3)}
+                                         << 1;
     }
     void project_compilesBackToTheDump()
     {
         QFETCH(QByteArray, dump);
         QFETCH(QList<QByteArray>, files);
         QFETCH(int, extracted);
-        const QString project = path("rebuilt/dump.xml");
-        QDir().mkpath(path("rebuilt"));
+        const QString project = m_cli->path("rebuilt/dump.xml");
+        QDir().mkpath(m_cli->path("rebuilt"));
         const CliRun identified =
-            cli({"identify", writeFile(m_dir->path(), "dump.bin", dump), "--files", writeKnownFiles(files), "--project",
-                 project, "--extract", path("banks"), "--json"});
+            m_cli->run({"identify", m_cli->write("dump.bin", dump), "--files", writeKnownFiles(files), "--project",
+                        project, "--extract", m_cli->path("banks"), "--json"});
         QVERIFY2(identified.status != CliStatus::BadUsage, qPrintable(identified.err));
         QCOMPARE(json(identified)["written"].toArray().size(), extracted + 1);
-        QCOMPARE(QDir(path("banks")).entryList(QDir::Files).size(), extracted);
-        const CliRun compiled = cli({"compile", project, "--output", path("image.bin")});
+        QCOMPARE(QDir(m_cli->path("banks")).entryList(QDir::Files).size(), extracted);
+        const CliRun compiled = m_cli->run({"compile", project, "--output", m_cli->path("image.bin")});
         QVERIFY2(compiled.status == CliStatus::Done, qPrintable(compiled.err));
-        QCOMPARE(readAll(path("image.bin")), dump);
+        QCOMPARE(readAll(m_cli->path("image.bin")), dump);
     }
 
     void extract_replacesNoFile()
     {
-        QDir().mkpath(path("banks"));
-        writeFile(path("banks"), "01-01.bin", "mine");
-        const CliRun run = cli({"identify", writeFile(m_dir->path(), "dump.bin", bank(0) + stranger() + banks({2, 3})),
-                                "--extract", path("banks")});
+        QDir().mkpath(m_cli->path("banks"));
+        writeFile(m_cli->path("banks"), "01-01.bin", "mine");
+        const CliRun run =
+            m_cli->run({"identify", m_cli->write("dump.bin", numberedBank(0) + stranger() + numberedBanks({2, 3})),
+                        "--extract", m_cli->path("banks")});
         QCOMPARE(run.status, CliStatus::Failed);
         QVERIFY2(run.err.contains("exists already"), qPrintable(run.err));
-        QCOMPARE(readAll(path("banks/01-01.bin")), QByteArray("mine"));
-        QCOMPARE(QDir(path("banks")).entryList(QDir::Files).size(), 1);
+        QCOMPARE(readAll(m_cli->path("banks/01-01.bin")), QByteArray("mine"));
+        QCOMPARE(QDir(m_cli->path("banks")).entryList(QDir::Files).size(), 1);
     }
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "CliRun.h"
+#include "FixtureCli.h"
 #include "TestSupport.h"
 
 #include "chip/SwitchFaults.h"
@@ -19,20 +19,12 @@ namespace {
 
 constexpr int kBankSize = 16;
 
-QByteArray bank(int index)
-{
-    QByteArray bytes;
-    for (int k = 0; k < kBankSize; ++k)
-        bytes.append(char(index * kBankSize + k + 1));
-    return bytes;
-}
-
 // The dump of a chip whose bank i holds the file of slot held[i].
 QByteArray dumpHolding(const QList<int>& held)
 {
     QByteArray dump;
     for (const int slot : held)
-        dump += bank(slot);
+        dump += numberedBank(slot);
     return dump;
 }
 
@@ -61,19 +53,13 @@ class tst_SwitchFaults final : public QObject {
     Q_OBJECT
 
 private:
-    CliRun cli(QStringList arguments) const
-    {
-        arguments << QStringLiteral("--settings") << fixturePath(QStringLiteral("identify/settings.xml"));
-        return runCliInProcess(arguments, m_dir->path());
-    }
-
-    std::unique_ptr<TemporaryFolder> m_dir;
+    std::unique_ptr<FixtureCli> m_cli;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TemporaryFolder>();
-        QVERIFY(m_dir->isValid());
+        m_cli = std::make_unique<FixtureCli>(QStringLiteral("identify/settings.xml"));
+        QVERIFY(m_cli->isValid());
     }
 
     // The fault in words from which slot's file each bank holds.
@@ -155,15 +141,14 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QList<int>, held);
         QFETCH(QString, fault);
-        QStringList arguments{"verify", writeFile(m_dir->path(), "dump.bin", dumpHolding(held)), "--mode",
-                              QString::number(mode)};
+        QStringList arguments{"verify", m_cli->write("dump.bin", dumpHolding(held)), "--mode", QString::number(mode)};
         for (int i = 0; i < held.size(); ++i)
-            arguments.append(writeFile(m_dir->path(), QStringLiteral("s%1.bin").arg(i), bank(i)));
-        const CliRun text = cli(arguments);
+            arguments.append(m_cli->write(QStringLiteral("s%1.bin").arg(i), numberedBank(i)));
+        const CliRun text = m_cli->run(arguments);
         QCOMPARE(text.status, CliStatus::Failed);
         QVERIFY2(text.out.trimmed().split(u'\n').last().endsWith(QStringLiteral(" banks match; ") + fault),
                  qPrintable(text.out));
-        const CliRun json = cli(arguments << "--json");
+        const CliRun json = m_cli->run(arguments << "--json");
         QVERIFY(QJsonDocument::fromJson(json.out.toUtf8())["summary"].toString().endsWith(fault));
     }
 
@@ -190,7 +175,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QList<int>, held);
         QFETCH(QString, repeated);
-        const CliRun run = cli({"identify", writeFile(m_dir->path(), "dump.bin", dumpHolding(held)), "--json"});
+        const CliRun run = m_cli->run({"identify", m_cli->write("dump.bin", dumpHolding(held)), "--json"});
         const QJsonArray readings = QJsonDocument::fromJson(run.out.toUtf8())["readings"].toArray();
         const auto reading = std::find_if(readings.begin(), readings.end(), [&](const QJsonValue& value) {
             return value["mode"].toInt() == mode && value["reading"].toString() == QLatin1String("as read");
