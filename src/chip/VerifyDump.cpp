@@ -5,8 +5,8 @@
 
 #include "chip/BurnedSums.h"
 #include "chip/ChipMessages.h"
-#include "chip/RepeatedFile.h"
 #include "chip/DatFile.h"
+#include "chip/RepeatedFile.h"
 #include "chip/Report.h"
 #include "chip/SwitchFaults.h"
 #include "compile/ByteLanes.h"
@@ -251,10 +251,10 @@ Result<void> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotC
         const QString& path = request.bankFiles[i].binFile;
         const qint64 fileSize = files[std::size_t(i)].size;
         const bool swapped = request.layout.byteSwap;
-        const Result<void> file = fileSize < bankSize || swapped ? mapped.readPadded(
-                                      path, fileSize, bankSize, request.padByte.value_or(0xFF), swapped,
-                                      request.repeatShortFiles)
-                                                                 : mapped.map(path, bankSize);
+        const Result<void> file = fileSize < bankSize || swapped
+                                      ? mapped.readPadded(path, fileSize, bankSize, request.padByte.value_or(0xFF),
+                                                          swapped, request.repeatShortFiles)
+                                      : mapped.map(path, bankSize);
         if (!file)
             return unexpected(cannotReadText({}, path, file.error()));
     }

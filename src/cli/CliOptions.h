@@ -62,9 +62,9 @@ struct CliOptions {
     std::optional<Interleave> interleave;  // --interleave
     bool json = false;
     bool quiet = false;
-    QStringList fileFolders;                // --files, each time it is given
-    std::optional<QString> projectOut;      // --project
-    std::optional<QString> extractDir;      // --extract
+    QStringList fileFolders;            // --files, each time it is given
+    std::optional<QString> projectOut;  // --project
+    std::optional<QString> extractDir;  // --extract
 
     // The byte sum the lines give: --sum's, SUM32 by default.
     SumKind sumKind() const { return sum.value_or(SumKind::Byte32); }

@@ -81,7 +81,8 @@ struct CompileFailure {
     qint32 binFileSize = 0;  // for a slot file: the size it must have; the slot size that does not fit the layout
     QString written;         // for a slot file: the slot's text as written, path tags unexpanded
     qint64 fileSize = -1;    // for a slot file of the wrong size: the size it has
-    bool notADivisor = false;  // ... shorter, refused by a fill by repetition: its size does not divide the slot's
+    // For a slot file shorter than binFileSize refused by a fill by repetition: its size does not divide it.
+    bool notADivisor = false;
     // For a slot file that is missing or cannot be read: this slot, then every later slot with no
     // file at its path, in slot order.
     QList<CompileSlot> missingSlots = {};

@@ -4,7 +4,6 @@
 #include "compile/SlotFile.h"
 
 #include "compile/RepeatFill.h"
-
 #include "core/SignalsHeld.h"
 
 #include <sys/stat.h>
@@ -116,8 +115,8 @@ Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlo
             }
             return unexpected(failure);
         }
-        const bool padded = repeatShortFiles ? fillsByRepeating(file.size, binFileSize)
-                                             : padByte && file.size < binFileSize;
+        const bool padded =
+            repeatShortFiles ? fillsByRepeating(file.size, binFileSize) : padByte && file.size < binFileSize;
         if (file.size != binFileSize && !padded) {
             CompileFailure failure = slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize);
             failure.fileSize = file.size;

@@ -63,22 +63,23 @@ const QList<CommandEntry>& commandTable()
           QStringLiteral("verify DUMP --mode ID FILE... [same options]"),
           QStringLiteral("verify CHIP-1 CHIP-2... PROJECT --interleave LAYOUT [same options]"),
           QStringLiteral("verify --blank DUMP --mode ID [--format FORMAT] [--settings FILE] [--json] [--quiet]")},
-         QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print label, file, match "
-                        "or differs, first differing offset in the bank and in the dump, differing bytes, CRC32 of "
-                        "the bank and of the file, SUM32 of the bank and of the file (--sum chooses another byte "
-                        "sum), and a note that says why a bank differs where its bytes show it (\"holds FILE\", "
-                        "\"empty: not programmed\", \"byte-swapped\", a data or address line stuck, a burn stopped "
-                        "part-way, not erased, weak programming, shifted), else the differing ranges; then path, "
-                        "size, SUM32 and \"N of M banks match\". With --pad BYTE a file shorter than its bank is "
-                        "expected followed by BYTE up to the bank's end (as compile --pad builds it; with --pad repeat, by "
-                        "the file again); a bank whose "
-                        "padding differs says \"padding differs from 0x...\". Exit status 1 when a bank differs. A "
-                        "DUMP of - is read from standard input. With --blank, check instead that every bank of the "
-                        "dump is blank (0xFF): label, blank or not blank, the first other byte in the bank and in "
-                        "the dump, how many bytes are not 0xFF; exit status 1 when one is not. --byte-swap (or the "
-                        "mode's byteSwap) expects the files byte-swapped; --interleave (or the mode's) takes one "
-                        "dump per chip, lowest lane first, and a bank spans all chips; dumps given in the wrong "
-                        "order show as \"lanes swapped\"."),
+         QStringLiteral(
+             "Compare a chip's read-back dump bank by bank with the slot files; print label, file, match "
+             "or differs, first differing offset in the bank and in the dump, differing bytes, CRC32 of "
+             "the bank and of the file, SUM32 of the bank and of the file (--sum chooses another byte "
+             "sum), and a note that says why a bank differs where its bytes show it (\"holds FILE\", "
+             "\"empty: not programmed\", \"byte-swapped\", a data or address line stuck, a burn stopped "
+             "part-way, not erased, weak programming, shifted), else the differing ranges; then path, "
+             "size, SUM32 and \"N of M banks match\". With --pad BYTE a file shorter than its bank is "
+             "expected followed by BYTE up to the bank's end (as compile --pad builds it; with --pad repeat, by "
+             "the file again); a bank whose "
+             "padding differs says \"padding differs from 0x...\". Exit status 1 when a bank differs. A "
+             "DUMP of - is read from standard input. With --blank, check instead that every bank of the "
+             "dump is blank (0xFF): label, blank or not blank, the first other byte in the bank and in "
+             "the dump, how many bytes are not 0xFF; exit status 1 when one is not. --byte-swap (or the "
+             "mode's byteSwap) expects the files byte-swapped; --interleave (or the mode's) takes one "
+             "dump per chip, lowest lane first, and a bank spans all chips; dumps given in the wrong "
+             "order show as \"lanes swapped\"."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"),
           QStringLiteral("sum"), QStringLiteral("byte-swap"), QStringLiteral("interleave"), QStringLiteral("dat"),
           QStringLiteral("blank"), QStringLiteral("json"), QStringLiteral("quiet")},
