@@ -83,6 +83,15 @@ private slots:
         }
     }
 
+    // The blank check names each bank by the label of the slot it holds.
+    void blankCheck_labelsTheBanksInBankOrder()
+    {
+        const QString dump = m_cli->write("dump.bin", numberedBank(0) + QByteArray(3 * kBankSize, char(0xFF)));
+        const QStringList lines = m_cli->run({"verify", "--blank", dump, "--mode", "7"}).out.split(u'\n');
+        QCOMPARE(lines[0], QStringLiteral("11\tnot blank\t0x0\t0x0\t16"));
+        QCOMPARE(lines[3], QStringLiteral("00\tblank\t-\t-\t0"));
+    }
+
     // The window compiles through the same request: its slots in the mode's bank order.
     void compileRequest_takesTheSlotsInBankOrder()
     {

@@ -6,6 +6,7 @@
 #include "chip/ChipMessages.h"
 #include "chip/Report.h"
 #include "chip/VerifyDump.h"
+#include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "slots/SlotLayout.h"
 
@@ -75,7 +76,7 @@ Result<BlankOutcome> blankCheck(const QString& dumpName, const QString& dumpPath
     if (outcome.dumpSize > 0 && !bytes)
         return unexpected(cannotReadText(theDump, dumpName, dump.errorString()));
 
-    const QStringList labels = switchLabels(mode.switchDisplay);
+    const QStringList labels = inBankOrder(mode, switchLabels(mode.switchDisplay));
     const qint64 bankSize = mode.binFileSize;
     for (qsizetype i = 0; i < mode.binCount; ++i) {
         BankBlankness bank;
@@ -97,7 +98,7 @@ QString blankSummary(const BlankOutcome& outcome)
 
 QStringList blankReportLines(const QString& dumpName, const EPROMMode& mode, const BlankOutcome& outcome)
 {
-    const QStringList labels = switchLabels(mode.switchDisplay);
+    const QStringList labels = inBankOrder(mode, switchLabels(mode.switchDisplay));
     QStringList lines;
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
         const BankBlankness& bank = outcome.banks[i];
@@ -115,7 +116,7 @@ QStringList blankReportLines(const QString& dumpName, const EPROMMode& mode, con
 
 QJsonObject blankReportJson(const QString& dumpName, const EPROMMode& mode, const BlankOutcome& outcome)
 {
-    const QStringList labels = switchLabels(mode.switchDisplay);
+    const QStringList labels = inBankOrder(mode, switchLabels(mode.switchDisplay));
     QJsonArray banks;
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
         const BankBlankness& bank = outcome.banks[i];

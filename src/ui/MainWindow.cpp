@@ -586,7 +586,8 @@ void MainWindow::showFileDetails(qsizetype index)
         || slotControls[index]->binFile().isEmpty())
         return;
     const QString path = slotsCompileRequest().slotFiles[index].path;
-    (new FileDetailsDialog(this, path, m_state.currentMode, index, m_state.dat))->show();
+    (new FileDetailsDialog(this, path, m_state.currentMode, bankOfSlot(m_state.currentMode, index), m_state.dat))
+        ->show();
 }
 
 void MainWindow::shutDown()
