@@ -587,7 +587,7 @@ void tst_ChipChecks::identify_dumpOfNoModesSize_isRefusedWithTheModesSizes()
     MessageRecorder messages;
     answerFileDialog(writeFile(m_folder->path(), QStringLiteral("dump.bin"), bank(0).left(5)));
     m_window->identifyChipDump();
-    QCOMPARE(messages.texts().size(), 1);
+    QTRY_COMPARE(messages.texts().size(), 1);
     QVERIFY2(messages.texts().first().contains(QStringLiteral("No EPROM mode's image has the 5 bytes of the dump")),
              qPrintable(messages.texts().first()));
     QVERIFY(!m_window->findChild<IdentifyDialog*>());

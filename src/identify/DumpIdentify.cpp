@@ -7,6 +7,7 @@
 #include "compile/ByteLanes.h"
 #include "core/BankOrder.h"
 #include "core/FileSystem.h"
+#include "core/PathText.h"
 #include "slots/SlotLayout.h"
 
 #include <QFile>
@@ -110,6 +111,15 @@ Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPR
     std::stable_sort(identification.readings.begin(), identification.readings.end(),
                      [](const DumpReading& a, const DumpReading& b) { return rankOf(a) > rankOf(b); });
     return identification;
+}
+
+Result<DumpIdentification> identifyWithFilesBeside(const QString& dumpPath, const QList<EPROMMode>& modes,
+                                                   const DatFile* dat)
+{
+    const Result<KnownFiles> files = KnownFiles::scan({parentFolderOf(dumpPath)}, largestBank(modes));
+    if (!files)
+        return unexpected(files.error());
+    return identifyDump(dumpPath, modes, KnownBytes(dat, &*files));
 }
 
 }  // namespace quorlix

@@ -46,4 +46,11 @@ qint64 largestBank(const QList<EPROMMode>& modes);
 Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes,
                                         const KnownBytes& known);
 
+class DatFile;
+
+// identifyDump with the banks looked up in the hash list (if any) and among the files in the dump's
+// folder and below it, as the window does; why the dump or the folder cannot be read.
+Result<DumpIdentification> identifyWithFilesBeside(const QString& dumpPath, const QList<EPROMMode>& modes,
+                                                   const DatFile* dat);
+
 }  // namespace quorlix

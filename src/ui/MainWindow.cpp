@@ -17,7 +17,6 @@
 #include "core/IntegerText.h"
 #include "core/MainWindowSize.h"
 #include "core/PathEncoding.h"
-#include "core/PathText.h"
 #include "core/SettingsReader.h"
 #include "core/WindowPlacement.h"
 #include "explorer/DriveList.h"
@@ -28,7 +27,6 @@
 #include "identify/DumpIdentify.h"
 #include "identify/IdentifiedProject.h"
 #include "identify/IdentifyText.h"
-#include "identify/KnownFiles.h"
 #include "projects/ProjectClock.h"
 #include "projects/ProjectCommands.h"
 #include "projects/ProjectFile.h"
@@ -59,6 +57,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +65,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QtConcurrent>
 
 #include <cstdio>
 
@@ -547,22 +547,28 @@ void MainWindow::identifyChipDump()
     const QString dump = chooseDumpToVerify(this, m_state.compilationPath);
     if (dump.isEmpty())
         return;
-    const QString dumpPath = FileSystemService::platformPath(dump);
     const QList<EPROMMode> modes = m_state.modes.first(m_modeSelector->count());
-    // The files beside the dump, and below its folder, are the ones a reading can fill the slots with.
-    const Result<KnownFiles> files = KnownFiles::scan({parentFolderOf(dumpPath)}, largestBank(modes));
-    Result<DumpIdentification> identification =
-        files ? identifyDump(dumpPath, modes, KnownBytes(m_state.dat.get(), &*files))
-              : Result<DumpIdentification>(unexpected(files.error()));
-    if (identification && identification->readings.isEmpty())
-        identification = unexpected(noModeFitsText(dump, identification->dumpSize, modes));
-    if (!identification) {
-        MessageBox::show(this, identification.error(), MessageButtons::Ok, MessageIcon::Exclamation);
-        return;
-    }
-    auto* dialog = new IdentifyDialog(this, dump, std::move(*identification));
-    connect(dialog, &IdentifyDialog::fillSlotsRequested, this, &MainWindow::fillSlotsFrom);
-    dialog->show();
+    // The files beside the dump are hashed, and the dump read, on a worker thread: the window runs on
+    // meanwhile. The worker holds copies of all it reads; one identification runs at a time.
+    m_identifyAction->setEnabled(false);
+    auto* watcher = new QFutureWatcher<Result<DumpIdentification>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, dump, modes] {
+        watcher->deleteLater();
+        m_identifyAction->setEnabled(true);
+        Result<DumpIdentification> identification = watcher->result();
+        if (identification && identification->readings.isEmpty())
+            identification = unexpected(noModeFitsText(dump, identification->dumpSize, modes));
+        if (!identification) {
+            MessageBox::show(this, identification.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+            return;
+        }
+        auto* dialog = new IdentifyDialog(this, dump, std::move(*identification));
+        connect(dialog, &IdentifyDialog::fillSlotsRequested, this, &MainWindow::fillSlotsFrom);
+        dialog->show();
+    });
+    watcher->setFuture(QtConcurrent::run([dumpPath = FileSystemService::platformPath(dump), modes, dat = m_state.dat] {
+        return identifyWithFilesBeside(dumpPath, modes, dat.get());
+    }));
 }
 
 void MainWindow::fillSlotsFrom(const DumpReading& reading)
