@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+#include "Version.h"
+
 #include "core/SettingsReader.h"
 
 #include <QDir>

@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+#include "Version.h"
+
 #include "ui/MainWindow.h"
 #include "ui/ProjectInfoDialog.h"
 #include "ui/QuorlixApp.h"

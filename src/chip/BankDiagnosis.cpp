@@ -4,6 +4,7 @@
 #include "chip/BankDiagnosis.h"
 
 #include "chip/VerifyDump.h"
+#include "compile/ByteLanes.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -22,7 +23,6 @@ constexpr qint64 kLargestShift = 64 * 1024;
 constexpr qint64 kShiftWindow = 32;      // dump bytes searched for in the image to find a shift
 constexpr std::size_t kShiftTries = 16;  // shifts checked at most, the smallest first
 constexpr std::size_t kRangesOnLine = 8;
-constexpr quint64 kLowBytes = 0x00FF00FF00FF00FFull;
 // The bytes of a word whose index within it has bit 0, 1 or 2 set (in their lowest bits).
 constexpr quint64 kIndexBits[3] = {0x0100010001000100ull, 0x0101000001010000ull, 0x0101010100000000ull};
 
@@ -31,12 +31,6 @@ quint64 word(const quint8* at)
     quint64 value = 0;
     std::memcpy(&value, at, 8);
     return value;
-}
-
-// The two bytes of every 16-bit word swapped.
-quint64 swapPairs(quint64 value)
-{
-    return ((value & kLowBytes) << 8) | ((value >> 8) & kLowBytes);
 }
 
 quint8 foldOr(quint64 value)
@@ -110,7 +104,7 @@ Marks marksOf(Bytes bank, Bytes file)
         const quint64 y = word(file.data() + at);
         bankOr |= x;
         bankAnd &= x;
-        swapDifference |= x ^ swapPairs(y);
+        swapDifference |= x ^ swapBytePairs(y);
         if (x == y)
             continue;
         differenceOr |= x ^ y;
@@ -151,7 +145,7 @@ bool equalsSwapped(Bytes a, Bytes b)
         return false;
     std::size_t at = 0;
     for (; at + 8 <= a.size(); at += 8) {
-        if (word(a.data() + at) != swapPairs(word(b.data() + at)))
+        if (word(a.data() + at) != swapBytePairs(word(b.data() + at)))
             return false;
     }
     for (; at < a.size(); ++at) {

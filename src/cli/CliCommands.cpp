@@ -3,6 +3,7 @@
 
 #include "cli/CliCommands.h"
 
+#include "Version.h"
 #include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
