@@ -19,10 +19,10 @@
 #include "BenchFolder.h"
 #include "Rounds.h"
 
-#include "chip/ChecksumTarget.h"
+#include "compile/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "compile/StatusStripAnimation.h"
-#include "compile/StatusStripFeedback.h"
+#include "ui/StatusStripFeedback.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SizeLimiter.h"

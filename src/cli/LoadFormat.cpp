@@ -3,11 +3,11 @@
 
 #include "cli/LoadFormat.h"
 
-#include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "cli/SRecordLibrary.h"
 #include "core/FileSystem.h"
 #include "core/PathEncoding.h"
+#include "report/Report.h"
 
 #include <QFile>
 

@@ -6,8 +6,8 @@
 #include "compile/CompileRequest.h"
 #include "compile/ImageTarget.h"
 #include "compile/LaneTarget.h"
-#include "compile/SlotFile.h"
 #include "core/Result.h"
+#include "model/SlotFile.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -35,6 +35,9 @@ public:
 protected:
     ~CompileFeedback() = default;
 };
+
+// A slot file's failure as the failure of the compile it ends.
+CompileFailure compileFailure(const SlotFailure& failure);
 
 using ImageTargetFactory = std::function<std::unique_ptr<ImageTarget>(const QString& path)>;
 // What a compile whose layout swaps or interleaves writes the slots' bytes into, on top of the target

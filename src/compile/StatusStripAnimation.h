@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/MainWindowSize.h"
+#include "widgets/MainWindowSize.h"
 #include "widgets/Twips.h"
 
 #include <QObject>

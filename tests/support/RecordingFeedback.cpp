@@ -3,7 +3,7 @@
 
 #include "RecordingFeedback.h"
 
-#include "compile/CompileMessages.h"
+#include "ui/CompileMessages.h"
 
 bool RecordingFeedback::confirmCreateFolder(const QString& folder)
 {

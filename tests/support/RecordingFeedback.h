@@ -4,7 +4,7 @@
 #pragma once
 
 #include "compile/CompileEngine.h"
-#include "core/MessageTypes.h"
+#include "widgets/MessageTypes.h"
 
 #include <QList>
 #include <QString>

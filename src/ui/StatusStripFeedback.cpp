@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "compile/StatusStripFeedback.h"
+#include "ui/StatusStripFeedback.h"
 
-#include "compile/CompileMessages.h"
+#include "ui/CompileMessages.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
 
