@@ -49,6 +49,9 @@ struct CheckFailure {
         Sha1NotHex,
     };
 
+    CheckFailure() = default;
+    explicit CheckFailure(Kind kind, const QString& path = {}) : kind(kind), path(path) {}
+
     Kind kind = Kind::Cancelled;
     QString path;
     Role role = Role::File;

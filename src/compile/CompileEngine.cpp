@@ -106,8 +106,7 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
     if (request.binCount <= 0)
         return failure(CompileFailureKind::NoMode);
     if (request.binFileSize % request.layout.groupSize() != 0) {
-        CompileFailure failure{CompileFailureKind::SlotSizeNotInLayout};
-        failure.binFileSize = request.binFileSize;
+        CompileFailure failure{CompileFailureKind::SlotSizeNotInLayout, {}, {}, {}, request.binFileSize, {}};
         failure.layout = request.layout;
         return unexpected(failure);
     }
@@ -254,10 +253,11 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     // A file that cannot be read now, or that gives more or fewer bytes than its check found, ends
     // the compile as the checks would have: padding fills up only what the check found short.
     const auto missing = [&](const QString& reason) {
-        return unexpected(compileFailure(SlotFailure{SlotFailure::Kind::Missing, slot, expected, reason}));
+        return unexpected(compileFailure(SlotFailure{SlotFailure::Kind::Missing, slot, request.binFileSize, reason}));
     };
     const auto wrongSize = [&](qint64 size) {
-        return unexpected(compileFailure(SlotFailure{SlotFailure::Kind::WrongSize, slot, expected, {}, size}));
+        return unexpected(
+            compileFailure(SlotFailure{SlotFailure::Kind::WrongSize, slot, request.binFileSize, {}, size}));
     };
     const auto unwritten = [&](const QString& reason) {
         return failure(CompileFailureKind::ImageNotWritten, destination, reason);
