@@ -54,7 +54,7 @@ class SilentFeedback final : public CompileFeedback {
 public:
     bool confirmCreateFolder(const QString& folder) override { qFatal("the compile asked for %s", qPrintable(folder)); }
     void prepareBars(qint32, qint32) override {}
-    void setAddingCaption(const QString&) override {}
+    void setAddingFile(const QString&) override {}
     void setFileBarValue(qint32) override {}
     void setTotalBarValue(qint32) override {}
     void processEvents() override {}

@@ -81,11 +81,10 @@ Result<BlankOutcome, CheckFailure> blankCheck(const QString& dumpName, const QSt
     const qint64 bankSize = mode.binFileSize;
     for (qsizetype i = 0; i < mode.binCount; ++i) {
         BankBlankness bank;
-        const QString what = QStringLiteral("Checking: ") + labels.value(i);
         for (qint64 at = 0; at < bankSize; at += kProgressStep) {
             const qint64 n = qMin(bankSize - at, kProgressStep);
             countNonBlank(bytes + i * bankSize + at, n, at, bank);
-            progress.update(i * bankSize + at + n, what);
+            progress.update(i * bankSize + at + n, labels.value(i));
         }
         outcome.banks.append(bank);
     }

@@ -437,8 +437,7 @@ Result<VerifyOutcome, CheckFailure> verifyDump(const VerifyRequest& request, Pro
         bankSums.start(block, n);
         current ^= 1;
         done += n;
-        progress.update(
-            done, QStringLiteral("Verifying: ") + request.bankFiles[qsizetype((done - 1) / bankSize)].switchPosition);
+        progress.update(done, request.bankFiles[qsizetype((done - 1) / bankSize)].switchPosition);
     }
     // Banks of no bytes are compared without a read.
     for (qsizetype i = outcome.banks.size(); i < mode.binCount; ++i) {

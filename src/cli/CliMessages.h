@@ -6,7 +6,7 @@
 #include "compile/CompileRequest.h"
 #include "core/SettingsReader.h"
 #include "report/CheckFailureText.h"
-#include "report/CompileFailureText.h"
+#include "report/CompileTexts.h"
 
 #include <QList>
 #include <QString>

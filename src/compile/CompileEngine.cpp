@@ -245,7 +245,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     BarFeed fileBar(request.binFileSize);
     m_feedback.setFileBarValue(0);
     fileBar.painted(0);
-    m_feedback.setAddingCaption(QStringLiteral("Adding: ") + fileNameOf(slot.binFile));
+    m_feedback.setAddingFile(fileNameOf(slot.binFile));
     m_feedback.processEvents();
     QElapsedTimer sinceEvents;
     sinceEvents.start();

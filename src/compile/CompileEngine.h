@@ -26,7 +26,8 @@ public:
     virtual bool confirmCreateFolder(const QString& folder) = 0;
     // The ranges of the two bars, both from 0, set before the first value.
     virtual void prepareBars(qint32 fileBarMax, qint32 totalBarMax) = 0;
-    virtual void setAddingCaption(const QString& caption) = 0;
+    // The file of the slot being copied, by its name.
+    virtual void setAddingFile(const QString& fileName) = 0;
     virtual void setFileBarValue(qint32 value) = 0;
     virtual void setTotalBarValue(qint32 value) = 0;
     // Lets pending events run, so that the caption and the bars are shown.

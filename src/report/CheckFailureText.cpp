@@ -4,7 +4,7 @@
 #include "report/CheckFailureText.h"
 
 #include "compile/CompileEngine.h"
-#include "report/CompileFailureText.h"
+#include "report/CompileTexts.h"
 #include "report/Report.h"
 
 namespace quorlix {

@@ -3,7 +3,7 @@
 
 #include "ui/CompileMessages.h"
 
-#include "report/CompileFailureText.h"
+#include "report/CompileTexts.h"
 
 namespace quorlix {
 

@@ -11,7 +11,7 @@
 #include "compile/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
-#include "report/CompileFailureText.h"
+#include "report/CompileTexts.h"
 #include "report/Report.h"
 
 #include <memory>

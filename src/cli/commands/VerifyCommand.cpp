@@ -67,7 +67,7 @@ CliStatus runBlankCheck(CommandContext& context, const Settings& settings)
         return context.failed(dump.error());
 
     const qint64 size = qint64(mode.binCount) * qMax(mode.binFileSize, 0);
-    ProgressLine progress(context.environment().err, size, context.showsProgress(size));
+    ProgressLine progress(context.environment().err, size, context.showsProgress(size), QStringLiteral("Checking: "));
     const Result<BlankOutcome, CheckFailure> outcome =
         blankCheck(dump->name, dump->path, mode, settings.listed(), progress);
     progress.finish();
@@ -170,7 +170,7 @@ CliStatus runVerify(CommandContext& context)
     request.layout = layout;
 
     const qint64 size = qint64(request.mode.binCount) * qMax(request.mode.binFileSize, 0);
-    ProgressLine progress(context.environment().err, size, context.showsProgress(size));
+    ProgressLine progress(context.environment().err, size, context.showsProgress(size), QStringLiteral("Verifying: "));
     const Result<VerifyOutcome, CheckFailure> outcome = verifyDump(request, progress);
     progress.finish();
     if (!outcome)

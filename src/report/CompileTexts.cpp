@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "report/CompileFailureText.h"
+#include "report/CompileTexts.h"
 
 #include "report/Report.h"
 
@@ -20,6 +20,11 @@ QString fileFailure(const QString& what, const CompileFailure& failure, const QS
 }
 
 }  // namespace
+
+QString addingCaption(const QString& fileName)
+{
+    return QStringLiteral("Adding: ") + fileName;
+}
 
 QString slotSizeNotInLayoutText(qint32 binFileSize, const ByteLayout& layout)
 {

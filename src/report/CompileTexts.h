@@ -9,7 +9,11 @@
 
 namespace quorlix {
 
-// The words of a compile's failures that the window's message boxes and quorlix-cli both show.
+// The words of a compile that the window and quorlix-cli both show: the caption of the file being
+// added and the failures.
+
+// "Adding: NAME", the file of the slot being copied, by its name.
+QString addingCaption(const QString& fileName);
 
 // The failure as the window words it; "" for a folder that was not to be created, after which the
 // compile ends without a further message.
