@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "core/SettingsLocation.h"
+#include "report/SettingsTexts.h"
 #include "core/SettingsReader.h"
 
 #include <QDir>

@@ -27,6 +27,7 @@
 #include "projects/RecentProjects.h"
 #include "projects/RecentProjectsMenu.h"
 #include "report/CheckFailureText.h"
+#include "report/SettingsTexts.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotMenu.h"
 #include "slots/SlotPanel.h"

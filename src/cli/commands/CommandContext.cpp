@@ -6,6 +6,7 @@
 #include "cli/CliMessages.h"
 #include "cli/ProgressLine.h"
 #include "core/SettingsLocation.h"
+#include "report/SettingsTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
