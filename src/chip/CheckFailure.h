@@ -28,7 +28,7 @@ struct CheckFailure {
         ChipImageCount,           // layout takes another number of chip images than count
         ChipImageSizes,           // the chip images at path and otherPath are size and otherSize bytes
         ChipImageOddSize,         // the chip images are size bytes, not whole words of layout
-        TemporaryFileNotCreated,  // no file for the joined image: reason, as the file's maker words it
+        TemporaryFileNotCreated,  // no file for the joined image could be made: reason
         TemporaryFile,            // the joined image could not be written: reason
         DatNotXml,                // the hash list at path is no XML: reason, at byte size
         DatNoDatafile,            // the hash list at path has no datafile element

@@ -58,10 +58,10 @@ Result<AnonymousFile, CheckFailure> joinChipImages(const QStringList& chipPaths,
     joinLanes(lanes, layout, {image.data(), std::size_t(image.size())});
     chips.clear();
 
-    Result<AnonymousFile> joined = AnonymousFile::create();
+    Result<AnonymousFile, AnonymousFileFailure> joined = AnonymousFile::create();
     if (!joined) {
         CheckFailure failure{CheckFailure::Kind::TemporaryFileNotCreated};
-        failure.reason = joined.error();
+        failure.reason = joined.error().reason;
         return unexpected(failure);
     }
     for (qint64 done = 0; done < image.size();) {

@@ -45,5 +45,4 @@ SettingsLocation locateSettings(const SettingsSearch& search);
 // A path that starts with "~/" (or "~\", or is "~" alone) with the home folder put in for the "~".
 QString expandHomePrefix(const QString& path, const QString& home);
 
-
 }  // namespace quorlix

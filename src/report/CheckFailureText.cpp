@@ -105,6 +105,19 @@ QString becameShorterReason()
     return QStringLiteral("it became shorter while it was read.");
 }
 
+QString anonymousFileFailureText(const AnonymousFileFailure& failure)
+{
+    switch (failure.step) {
+    case AnonymousFileFailure::Step::Create:
+        return QStringLiteral("Cannot create a temporary file: ") + failure.reason;
+    case AnonymousFileFailure::Step::Read:
+        break;
+    case AnonymousFileFailure::Step::Hold:
+        return QStringLiteral("Cannot hold what was read: ") + failure.reason;
+    }
+    return failure.reason;
+}
+
 QString cancelledText()
 {
     return QStringLiteral("The verify was cancelled.");
@@ -142,7 +155,7 @@ QString checkFailureText(const CheckFailure& failure)
             .arg(failure.size)
             .arg(interleaveName(failure.layout.interleave));
     case Kind::TemporaryFileNotCreated:
-        return failure.reason;
+        return anonymousFileFailureText({AnonymousFileFailure::Step::Create, failure.reason});
     case Kind::TemporaryFile:
         return QStringLiteral("Cannot write a temporary file: ") + failure.reason;
     case Kind::DatNotXml:

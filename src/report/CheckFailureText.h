@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chip/CheckFailure.h"
+#include "core/AnonymousFile.h"
 
 #include <QString>
 
@@ -21,6 +22,10 @@ QString missingOrUnreadableReason();
 
 // A file that ended before its length: "it became shorter while it was read."
 QString becameShorterReason();
+
+// Why an anonymous file could not be made or filled: "Cannot create a temporary file: REASON",
+// "Cannot hold what was read: REASON", or the reason a read failed.
+QString anonymousFileFailureText(const AnonymousFileFailure& failure);
 
 // "The verify was cancelled."
 QString cancelledText();

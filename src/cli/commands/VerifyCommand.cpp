@@ -32,9 +32,10 @@ Result<PlainDump> plainDump(const CommandContext& context, const QString& name)
 {
     PlainDump dump{name, name, std::nullopt, std::nullopt};
     if (name == QLatin1String("-")) {
-        Result<AnonymousFile> copied = AnonymousFile::copyOf(context.environment().standardInput);
+        Result<AnonymousFile, AnonymousFileFailure> copied = AnonymousFile::copyOf(context.environment().standardInput);
         if (!copied)
-            return unexpected(cannotReadText(QStringLiteral("the dump "), name, copied.error()));
+            return unexpected(
+                cannotReadText(QStringLiteral("the dump "), name, anonymousFileFailureText(copied.error())));
         dump.input = std::move(*copied);
         dump.path = dump.input->path();
     }
