@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 
 #include "core/SettingsLocation.h"
-#include "report/SettingsTexts.h"
 #include "core/SettingsReader.h"
+#include "report/SettingsTexts.h"
 
 #include <QDir>
 #include <QTemporaryDir>
