@@ -144,12 +144,9 @@ void tst_LaneTarget::write_putsEveryByteInItsChip_data()
     QTest::addColumn<qsizetype>("writeSize");  // the image comes in writes of this size, the last one shorter
 
     const QList<std::pair<const char*, ByteLayout>> layouts{
-        {"2x8", {false, Interleave::TwoByEight}},
-        {"2x16", {false, Interleave::TwoBySixteen}},
-        {"4x8", {false, Interleave::FourByEight}},
-        {"swapped", {true, Interleave::None}},
-        {"swapped 2x8", {true, Interleave::TwoByEight}},
-        {"swapped 2x16", {true, Interleave::TwoBySixteen}},
+        {"2x8", {false, Interleave::TwoByEight}},         {"2x16", {false, Interleave::TwoBySixteen}},
+        {"4x8", {false, Interleave::FourByEight}},        {"swapped", {true, Interleave::None}},
+        {"swapped 2x8", {true, Interleave::TwoByEight}},  {"swapped 2x16", {true, Interleave::TwoBySixteen}},
         {"swapped 4x8", {true, Interleave::FourByEight}},
     };
     // Single bytes, odd sizes that end within a round, more than the target spreads at once and the
@@ -157,8 +154,8 @@ void tst_LaneTarget::write_putsEveryByteInItsChip_data()
     const QList<qsizetype> writeSizes{1, 3, 7, 4099, 256 * 1024 + 5, 0};
     for (const auto& [name, layout] : layouts) {
         for (const qsizetype size : writeSizes) {
-            const QByteArray row = size ? QByteArray(name) + ", writes of " + QByteArray::number(size)
-                                        : QByteArray(name) + ", one write";
+            const QByteArray row =
+                size ? QByteArray(name) + ", writes of " + QByteArray::number(size) : QByteArray(name) + ", one write";
             QTest::newRow(row.constData()) << layout << size;
         }
     }
@@ -222,7 +219,7 @@ void tst_LaneTarget::commit_imageEndingWithinARound_placesNothing()
 void tst_LaneTarget::failedStep_namesItsChipAndPutsThePlacedOnesBack_data()
 {
     QTest::addColumn<QString>("step");
-    QTest::addColumn<int>("chip");            // the chip (0 = lowest lane) whose step fails
+    QTest::addColumn<int>("chip");             // the chip (0 = lowest lane) whose step fails
     QTest::addColumn<QList<int>>("restored");  // the chips whose earlier files are put back
 
     for (const char* step : {"open", "reserve", "write", "syncData", "stage"}) {

@@ -12,8 +12,9 @@
 #include <QFile>
 #include <QStringList>
 
-#include <fcntl.h>
 #include <sys/file.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace quorlix;
@@ -153,7 +154,8 @@ void tst_SafeFileBatch::commit_secondFileRefused_leavesTheFirstOldFile()
     const Result<void, SafeFileBatch::Failure> committed = batch.commit();
     QVERIFY(!committed);
     QCOMPARE(committed.error().index, 1);
-    QCOMPARE(committed.error().reason, QStringLiteral("It is the same file as the slot file, which it must not replace."));
+    QCOMPARE(committed.error().reason,
+             QStringLiteral("It is the same file as the slot file, which it must not replace."));
     QCOMPARE(readAll(first), QByteArray("old a\n"));
     QCOMPARE(readAll(second), QByteArray("slot\n"));
     QCOMPARE(readAll(slot), QByteArray("slot\n"));

@@ -12,7 +12,8 @@
 // What any test may use, widgets or not: the fixtures, temporary folders, files, standard error and
 // the destinations a compile refuses. The widget tests' part is WidgetTestSupport.h.
 
-namespace quorlix {}
+namespace quorlix {
+}
 using namespace quorlix;
 
 // Path of a file under tests/fixtures.

@@ -235,4 +235,3 @@ UnexpectedMessageGuard::UnexpectedMessageGuard()
       })
 {
 }
-

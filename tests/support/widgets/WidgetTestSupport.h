@@ -94,4 +94,3 @@ QPalette darkPalette();
         TestObject test;                                 \
         return QTest::qExec(&test, argc, argv);          \
     }
-
