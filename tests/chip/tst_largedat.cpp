@@ -16,14 +16,14 @@ using namespace quorlix;
 
 namespace {
 
-// A game of the generated list, the way a row writes it: its index, and the text of its roms.
-using GameText = QByteArray (*)(int game, const QByteArray& roms);
+// A game the way a row writes it, from its name as written and the text of its roms.
+using GameText = QByteArray (*)(const QByteArray& name, const QByteArray& roms);
 // A rom the way a row writes it, from the attributes' values.
 using RomText = QByteArray (*)(const QByteArray& name, qint64 size, const QByteArray& crc, const QByteArray& sha1);
 
-QByteArray plainGame(int game, const QByteArray& roms)
+QByteArray plainGame(const QByteArray& name, const QByteArray& roms)
 {
-    return "\t<game name=\"game" + QByteArray::number(game) + "\">\n" + roms + "\t</game>\n";
+    return "\t<game name=\"" + name + "\">\n" + roms + "\t</game>\n";
 }
 
 QByteArray plainRom(const QByteArray& name, qint64 size, const QByteArray& crc, const QByteArray& sha1)
@@ -38,17 +38,35 @@ struct GeneratedList {
     QByteArray text;
 };
 
-// Games of two roms each until the list holds more than 3 MiB; the game and rom names are those of
-// plainGame and plainRom unless the row's names differ (gameName, romName with %1 for the index).
+// How a row writes its list: games of two roms each until the list holds more than 3 MiB. The
+// names, with %1 for the game's or the rom's index, as the list writes them and as they are read.
 struct ListShape {
     GameText game = plainGame;
     RomText rom = plainRom;
+    QByteArray gameNameText = "game%1";
     QString gameName = QStringLiteral("game%1");
+    QByteArray romNameText = "rom%1.bin";
     QString romName = QStringLiteral("rom%1.bin");
-    QByteArray romNameText = "rom%1.bin";  // as the list writes it
     bool upperCaseCrc = false;
     bool sha1 = true;
 };
+
+// The plain shape with other names.
+ListShape named(const QByteArray& gameNameText, const QString& gameName, const QByteArray& romNameText,
+                const QString& romName)
+{
+    ListShape shape;
+    shape.gameNameText = gameNameText;
+    shape.gameName = gameName;
+    shape.romNameText = romNameText;
+    shape.romName = romName;
+    return shape;
+}
+
+QByteArray numbered(QByteArray text, int index)
+{
+    return text.replace("%1", QByteArray::number(index));
+}
 
 GeneratedList generate(const ListShape& shape, const QByteArray& prologue)
 {
@@ -68,11 +86,10 @@ GeneratedList generate(const ListShape& shape, const QByteArray& prologue)
             QByteArray crc = QByteArray::number(rom.crc32, 16);
             if (shape.upperCaseCrc)
                 crc = crc.toUpper();
-            roms += shape.rom(QByteArray(shape.romNameText).replace("%1", QByteArray::number(index)), rom.size, crc,
-                              rom.sha1.toHex());
+            roms += shape.rom(numbered(shape.romNameText, index), rom.size, crc, rom.sha1.toHex());
             list.roms.append(rom);
         }
-        list.text += shape.game(game, roms);
+        list.text += shape.game(numbered(shape.gameNameText, game), roms);
     }
     list.text += "</datafile>\n";
     return list;
@@ -118,36 +135,24 @@ void tst_LargeDat::load_readsEveryRomAsListed_data()
     QTest::addColumn<ListShape>("shape");
 
     QTest::newRow("plain") << ListShape{};
-    ListShape escapes;
-    escapes.game = [](int game, const QByteArray& roms) {
-        return "<game name=\"Tom &amp; Jerry " + QByteArray::number(game) + "\">" + roms + "</game>";
-    };
-    escapes.gameName = QStringLiteral("Tom & Jerry %1");
-    escapes.romNameText = "t&#233;%1.bin";
-    escapes.romName = QStringLiteral("t\u00e9%1.bin");
-    QTest::newRow("escapes in names") << escapes;
-    ListShape quoted;
-    quoted.game = [](int game, const QByteArray& roms) {
-        return "<game name=\"a/>b>" + QByteArray::number(game) + "\">" + roms + "</game>";
-    };
-    quoted.gameName = QStringLiteral("a/>b>%1");
-    quoted.romNameText = "c>d/>%1";
-    quoted.romName = QStringLiteral("c>d/>%1");
-    QTest::newRow("quoted > and /> in values") << quoted;
+    QTest::newRow("escapes in names") << named("Tom &amp; Jerry %1", QStringLiteral("Tom & Jerry %1"), "t&#233;%1.bin",
+                                               QStringLiteral("t\u00e9%1.bin"));
+    QTest::newRow("quoted > and /> in values")
+        << named("a/>b>%1", QStringLiteral("a/>b>%1"), "c>d/>%1", QStringLiteral("c>d/>%1"));
     ListShape comments;
-    comments.game = [](int game, const QByteArray& roms) {
-        return "<!-- </game></datafile> -->" + plainGame(game, roms) + "<?note </datafile>?>\n";
+    comments.game = [](const QByteArray& name, const QByteArray& roms) {
+        return "<!-- </game></datafile> -->" + plainGame(name, roms) + "<?note </datafile>?>\n";
     };
     QTest::newRow("comments and processing instructions between games") << comments;
     ListShape cdata;
-    cdata.game = [](int game, const QByteArray& roms) {
-        return "<game name=\"game" + QByteArray::number(game) + "\"><description><![CDATA[</game> <rom name=\"fake\" "
-               "size=\"1\" crc=\"1\"/> ]]></description>" + roms + "</game>\n";
+    cdata.game = [](const QByteArray& name, const QByteArray& roms) {
+        return "<game name=\"" + name + "\"><description><![CDATA[</game> <rom name=\"fake\" size=\"1\" crc=\"1\"/> ]]>"
+               "</description>" + roms + "</game>\n";
     };
     QTest::newRow("CDATA holding tags") << cdata;
     ListShape machines;
-    machines.game = [](int game, const QByteArray& roms) {
-        return "<machine name=\"game" + QByteArray::number(game) + "\">" + roms + "</machine>";
+    machines.game = [](const QByteArray& name, const QByteArray& roms) {
+        return "<machine name=\"" + name + "\">" + roms + "</machine>";
     };
     QTest::newRow("machines") << machines;
     ListShape bare;
@@ -164,9 +169,10 @@ void tst_LargeDat::load_readsEveryRomAsListed_data()
     };
     QTest::newRow("attributes on lines of their own, single quotes") << spread;
     ListShape others;
-    others.game = [](int game, const QByteArray& roms) {
-        return "<game name=\"empty\"/><game name=\"game" + QByteArray::number(game) + "\"><rom name=\"nd\" size=\"1\" "
-               "crc=\"1\" status=\"nodump\"/>" + roms + "<disk name=\"d\" sha1=\"00\"/></game>";
+    others.game = [](const QByteArray& name, const QByteArray& roms) {
+        return "<game name=\"empty\"/><game name=\"" + name
+               + "\"><rom name=\"nd\" size=\"1\" crc=\"1\" status=\"nodump\"/>" + roms
+               + "<disk name=\"d\" sha1=\"00\"/></game>";
     };
     QTest::newRow("empty games, nodump roms and disks between") << others;
 }

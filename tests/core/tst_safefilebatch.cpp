@@ -32,11 +32,17 @@ QByteArray newContent(qsizetype index)
     return "new content of file " + QByteArray::number(index) + '\n';
 }
 
+// A step's failure as "<index of the file>: <reason>"; "" when it succeeded.
+QString failureOf(const Result<void, SafeFileBatch::Failure>& result)
+{
+    return result ? QString() : QString::number(result.error().index) + QStringLiteral(": ") + result.error().reason;
+}
+
 // Opens batch and writes each file's new content; false with the reason shown at the first failure.
 bool openAndWrite(SafeFileBatch& batch)
 {
-    if (const Result<void, SafeFileBatch::Failure> opened = batch.open(); !opened) {
-        qWarning("open failed at file %lld: %s", qlonglong(opened.error().index), qPrintable(opened.error().reason));
+    if (const QString failed = failureOf(batch.open()); !failed.isEmpty()) {
+        qWarning("open failed at file %s", qPrintable(failed));
         return false;
     }
     for (qsizetype i = 0; i < batch.size(); ++i) {
@@ -95,8 +101,7 @@ void tst_SafeFileBatch::commit_replacesEveryFileAndLeavesNothingBeside()
     }
     SafeFileBatch batch(paths);
     QVERIFY(openAndWrite(batch));
-    const Result<void, SafeFileBatch::Failure> committed = batch.commit();
-    QVERIFY2(committed, qPrintable(committed.error_or({}).reason));
+    QCOMPARE(failureOf(batch.commit()), QString());
     for (int i = 0; i < files; ++i)
         QCOMPARE(readAll(paths[i]), newContent(i));
     for (int f = 0; f < folders; ++f)
@@ -117,9 +122,9 @@ void tst_SafeFileBatch::open_removesOnlyTheUnlockedLeftoversOfItsFiles()
     QVERIFY(lock >= 0);
     QCOMPARE(::flock(lock, LOCK_SH | LOCK_NB), 0);
     SafeFileBatch batch(paths);
-    const bool opened = openAndWrite(batch) && batch.commit();
+    const bool written = openAndWrite(batch) && batch.commit();
     ::close(lock);
-    QVERIFY(opened);
+    QVERIFY(written);
     QCOMPARE(namesIn(dir.path()), QStringList({".b.bin.busy1.tmp", ".other.bin.k3x9.tmp", "a.bin", "b.bin"}));
 }
 
@@ -129,10 +134,7 @@ void tst_SafeFileBatch::open_failureOfTheSecondFile_leavesNothingBehind()
     writeFile(dir.path(), QStringLiteral("a.bin"), "old a\n");
     SafeFileBatch batch({dir.filePath(QStringLiteral("a.bin")), dir.filePath(QStringLiteral("gone/b.bin")),
                          dir.filePath(QStringLiteral("c.bin"))});
-    const Result<void, SafeFileBatch::Failure> opened = batch.open();
-    QVERIFY(!opened);
-    QCOMPARE(opened.error().index, 1);
-    QCOMPARE(opened.error().reason, systemReason(ENOENT));
+    QCOMPARE(failureOf(batch.open()), QStringLiteral("1: ") + systemReason(ENOENT));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("a.bin"))), QByteArray("old a\n"));
     QCOMPARE(namesIn(dir.path()), QStringList{"a.bin"});
 }
@@ -151,11 +153,8 @@ void tst_SafeFileBatch::commit_secondFileRefused_leavesTheFirstOldFile()
     // The second name made a hard link to the slot file after the batch opened.
     QVERIFY(QFile::remove(second));
     QCOMPARE(::link(QFile::encodeName(slot).constData(), QFile::encodeName(second).constData()), 0);
-    const Result<void, SafeFileBatch::Failure> committed = batch.commit();
-    QVERIFY(!committed);
-    QCOMPARE(committed.error().index, 1);
-    QCOMPARE(committed.error().reason,
-             QStringLiteral("It is the same file as the slot file, which it must not replace."));
+    QCOMPARE(failureOf(batch.commit()),
+             QStringLiteral("1: It is the same file as the slot file, which it must not replace."));
     QCOMPARE(readAll(first), QByteArray("old a\n"));
     QCOMPARE(readAll(second), QByteArray("slot\n"));
     QCOMPARE(readAll(slot), QByteArray("slot\n"));
@@ -173,11 +172,8 @@ void tst_SafeFileBatch::commit_secondFileRefusedAfterTheFirstIsInPlace_putsTheFi
     const std::optional<FileIdentity> firstImage = openFileIdentity(batch.file(0).handle());
     QVERIFY(firstImage);
     batch.setProtectedFiles({{*firstImage, QStringLiteral("the first image")}});
-    const Result<void, SafeFileBatch::Failure> committed = batch.commit();
-    QVERIFY(!committed);
-    QCOMPARE(committed.error().index, 1);
-    QCOMPARE(committed.error().reason,
-             QStringLiteral("It is the same file as the first image, which it must not replace."));
+    QCOMPARE(failureOf(batch.commit()),
+             QStringLiteral("1: It is the same file as the first image, which it must not replace."));
     QCOMPARE(readAll(path), QByteArray("old rom\n"));
     QCOMPARE(namesIn(dir.path()), QStringList{"rom.bin"});
 }
