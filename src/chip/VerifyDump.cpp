@@ -488,10 +488,12 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
     if (diagnosis.kind == DiagnosisKind::HoldsOtherFile || diagnosis.kind == DiagnosisKind::HoldsOtherFileSwapped) {
         const CompileSlot& other = request.bankFiles[diagnosis.slot];
         const bool swapped = diagnosis.kind == DiagnosisKind::HoldsOtherFileSwapped;
-        note = QStringLiteral("holds %1%2, the file of bank %3 (label `%4`)")
-                   .arg(fileNameOf(other.binFile), swapped ? QStringLiteral(" byte-swapped") : QString())
-                   .arg(diagnosis.slot)
-                   .arg(other.switchPosition);
+        // The slot by its label, as every line shows it, then its place counted from 1, as the window's slots do.
+        note = QStringLiteral("holds %1%2, the file of slot %3 (bank %4 of %5)")
+                   .arg(fileNameOf(other.binFile), swapped ? QStringLiteral(" byte-swapped") : QString(),
+                        other.switchPosition)
+                   .arg(diagnosis.slot + 1)
+                   .arg(request.bankFiles.size());
         object.insert(QStringLiteral("holds"), QJsonObject{{QStringLiteral("index"), qint64(diagnosis.slot)},
                                                            {QStringLiteral("label"), other.switchPosition},
                                                            {QStringLiteral("file"), other.binFile},

@@ -118,8 +118,8 @@ private slots:
         QTest::newRow("banks 0 and 2 swapped")
             << bank(2) + bank(1) + bank(0) + bank(3)
             << QStringList{"differs 0x0 0x0 16", "match", "differs 0x0 0x20 16", "match"}
-            << QStringList{"holds g2.bin, the file of bank 2 (label `2`)", "",
-                           "holds g0.bin, the file of bank 0 (label `0`)", ""};
+            << QStringList{"holds g2.bin, the file of slot 2 (bank 3 of 4)", "",
+                           "holds g0.bin, the file of slot 0 (bank 1 of 4)", ""};
         QTest::newRow("bank 1 all 0xFF") << bank(0) + QByteArray(kBankSize, char(0xFF)) + bank(2) + bank(3)
                                          << QStringList{"match", "differs 0x0 0x10 16", "match", "match"}
                                          << QStringList{"", "empty: not programmed", "", ""};
@@ -129,7 +129,7 @@ private slots:
         QTest::newRow("bank 1 holds bank 2's file byte-swapped")
             << bank(0) + swappedBank2 + bank(2) + bank(3)
             << QStringList{"match", "differs 0x0 0x10 16", "match", "match"}
-            << QStringList{"", "holds g2.bin byte-swapped, the file of bank 2 (label `2`)", "", ""};
+            << QStringList{"", "holds g2.bin byte-swapped, the file of slot 2 (bank 3 of 4)", "", ""};
     }
 
     void verify_banks()

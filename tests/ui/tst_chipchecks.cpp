@@ -358,6 +358,8 @@ void tst_ChipChecks::verifyDialog_showsWhatVerifyPrintsRowByRow()
         QCOMPARE(row->text(3), fields[3]);
         // Every differing bank of these dumps gets a note: the rows say more than "differs".
         QVERIFY(row->text(2) == QLatin1String("match") || !fields[10].isEmpty());
+        // Words meant for the window: no terminal quoting marks.
+        QVERIFY2(!row->text(2).contains(u'`'), qPrintable(row->text(2)));
         // Chips chosen out of lane order are named so, as verify names them.
         if (!std::is_sorted(lanes.begin(), lanes.end()))
             QVERIFY2(row->text(2).contains(QLatin1String("lanes swapped")), qPrintable(row->text(2)));
