@@ -12,6 +12,7 @@
 // What any test may use, widgets or not: the fixtures, temporary folders, files, standard error and
 // the destinations a compile refuses. The widget tests' part is WidgetTestSupport.h.
 
+// The tests name the program's types without their namespace.
 namespace quorlix {
 }
 using namespace quorlix;
