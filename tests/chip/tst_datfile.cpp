@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 
 #include "chip/DatFile.h"
+#include "report/CheckFailureText.h"
+#include "report/Report.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,10 +105,10 @@ void tst_DatFile::match_findsTheListedRom()
     QFETCH(ChecksumResult, sum);
     QFETCH(QString, expected);
     TemporaryFolder dir;
-    const Result<DatFile> dat =
+    const Result<DatFile, CheckFailure> dat =
         DatFile::load(writeFile(dir.path(), QStringLiteral("list.dat"), "<datafile>" + games + "</datafile>"));
-    QVERIFY2(dat, qPrintable(dat.error_or(QString())));
-    QCOMPARE(dat->match(sum).text(), expected);
+    QVERIFY2(dat, qPrintable(dat ? QString() : checkFailureText(dat.error())));
+    QCOMPARE(datMatchText(dat->match(sum)), expected);
 }
 
 // Every rom of a list of thousands, many of one size, is found by its own size and CRC.
@@ -122,14 +124,14 @@ void tst_DatFile::match_manyRoms_findsEach()
         games += "</game>";
     }
     TemporaryFolder dir;
-    const Result<DatFile> dat =
+    const Result<DatFile, CheckFailure> dat =
         DatFile::load(writeFile(dir.path(), QStringLiteral("list.dat"), "<datafile>" + games + "</datafile>"));
     QVERIFY(dat);
     QCOMPARE(dat->romCount(), 5000);
     for (int g = 0; g < 1000; ++g) {
         for (int r = 0; r < 5; ++r) {
             const ChecksumResult wanted = sum(r % 2 ? 16 : 32 + g, quint32(g * 5 + r), kShaA);
-            QCOMPARE(dat->match(wanted).text(), QStringLiteral("matches game `g%1`, rom `r%2`").arg(g).arg(r));
+            QCOMPARE(datMatchText(dat->match(wanted)), QStringLiteral("matches game `g%1`, rom `r%2`").arg(g).arg(r));
             ChecksumResult other = wanted;
             ++other.size;
             QCOMPARE(dat->match(other).kind, DatMatch::Kind::Unknown);
@@ -198,19 +200,20 @@ void tst_DatFile::load_largeList_readsAsOneDocument()
     text += late + "</datafile>" + epilogue;
     TemporaryFolder dir;
     const QString path = writeFile(dir.path(), QStringLiteral("list.dat"), text);
-    const Result<DatFile> dat = DatFile::load(path);
+    const Result<DatFile, CheckFailure> dat = DatFile::load(path);
     expected.replace(QStringLiteral("{dat}"), path);
     if (!dat) {
-        QVERIFY2(dat.error().startsWith(expected), qPrintable(dat.error()));
+        const QString text = checkFailureText(dat.error());
+        QVERIFY2(text.startsWith(expected), qPrintable(text));
         // A fault in the XML is placed in the whole file.
         if (expected.endsWith(QStringLiteral("XML: "))) {
-            const qint64 at = dat.error().section(QStringLiteral(" at byte "), 1).chopped(1).toLongLong();
-            QVERIFY2(at >= lateAt && at < lateAt + late.size(), qPrintable(dat.error()));
+            const qint64 at = text.section(QStringLiteral(" at byte "), 1).chopped(1).toLongLong();
+            QVERIFY2(at >= lateAt && at < lateAt + late.size(), qPrintable(text));
         }
         return;
     }
-    QCOMPARE(dat->match(sum(16, 2, kShaA)).text(), expected);
-    QCOMPARE(dat->match(sum(32, 0x1234, kShaA)).text(), QStringLiteral("matches game `filler4660`, rom `f`"));
+    QCOMPARE(datMatchText(dat->match(sum(16, 2, kShaA))), expected);
+    QCOMPARE(datMatchText(dat->match(sum(32, 0x1234, kShaA))), QStringLiteral("matches game `filler4660`, rom `f`"));
 }
 
 QTEST_GUILESS_MAIN(tst_DatFile)

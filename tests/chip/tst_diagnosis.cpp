@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
 #include "chip/BankDiagnosis.h"
+#include "report/DiagnosisNotes.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>

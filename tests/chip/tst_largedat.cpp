@@ -7,6 +7,8 @@
 #include "TestSupport.h"
 
 #include "chip/DatFile.h"
+#include "report/CheckFailureText.h"
+#include "report/Report.h"
 
 #include <QCryptographicHash>
 #include <QList>
@@ -113,7 +115,7 @@ QString firstMisread(const DatFile& dat, const GeneratedList& list)
         const DatMatch found = dat.match(sumOf(rom));
         if (found.kind != DatMatch::Kind::Match || found.rom.game != rom.game || found.rom.name != rom.name
             || found.rom.size != rom.size || found.rom.crc32 != rom.crc32 || found.rom.sha1 != rom.sha1)
-            return QStringLiteral("rom %1 of game %2: %3").arg(rom.name, rom.game, found.text());
+            return QStringLiteral("rom %1 of game %2: %3").arg(rom.name, rom.game, datMatchText(found));
     }
     return {};
 }
@@ -192,8 +194,9 @@ void tst_LargeDat::load_readsEveryRomAsListed()
     };
     for (const auto& [read, prologue] : prologues) {
         const GeneratedList list = generate(shape, prologue);
-        const Result<DatFile> dat = DatFile::load(writeFile(dir.path(), QStringLiteral("list.dat"), list.text));
-        QVERIFY2(dat, qPrintable(dat.error_or(QString())));
+        const Result<DatFile, CheckFailure> dat =
+            DatFile::load(writeFile(dir.path(), QStringLiteral("list.dat"), list.text));
+        QVERIFY2(dat, qPrintable(dat ? QString() : checkFailureText(dat.error())));
         const QString misread = firstMisread(*dat, list);
         QVERIFY2(misread.isEmpty(), qPrintable(QString::fromUtf8(read) + misread));
         // What only looks like a rom is none.

@@ -5,8 +5,8 @@
 #include "CliRun.h"
 #include "TestSupport.h"
 
-#include "compile/ByteLanes.h"
 #include "core/ByteLayout.h"
+#include "model/ByteLanes.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -9,10 +9,10 @@
 
 #include "chip/Checksum.h"
 #include "chip/ChecksumPipeline.h"
-#include "chip/ChecksumTarget.h"
 #include "cli/CliCommands.h"
 #include "cli/ProgressLine.h"
 #include "cli/SplitImage.h"
+#include "compile/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "core/PathEncoding.h"
 #include "projects/ProjectFile.h"

@@ -7,9 +7,9 @@
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
 #include "compile/ProgressPercent.h"
-#include "compile/SlotFile.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
+#include "model/SlotFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -722,8 +722,8 @@ void tst_Compile::slotCheckFailure_tellsSizeAndEveryMissingFile_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<qint64>("fileSize");
     QTest::addColumn<QStringList>("missing");  // the labels of the missing slots
-    const int missingKind = int(CompileFailureKind::SlotFileMissing);
-    const int sizeKind = int(CompileFailureKind::SlotFileWrongSize);
+    const int missingKind = int(SlotFailure::Kind::Missing);
+    const int sizeKind = int(SlotFailure::Kind::WrongSize);
     QTest::newRow("two missing") << QStringList{"none.bin", "b.bin", "gone.bin"} << missingKind << qint64(-1)
                                  << QStringList{"SW0", "SW2"};
     QTest::newRow("empty and missing") << QStringList{"a.bin", "", "gone.bin"} << missingKind << qint64(-1)

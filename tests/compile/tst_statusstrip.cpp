@@ -5,7 +5,7 @@
 
 #include "compile/CompileEngine.h"
 #include "compile/StatusStripAnimation.h"
-#include "compile/StatusStripFeedback.h"
+#include "ui/StatusStripFeedback.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SizeLimiter.h"
 #include "widgets/SystemColors.h"

@@ -5,6 +5,7 @@
 
 #include "core/SettingsLocation.h"
 #include "core/SettingsReader.h"
+#include "report/SettingsTexts.h"
 
 #include <QDir>
 #include <QTemporaryDir>

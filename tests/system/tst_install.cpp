@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
 #include "TestSupport.h"
+#include "Version.h"
 
 #include "core/SettingsReader.h"
 

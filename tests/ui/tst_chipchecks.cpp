@@ -9,6 +9,7 @@
 #include "chip/DatFile.h"
 #include "chip/VerifyDump.h"
 #include "projects/CommonDialog.h"
+#include "report/CheckFailureText.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/FileDetailsDialog.h"
@@ -459,9 +460,10 @@ void tst_ChipChecks::verify_cancelledWorkStopsAtTheNextBlock()
         request.bankFiles.append(
             CompileSlot(QString::number(i), writeFile(m_folder->path(), QStringLiteral("b%1.bin").arg(i), bytes)));
     CancelAtOnce progress;
-    const Result<VerifyOutcome> outcome = verifyDump(request, progress);
+    const Result<VerifyOutcome, CheckFailure> outcome = verifyDump(request, progress);
     QVERIFY(!outcome);
-    QCOMPARE(outcome.error(), cancelledText());
+    QCOMPARE(int(outcome.error().kind), int(CheckFailure::Kind::Cancelled));
+    QCOMPARE(checkFailureText(outcome.error()), cancelledText());
 }
 
 // A dump of more than 4 MiB shows its progress; closing the dialog stops the work and waits for it,

@@ -4,7 +4,7 @@
 #include "Builders.h"
 #include "WidgetTestSupport.h"
 
-#include "slots/BankAddress.h"
+#include "slots/BankTip.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
+#include "Version.h"
 #include "WidgetTestSupport.h"
 
 #include "ui/MainWindow.h"

@@ -3,7 +3,8 @@
 
 #include "RecordingFeedback.h"
 
-#include "compile/CompileMessages.h"
+#include "report/CompileTexts.h"
+#include "ui/CompileMessages.h"
 
 bool RecordingFeedback::confirmCreateFolder(const QString& folder)
 {
@@ -17,8 +18,9 @@ void RecordingFeedback::prepareBars(qint32 fileBarMax, qint32 totalBarMax)
     totalMax = totalBarMax;
 }
 
-void RecordingFeedback::setAddingCaption(const QString& caption)
+void RecordingFeedback::setAddingFile(const QString& fileName)
 {
+    const QString caption = addingCaption(fileName);
     captions.append(caption);
     if (onCaption)
         onCaption(caption);

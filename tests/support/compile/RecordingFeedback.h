@@ -4,7 +4,7 @@
 #pragma once
 
 #include "compile/CompileEngine.h"
-#include "core/MessageTypes.h"
+#include "widgets/MessageTypes.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,7 @@ public:
 
     bool confirmCreateFolder(const QString& folder) override;
     void prepareBars(qint32 fileBarMax, qint32 totalBarMax) override;
-    void setAddingCaption(const QString& caption) override;
+    void setAddingFile(const QString& fileName) override;
     void setFileBarValue(qint32 value) override { fileValues.append(value); }
     void setTotalBarValue(qint32 value) override { totalValues.append(value); }
     void processEvents() override { ++eventRuns; }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "compile/StatusStripFeedback.h"
+#include "ui/StatusStripFeedback.h"
 
-#include "compile/CompileMessages.h"
+#include "report/CompileTexts.h"
+#include "ui/CompileMessages.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
 
@@ -47,9 +48,9 @@ void StatusStripFeedback::prepareBars(qint32 fileBarMax, qint32 totalBarMax)
     prepare(m_totalBar, totalBarMax, m_totalBox);
 }
 
-void StatusStripFeedback::setAddingCaption(const QString& caption)
+void StatusStripFeedback::setAddingFile(const QString& fileName)
 {
-    m_caption->setText(caption);
+    m_caption->setText(addingCaption(fileName));
 }
 
 void StatusStripFeedback::setFileBarValue(qint32 value)

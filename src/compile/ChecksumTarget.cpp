@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "chip/ChecksumTarget.h"
+#include "compile/ChecksumTarget.h"
 
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "chip/Report.h"
+#include "report/Report.h"
 
 #include "chip/DatFile.h"
 
@@ -34,6 +34,11 @@ QString terminalText(const QString& text)
 QString quoted(const QString& text)
 {
     return u'\'' + terminalText(text) + u'\'';
+}
+
+QString hexOffset(qint64 offset)
+{
+    return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
 }
 
 QString checksumLine(const ChecksumRecord& record, SumKind kind)
@@ -76,6 +81,31 @@ QStringList checksumTextLines(const ChecksumResult& sum)
     return lines;
 }
 
+QString datMatchText(const DatMatch& match)
+{
+    const QString which =
+        QStringLiteral("game `") + match.rom.game + QStringLiteral("`, rom `") + match.rom.name + u'`';
+    switch (match.kind) {
+    case DatMatch::Kind::Match:
+        return QStringLiteral("matches ") + which;
+    case DatMatch::Kind::Sha1Conflict:
+        return QStringLiteral("SHA-1 differs from ") + which;
+    case DatMatch::Kind::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown to the DAT");
+}
+
+QJsonObject datMatchJson(const DatMatch& match)
+{
+    if (match.kind == DatMatch::Kind::Unknown)
+        return {{QStringLiteral("status"), QStringLiteral("unknown")}};
+    return {{QStringLiteral("status"),
+             match.kind == DatMatch::Kind::Match ? QStringLiteral("match") : QStringLiteral("sha1-differs")},
+            {QStringLiteral("game"), match.rom.game},
+            {QStringLiteral("rom"), match.rom.name}};
+}
+
 QString ExtraFields::addTo(const QString& line) const
 {
     QString joined = line;
@@ -102,7 +132,7 @@ void ExtraFields::addDatMatch(const DatFile* dat, const ChecksumResult& sum)
     if (!dat)
         return;
     const DatMatch match = dat->match(sum);
-    add(match.text(), QStringLiteral("dat"), match.json());
+    add(datMatchText(match), QStringLiteral("dat"), datMatchJson(match));
 }
 
 }  // namespace quorlix

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "compile/SlotFile.h"
+#include "model/SlotFile.h"
 
 #include "core/SignalsHeld.h"
 
@@ -87,13 +87,8 @@ std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
     return found;
 }
 
-CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qint32 binFileSize, const QString& reason)
-{
-    return {kind, slot.binFile, reason, slot.switchPosition, binFileSize, slot.written};
-}
-
-Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
-                                                          std::optional<quint8> padByte)
+Result<std::vector<SlotCheck>, SlotFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
+                                                       std::optional<quint8> padByte)
 {
     QStringList paths;
     for (const CompileSlot& slot : slotFiles)
@@ -103,8 +98,7 @@ Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlo
     for (qsizetype i = 0; i < slotFiles.size(); ++i) {
         const SlotCheck& file = checked[std::size_t(i)];
         if (!file.opened) {
-            CompileFailure failure =
-                slotFailure(CompileFailureKind::SlotFileMissing, slotFiles[i], binFileSize, file.failure);
+            SlotFailure failure{SlotFailure::Kind::Missing, slotFiles[i], binFileSize, file.failure};
             // The later slots with no file at their paths too, so that all can be told at once.
             failure.missingSlots.append(slotFiles[i]);
             for (qsizetype later = i + 1; later < slotFiles.size(); ++later) {
@@ -115,11 +109,8 @@ Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlo
             return unexpected(failure);
         }
         const bool padded = padByte && file.size < binFileSize;
-        if (file.size != binFileSize && !padded) {
-            CompileFailure failure = slotFailure(CompileFailureKind::SlotFileWrongSize, slotFiles[i], binFileSize);
-            failure.fileSize = file.size;
-            return unexpected(failure);
-        }
+        if (file.size != binFileSize && !padded)
+            return unexpected(SlotFailure{SlotFailure::Kind::WrongSize, slotFiles[i], binFileSize, {}, file.size});
     }
     return checked;
 }

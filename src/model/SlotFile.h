@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "compile/CompileRequest.h"
 #include "core/FileSystem.h"
 #include "core/Result.h"
+#include "model/CompileSlot.h"
 
 #include <QList>
 #include <QString>
@@ -62,14 +62,24 @@ struct SlotCheck {
 // of their own: each check is a handful of system calls, and they wait on nothing of each other.
 std::vector<SlotCheck> checkSlotFiles(const QStringList& paths);
 
-// The check of a compile's slots, in slot order: each file must open and be binFileSize bytes long,
-// or shorter when a padding byte fills it up. What the files' checks found, or the failure of the
-// first slot in order that fails.
-Result<std::vector<SlotCheck>, CompileFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
-                                                          std::optional<quint8> padByte = std::nullopt);
+// Why a slot's file cannot be taken: it is missing or cannot be opened, or it has the wrong size.
+struct SlotFailure {
+    enum class Kind { Missing, WrongSize };
+    Kind kind = Kind::Missing;
+    CompileSlot slot;
+    qint32 binFileSize = 0;  // the size the file must have
+    // The system's words for a file that is there but cannot be opened; "" when no file stands at
+    // its path.
+    QString reason;
+    qint64 fileSize = -1;  // for the wrong size: the size it has
+    // For a missing file: this slot, then every later slot with no file at its path, in slot order.
+    QList<CompileSlot> missingSlots = {};
+};
 
-// The failure of a slot: its file is missing or cannot be read (then why), or it has the wrong size.
-CompileFailure slotFailure(CompileFailureKind kind, const CompileSlot& slot, qint32 binFileSize,
-                           const QString& reason = QString());
+// The check of the slots of a compile or a verify, in slot order: each file must open and be
+// binFileSize bytes long, or shorter when a padding byte fills it up. What the files' checks found,
+// or the failure of the first slot in order that fails.
+Result<std::vector<SlotCheck>, SlotFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
+                                                       std::optional<quint8> padByte = std::nullopt);
 
 }  // namespace quorlix

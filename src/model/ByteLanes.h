@@ -14,6 +14,13 @@ namespace quorlix {
 // The one place where the bytes of an image are swapped and spread over byte lanes, and joined back:
 // the compile, split and verify all go through it.
 
+// The two bytes of every 16-bit word of an 8-byte word swapped.
+constexpr quint64 swapBytePairs(quint64 word)
+{
+    constexpr quint64 lowBytes = 0x00FF00FF00FF00FFull;
+    return ((word & lowBytes) << 8) | ((word >> 8) & lowBytes);
+}
+
 // Swaps the two bytes of every 16-bit word of data, whose size is even, in place.
 void swapBytePairs(std::span<char> data);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "compile/ByteLanes.h"
+#include "model/ByteLanes.h"
 
 #include <cstring>
 #if defined(__SSE2__)

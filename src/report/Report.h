@@ -19,6 +19,9 @@ QString terminalText(const QString& text);
 // A name or text as the messages quote it, in single quotes, shown as terminalText shows it.
 QString quoted(const QString& text);
 
+// "0x1A10": an offset in a bank or a dump as the reports give it.
+QString hexOffset(qint64 offset);
+
 // One line of checksum output: a slot or bank (with its index and switch label), an image or a file.
 struct ChecksumRecord {
     qsizetype index = -1;  // slot index; -1 for an image or a plain file, which have no label
@@ -43,6 +46,13 @@ QJsonObject sumJson(const ByteSums& sums, SumKind kind);
 QStringList checksumTextLines(const ChecksumResult& sum);
 
 class DatFile;
+struct DatMatch;
+
+// What a hash list says of some bytes: "matches game `G`, rom `R`", "SHA-1 differs from game `G`,
+// rom `R`" or "unknown to the DAT".
+QString datMatchText(const DatMatch& match);
+// The same as JSON: {"status": "match", "game": G, "rom": R}, "sha1-differs" or {"status": "unknown"}.
+QJsonObject datMatchJson(const DatMatch& match);
 
 // Fields that options add to the end of an output line, and to its JSON object.
 struct ExtraFields {

@@ -23,7 +23,4 @@ int addressDigits(qint64 imageSize);
 // "0x040000": an address in hex with that many digits.
 QString addressText(qint64 address, int digits);
 
-// "Bank 2 of 4: 0x040000-0x07FFFF", bank counted from 0 and named from 1.
-QString bankTipText(qint64 bank, qint64 bankSize, qint64 bankCount);
-
 }  // namespace quorlix
