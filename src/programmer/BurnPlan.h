@@ -64,6 +64,7 @@ public:
                                             const EPROMMode& mode, const BurnOptions& options);
 
     const Programmer& programmer() const { return m_programmer; }
+    BurnOptions::Job job() const { return m_options.job; }
     qint32 passes() const { return m_passes; }
     // Whether the user is asked to set the adapter before each pass.
     bool asksForEachPass() const { return m_passes > 1 && !m_options.onlyPass; }
