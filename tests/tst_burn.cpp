@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
 #include "CliRun.h"
+#include "ProcessState.h"
 #include "TestSupport.h"
 
 #include "cli/CliCommands.h"
@@ -34,16 +35,6 @@ QByteArray bank(int index)
 QString xmlEscaped(const QString& text)
 {
     return QString(text).replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"));
-}
-
-// Whether a process of that pid still runs (a zombie does not).
-bool isRunning(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 }  // namespace
@@ -149,8 +140,8 @@ void tst_Burn::burn_throughFlashromsDummyChipIsVerified()
     if (kFlashrom.isEmpty() || !QFileInfo(kFlashrom).isExecutable())
         QSKIP("flashrom is not installed");
     const QString dummy = kFlashrom + QStringLiteral(" -p dummy:emulate=VARIABLE_SIZE,size={size},image=") + chip();
-    writeSettings({{QStringLiteral("flashrom"), dummy + QStringLiteral(" -w {image}"),
-                    dummy + QStringLiteral(" -r {dump}")}});
+    writeSettings(
+        {{QStringLiteral("flashrom"), dummy + QStringLiteral(" -w {image}"), dummy + QStringLiteral(" -r {dump}")}});
     const CliRun run = burn(1);
     QCOMPARE(run.status, CliStatus::Done);
     QCOMPARE(readAll(chip()), bank(0) + bank(1));
@@ -167,11 +158,12 @@ void tst_Burn::burn_chipThatReadsBackWrong_exitsThreeWithTheDiagnosis_data()
     QTest::addColumn<QString>("readOptions");
     QTest::addColumn<QByteArray>("chipBefore");
     QTest::addColumn<QString>("note");
-    QTest::newRow("stuck data line") << "" << "--stuck-high 5" << QByteArray() << "data line D5 stuck at 1";
-    QTest::newRow("stopped part-way") << "--stop-at 6000" << "" << QByteArray()
-                                      << "matches up to 0x76F, then blank from 0x770";
-    QTest::newRow("not erased") << "--and" << "" << QByteArray(2 * kBankSize, char(0xF0))
-                                << "not erased: ";
+    QTest::newRow("stuck data line") << ""
+                                     << "--stuck-high 5" << QByteArray() << "data line D5 stuck at 1";
+    QTest::newRow("stopped part-way") << "--stop-at 6000"
+                                      << "" << QByteArray() << "matches up to 0x76F, then blank from 0x770";
+    QTest::newRow("not erased") << "--and"
+                                << "" << QByteArray(2 * kBankSize, char(0xF0)) << "not erased: ";
 }
 
 void tst_Burn::burn_chipThatReadsBackWrong_exitsThreeWithTheDiagnosis()
@@ -207,7 +199,8 @@ void tst_Burn::burn_failingProgrammer_exitsFourWithItsLastLines()
              qPrintable(run.err));
     const QString lastLines = run.err.section(QStringLiteral("Its last lines:\n"), 1);
     QCOMPARE(lastLines.trimmed().split(u'\n').size(), 20);
-    QVERIFY(lastLines.trimmed().endsWith(QStringLiteral("Verification failed at address 0x1234: File=0x12, Device=0x34")));
+    QVERIFY(
+        lastLines.trimmed().endsWith(QStringLiteral("Verification failed at address 0x1234: File=0x12, Device=0x34")));
     // Nothing was read or verified after the failed write.
     QCOMPARE(loggedRuns().size(), 1);
     QVERIFY(run.out.isEmpty());
@@ -360,13 +353,13 @@ void tst_Burn::interrupt_endsTheProgrammersWholeGroup()
     QVERIFY(cliProcess.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!readAll(path("child")).trimmed().isEmpty(), 20000);
     const qint64 child = readAll(path("child")).simplified().split(' ').first().toLongLong();
-    QVERIFY(isRunning(child));
+    QVERIFY(processRuns(child));
     ::kill(pid_t(cliProcess.processId()), SIGINT);
     QVERIFY(cliProcess.waitForFinished(20000));
     QCOMPARE(cliProcess.exitStatus(), QProcess::NormalExit);
     QCOMPARE(cliProcess.exitCode(), 1);
     QVERIFY(cliProcess.readAllStandardError().contains("Interrupted: the programmer was stopped"));
-    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(child), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(child), 10000);
 }
 
 void tst_Burn::kill_leavesNoPrivateFileAndNoProgrammer()
@@ -393,7 +386,7 @@ void tst_Burn::kill_leavesNoPrivateFileAndNoProgrammer()
     // The programmer goes with it; the child it started in its group is ended here.
     const QList<QByteArray> pids = readAll(path("child")).simplified().split(' ');
     QCOMPARE(pids.size(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(pids[1].toLongLong()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(pids[1].toLongLong()), 10000);
     ::kill(pid_t(pids[0].toLongLong()), SIGKILL);
     QVERIFY(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }

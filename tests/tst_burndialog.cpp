@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
+#include "ProcessState.h"
 #include "TestSupport.h"
 
 #include "slots/SlotPanel.h"
@@ -45,8 +46,7 @@ private:
     // programmer on the test's chip file with options for its write, and the slots filled.
     void startWindow(const QString& writeOptions, const QString& programmers = QStringLiteral("use"))
     {
-        const QString base =
-            kFake + QStringLiteral(" --chip ") + path("chip.bin") + QStringLiteral(" -p {device} ");
+        const QString base = kFake + QStringLiteral(" --chip ") + path("chip.bin") + QStringLiteral(" -p {device} ");
         const QString programmer =
             programmers == QLatin1String("use")
                 ? QStringLiteral("<programmer name=\"fake\"><write>%1</write><read>%2</read></programmer>")
@@ -56,9 +56,10 @@ private:
             "<epromMode id=\"%1\"><description>m%1</description><binCount>2</binCount><binFileSize>4096</binFileSize>"
             "<switchDisplay>0,1</switchDisplay><device>27C64@DIP28</device>%2</epromMode>");
         const QString settings =
-            QStringLiteral("<?xml version=\"1.0\"?><Quorlix><settings><compilationPath>%APP</compilationPath>"
-                           "<projectPath>%APP</projectPath><startupMode>1</startupMode><epromModes>%1%2</epromModes>"
-                           "<programmers>%3</programmers></settings></Quorlix>")
+            QStringLiteral(
+                "<?xml version=\"1.0\"?><Quorlix><settings><compilationPath>%APP</compilationPath>"
+                "<projectPath>%APP</projectPath><startupMode>1</startupMode><epromModes>%1%2</epromModes>"
+                "<programmers>%3</programmers></settings></Quorlix>")
                 .arg(mode.arg(1).arg(QString()), mode.arg(2).arg(QStringLiteral("<passes>2</passes>")), programmer);
         writeFile(m_folder->path(), QStringLiteral("settings.xml"), settings.toUtf8());
         m_window = std::make_unique<MainWindow>(m_folder->path());
@@ -148,7 +149,9 @@ void tst_BurnDialog::running_leavesTheWindowUsableAndStartsNoSecondBurn()
     QTRY_VERIFY((dialog = m_window->findChild<BurnDialog*>()));
     QTRY_VERIFY(!readAll(path("child")).isEmpty());
     QVERIFY(dialog->isRunning());
-    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("lblCommand"))->text().startsWith(kFake + QStringLiteral(" --chip ")));
+    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("lblCommand"))
+                ->text()
+                .startsWith(kFake + QStringLiteral(" --chip ")));
     // The window takes input meanwhile; no second burn starts.
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!actions().burnAction()->isEnabled() && !actions().readAction()->isEnabled());
@@ -160,9 +163,7 @@ void tst_BurnDialog::running_leavesTheWindowUsableAndStartsNoSecondBurn()
     const qint64 child = readAll(path("child")).simplified().split(' ').first().toLongLong();
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->findChild<BurnDialog*>(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(child))
-                                 || readAll(QStringLiteral("/proc/%1/stat").arg(child)).contains(") Z "),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(child), 10000);
     QVERIFY(actions().burnAction()->isEnabled());
     QVERIFY(!m_window->findChild<VerifyDialog*>());
 }
@@ -196,9 +197,8 @@ void tst_BurnDialog::multiPassMode_asksBeforeEachPass()
     BurnDialog* dialog = m_window->findChild<BurnDialog*>();
     QVERIFY(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isRunning(), 30000);
-    QCOMPARE(messages.texts(),
-             (QStringList{"Set the adapter to part 1 of 2, then press Yes to go on (No stops).",
-                          "Set the adapter to part 2 of 2, then press Yes to go on (No stops)."}));
+    QCOMPARE(messages.texts(), (QStringList{"Set the adapter to part 1 of 2, then press Yes to go on (No stops).",
+                                            "Set the adapter to part 2 of 2, then press Yes to go on (No stops)."}));
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblStatus"))->text(),
              QStringLiteral("Cancelled: the programmer was stopped."));
     // The first part was written and read before the second was declined.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
+#include "ProcessState.h"
 #include "TestSupport.h"
 
 #include "core/ProgrammerSettings.h"
@@ -29,8 +30,9 @@ const QString kFake = QStringLiteral(QUORLIX_FAKE_PROGRAMMER);
 // The programmers element of a settings file around programmer elements, and one mode.
 ProgrammerSettings programmersOf(const QString& programmers, const QString& modeChildren = {})
 {
-    const QString xml = QStringLiteral("<Quorlix><settings><epromModes><epromMode id=\"1\">%1</epromMode>"
-                                       "</epromModes><programmers>%2</programmers></settings></Quorlix>")
+    const QString xml = QStringLiteral(
+                            "<Quorlix><settings><epromModes><epromMode id=\"1\">%1</epromMode>"
+                            "</epromModes><programmers>%2</programmers></settings></Quorlix>")
                             .arg(modeChildren, programmers);
     pugi::xml_document document;
     const QByteArray bytes = xml.toUtf8();
@@ -45,16 +47,6 @@ EPROMMode modeOf(qint16 binCount, qint32 binFileSize)
     mode.binCount = binCount;
     mode.binFileSize = binFileSize;
     return mode;
-}
-
-// Whether a process of that pid still runs (a zombie does not).
-bool isRunning(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 }  // namespace
@@ -103,19 +95,17 @@ void tst_Programmer::expandedArguments_replaceInsideTheirOwnArgument_data()
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QString>("device");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("whole argument") << QStringList{"minipro", "-p", "{device}", "-w", "{image}"}
-                                    << "27C801@DIP32"
+    QTest::newRow("whole argument") << QStringList{"minipro", "-p", "{device}", "-w", "{image}"} << "27C801@DIP32"
                                     << QStringList{"minipro", "-p", "27C801@DIP32", "-w", "/img"};
     QTest::newRow("inside an argument") << QStringList{"flashrom", "-p", "dummy:size={size},chip={device}"} << "x"
                                         << QStringList{"flashrom", "-p", "dummy:size=4096,chip=x"};
     QTest::newRow("blanks, quotes, ; and $(...)")
-        << QStringList{"p", "{device}"} << "a b\"c';$(touch x) `y`"
-        << QStringList{"p", "a b\"c';$(touch x) `y`"};
+        << QStringList{"p", "{device}"} << "a b\"c';$(touch x) `y`" << QStringList{"p", "a b\"c';$(touch x) `y`"};
     QTest::newRow("a leading -") << QStringList{"p", "{device}"} << "-rf" << QStringList{"p", "-rf"};
     QTest::newRow("a value that reads as a placeholder stays")
         << QStringList{"p", "{device}{size}"} << "{image}" << QStringList{"p", "{image}4096"};
-    QTest::newRow("empty value keeps the argument") << QStringList{"p", "{device}", "q"} << ""
-                                                    << QStringList{"p", "", "q"};
+    QTest::newRow("empty value keeps the argument")
+        << QStringList{"p", "{device}", "q"} << "" << QStringList{"p", "", "q"};
 }
 
 void tst_Programmer::expandedArguments_replaceInsideTheirOwnArgument()
@@ -152,10 +142,10 @@ void tst_Programmer::readProgrammerSettings_failsABadProgrammerByName_data()
     QTest::addColumn<ProgrammerFault::Kind>("kind");
     QTest::addColumn<QString>("text");
     using Kind = ProgrammerFault::Kind;
-    QTest::newRow("no name") << "<programmer><write>p {image}</write><read>p {dump}</read></programmer>"
-                             << Kind::NoName << "";
-    QTest::newRow("no read") << "<programmer name='m'><write>p {image}</write></programmer>"
-                             << Kind::MissingCommand << "";
+    QTest::newRow("no name") << "<programmer><write>p {image}</write><read>p {dump}</read></programmer>" << Kind::NoName
+                             << "";
+    QTest::newRow("no read") << "<programmer name='m'><write>p {image}</write></programmer>" << Kind::MissingCommand
+                             << "";
     QTest::newRow("empty program") << "<programmer name='m'><write> </write><read>p {dump}</read></programmer>"
                                    << Kind::EmptyProgram << "";
     QTest::newRow("unknown placeholder")
@@ -180,7 +170,8 @@ void tst_Programmer::readProgrammerSettings_failsABadProgrammerByName()
     QFETCH(QString, text);
     // The good programmer after the bad one stays usable.
     const ProgrammerSettings settings = programmersOf(
-        programmer + QStringLiteral("<programmer name='good'><write>p {image}</write><read>p {dump}</read></programmer>"));
+        programmer
+        + QStringLiteral("<programmer name='good'><write>p {image}</write><read>p {dump}</read></programmer>"));
     QCOMPARE(settings.programmers.size(), 2);
     QVERIFY(settings.programmers[0].fault);
     QCOMPARE(settings.programmers[0].fault->kind, kind);
@@ -190,10 +181,10 @@ void tst_Programmer::readProgrammerSettings_failsABadProgrammerByName()
 
 void tst_Programmer::readProgrammerSettings_splitsAsQProcessDoes()
 {
-    const ProgrammerSettings settings = programmersOf(QStringLiteral(
-        "<programmer name='minipro'><write>minipro -p \"{device}\" -w {image} \"a b\"</write>"
-        "<read>minipro -p {device} -r {dump}</read><verify>minipro -p {device} -m {image}</verify>"
-        "<watchdog>30</watchdog></programmer>"));
+    const ProgrammerSettings settings = programmersOf(
+        QStringLiteral("<programmer name='minipro'><write>minipro -p \"{device}\" -w {image} \"a b\"</write>"
+                       "<read>minipro -p {device} -r {dump}</read><verify>minipro -p {device} -m {image}</verify>"
+                       "<watchdog>30</watchdog></programmer>"));
     const Programmer* programmer = settings.find(QString());
     QVERIFY(programmer);
     QVERIFY(!programmer->fault);
@@ -222,11 +213,12 @@ void tst_Programmer::output_findsTheProgressAndKeepsTheLastLines_data()
     QTest::newRow("minipro") << QByteArrayList{"Chip ID OK\n", "\r\x1b[KWriting Code...  4%",
                                                "\r\x1b[KWriting Code...  57%"}
                              << 57 << "Writing Code...  57%";
-    QTest::newRow("minipro done") << QByteArrayList{"\r\x1b[KWriting Code...  57%", "\r\x1b[KWriting Code...  2.85Sec  OK\n"}
+    QTest::newRow("minipro done") << QByteArrayList{"\r\x1b[KWriting Code...  57%",
+                                                    "\r\x1b[KWriting Code...  2.85Sec  OK\n"}
                                   << 57 << "Writing Code...  2.85Sec  OK";
-    QTest::newRow("flashrom backspaces")
-        << QByteArrayList{"Reading flash... [READ: 12%]", "\b\b\b\b\b\b\b\b\b\b\b[READ: 99%]"} << 99
-        << "Reading flash... [READ: 99%]";
+    QTest::newRow("flashrom backspaces") << QByteArrayList{"Reading flash... [READ: 12%]",
+                                                           "\b\b\b\b\b\b\b\b\b\b\b[READ: 99%]"}
+                                         << 99 << "Reading flash... [READ: 99%]";
     QTest::newRow("split in the middle") << QByteArrayList{"Writing 3", "4%"} << 34 << "Writing 34%";
     QTest::newRow("colours") << QByteArrayList{"\x1b[1;32mOK 20%\x1b[0m"} << 20 << "OK 20%";
     QTest::newRow("no percentage") << QByteArrayList{"Verifying flash... VERIFIED.\n"} << -1
@@ -313,7 +305,8 @@ void tst_Programmer::runner_watchdogStopsASilentProgrammer()
     const RunResult result = run({"--hang", "--child-pid", folder.filePath("child")}, 300ms);
     QCOMPARE(result.ending, RunResult::Ending::Silent);
     QVERIFY(!result.succeeded());
-    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(readAll(folder.filePath("child")).simplified().split(' ').first().toLongLong()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !processRuns(readAll(folder.filePath("child")).simplified().split(' ').first().toLongLong()), 10000);
 }
 
 void tst_Programmer::runner_cancelEndsTheWholeGroup()
@@ -324,11 +317,11 @@ void tst_Programmer::runner_cancelEndsTheWholeGroup()
     runner.start({{kFake, "--hang", "--child-pid", folder.filePath("child")}, {}, 10min});
     QTRY_VERIFY_WITH_TIMEOUT(!readAll(folder.filePath("child")).trimmed().isEmpty(), 10000);
     const qint64 child = readAll(folder.filePath("child")).simplified().split(' ').first().toLongLong();
-    QVERIFY(isRunning(child));
+    QVERIFY(processRuns(child));
     runner.cancel();
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().first().value<RunResult>().ending, RunResult::Ending::Cancelled);
-    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(child), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(child), 10000);
 }
 
 void tst_Programmer::runner_killsAProgrammerThatIgnoresTheInterrupt()
@@ -350,16 +343,20 @@ void tst_Programmer::plan_refusesWhatCannotRun_data()
     QTest::addColumn<QString>("modeChildren");
     QTest::addColumn<QString>("name");
     QTest::addColumn<PlanFault::Kind>("kind");
-    const QString good = QStringLiteral("<programmer name='m'><write>p -p {device} {image}</write>"
-                                        "<read>p -p {device} {dump}</read></programmer>");
+    const QString good = QStringLiteral(
+        "<programmer name='m'><write>p -p {device} {image}</write>"
+        "<read>p -p {device} {dump}</read></programmer>");
     const QString device = QStringLiteral("<device>27C512</device>");
     QTest::newRow("none") << "" << device << "" << PlanFault::Kind::NoProgrammers;
     QTest::newRow("unknown") << good << device << "other" << PlanFault::Kind::UnknownProgrammer;
-    QTest::newRow("bad settings") << "<programmer name='m'><write>p</write><read>p {dump}</read></programmer>"
-                                  << device << "m" << PlanFault::Kind::UnusableProgrammer;
-    QTest::newRow("no device") << good << "" << "" << PlanFault::Kind::NoDevice;
-    QTest::newRow("bad passes") << good << device + "<passes>0</passes>" << "" << PlanFault::Kind::BadPasses;
-    QTest::newRow("uneven passes") << good << device + "<passes>3</passes>" << "" << PlanFault::Kind::UnevenPasses;
+    QTest::newRow("bad settings") << "<programmer name='m'><write>p</write><read>p {dump}</read></programmer>" << device
+                                  << "m" << PlanFault::Kind::UnusableProgrammer;
+    QTest::newRow("no device") << good << ""
+                               << "" << PlanFault::Kind::NoDevice;
+    QTest::newRow("bad passes") << good << device + "<passes>0</passes>"
+                                << "" << PlanFault::Kind::BadPasses;
+    QTest::newRow("uneven passes") << good << device + "<passes>3</passes>"
+                                   << "" << PlanFault::Kind::UnevenPasses;
 }
 
 void tst_Programmer::plan_refusesWhatCannotRun()
@@ -376,10 +373,10 @@ void tst_Programmer::plan_refusesWhatCannotRun()
 
 void tst_Programmer::plan_runsEachPassOverItsOwnPrivateFiles()
 {
-    const ProgrammerSettings settings = programmersOf(
-        QStringLiteral("<programmer name='m'><blank>p -b</blank><write>p -w {image} -s {size}</write>"
-                       "<read>p -r {dump}</read></programmer>"),
-        QStringLiteral("<passes>2</passes>"));
+    const ProgrammerSettings settings =
+        programmersOf(QStringLiteral("<programmer name='m'><blank>p -b</blank><write>p -w {image} -s {size}</write>"
+                                     "<read>p -r {dump}</read></programmer>"),
+                      QStringLiteral("<passes>2</passes>"));
     Result<BurnPlan, PlanFault> plan = BurnPlan::make(settings, {}, modeOf(4, 16), BurnOptions());
     QVERIFY(plan);
     QVERIFY(plan->asksForEachPass());

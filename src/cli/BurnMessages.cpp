@@ -61,8 +61,9 @@ QString planFaultText(const PlanFault& fault)
     case PlanFault::Kind::UnusableProgrammer:
         return programmerFaultText(fault.programmer, *fault.fault);
     case PlanFault::Kind::NoDevice:
-        return QStringLiteral("EPROM mode %1 names no device for the programmer %2: give --device, or set <device> "
-                              "in the mode.")
+        return QStringLiteral(
+                   "EPROM mode %1 names no device for the programmer %2: give --device, or set <device> "
+                   "in the mode.")
             .arg(fault.modeId)
             .arg(quoted(fault.programmer));
     case PlanFault::Kind::BadPasses:
@@ -82,8 +83,9 @@ QString planFaultText(const PlanFault& fault)
     case PlanFault::Kind::ChipsSideBySide:
         break;
     }
-    return QStringLiteral("EPROM mode %1 lays its image out over several chips: compile it and burn each chip's "
-                          "image with the programmer's own tool.")
+    return QStringLiteral(
+               "EPROM mode %1 lays its image out over several chips: compile it and burn each chip's "
+               "image with the programmer's own tool.")
         .arg(fault.modeId);
 }
 
@@ -105,8 +107,10 @@ QString runFailureText(const SequenceResult& result)
     QString text;
     switch (run.ending) {
     case RunResult::Ending::NotFound:
-        return run.program + QStringLiteral(" was not found: install it, or set the programmer's command in "
-                                            "settings.xml");
+        return run.program
+               + QStringLiteral(
+                   " was not found: install it, or set the programmer's command in "
+                   "settings.xml");
     case RunResult::Ending::NotStarted:
         return run.program + QStringLiteral(" could not be started: ") + run.reason;
     case RunResult::Ending::Exited:

@@ -197,8 +197,8 @@ Result<AnonymousFile> BurnPlan::dumpOfChip() const
                                   .arg(passes[run])
                                   .arg(m_passes)
                                   .arg(partSize()));
-        if (const Result<void> copied = copyRange(m_dumps[run]->descriptor(), 0, size, chip->descriptor(),
-                                                  (passes[run] - 1) * partSize());
+        if (const Result<void> copied =
+                copyRange(m_dumps[run]->descriptor(), 0, size, chip->descriptor(), (passes[run] - 1) * partSize());
             !copied)
             return unexpected(copied.error());
     }

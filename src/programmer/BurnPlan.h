@@ -21,9 +21,9 @@ namespace quorlix {
 struct BurnOptions {
     enum class Job { Burn, Read };
     Job job = Job::Burn;
-    bool readBack = true;           // after a burn, read the chip back for a verify
-    std::optional<QString> device;  // in place of the mode's
-    std::optional<qint32> onlyPass; // 1-based: run that part of a multi-pass mode alone
+    bool readBack = true;            // after a burn, read the chip back for a verify
+    std::optional<QString> device;   // in place of the mode's
+    std::optional<qint32> onlyPass;  // 1-based: run that part of a multi-pass mode alone
 };
 
 // Why the programmer cannot be run as asked. Each face words it.
@@ -96,7 +96,7 @@ private:
     qint64 m_imageSize = 0;
     std::shared_ptr<const AnonymousFile> m_image;
     QList<std::shared_ptr<const AnonymousFile>> m_parts;  // the image's part of each pass run
-    QList<std::shared_ptr<AnonymousFile>> m_dumps;  // what each pass run reads
+    QList<std::shared_ptr<AnonymousFile>> m_dumps;        // what each pass run reads
 };
 
 }  // namespace quorlix

@@ -11,10 +11,10 @@ namespace quorlix {
 
 // What the placeholders of a programmer's command stand for in one run.
 struct PlaceholderValues {
-    QString image;   // the file the programmer writes to the chip
-    QString dump;    // the file the programmer reads the chip into
-    QString device;  // the chip's name for the programmer
-    qint64 size = 0; // the bytes written or read in this run
+    QString image;    // the file the programmer writes to the chip
+    QString dump;     // the file the programmer reads the chip into
+    QString device;   // the chip's name for the programmer
+    qint64 size = 0;  // the bytes written or read in this run
 };
 
 // The command's arguments with each placeholder replaced inside its own argument: a value never

@@ -6,9 +6,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/prctl.h>
+
 #include <csignal>
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace quorlix {
@@ -60,7 +61,8 @@ void ProgrammerRunner::start(const ProgrammerInvocation& invocation)
         result.ending = RunResult::Ending::NotFound;
         result.program = m_program;
         // Told after start returns, as every other ending is.
-        QMetaObject::invokeMethod(this, [this, result] { finish(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { finish(result); }, Qt::QueuedConnection);
         return;
     }
     const QList<int> passed = invocation.passedDescriptors;
@@ -101,7 +103,7 @@ void ProgrammerRunner::onFinished(int exitCode, QProcess::ExitStatus status)
     RunResult result;
     result.program = m_program;
     result.exitStatus = exitCode;
-    result.ending = m_stoppedBecause                 ? *m_stoppedBecause
+    result.ending = m_stoppedBecause                ? *m_stoppedBecause
                     : status == QProcess::CrashExit ? RunResult::Ending::Crashed
                                                     : RunResult::Ending::Exited;
     // Whatever the programmer started and left in its group goes with it when it was stopped.

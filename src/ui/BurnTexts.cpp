@@ -34,16 +34,18 @@ QString burnRefusedText(const PlanFault& fault)
 {
     switch (fault.kind) {
     case PlanFault::Kind::NoProgrammers:
-        return QStringLiteral("No programmer is set up. Add your programmer's commands to <programmers> in "
-                              "settings.xml.");
+        return QStringLiteral(
+            "No programmer is set up. Add your programmer's commands to <programmers> in "
+            "settings.xml.");
     case PlanFault::Kind::UnknownProgrammer:
         return QStringLiteral("There is no programmer \"%1\" in settings.xml.").arg(fault.programmer);
     case PlanFault::Kind::UnusableProgrammer:
         return QStringLiteral("The programmer \"%1\" in settings.xml cannot be used: %2.")
             .arg(fault.programmer, settingsFaultText(*fault.fault));
     case PlanFault::Kind::NoDevice:
-        return QStringLiteral("This EPROM mode names no device for the programmer \"%1\". Set <device> in the "
-                              "mode in settings.xml.")
+        return QStringLiteral(
+                   "This EPROM mode names no device for the programmer \"%1\". Set <device> in the "
+                   "mode in settings.xml.")
             .arg(fault.programmer);
     case PlanFault::Kind::BadPasses:
         return QStringLiteral("The <passes> \"%1\" of this EPROM mode is not a whole number of 1 or more.")
@@ -56,8 +58,9 @@ QString burnRefusedText(const PlanFault& fault)
     case PlanFault::Kind::ChipsSideBySide:
         break;
     }
-    return QStringLiteral("This EPROM mode lays its image out over several chips: burn each chip's image with "
-                          "the programmer's own tool.");
+    return QStringLiteral(
+        "This EPROM mode lays its image out over several chips: burn each chip's image with "
+        "the programmer's own tool.");
 }
 
 QString unusableProgrammerText(const Programmer& programmer)
@@ -93,7 +96,9 @@ QString stepCaption(const ProgrammerStep& step)
 
 QString passQuestion(qint32 pass, qint32 passes)
 {
-    return QStringLiteral("Set the adapter to part %1 of %2, then press Yes to go on (No stops).").arg(pass).arg(passes);
+    return QStringLiteral("Set the adapter to part %1 of %2, then press Yes to go on (No stops).")
+        .arg(pass)
+        .arg(passes);
 }
 
 QString runEndedText(const SequenceResult& result)
@@ -101,8 +106,10 @@ QString runEndedText(const SequenceResult& result)
     const RunResult& run = result.run;
     switch (run.ending) {
     case RunResult::Ending::NotFound:
-        return run.program + QStringLiteral(" was not found: install it, or set the programmer's command in "
-                                            "settings.xml");
+        return run.program
+               + QStringLiteral(
+                   " was not found: install it, or set the programmer's command in "
+                   "settings.xml");
     case RunResult::Ending::NotStarted:
         return run.program + QStringLiteral(" could not be started: ") + run.reason;
     case RunResult::Ending::Exited:

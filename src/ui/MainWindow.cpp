@@ -334,8 +334,9 @@ bool MainWindow::loadSettings()
     // A programmer that cannot be used is told at start; Burn to Chip refuses it by name.
     for (const Programmer& programmer : std::as_const(settings.programmers.programmers)) {
         if (programmer.fault)
-            std::fputs((file + QStringLiteral(": ") + unusableProgrammerText(programmer) + u'\n').toLocal8Bit().constData(),
-                       stderr);
+            std::fputs(
+                (file + QStringLiteral(": ") + unusableProgrammerText(programmer) + u'\n').toLocal8Bit().constData(),
+                stderr);
     }
 
     if (settings.outcome == Settings::Outcome::ReadError) {

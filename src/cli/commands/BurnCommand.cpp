@@ -193,9 +193,8 @@ CliStatus verifyChip(CommandContext& context, const ProgrammerWork& work)
     }
     if (matching == banks.size())
         return CliStatus::Done;
-    context.failed(QStringLiteral("The chip does not hold the image: %1 of %2 banks match.")
-                       .arg(matching)
-                       .arg(banks.size()));
+    context.failed(
+        QStringLiteral("The chip does not hold the image: %1 of %2 banks match.").arg(matching).arg(banks.size()));
     return CliStatus::ChipDiffers;
 }
 
