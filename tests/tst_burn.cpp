@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <fcntl.h>
@@ -129,6 +130,7 @@ private slots:
     void burn_noVerifyStopsAfterTheWrite();
     void burn_multiPassMode_needsATerminalOrOnePass();
     void burn_onePassOfAMultiPassMode_verifiesItsBanks();
+    void burn_multiPassMode_asksOnTheTerminalBeforeEachPart();
     void read_writesTheDumpTheSafeWay();
     void verifyRead_verifiesTheChipAsItIs();
     void interrupt_endsTheProgrammersWholeGroup();
@@ -306,6 +308,39 @@ void tst_Burn::burn_onePassOfAMultiPassMode_verifiesItsBanks()
     QVERIFY(lines[1].startsWith(QStringLiteral("11\t")));
     QCOMPARE(lines[2], QStringLiteral("chip\tpart 2 of 2\t2 of 2 banks match"));
     QVERIFY(loggedRuns()[0].contains(QStringLiteral("27C4096@DIP40")));
+}
+
+void tst_Burn::burn_multiPassMode_asksOnTheTerminalBeforeEachPart()
+{
+    writeSettings(fake());
+    // quorlix-cli's standard input is a terminal of the test's own, on which the test presses Enter.
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(terminal >= 0);
+    const auto closeTerminal = qScopeGuard([terminal] { ::close(terminal); });
+    QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+    const QByteArray side = ::ptsname(terminal);
+    QProcess cliProcess;
+    cliProcess.setChildProcessModifier([side] {
+        const int input = ::open(side.constData(), O_RDWR);
+        ::dup2(input, STDIN_FILENO);
+        ::close(input);
+    });
+    cliProcess.start(QStringLiteral(QUORLIX_CLI),
+                     QStringList{"burn", "--mode", "2"} + banks(4) + QStringList{"--settings", path("settings.xml")});
+    QVERIFY(cliProcess.waitForStarted());
+    QByteArray err;
+    for (const QByteArray& part : {QByteArray("part 1 of 2"), QByteArray("part 2 of 2")}) {
+        const QByteArray question = "Set the adapter to " + part + " and press Enter";
+        QTRY_VERIFY_WITH_TIMEOUT((err += cliProcess.readAllStandardError()).contains(question), 20000);
+        // Nothing of the part runs before the answer.
+        QVERIFY(!err.contains("Writing " + part));
+        QCOMPARE(::write(terminal, "\n", 1), 1);
+    }
+    QVERIFY(cliProcess.waitForFinished(20000));
+    QCOMPARE(cliProcess.exitCode(), int(CliStatus::Done));
+    QVERIFY(cliProcess.readAllStandardOutput().contains("chip\t16384\t"));
+    // The chip took each part in turn: the second is on it now.
+    QCOMPARE(readAll(chip()), bank(2) + bank(3));
 }
 
 void tst_Burn::read_writesTheDumpTheSafeWay()

@@ -69,11 +69,6 @@ std::optional<ProgrammerFault> commandFault(ProgrammerAction action, const QStri
     return std::nullopt;
 }
 
-QStringList& commandOf(Programmer& programmer, ProgrammerAction action)
-{
-    return const_cast<QStringList&>(std::as_const(programmer).command(action));
-}
-
 Programmer readProgrammer(const pugi::xpath_node& element)
 {
     Programmer programmer;
@@ -92,8 +87,9 @@ Programmer readProgrammer(const pugi::xpath_node& element)
             programmer.fault = ProgrammerFault{ProgrammerFault::Kind::MissingCommand, action, {}};
             return programmer;
         }
-        commandOf(programmer, action) = splitProgrammerCommand(*line);
-        if (const std::optional<ProgrammerFault> fault = commandFault(action, commandOf(programmer, action))) {
+        const QStringList arguments = splitProgrammerCommand(*line);
+        programmer.setCommand(action, arguments);
+        if (const std::optional<ProgrammerFault> fault = commandFault(action, arguments)) {
             programmer.fault = fault;
             return programmer;
         }
@@ -138,6 +134,14 @@ QString actionElementName(ProgrammerAction action)
         break;
     }
     return QStringLiteral("read");
+}
+
+void Programmer::setCommand(ProgrammerAction action, const QStringList& arguments)
+{
+    (action == ProgrammerAction::Blank    ? blank
+     : action == ProgrammerAction::Write  ? write
+     : action == ProgrammerAction::Verify ? verify
+                                          : read) = arguments;
 }
 
 const QStringList& Programmer::command(ProgrammerAction action) const

@@ -58,6 +58,7 @@ struct Programmer {
     std::optional<ProgrammerFault> fault;  // set when it cannot be used
 
     const QStringList& command(ProgrammerAction action) const;
+    void setCommand(ProgrammerAction action, const QStringList& arguments);
 };
 
 // What a mode tells the programmer: the chip's name for it and in how many equal parts (adapter
