@@ -178,7 +178,9 @@ void tst_BurnDialog::failingProgrammer_showsHowItEndedAndItsOutput()
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblStatus"))->text(),
              QStringLiteral("The programmer failed (exit status 1)."));
     QVERIFY(dialog->outputText().contains(QStringLiteral("Verification failed at address 0x1234")));
-    QVERIFY(dialog->outputText().contains(QStringLiteral("Writing Code...  0.01Sec  OK")));
+    // The progress line, drawn again and again with carriage returns, shows once, as it ended.
+    QVERIFY(dialog->outputText().contains(QStringLiteral("Chip ID OK: 0x0000\nWriting Code...  0.01Sec  OK\n")));
+    QVERIFY(!dialog->outputText().contains(QStringLiteral("50%")));
     auto* view = dialog->findChild<QPlainTextEdit*>(QStringLiteral("txtProgrammerOutput"));
     QVERIFY(view->isReadOnly());
     QVERIFY(view->font().fixedPitch());

@@ -6,6 +6,7 @@
 #include "core/FileSystem.h"
 #include "programmer/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 #include <vector>

@@ -100,8 +100,6 @@ BurnDialog::BurnDialog(QWidget* mainWindow, BurnPlan plan, VerifyRequest verify,
     QMetaObject::invokeMethod(m_sequence, &BurnSequence::start, Qt::QueuedConnection);
 }
 
-BurnDialog::~BurnDialog() = default;
-
 QString BurnDialog::outputText() const
 {
     return m_output->toPlainText();
@@ -139,14 +137,27 @@ void BurnDialog::onPassWanted(qint32 pass, qint32 passes)
 
 void BurnDialog::appendOutput(const QByteArray& bytes)
 {
-    // Shown as a log: a line drawn over and over with carriage returns shows each time it ends, and
-    // escape sequences show nothing.
-    QString text = m_decoder.decode(bytes);
-    text.replace(QStringLiteral("\x1b[K"), QString()).replace(u'\r', u'\n');
-    text.remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;?]*[A-Za-z]|[\\x00-\\x08\\x0b-\\x1f]")));
+    // Shown as a terminal shows it, line by line: a carriage return draws the line again from its
+    // start (a progress line stays one line), escape sequences and other controls show nothing.
+    static const QRegularExpression hidden(
+        QStringLiteral("\x1b\\[[0-9;?]*[A-Za-z]|[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]"));
+    static const QRegularExpression pieces(QStringLiteral("\r|\n|[^\r\n]+"));
+    const QString text = QString(m_decoder.decode(bytes)).remove(hidden);
     QTextCursor end(m_output->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    for (const QRegularExpressionMatch& piece : pieces.globalMatch(text)) {
+        const QString part = piece.captured();
+        if (part == QLatin1String("\r")) {
+            m_lineRedrawn = true;
+            continue;
+        }
+        if (m_lineRedrawn && part != QLatin1String("\n")) {
+            end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+            end.removeSelectedText();
+        }
+        m_lineRedrawn = false;
+        end.insertText(part);
+    }
     m_output->ensureCursorVisible();
 }
 

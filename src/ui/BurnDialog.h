@@ -34,7 +34,6 @@ class BurnDialog final : public QDialog {
 public:
     // plan is prepared over its private files; verify names the slots the chip is compared with.
     BurnDialog(QWidget* mainWindow, BurnPlan plan, VerifyRequest verify, std::shared_ptr<const DatFile> dat);
-    ~BurnDialog() override;
 
     // Until the last command has ended.
     bool isRunning() const { return m_running; }
@@ -58,6 +57,7 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     bool m_running = true;
     bool m_closeWhenStopped = false;
+    bool m_lineRedrawn = false;  // a carriage return came: the next text draws its line again
     QLabel* m_step = nullptr;
     QLabel* m_command = nullptr;
     QPlainTextEdit* m_output = nullptr;
