@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
+#include "Builders.h"
 #include "CliRun.h"
 #include "ProcessState.h"
 #include "TestSupport.h"
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 using namespace quorlix;
+
+Q_DECLARE_METATYPE(quorlix::CliStatus)
 
 namespace {
 
@@ -117,7 +120,8 @@ private slots:
         m_folder.reset();
     }
 
-    void burn_throughFlashromsDummyChipIsVerified();
+    void burn_projectThroughFlashromsDummyChip_data();
+    void burn_projectThroughFlashromsDummyChip();
     void burn_chipThatReadsBackWrong_exitsThreeWithTheDiagnosis_data();
     void burn_chipThatReadsBackWrong_exitsThreeWithTheDiagnosis();
     void burn_failingProgrammer_exitsFourWithItsLastLines_data();
@@ -137,21 +141,38 @@ private slots:
     void kill_leavesNoPrivateFileAndNoProgrammer();
 };
 
-void tst_Burn::burn_throughFlashromsDummyChipIsVerified()
+void tst_Burn::burn_projectThroughFlashromsDummyChip_data()
 {
+    QTest::addColumn<QString>("readOptions");  // "": flashrom reads; else our programmer, so told
+    QTest::addColumn<CliStatus>("status");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("verified") << "" << CliStatus::Done << "2 of 2 banks match";
+    QTest::newRow("damaged between write and read")
+        << "--stuck-high 5" << CliStatus::ChipDiffers << "data line D5 stuck at 1 in every differing bank";
+}
+
+void tst_Burn::burn_projectThroughFlashromsDummyChip()
+{
+    QFETCH(QString, readOptions);
+    QFETCH(CliStatus, status);
+    QFETCH(QString, note);
     if (kFlashrom.isEmpty() || !QFileInfo(kFlashrom).isExecutable())
         QSKIP("flashrom is not installed");
     const QString dummy = kFlashrom + QStringLiteral(" -p dummy:emulate=VARIABLE_SIZE,size={size},image=") + chip();
-    writeSettings(
-        {{QStringLiteral("flashrom"), dummy + QStringLiteral(" -w {image}"), dummy + QStringLiteral(" -r {dump}")}});
-    const CliRun run = burn(1);
-    QCOMPARE(run.status, CliStatus::Done);
+    const QString read = readOptions.isEmpty() ? dummy + QStringLiteral(" -r {dump}")
+                                               : kFake + QStringLiteral(" --chip ") + chip() + u' ' + readOptions
+                                                     + QStringLiteral(" -r {dump}");
+    writeSettings({{QStringLiteral("flashrom"), dummy + QStringLiteral(" -w {image}"), read}});
+    ProjectXml project;
+    project.binFiles = banks(2);
+    const QString projectFile = writeFile(m_folder->path(), QStringLiteral("field.xml"), project.toXml());
+    const CliRun run = cli({"burn", projectFile});
+    QCOMPARE(run.status, status);
     QCOMPARE(readAll(chip()), bank(0) + bank(1));
     QVERIFY2(run.err.contains(QStringLiteral("Verifying flash... VERIFIED.")), qPrintable(run.err));
     const QStringList lines = run.out.trimmed().split(u'\n');
     QCOMPARE(lines.size(), 3);
-    QVERIFY(lines[0].contains(QStringLiteral("\tmatch\t")));
-    QVERIFY(lines[2].endsWith(QStringLiteral("2 of 2 banks match")));
+    QVERIFY2(lines[2].contains(note), qPrintable(run.out));
 }
 
 void tst_Burn::burn_chipThatReadsBackWrong_exitsThreeWithTheDiagnosis_data()
