@@ -88,6 +88,7 @@ private slots:
     void plan_refusesWhatCannotRun();
     void plan_runsEachPassOverItsOwnPrivateFiles();
     void sequence_asksBeforeEachPassAndStopsAtTheFirstFailure();
+    void sequence_cancelledBetweenCommands_startsNoMore();
 };
 
 void tst_Programmer::expandedArguments_replaceInsideTheirOwnArgument_data()
@@ -435,6 +436,25 @@ void tst_Programmer::sequence_asksBeforeEachPassAndStopsAtTheFirstFailure()
     QCOMPARE(result.run.exitStatus, 4);
     QCOMPARE(asked, (QList<qint32>{1, 2}));
     QCOMPARE(started, (QList<qint32>{1, 1, 2}));
+}
+
+void tst_Programmer::sequence_cancelledBetweenCommands_startsNoMore()
+{
+    TemporaryFolder folder;
+    ProgrammerStep step{ProgrammerAction::Blank, 1, 1, {}};
+    step.invocation.arguments = QStringList{kFake, "--chip", folder.filePath("chip.bin"), "-b"};
+    BurnSequence sequence({step, step, step}, false);
+    qsizetype started = 0;
+    connect(&sequence, &BurnSequence::stepStarted, this, [&started] { ++started; });
+    // Cancel comes just as the first command has ended, before the second starts.
+    connect(&sequence.runner(), &ProgrammerRunner::finished, &sequence, &BurnSequence::cancel);
+    QSignalSpy finished(&sequence, &BurnSequence::finished);
+    sequence.start();
+    QVERIFY(finished.wait(30000));
+    const SequenceResult result = finished.first().first().value<SequenceResult>();
+    QVERIFY(!result.succeeded);
+    QCOMPARE(result.run.ending, RunResult::Ending::Cancelled);
+    QCOMPARE(started, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Programmer)

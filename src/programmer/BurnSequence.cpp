@@ -14,6 +14,7 @@ BurnSequence::BurnSequence(QList<ProgrammerStep> steps, bool asksForEachPass, QO
 void BurnSequence::start()
 {
     m_next = 0;
+    m_cancelled = false;
     next();
 }
 
@@ -29,19 +30,28 @@ void BurnSequence::proceed()
 
 void BurnSequence::cancel()
 {
+    if (m_runner.isRunning()) {
+        m_runner.cancel();
+        return;
+    }
+    // Waiting for a pass to be set, or between two commands: the next one does not start.
+    m_cancelled = true;
     if (m_waitingForPass) {
         m_waitingForPass = false;
+        QMetaObject::invokeMethod(this, &BurnSequence::next, Qt::QueuedConnection);
+    }
+}
+
+void BurnSequence::next()
+{
+    if (m_cancelled && m_next < m_steps.size()) {
+        m_cancelled = false;
         SequenceResult result;
         result.step = m_steps[m_next];
         result.run.ending = RunResult::Ending::Cancelled;
         emit finished(result);
         return;
     }
-    m_runner.cancel();
-}
-
-void BurnSequence::next()
-{
     if (m_next >= m_steps.size()) {
         SequenceResult result;
         result.succeeded = true;
@@ -65,7 +75,8 @@ void BurnSequence::onRunFinished(const RunResult& run)
         emit finished({false, m_steps[m_next - 1], run});
         return;
     }
-    next();
+    // The next command starts once the process object has done with the one that ended.
+    QMetaObject::invokeMethod(this, &BurnSequence::next, Qt::QueuedConnection);
 }
 
 }  // namespace quorlix

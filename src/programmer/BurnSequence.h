@@ -49,6 +49,7 @@ private:
     const bool m_asksForEachPass;
     qsizetype m_next = 0;
     bool m_waitingForPass = false;
+    bool m_cancelled = false;  // asked to stop while no command ran
     ProgrammerRunner m_runner;
 };
 
