@@ -115,6 +115,7 @@ private slots:
     void failingProgrammer_showsHowItEndedAndItsOutput();
     void multiPassMode_asksBeforeEachPass();
     void noProgrammer_isRefusedWithAMessage();
+    void badProgrammer_isNamedAtStartAndRefused();
 };
 
 void tst_BurnDialog::compileMenu_burnsAndShowsTheVerify()
@@ -215,6 +216,21 @@ void tst_BurnDialog::noProgrammer_isRefusedWithAMessage()
     QCOMPARE(messages.texts(), (QStringList{"No programmer is set up. Add your programmer's commands to "
                                             "<programmers> in settings.xml."}));
     QVERIFY(!m_window->findChild<BurnDialog*>());
+}
+
+void tst_BurnDialog::badProgrammer_isNamedAtStartAndRefused()
+{
+    const QString expected = QStringLiteral(
+        "The programmer \"mine\" in settings.xml cannot be used: <write> holds the unknown placeholder {speed}.");
+    {
+        StandardErrorCapture err;
+        startWindow({}, QStringLiteral("<programmer name=\"mine\"><write>p {image} {speed}</write>"
+                                       "<read>p {dump}</read></programmer>"));
+        QVERIFY2(err.text().contains(expected), qPrintable(err.text()));
+    }
+    MessageRecorder messages;
+    actions().burnAction()->trigger();
+    QCOMPARE(messages.texts(), QStringList{expected});
 }
 
 QTEST_MAIN(tst_BurnDialog)
