@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -18,8 +19,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
@@ -84,6 +87,11 @@ private slots:
     void noRoom_isFoundBeforeWriting();
     void inputLinkedInAsDestination_isNeverReplaced_data();
     void inputLinkedInAsDestination_isNeverReplaced();
+    void inputMovedOntoDestination_isNeverReplaced_data();
+    void inputMovedOntoDestination_isNeverReplaced();
+    void inputMovedToAndFro_isNeverLost();
+    void earlierCopyLeftAtCleanUp_isTold_data();
+    void earlierCopyLeftAtCleanUp_isTold();
 
 private:
     // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
@@ -900,6 +908,173 @@ void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced()
         }
         ++points;
         QVERIFY2(outcome.exitCode == 0 || !outcome.err.isEmpty(), qPrintable(at));
+    }
+    QVERIFY(points > 0);
+}
+
+void tst_SafeWrite::inputMovedOntoDestination_isNeverReplaced_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("destinations");  // in the folder out; the input is moved onto the last
+    QTest::addColumn<bool>("withOld");              // the destinations hold earlier files
+    QTest::addColumn<QString>("input");             // in the folder in
+    const QStringList image{"image.bin"};
+    const QStringList chips{"image-1.bin", "image-2.bin"};
+    const QStringList banks{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"};
+    QTest::newRow("compile, a slot file onto a new image") << "compile" << image << false << "a.bin";
+    QTest::newRow("compile, a slot file onto the earlier image") << "compile" << image << true << "a.bin";
+    QTest::newRow("compile, the project onto the earlier image") << "compile" << image << true << "p.xml";
+    QTest::newRow("compile, a slot file onto a new chip image") << "interleave" << chips << false << "b.bin";
+    QTest::newRow("compile, a slot file onto an earlier chip image") << "interleave" << chips << true << "b.bin";
+    QTest::newRow("split, the image onto the last earlier bank") << "split --force" << banks << true << "image.img";
+}
+
+// Someone else renames an input onto the destination's name in the last instant, just before the
+// writer puts its file there (at each rename it makes in the destination's folder in turn). The
+// input is never replaced: the writer finds it in the place it takes, gives it back and refuses.
+void tst_SafeWrite::inputMovedOntoDestination_isNeverReplaced()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, destinations);
+    QFETCH(bool, withOld);
+    QFETCH(QString, input);
+    const QString target = tool == QLatin1String("split --force") ? outFolder() : outFolder() + QStringLiteral("/image.bin");
+    const QString movedTo = outFolder() + u'/' + destinations.last();
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("rename"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_MOVE_FROM"), inFolder() + u'/' + input);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_MOVE_TO"), movedTo);
+    int points = 0;
+    int foundInPlaces = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 50, "the runs never end");
+        prepare(target, false);
+        for (const QString& name : withOld ? destinations : QStringList{})
+            writeFile(outFolder(), name, kOldBytes + name.toLatin1());
+        const QByteArray inputBytes = readAll(inFolder() + u'/' + input);
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        const QString at = QStringLiteral("rename #%1: %2").arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(!outcome.crashed, qPrintable(at));
+        if (!outcome.injected) {
+            QVERIFY2(outcome.exitCode == 0, qPrintable(at));
+            break;
+        }
+        ++points;
+        QVERIFY2(outcome.exitCode == 1, qPrintable(at));
+        // Moved before the rename of the last destination itself, it is found by the check before
+        // that rename; moved at that rename, in the place the file took.
+        const bool foundInPlace = outcome.err.contains("became one of the inputs")
+                                  && outcome.err.contains("while it was written; nothing was replaced.");
+        QVERIFY2(foundInPlace || outcome.err.contains("It is the same file as"), qPrintable(at));
+        foundInPlaces += foundInPlace ? 1 : 0;
+        // The input stands where it was moved, whole; every other destination is as it was.
+        QVERIFY2(readAll(movedTo) == inputBytes, qPrintable(at));
+        for (const QString& name : destinations.first(destinations.size() - 1)) {
+            const QString path = outFolder() + u'/' + name;
+            QVERIFY2(withOld ? readAll(path) == kOldBytes + name.toLatin1() : !QFile::exists(path),
+                     qPrintable(at + name));
+        }
+        QStringList expected = withOld ? destinations : QStringList{destinations.last()};
+        QVERIFY2(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) == expected,
+                 qPrintable(at));
+    }
+    QVERIFY(points > 0);
+    QCOMPARE(foundInPlaces, 1);
+}
+
+// Another process renames a slot file onto the image's name and back, round after round, while
+// compiles run. However their steps fall, the slot file's bytes are never lost.
+void tst_SafeWrite::inputMovedToAndFro_isNeverLost()
+{
+    constexpr int kCompiles = 12;
+    constexpr int kMaxRounds = 200000;
+    const QString target = outFolder() + QStringLiteral("/image.bin");
+    prepare(target, true);
+    const QByteArray input = readAll(inFolder() + QStringLiteral("/a.bin"));
+    const QByteArray inputPath = QFile::encodeName(inFolder() + QStringLiteral("/a.bin"));
+    const QByteArray targetPath = QFile::encodeName(target);
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread mover([&] {
+        while (!stop && rounds < kMaxRounds) {
+            if (std::rename(inputPath.constData(), targetPath.constData()) == 0)
+                std::rename(targetPath.constData(), inputPath.constData());
+            ++rounds;
+        }
+    });
+    const auto finish = [&] {
+        stop = true;
+        if (mover.joinable())
+            mover.join();
+    };
+    const auto finished = qScopeGuard(finish);
+    for (int i = 0; i < kCompiles; ++i) {
+        const Outcome outcome = run(QStringLiteral("compile"), target, {});
+        QVERIFY(!outcome.crashed);
+        QVERIFY2(outcome.exitCode == 0 || !outcome.err.isEmpty(), outcome.err.constData());
+    }
+    finish();
+    // Its bytes are in some file of the two folders: where it was last moved, or where a writer that
+    // could not give its name back left it.
+    bool found = false;
+    for (const QString& folder : {inFolder(), outFolder()}) {
+        QDirIterator files(folder, QDir::Files | QDir::Hidden);
+        while (!found && files.hasNext())
+            found = readAll(files.next()) == input;
+    }
+    QVERIFY2(found, qPrintable(QStringLiteral("after %1 rounds").arg(rounds.load())));
+    QVERIFY(rounds > 0);
+}
+
+void tst_SafeWrite::earlierCopyLeftAtCleanUp_isTold_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("destinations");  // in the folder out, each with an earlier file
+    QTest::newRow("compile") << "compile" << QStringList{"image.bin"};
+    QTest::newRow("compile, two chips") << "interleave" << QStringList{"image-1.bin", "image-2.bin"};
+    QTest::newRow("split --force") << "split --force" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"};
+}
+
+// The earlier files go once the new ones are in place. A removal that fails there (at each removal
+// in the folder in turn) leaves the new files in place and the command done, and standard error
+// names every copy left and its size: none stays unsaid.
+void tst_SafeWrite::earlierCopyLeftAtCleanUp_isTold()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, destinations);
+    const QString target =
+        tool == QLatin1String("split --force") ? outFolder() : outFolder() + QStringLiteral("/image.bin");
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("unlink"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 50, "the runs never end");
+        prepare(target, false);
+        for (const QString& name : destinations)
+            writeFile(outFolder(), name, kOldBytes + name.toLatin1());
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        const QString at = QStringLiteral("unlink #%1: %2").arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(!outcome.crashed && outcome.exitCode == 0, qPrintable(at));
+        for (const QString& name : destinations)
+            QVERIFY2(!readAll(outFolder() + u'/' + name).startsWith(kOldBytes), qPrintable(at + name));
+        QStringList left = QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& name : destinations)
+            left.removeOne(name);
+        if (!outcome.injected) {
+            QVERIFY2(left.isEmpty() && outcome.err.isEmpty(), qPrintable(at));
+            break;
+        }
+        ++points;
+        QVERIFY2(!left.isEmpty(), qPrintable(at));
+        for (const QString& copy : std::as_const(left)) {
+            const QString path = outFolder() + u'/' + copy;
+            const QString told = "'" + path + "', " + QString::number(QFileInfo(path).size()) + " bytes, is left";
+            QVERIFY2(outcome.err.contains(told.toUtf8()), qPrintable(at + told));
+            QVERIFY2(outcome.err.contains("could not be removed (Input/output error)"), qPrintable(at));
+        }
     }
     QVERIFY(points > 0);
 }

@@ -3,6 +3,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliMessages.h"
+#include "cli/WriteNotices.h"
 #include "core/PathEncoding.h"
 #include "core/SafeFileWriter.h"
 
@@ -62,5 +63,9 @@ int main(int argc, char* argv[])
     }
     err.flush();
     SafeFileWriter::waitForOldFiles();
+    // The new files stand and the command did its work: a copy left beside one is told, and the
+    // status stays.
+    for (const LeftEarlierCopy& copy : SafeFileWriter::takeLeftEarlierCopies())
+        err << errorText(leftEarlierCopyText(copy)) << Qt::endl;
     return int(status);
 }

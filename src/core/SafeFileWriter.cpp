@@ -37,6 +37,9 @@ namespace {
 // The old file's name is shortened to this in temporary names, which stay within the name limit.
 constexpr qsizetype kMaxNameInTemporary = 200;
 constexpr int kNameAttempts = 100;
+// A name that another process keeps taking and freeing while a file is put in place is given up on
+// after this many tries.
+constexpr int kPlaceAttempts = 4;
 // The piece a copy that passes through this process reads at a time.
 constexpr qint64 kCopyBufferSize = 64 * 1024;
 
@@ -55,6 +58,9 @@ struct SignalSlot {
     char target[PATH_MAX];
     std::atomic<int> placed{0};  // the file is in place; the old one, if any, under its second name
     std::atomic<int> hadOld{0};
+    // The file traded names with what stood at the target, which now has the temporary file's name
+    // until it is checked: a signal trades them back.
+    std::atomic<int> traded{0};
 };
 SignalSlot s_signalSlots[kSignalSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -99,6 +105,7 @@ void releaseSignalSlot(int& slot)
         return;
     SignalSlot& held = s_signalSlots[slot];
     held.placed = 0;
+    held.traded = 0;
     for (std::atomic<int>& set : held.pathSet)
         set = 0;
     held.inUse = 0;
@@ -111,6 +118,14 @@ extern "C" void removeOnSignal(int signalNumber)
     for (SignalSlot& slot : s_signalSlots) {
         if (!slot.inUse)
             continue;
+        if (slot.traded && slot.pathSet[TemporaryFile]) {
+            // What stood at the target gets its name back; the new file, at the temporary name, goes.
+            if (::renameat2(AT_FDCWD, slot.paths[TemporaryFile], AT_FDCWD, slot.target, RENAME_EXCHANGE) == 0)
+                ::unlink(slot.paths[TemporaryFile]);
+            if (slot.pathSet[OldFileAside])
+                ::unlink(slot.paths[OldFileAside]);
+            continue;
+        }
         if (slot.placed) {
             // Put in place with the others not yet: the old file goes back, or the new one away.
             if (slot.pathSet[OldFileAside])
@@ -185,6 +200,41 @@ private:
     std::mutex m_mutex;
     std::vector<std::thread> m_drops;
 };
+
+// The earlier copies that could not be removed, gathered from every thread until they are told.
+class LeftCopies final {
+public:
+    static LeftCopies& get()
+    {
+        static LeftCopies copies;
+        return copies;
+    }
+    void add(LeftEarlierCopy copy)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_copies.append(std::move(copy));
+    }
+    QList<LeftEarlierCopy> take()
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_copies, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    QList<LeftEarlierCopy> m_copies;
+};
+
+// Removes a name of the earlier file of file; one that stays is noted with its size.
+void dropEarlierCopy(const QString& file, const QByteArray& path)
+{
+    if (::unlink(path.constData()) == 0 || errno == ENOENT)
+        return;
+    const int error = errno;
+    struct stat details;
+    const qint64 size = ::lstat(path.constData(), &details) == 0 ? qint64(details.st_size) : -1;
+    LeftCopies::get().add({file, decodePathBytes(path), size, error});
+}
 
 void closeIfOpen(int& fd)
 {
@@ -290,20 +340,30 @@ Unexpected<QString> SafeFileWriter::fail(const QString& reason)
     return unexpected(reason);
 }
 
-Result<void> SafeFileWriter::replacesNoProtectedFile()
+Result<const ProtectedFile*, int> SafeFileWriter::protectedFileAt(const QByteArray& name) const
 {
     if (m_protected.isEmpty())
-        return {};
+        return nullptr;
     // Links followed: what a later reader of the name would find.
     struct stat now;
-    if (::fstatat(m_folderFd, m_name.constData(), &now, 0) != 0)
-        return errno == ENOENT ? Result<void>() : fail(errno);
-    const FileIdentity replaced{quint64(now.st_dev), quint64(now.st_ino)};
-    for (const ProtectedFile& file : std::as_const(m_protected)) {
-        if (file.identity == replaced)
-            return fail(QStringLiteral("It is the same file as ") + file.name
-                        + QStringLiteral(", which it must not replace."));
+    if (::fstatat(m_folderFd, name.constData(), &now, 0) != 0)
+        return errno == ENOENT ? Result<const ProtectedFile*, int>(nullptr) : unexpected(errno);
+    const FileIdentity found{quint64(now.st_dev), quint64(now.st_ino)};
+    for (const ProtectedFile& file : m_protected) {
+        if (file.identity == found)
+            return &file;
     }
+    return nullptr;
+}
+
+Result<void> SafeFileWriter::replacesNoProtectedFile()
+{
+    const Result<const ProtectedFile*, int> found = protectedFileAt(m_name);
+    if (!found)
+        return fail(found.error());
+    if (*found)
+        return fail(QStringLiteral("It is the same file as ") + (*found)->name
+                    + QStringLiteral(", which it must not replace."));
     return {};
 }
 
@@ -705,9 +765,21 @@ void SafeFileWriter::releaseOld()
     if (m_signalSlot >= 0)
         s_signalSlots[m_signalSlot].placed = 0;
     closeIfOpen(m_backupLock);
-    removeNamed(m_backupName);
+    dropBackup();
     forgetForSignal(m_signalSlot, OldFileAside);
     releaseSignalSlot(m_signalSlot);
+}
+
+void SafeFileWriter::dropBackup()
+{
+    if (m_backupName.isEmpty())
+        return;
+    dropEarlierCopy(m_path, joined(m_folder, std::exchange(m_backupName, {})));
+}
+
+QList<LeftEarlierCopy> SafeFileWriter::takeLeftEarlierCopies()
+{
+    return LeftCopies::get().take();
 }
 
 Result<void> SafeFileWriter::commit()
@@ -734,13 +806,11 @@ Result<void> SafeFileWriter::commit()
             setSignalPath(slot.target, targetSet, joined(m_folder, m_name));
             slot.placed = targetSet.load();
         }
-        if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0) {
+        if (const Result<void> placed = putInPlace(); !placed) {
             if (m_signalSlot >= 0)
                 s_signalSlots[m_signalSlot].placed = 0;
-            return fail(errno);
+            return placed;
         }
-        m_temporaryName.clear();
-        forgetForSignal(m_signalSlot, TemporaryFile);
     }
 
     const auto rollBack = [this](int error) {
@@ -776,11 +846,95 @@ Result<void> SafeFileWriter::commit()
     return {};
 }
 
+int SafeFileWriter::renameIntoPlace(bool& exchanged)
+{
+    const char* const from = m_temporaryName.constData();
+    const char* const to = m_name.constData();
+    // Where a file stands, the two trade names in one step, so that what the name held can still be
+    // checked; where none does, the name is taken only while it is free. A name that comes or goes
+    // meanwhile tries the other way.
+    unsigned flags = m_hadOld ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    int error = 0;
+    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+        if (::renameat2(m_folderFd, from, m_folderFd, to, flags) == 0) {
+            exchanged = flags == RENAME_EXCHANGE;
+            return 0;
+        }
+        error = errno;
+        if (flags == RENAME_EXCHANGE && error == ENOENT)
+            flags = RENAME_NOREPLACE;
+        else if (flags == RENAME_NOREPLACE && error == EEXIST)
+            flags = RENAME_EXCHANGE;
+        else if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+            break;
+        else
+            return error;
+    }
+    if (error == ENOENT || error == EEXIST)
+        return error;
+    // A file system that cannot trade names: a plain rename, as the check just before it allows.
+    exchanged = false;
+    return ::renameat(m_folderFd, from, m_folderFd, to) == 0 ? 0 : errno;
+}
+
+void SafeFileWriter::markTraded(bool traded)
+{
+    if (m_signalSlot < 0)
+        return;
+    SignalSlot& slot = s_signalSlots[m_signalSlot];
+    if (traded) {
+        std::atomic<int> targetSet{0};
+        setSignalPath(slot.target, targetSet, joined(m_folder, m_name));
+        slot.traded = targetSet.load();
+    } else {
+        slot.traded = 0;
+    }
+}
+
+Result<void> SafeFileWriter::putInPlace()
+{
+    bool exchanged = false;
+    {
+        // A signal that comes once the names are traded trades them back.
+        const SignalsHeld held;
+        if (const int error = renameIntoPlace(exchanged); error != 0)
+            return fail(error);
+        markTraded(exchanged);
+    }
+    const SignalsHeld held;
+    markTraded(false);
+    if (exchanged) {
+        // What the name held now has the temporary name. An input moved there since the last check
+        // gets its name back, and nothing is replaced.
+        const Result<const ProtectedFile*, int> displaced = protectedFileAt(m_temporaryName);
+        if (displaced && *displaced) {
+            const QString refusal = QStringLiteral("It became one of the inputs, ") + (*displaced)->name
+                                    + QStringLiteral(", while it was written; nothing was replaced.");
+            if (::renameat2(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData(), RENAME_EXCHANGE)
+                != 0) {
+                // The input stays where it is now: the temporary name is its only one.
+                const QString reason = systemReason(errno);
+                const QString at = decodePathBytes(joined(m_folder, m_temporaryName));
+                m_temporaryName.clear();
+                forgetForSignal(m_signalSlot, TemporaryFile);
+                return fail(refusal + QStringLiteral("\nIts name could not be given back (") + reason
+                            + QStringLiteral("): it is now ") + at + u'.');
+            }
+            return fail(refusal);
+        }
+        // The earlier file goes from the name it was given; a second name keeps it while one is held.
+        dropEarlierCopy(m_path, joined(m_folder, m_temporaryName));
+    }
+    m_temporaryName.clear();
+    forgetForSignal(m_signalSlot, TemporaryFile);
+    return {};
+}
+
 void SafeFileWriter::dropOldFile()
 {
     OldFileDrops& drops = OldFileDrops::get();
     if (m_backupName.isEmpty() || !drops.inBackground) {
-        removeNamed(m_backupName);
+        dropBackup();
         forgetForSignal(m_signalSlot, OldFileAside);
         releaseSignalSlot(m_signalSlot);
         return;
@@ -790,8 +944,8 @@ void SafeFileWriter::dropOldFile()
     if (m_signalSlot >= 0)
         s_signalSlots[m_signalSlot].placed = 0;
     const QByteArray backup = joined(m_folder, std::exchange(m_backupName, {}));
-    drops.add(startWorkerThread([backup, slot = std::exchange(m_signalSlot, -1)]() mutable {
-        ::unlink(backup.constData());
+    drops.add(startWorkerThread([file = m_path, backup, slot = std::exchange(m_signalSlot, -1)]() mutable {
+        dropEarlierCopy(file, backup);
         forgetForSignal(slot, OldFileAside);
         releaseSignalSlot(slot);
     }));

@@ -10,6 +10,7 @@
 //                         descriptor of the folder), fdatasync, fsync, close, linkat,
 //                         rename (rename, renameat, renameat2) or sync_file_range
 //   QUORLIX_FAULT_N       the counted call that fails, from 1
+//   QUORLIX_FAULT_TIMES   how many counted calls fail from the Nth on (1 when not given)
 //   QUORLIX_FAULT_ERRNO   the error it fails with (a number)
 //   QUORLIX_FAULT_SIGNAL  instead of failing, the call raises this signal first and then runs
 //   QUORLIX_FAULT_LOG     a file that gets a line for the call that was made to fail
@@ -19,11 +20,15 @@
 //                         instead of failing, the call first makes the path LINK_NAME a symbolic
 //                         link to LINK_TARGET (whatever stood there goes) and then runs: a name
 //                         swapped by someone else at that moment
+//   QUORLIX_FAULT_MOVE_FROM, QUORLIX_FAULT_MOVE_TO
+//                         instead of failing, the call first renames MOVE_FROM to MOVE_TO and then
+//                         runs: a file moved onto a name by someone else at that moment
 //   QUORLIX_FAULT_FREE_BYTES  fstatvfs of a descriptor in the folder reports this many bytes free
 //                         (not counted)
 //
 // Besides the calls above, QUORLIX_FAULT_CALL may be stat (stat, lstat, fstatat and their 64-bit
-// names), fallocate, or any, which counts every call the shim sees in the folder.
+// names), fallocate, unlink (unlink, unlinkat), or any, which counts every call the shim sees in the
+// folder.
 #define _GNU_SOURCE
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -98,16 +103,28 @@ static int injectHere(const char* kind)
     if (!call || !n || (strcmp(call, kind) != 0 && strcmp(call, "any") != 0))
         return 0;
     const long counted = __atomic_add_fetch(&s_count, 1, __ATOMIC_SEQ_CST);
-    if (counted != atol(n))
+    const char* times = env("QUORLIX_FAULT_TIMES");
+    if (counted < atol(n) || counted >= atol(n) + (times ? atol(times) : 1))
         return 0;
     note(kind, counted);
     const char* linkName = env("QUORLIX_FAULT_LINK_NAME");
     const char* linkTarget = env("QUORLIX_FAULT_LINK_TARGET");
     if (linkName && linkTarget) {
         const int error = errno;
-        unlink(linkName);
+        int (*realUnlink)(const char*) = dlsym(RTLD_NEXT, "unlink");
+        realUnlink(linkName);
         if (symlink(linkTarget, linkName) != 0)
             note("symlink failed", counted);
+        errno = error;
+        return 0;
+    }
+    const char* moveFrom = env("QUORLIX_FAULT_MOVE_FROM");
+    const char* moveTo = env("QUORLIX_FAULT_MOVE_TO");
+    if (moveFrom && moveTo) {
+        const int error = errno;
+        int (*realRename)(const char*, const char*) = dlsym(RTLD_NEXT, "rename");
+        if (realRename(moveFrom, moveTo) != 0)
+            note("move failed", counted);
         errno = error;
         return 0;
     }
@@ -272,6 +289,22 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
         return -1;
     int (*real)(int, const char*, int, const char*, unsigned) = dlsym(RTLD_NEXT, "renameat2");
     return real(olddirfd, oldpath, newdirfd, newpath, flags);
+}
+
+int unlink(const char* path)
+{
+    if (pathInFolder(AT_FDCWD, path) && injectHere("unlink"))
+        return -1;
+    int (*real)(const char*) = dlsym(RTLD_NEXT, "unlink");
+    return real(path);
+}
+
+int unlinkat(int dirfd, const char* path, int flags)
+{
+    if (pathInFolder(dirfd, path) && injectHere("unlink"))
+        return -1;
+    int (*real)(int, const char*, int) = dlsym(RTLD_NEXT, "unlinkat");
+    return real(dirfd, path, flags);
 }
 
 int sync_file_range(int fd, off64_t offset, off64_t size, unsigned int flags)
