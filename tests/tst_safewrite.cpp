@@ -92,6 +92,8 @@ private slots:
     void inputMovedToAndFro_isNeverLost();
     void earlierCopyLeftAtCleanUp_isTold_data();
     void earlierCopyLeftAtCleanUp_isTold();
+    void doubleFault_tellsWhereEachFileStands_data();
+    void doubleFault_tellsWhereEachFileStands();
 
 private:
     // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
@@ -1071,12 +1073,98 @@ void tst_SafeWrite::earlierCopyLeftAtCleanUp_isTold()
         QVERIFY2(!left.isEmpty(), qPrintable(at));
         for (const QString& copy : std::as_const(left)) {
             const QString path = outFolder() + u'/' + copy;
+            // A set's journal that could not be removed is emptied: it names nothing, and the next
+            // write of the files removes it.
+            if (copy.endsWith(QLatin1String(".journal")) && QFileInfo(path).size() == 0)
+                continue;
             const QString told = "'" + path + "', " + QString::number(QFileInfo(path).size()) + " bytes, is left";
             QVERIFY2(outcome.err.contains(told.toUtf8()), qPrintable(at + told));
             QVERIFY2(outcome.err.contains("could not be removed (Input/output error)"), qPrintable(at));
         }
     }
     QVERIFY(points > 0);
+}
+
+void tst_SafeWrite::doubleFault_tellsWhereEachFileStands_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("destinations");  // in the folder out, each with an earlier file
+    QTest::addColumn<int>("stride");                // the new files: every stride-th byte of the image
+    QTest::newRow("compile, two chips") << "interleave" << QStringList{"image-1.bin", "image-2.bin"} << 2;
+    QTest::newRow("split --force") << "split --force" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"}
+                                   << 1;
+}
+
+// Two renames in a row fail (at each rename in the folder in turn): one that puts a file in place
+// and then the one that should put an earlier file back. The message says of every file whether it
+// is new or holds its earlier file, and where a kept earlier file is; the next run puts the set
+// back, says so, and writes it.
+void tst_SafeWrite::doubleFault_tellsWhereEachFileStands()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, destinations);
+    QFETCH(int, stride);
+    const QString target =
+        tool == QLatin1String("split --force") ? outFolder() : outFolder() + QStringLiteral("/image.bin");
+    QList<QByteArray> newFiles;
+    for (qsizetype i = 0; i < destinations.size(); ++i) {
+        QByteArray bytes;
+        for (qsizetype at = stride == 1 ? i * 4 : i; at < (stride == 1 ? i * 4 + 4 : kImage.size()); at += stride)
+            bytes += kImage[at];
+        newFiles.append(bytes);
+    }
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("rename"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_TIMES"), QStringLiteral("2"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
+    int doubleFaults = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 50, "the runs never end");
+        prepare(target, false);
+        for (const QString& name : destinations)
+            writeFile(outFolder(), name, kOldBytes + name.toLatin1());
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        const QString at = QStringLiteral("renames #%1, #%2: %3").arg(n).arg(n + 1).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(!outcome.crashed, qPrintable(at));
+        if (!outcome.injected) {
+            QVERIFY2(outcome.exitCode == 0, qPrintable(at));
+            break;
+        }
+        QVERIFY2(outcome.exitCode == 1 && outcome.err.contains("Input/output error"), qPrintable(at));
+        const QString err = QString::fromUtf8(outcome.err);
+        if (!err.contains(QLatin1String("Not every earlier file could be put back:"))) {
+            // Every earlier file is back: the message's "left as it was" holds.
+            for (const QString& name : destinations)
+                QVERIFY2(readAll(outFolder() + u'/' + name) == kOldBytes + name.toLatin1(), qPrintable(at + name));
+            continue;
+        }
+        ++doubleFaults;
+        for (qsizetype i = 0; i < destinations.size(); ++i) {
+            const QString path = outFolder() + u'/' + destinations[i];
+            const QByteArray old = kOldBytes + destinations[i].toLatin1();
+            const QString keptMark = path + QStringLiteral(" is new; its earlier file is kept as ");
+            if (const qsizetype kept = err.indexOf(keptMark); kept >= 0) {
+                const qsizetype from = kept + keptMark.size();
+                const QString copy = err.mid(from, err.indexOf(u'\n', from) - from).chopped(1);
+                QVERIFY2(readAll(path) == newFiles[i], qPrintable(at + path));
+                QVERIFY2(readAll(copy) == old, qPrintable(at + copy));
+            } else {
+                QVERIFY2(err.contains(path + QStringLiteral(" holds its earlier file.")), qPrintable(at + path));
+                QVERIFY2(readAll(path) == old, qPrintable(at + path));
+            }
+        }
+        QVERIFY2(err.contains(QLatin1String("The next write of one of these files puts every earlier file back first.")),
+                 qPrintable(at));
+        QVERIFY2(!err.contains(QLatin1String("Nothing was written")) && !err.contains(QLatin1String("left as it was")),
+                 qPrintable(at));
+        const Outcome next = run(tool, target, {});
+        QVERIFY2(next.exitCode == 0 && next.err.contains("was rolled back: "), next.err.constData());
+        for (qsizetype i = 0; i < destinations.size(); ++i)
+            QVERIFY2(readAll(outFolder() + u'/' + destinations[i]) == newFiles[i], qPrintable(destinations[i]));
+        QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), destinations);
+    }
+    QVERIFY(doubleFaults > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_SafeWrite)

@@ -15,4 +15,39 @@ QString leftEarlierCopyText(const LeftEarlierCopy& copy)
            + systemReason(copy.error) + QStringLiteral("): ") + quoted(copy.copy) + size + QStringLiteral(" is left");
 }
 
+namespace {
+
+// "'a'", "'a' and 'b'", "'a', 'b' and 'c'".
+QString listed(const QStringList& paths)
+{
+    QStringList quotedPaths;
+    for (const QString& path : paths)
+        quotedPaths.append(quoted(path));
+    const QString last = quotedPaths.takeLast();
+    return quotedPaths.isEmpty() ? last : quotedPaths.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+}  // namespace
+
+QString rolledBackText(const RolledBackSet& set)
+{
+    const bool split = set.origin.kind == SetOrigin::Kind::Split;
+    const QString noun = split ? QStringLiteral("bank") : QStringLiteral("image");
+    QString text = QStringLiteral("an interrupted ") + (split ? QStringLiteral("split") : QStringLiteral("compile"))
+                   + QStringLiteral(" of ") + quoted(set.origin.subject) + QStringLiteral(" was rolled back: ");
+    QStringList parts;
+    if (!set.earlier.isEmpty()) {
+        const bool one = set.earlier.size() == 1;
+        parts.append(listed(set.earlier) + (one ? QStringLiteral(" is the earlier ") : QStringLiteral(" are the earlier "))
+                     + noun + (one ? QString() : QStringLiteral("s")) + QStringLiteral(" again"));
+    }
+    if (!set.removed.isEmpty())
+        parts.append(listed(set.removed) + QStringLiteral(", which it had made, ")
+                     + (set.removed.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+                     + QStringLiteral(" removed again"));
+    if (parts.isEmpty())
+        parts.append(QStringLiteral("none of its ") + noun + QStringLiteral("s had been put in place"));
+    return text + parts.join(QStringLiteral("; "));
+}
+
 }  // namespace quorlix

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/SafeFileWriter.h"
+#include "core/SetJournal.h"
 
 #include <QString>
 
@@ -14,5 +15,10 @@ namespace quorlix {
 // "the new '<file>' is in place, but its earlier file could not be removed (<reason>): '<copy>', N
 // bytes, is left"
 QString leftEarlierCopyText(const LeftEarlierCopy& copy);
+
+// "an interrupted compile of '<destination>' was rolled back: '<chip 1>' and '<chip 2>' are the
+// earlier images again", for a split its banks; files new to the set "..., which it had made, is
+// removed again".
+QString rolledBackText(const RolledBackSet& set);
 
 }  // namespace quorlix

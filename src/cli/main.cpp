@@ -43,6 +43,8 @@ int main(int argc, char* argv[])
     SafeFileWriter::dropOldFilesInBackground();
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // A set of files that a killed run left half in place is put back before it is written again.
+    SetJournal::setReporter([&err](const RolledBackSet& set) { err << errorText(rolledBackText(set)) << Qt::endl; });
     const QString folder = programFolder();
     const CliEnvironment environment{folder, out, err, isatty(STDERR_FILENO) == 1, STDIN_FILENO, STDOUT_FILENO};
     // Arguments are bytes: a file name that is not valid UTF-8 keeps them.

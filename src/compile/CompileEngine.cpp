@@ -161,16 +161,18 @@ Result<void, CompileFailure> CompileEngine::destinationAllowed(const QStringList
     return {};
 }
 
-std::unique_ptr<ImageTarget> CompileEngine::openImages(const CompileRequest& request, const QStringList& images,
+std::unique_ptr<ImageTarget> CompileEngine::openImages(const CompileRequest& request, const QString& destination,
                                                        const LaneTarget*& lanes)
 {
     lanes = nullptr;
+    const QStringList images = imagesOf(destination, request.layout);
     if (request.layout.isPlain())
         return m_openTarget(images.first());
     std::vector<ChipTarget> chips;
     for (const QString& image : images)
         chips.push_back({image, m_openTarget(image)});
     auto laidOut = std::make_unique<LaneTarget>(request.layout, std::move(chips));
+    laidOut->setOrigin({SetOrigin::Kind::Compile, destination});
     lanes = laidOut.get();
     return m_tap ? m_tap(std::move(laidOut)) : std::move(laidOut);
 }
@@ -201,7 +203,7 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
     // early return drops the temporary file and leaves the old image as it was. The same for each
     // chip's image, which all take their places together.
     const LaneTarget* lanes = nullptr;
-    const std::unique_ptr<ImageTarget> target = openImages(request, imagesOf(destination, request.layout), lanes);
+    const std::unique_ptr<ImageTarget> target = openImages(request, destination, lanes);
     // A failure names the chip image it happened to.
     const auto failed = [&](CompileFailureKind kind, const QString& reason) {
         return failure(kind, lanes && !lanes->failedPath().isEmpty() ? lanes->failedPath() : destination, reason);
@@ -231,8 +233,11 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
             m_feedback.setTotalBarValue(total);
     }
 
-    if (const Result<void> committed = target->commit(); !committed)
-        return failed(CompileFailureKind::ImageNotReplaced, committed.error());
+    if (const Result<void> committed = target->commit(); !committed) {
+        CompileFailure stopped = failed(CompileFailureKind::ImageNotReplaced, committed.error()).error();
+        stopped.setLeft = lanes ? lanes->setLeft() : std::nullopt;
+        return unexpected(stopped);
+    }
     return report;
 }
 

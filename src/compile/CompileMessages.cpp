@@ -3,6 +3,8 @@
 
 #include "compile/CompileMessages.h"
 
+#include "compile/SetStateText.h"
+
 namespace quorlix {
 
 namespace {
@@ -79,7 +81,9 @@ std::optional<MessageRequest> compileFailureMessage(const CompileFailure& failur
     case CompileFailureKind::ImageNotWritten:
         return fileFailure(QStringLiteral("Cannot write the compiled BIN file: "), failure, kEarlierFileKept);
     case CompileFailureKind::ImageNotReplaced:
-        return fileFailure(QStringLiteral("Cannot replace the compiled BIN file: "), failure, kEarlierFileKept);
+        return fileFailure(QStringLiteral("Cannot replace the compiled BIN file: "), failure,
+                           failure.setLeft ? QStringLiteral("Compile cancelled.  ") + setStateText(*failure.setLeft, kCrLf)
+                                           : kEarlierFileKept);
     }
     return std::nullopt;
 }

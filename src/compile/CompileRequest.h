@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ByteLayout.h"
+#include "core/SetState.h"
 
 #include <QList>
 #include <QString>
@@ -81,6 +82,8 @@ struct CompileFailure {
     // For a slot file that is missing or cannot be read: this slot, then every later slot with no
     // file at its path, in slot order.
     QList<CompileSlot> missingSlots = {};
+    // For chip images that could not all be put back after a failure: where each stands.
+    std::optional<SetState> setLeft = {};
 };
 
 // What a compile that wrote its image tells.

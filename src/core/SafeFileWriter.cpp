@@ -6,6 +6,7 @@
 #include "core/BackgroundWriteBack.h"
 #include "core/FileSystem.h"
 #include "core/PathEncoding.h"
+#include "core/SetJournal.h"
 #include "core/SignalsHeld.h"
 
 #include <QRandomGenerator>
@@ -64,6 +65,9 @@ struct SignalSlot {
 };
 SignalSlot s_signalSlots[kSignalSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
+// The journal of the set being put in place, removed by a signal once the set is as it was.
+char s_journalPath[PATH_MAX];
+std::atomic<int> s_journalSet{0};
 
 // A free slot, or -1 when every one is taken (that writer's names then stay on a signal).
 int claimSignalSlot()
@@ -139,6 +143,8 @@ extern "C" void removeOnSignal(int signalNumber)
                 ::unlink(slot.paths[entry]);
         }
     }
+    if (s_journalSet)
+        ::unlink(s_journalPath);
     errno = savedErrno;
     // The handler was reset to the default by SA_RESETHAND: the signal now ends the program as usual.
     ::raise(signalNumber);
@@ -284,6 +290,11 @@ void SafeFileWriter::removeTemporaryFilesOnSignal()
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
+void SafeFileWriter::removeJournalOnSignal(const QByteArray& path)
+{
+    setSignalPath(s_journalPath, s_journalSet, path);
+}
+
 void SafeFileWriter::dropOldFilesInBackground()
 {
     OldFileDrops::get().inBackground = true;
@@ -396,12 +407,54 @@ int SafeFileWriter::removeLeftoversOf(int folderFd, const QSet<QByteArray>& name
         ::close(listing);
         return error;
     }
+    // The sets that killed runs left half in place go back first: their earlier files have names of
+    // leftovers until then.
+    QList<QByteArray> journals;
+    QList<QByteArray> leftovers;
     while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_type == DT_LNK)
+            continue;
         const QByteArrayView of = leftoverOf(entry->d_name);
-        if (entry->d_type != DT_LNK && !of.isEmpty() && names.contains(of.toByteArray()))
-            removeIfStale(folderFd, entry->d_name);
+        if (!of.isEmpty() && names.contains(of.toByteArray()))
+            leftovers.append(entry->d_name);
+        else if (SetJournal::isJournalName(entry->d_name))
+            journals.append(entry->d_name);
     }
-    return ::closedir(folder) != 0 ? errno : 0;
+    if (::closedir(folder) != 0)
+        return errno;
+    if (const int error = SetJournal::recover(folderFd, journals, names); error != 0)
+        return error;
+    for (const QByteArray& name : std::as_const(leftovers))
+        removeIfStale(folderFd, name.constData());
+    return 0;
+}
+
+QString SafeFileWriter::keptEarlierFile() const
+{
+    return m_keptOld.isEmpty() ? QString() : decodePathBytes(m_keptOld);
+}
+
+SetJournalEntry SafeFileWriter::journalEntry() const
+{
+    SetJournalEntry entry;
+    if (char* absolute = ::realpath(m_folder.constData(), nullptr)) {
+        entry.folder = absolute;
+        std::free(absolute);
+    } else {
+        entry.folder = m_folder;
+    }
+    entry.name = m_name;
+    entry.hadOld = m_hadOld;
+    entry.oldName = m_backupName;
+    struct stat old;
+    if (!m_backupName.isEmpty()
+        && (m_backupLock >= 0 ? ::fstat(m_backupLock, &old)
+                              : ::fstatat(m_folderFd, m_backupName.constData(), &old, AT_SYMLINK_NOFOLLOW))
+               == 0)
+        entry.oldIdentity = {quint64(old.st_dev), quint64(old.st_ino)};
+    entry.newName = m_temporaryName;
+    entry.newIdentity = openFileIdentity(m_fd).value_or(FileIdentity{});
+    return entry;
 }
 
 void SafeFileWriter::removeIfStale(int folderFd, const char* name)
@@ -458,6 +511,7 @@ Result<void> SafeFileWriter::open(bool removesLeftovers)
     m_staged = false;
     m_holdsOld = false;
     m_committed = false;
+    m_keptOld.clear();
     m_signalSlot = claimSignalSlot();
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
         return fail(EISDIR);
@@ -712,8 +766,11 @@ Result<void> SafeFileWriter::putOldBack()
     Result<void> restored;
     if (!m_backupName.isEmpty()) {
         const SignalsHeld held;
-        if (::rename(joined(m_folder, m_backupName).constData(), target.constData()) != 0)
+        // The earlier file keeps its second name when it cannot go back: it is its only one now.
+        if (::rename(joined(m_folder, m_backupName).constData(), target.constData()) != 0) {
             restored = unexpected(systemReason(errno));
+            m_keptOld = joined(m_folder, m_backupName);
+        }
         m_backupName.clear();
         forgetForSignal(m_signalSlot, OldFileAside);
         if (m_signalSlot >= 0)

@@ -18,6 +18,7 @@ namespace quorlix {
 
 class BackgroundWriteBack;
 class SafeFileBatch;
+struct SetJournalEntry;
 
 // Why a copy from an open file into a file being written stopped: the source could not be read, or
 // the file written could not take the bytes.
@@ -104,6 +105,16 @@ public:
     // Drops the temporary file; the old file stays.
     void discard();
 
+    // After stage: the file as the journal of a set names it.
+    SetJournalEntry journalEntry() const;
+    // The path the writer was given.
+    const QString& path() const { return m_path; }
+    // After stage: whether a file stood at the path.
+    bool hadEarlierFile() const { return m_hadOld; }
+    // After a restoreOld that failed: where the earlier file is kept now; "" where it has no name of
+    // its own.
+    QString keptEarlierFile() const;
+
     // The temporary file, open for reading too (to map what was written), until commit; -1 when none.
     int handle() const { return m_fd; }
 
@@ -123,6 +134,8 @@ public:
     // The earlier copies that commits could not remove since the last call (after waitForOldFiles,
     // those of the background too).
     static QList<LeftEarlierCopy> takeLeftEarlierCopies();
+    // The journal (a path) that a signal removes once it has put every file back; empty for none.
+    static void removeJournalOnSignal(const QByteArray& path);
 
 private:
     friend class SafeFileBatch;  // opens many writers, with one pass over their folder for leftovers
@@ -174,6 +187,7 @@ private:
     bool m_unnamed = false;      // the temporary file has no name yet
     QByteArray m_temporaryName;  // in the folder, while it has one
     QByteArray m_backupName;     // a second name of the old file while it is being replaced
+    QByteArray m_keptOld;        // the old file's second name (a path) after it could not be put back
     bool m_keepMode = false;
     unsigned m_mode = 0;
     qint64 m_written = 0;
