@@ -151,8 +151,9 @@ QList<std::pair<const char*, QStringList>> tst_KillSweep::commands() const
         // Killed between the two chips' renames, one chip has its new image and the other its old:
         // each is whole, and the signal handler cannot run for SIGKILL to put the first one back.
         {"compile replacing two chips' images", compile + QStringList{"--interleave", "2x8"}},
-        {"split --force replacing banks", {QStringLiteral(QUORLIX_CLI), "split", "{in}/image.img", "--mode", "1",
-                                           "--force", "--output-dir", "{out}", "--settings", settings}},
+        {"split --force replacing banks",
+         {QStringLiteral(QUORLIX_CLI), "split", "{in}/image.img", "--mode", "1", "--force", "--output-dir", "{out}",
+          "--settings", settings}},
         {"project save", {QStringLiteral(QUORLIX_PROJECT_SAVER), "{out}/project.qbp"}},
     };
 }
@@ -269,7 +270,8 @@ void tst_KillSweep::killedInASet_nextRunPutsTheSetBack()
             int newCount = 0;
             for (const auto& [name, bytes] : newBytes)
                 newCount += readAll(out + u'/' + name) == bytes ? 1 : 0;
-            const bool journalLeft = !QDir(out).entryList({QStringLiteral(".*.journal")}, QDir::Files | QDir::Hidden).isEmpty();
+            const bool journalLeft =
+                !QDir(out).entryList({QStringLiteral(".*.journal")}, QDir::Files | QDir::Hidden).isEmpty();
             if (newCount > 0 && newCount < int(newBytes.size())) {
                 ++mixed;
                 QVERIFY2(journalLeft, (where + "a mixed set without its journal").constData());

@@ -9,8 +9,8 @@
 #include "core/SafeFileWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -18,8 +18,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -108,6 +108,19 @@ private:
         writeFile(inFolder(), QStringLiteral("settings.xml"), readAll(fixturePath(QStringLiteral("cli/settings.xml"))));
     }
     Outcome run(const QString& tool, const QString& target, const QProcessEnvironment& faults);
+    // What run takes for the tool's target: the output folder of a split, else an image in it.
+    QString targetOf(const QString& tool) const
+    {
+        return tool.startsWith(QLatin1String("split")) ? outFolder() : outFolder() + QStringLiteral("/image.bin");
+    }
+    // prepare without an old file, and each of the named files in the folder out with an earlier
+    // file of its own bytes: kOldBytes + its name.
+    void prepareEarlier(const QString& target, const QStringList& names)
+    {
+        prepare(target, false);
+        for (const QString& name : names)
+            writeFile(outFolder(), name, kOldBytes + name.toLatin1());
+    }
 
     std::unique_ptr<TemporaryFolder> m_dir;
 };
@@ -940,7 +953,7 @@ void tst_SafeWrite::inputMovedOntoDestination_isNeverReplaced()
     QFETCH(QStringList, destinations);
     QFETCH(bool, withOld);
     QFETCH(QString, input);
-    const QString target = tool == QLatin1String("split --force") ? outFolder() : outFolder() + QStringLiteral("/image.bin");
+    const QString target = targetOf(tool);
     const QString movedTo = outFolder() + u'/' + destinations.last();
     QProcessEnvironment faults;
     faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("rename"));
@@ -950,9 +963,7 @@ void tst_SafeWrite::inputMovedOntoDestination_isNeverReplaced()
     int foundInPlaces = 0;
     for (int n = 1;; ++n) {
         QVERIFY2(n < 50, "the runs never end");
-        prepare(target, false);
-        for (const QString& name : withOld ? destinations : QStringList{})
-            writeFile(outFolder(), name, kOldBytes + name.toLatin1());
+        prepareEarlier(target, withOld ? destinations : QStringList{});
         const QByteArray inputBytes = readAll(inFolder() + u'/' + input);
         faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
         const Outcome outcome = run(tool, target, faults);
@@ -1045,17 +1056,14 @@ void tst_SafeWrite::earlierCopyLeftAtCleanUp_isTold()
 {
     QFETCH(QString, tool);
     QFETCH(QStringList, destinations);
-    const QString target =
-        tool == QLatin1String("split --force") ? outFolder() : outFolder() + QStringLiteral("/image.bin");
+    const QString target = targetOf(tool);
     QProcessEnvironment faults;
     faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("unlink"));
     faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
     int points = 0;
     for (int n = 1;; ++n) {
         QVERIFY2(n < 50, "the runs never end");
-        prepare(target, false);
-        for (const QString& name : destinations)
-            writeFile(outFolder(), name, kOldBytes + name.toLatin1());
+        prepareEarlier(target, destinations);
         faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
         const Outcome outcome = run(tool, target, faults);
         const QString at = QStringLiteral("unlink #%1: %2").arg(n).arg(QString::fromLocal8Bit(outcome.err));
@@ -1091,8 +1099,7 @@ void tst_SafeWrite::doubleFault_tellsWhereEachFileStands_data()
     QTest::addColumn<QStringList>("destinations");  // in the folder out, each with an earlier file
     QTest::addColumn<int>("stride");                // the new files: every stride-th byte of the image
     QTest::newRow("compile, two chips") << "interleave" << QStringList{"image-1.bin", "image-2.bin"} << 2;
-    QTest::newRow("split --force") << "split --force" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"}
-                                   << 1;
+    QTest::newRow("split --force") << "split --force" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"} << 1;
 }
 
 // Two renames in a row fail (at each rename in the folder in turn): one that puts a file in place
@@ -1104,8 +1111,7 @@ void tst_SafeWrite::doubleFault_tellsWhereEachFileStands()
     QFETCH(QString, tool);
     QFETCH(QStringList, destinations);
     QFETCH(int, stride);
-    const QString target =
-        tool == QLatin1String("split --force") ? outFolder() : outFolder() + QStringLiteral("/image.bin");
+    const QString target = targetOf(tool);
     QList<QByteArray> newFiles;
     for (qsizetype i = 0; i < destinations.size(); ++i) {
         QByteArray bytes;
@@ -1120,12 +1126,11 @@ void tst_SafeWrite::doubleFault_tellsWhereEachFileStands()
     int doubleFaults = 0;
     for (int n = 1;; ++n) {
         QVERIFY2(n < 50, "the runs never end");
-        prepare(target, false);
-        for (const QString& name : destinations)
-            writeFile(outFolder(), name, kOldBytes + name.toLatin1());
+        prepareEarlier(target, destinations);
         faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
         const Outcome outcome = run(tool, target, faults);
-        const QString at = QStringLiteral("renames #%1, #%2: %3").arg(n).arg(n + 1).arg(QString::fromLocal8Bit(outcome.err));
+        const QString at =
+            QStringLiteral("renames #%1, #%2: %3").arg(n).arg(n + 1).arg(QString::fromLocal8Bit(outcome.err));
         QVERIFY2(!outcome.crashed, qPrintable(at));
         if (!outcome.injected) {
             QVERIFY2(outcome.exitCode == 0, qPrintable(at));
@@ -1154,8 +1159,9 @@ void tst_SafeWrite::doubleFault_tellsWhereEachFileStands()
                 QVERIFY2(readAll(path) == old, qPrintable(at + path));
             }
         }
-        QVERIFY2(err.contains(QLatin1String("The next write of one of these files puts every earlier file back first.")),
-                 qPrintable(at));
+        QVERIFY2(
+            err.contains(QLatin1String("The next write of one of these files puts every earlier file back first.")),
+            qPrintable(at));
         QVERIFY2(!err.contains(QLatin1String("Nothing was written")) && !err.contains(QLatin1String("left as it was")),
                  qPrintable(at));
         const Outcome next = run(tool, target, {});

@@ -11,8 +11,9 @@ namespace quorlix {
 QString leftEarlierCopyText(const LeftEarlierCopy& copy)
 {
     const QString size = copy.size >= 0 ? QStringLiteral(", %1 bytes,").arg(copy.size) : QString();
-    return QStringLiteral("the new ") + quoted(copy.file) + QStringLiteral(" is in place, but its earlier file could not be removed (")
-           + systemReason(copy.error) + QStringLiteral("): ") + quoted(copy.copy) + size + QStringLiteral(" is left");
+    return QStringLiteral("the new ") + quoted(copy.file)
+           + QStringLiteral(" is in place, but its earlier file could not be removed (") + systemReason(copy.error)
+           + QStringLiteral("): ") + quoted(copy.copy) + size + QStringLiteral(" is left");
 }
 
 namespace {
@@ -38,8 +39,9 @@ QString rolledBackText(const RolledBackSet& set)
     QStringList parts;
     if (!set.earlier.isEmpty()) {
         const bool one = set.earlier.size() == 1;
-        parts.append(listed(set.earlier) + (one ? QStringLiteral(" is the earlier ") : QStringLiteral(" are the earlier "))
-                     + noun + (one ? QString() : QStringLiteral("s")) + QStringLiteral(" again"));
+        parts.append(listed(set.earlier)
+                     + (one ? QStringLiteral(" is the earlier ") : QStringLiteral(" are the earlier ")) + noun
+                     + (one ? QString() : QStringLiteral("s")) + QStringLiteral(" again"));
     }
     if (!set.removed.isEmpty())
         parts.append(listed(set.removed) + QStringLiteral(", which it had made, ")

@@ -82,8 +82,9 @@ std::optional<MessageRequest> compileFailureMessage(const CompileFailure& failur
         return fileFailure(QStringLiteral("Cannot write the compiled BIN file: "), failure, kEarlierFileKept);
     case CompileFailureKind::ImageNotReplaced:
         return fileFailure(QStringLiteral("Cannot replace the compiled BIN file: "), failure,
-                           failure.setLeft ? QStringLiteral("Compile cancelled.  ") + setStateText(*failure.setLeft, kCrLf)
-                                           : kEarlierFileKept);
+                           failure.setLeft
+                               ? QStringLiteral("Compile cancelled.  ") + setStateText(*failure.setLeft, kCrLf)
+                               : kEarlierFileKept);
     }
     return std::nullopt;
 }

@@ -25,7 +25,8 @@ namespace quorlix {
 // its files. Only a kill between the first rename and the last leaves some files new and the others
 // old (each whole), as no file system renames many files in one step; the set's journal, written
 // before the first rename and removed after the folder sync, lets the next run that writes one of
-// the files put the set back (see SetJournal). SIGINT and SIGTERM wait for the renames. The leftovers of killed runs beside the files are removed in one pass per folder.
+// the files put the set back (see SetJournal). SIGINT and SIGTERM wait for the renames. The leftovers of killed runs
+// beside the files are removed in one pass per folder.
 class SafeFileBatch final {
 public:
     explicit SafeFileBatch(const QStringList& paths);

@@ -295,10 +295,10 @@ int SetJournal::recover(int folderFd, const QList<QByteArray>& journals, const Q
             continue;
         const std::optional<QByteArray> text = readLocked(fd);
         const std::optional<JournalContent> content = text ? parsed(*text) : std::nullopt;
-        const bool ours = content && std::any_of(content->entries.begin(), content->entries.end(),
-                                                 [&](const SetJournalEntry& entry) {
-                                                     return names.contains(entry.name.left(kMaxNameInJournalName));
-                                                 });
+        const bool ours =
+            content && std::any_of(content->entries.begin(), content->entries.end(), [&](const SetJournalEntry& entry) {
+                return names.contains(entry.name.left(kMaxNameInJournalName));
+            });
         int error = 0;
         std::optional<RolledBackSet> told;
         if (ours && !wasComplete(content->entries)) {
