@@ -1096,31 +1096,36 @@ void tst_SafeWrite::earlierCopyLeftAtCleanUp_isTold()
 void tst_SafeWrite::doubleFault_tellsWhereEachFileStands_data()
 {
     QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("calls");             // the calls that fail, two in a row
     QTest::addColumn<QStringList>("destinations");  // in the folder out, each with an earlier file
-    QTest::addColumn<int>("stride");                // the new files: every stride-th byte of the image
-    QTest::newRow("compile, two chips") << "interleave" << QStringList{"image-1.bin", "image-2.bin"} << 2;
-    QTest::newRow("split --force") << "split --force" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"} << 1;
+    QTest::addColumn<QByteArrayList>("newFiles");   // their new bytes
+    QByteArrayList lanes(2);
+    for (qsizetype i = 0; i < kImage.size(); ++i)
+        lanes[i % 2] += kImage[i];
+    QTest::newRow("compile, two chips") << "interleave"
+                                        << "rename" << QStringList{"image-1.bin", "image-2.bin"} << lanes;
+    QTest::newRow("split --force") << "split --force"
+                                   << "rename" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"}
+                                   << QByteArrayList{kImage.mid(0, 4), kImage.mid(4, 4), kImage.mid(8, 4)};
+    // After its rename, the image's close fails, and then the rename that should put the earlier
+    // image back.
+    QTest::newRow("compile") << "compile"
+                             << "close,rename" << QStringList{"image.bin"} << QByteArrayList{kImage};
 }
 
-// Two renames in a row fail (at each rename in the folder in turn): one that puts a file in place
-// and then the one that should put an earlier file back. The message says of every file whether it
-// is new or holds its earlier file, and where a kept earlier file is; the next run puts the set
-// back, says so, and writes it.
+// Two calls in a row fail (at each such call in the folder in turn): one after which a file in
+// place must be taken back, and then the rename that should put the earlier file back. The message
+// says of every file whether it is new or holds its earlier file, and where a kept earlier file is;
+// the next run puts the earlier files back, says so, and writes the new ones.
 void tst_SafeWrite::doubleFault_tellsWhereEachFileStands()
 {
     QFETCH(QString, tool);
+    QFETCH(QString, calls);
     QFETCH(QStringList, destinations);
-    QFETCH(int, stride);
+    QFETCH(QByteArrayList, newFiles);
     const QString target = targetOf(tool);
-    QList<QByteArray> newFiles;
-    for (qsizetype i = 0; i < destinations.size(); ++i) {
-        QByteArray bytes;
-        for (qsizetype at = stride == 1 ? i * 4 : i; at < (stride == 1 ? i * 4 + 4 : kImage.size()); at += stride)
-            bytes += kImage[at];
-        newFiles.append(bytes);
-    }
     QProcessEnvironment faults;
-    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("rename"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), calls);
     faults.insert(QStringLiteral("QUORLIX_FAULT_TIMES"), QStringLiteral("2"));
     faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
     int doubleFaults = 0;
@@ -1130,11 +1135,17 @@ void tst_SafeWrite::doubleFault_tellsWhereEachFileStands()
         faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
         const Outcome outcome = run(tool, target, faults);
         const QString at =
-            QStringLiteral("renames #%1, #%2: %3").arg(n).arg(n + 1).arg(QString::fromLocal8Bit(outcome.err));
+            QStringLiteral("calls #%1, #%2: %3").arg(n).arg(n + 1).arg(QString::fromLocal8Bit(outcome.err));
         QVERIFY2(!outcome.crashed, qPrintable(at));
         if (!outcome.injected) {
             QVERIFY2(outcome.exitCode == 0, qPrintable(at));
             break;
+        }
+        if (outcome.exitCode == 0 && calls.startsWith(QLatin1String("close"))) {
+            // The close of a descriptor whose failure changes no byte: the files are new.
+            for (qsizetype i = 0; i < destinations.size(); ++i)
+                QVERIFY2(readAll(outFolder() + u'/' + destinations[i]) == newFiles[i], qPrintable(at));
+            continue;
         }
         QVERIFY2(outcome.exitCode == 1 && outcome.err.contains("Input/output error"), qPrintable(at));
         const QString err = QString::fromUtf8(outcome.err);

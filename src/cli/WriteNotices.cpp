@@ -32,10 +32,20 @@ QString listed(const QStringList& paths)
 
 QString rolledBackText(const RolledBackSet& set)
 {
-    const bool split = set.origin.kind == SetOrigin::Kind::Split;
-    const QString noun = split ? QStringLiteral("bank") : QStringLiteral("image");
-    QString text = QStringLiteral("an interrupted ") + (split ? QStringLiteral("split") : QStringLiteral("compile"))
-                   + QStringLiteral(" of ") + quoted(set.origin.subject) + QStringLiteral(" was rolled back: ");
+    // What was interrupted, and what it calls its files.
+    const auto [what, noun] = [&set]() -> std::pair<QString, QString> {
+        switch (set.origin.kind) {
+        case SetOrigin::Kind::Split:
+            return {QStringLiteral("split"), QStringLiteral("bank")};
+        case SetOrigin::Kind::Write:
+            return {QStringLiteral("write"), QStringLiteral("file")};
+        case SetOrigin::Kind::Compile:
+            break;
+        }
+        return {QStringLiteral("compile"), QStringLiteral("image")};
+    }();
+    QString text = QStringLiteral("an interrupted ") + what + QStringLiteral(" of ") + quoted(set.origin.subject)
+                   + QStringLiteral(" was rolled back: ");
     QStringList parts;
     if (!set.earlier.isEmpty()) {
         const bool one = set.earlier.size() == 1;

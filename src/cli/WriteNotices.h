@@ -17,7 +17,8 @@ namespace quorlix {
 QString leftEarlierCopyText(const LeftEarlierCopy& copy);
 
 // "an interrupted compile of '<destination>' was rolled back: '<chip 1>' and '<chip 2>' are the
-// earlier images again", for a split its banks; files new to the set "..., which it had made, is
+// earlier images again", for a split its banks, for a single file whose commit could not put its
+// earlier file back "an interrupted write of"; files new to the set "..., which it had made, is
 // removed again".
 QString rolledBackText(const RolledBackSet& set);
 

@@ -60,6 +60,15 @@ Unexpected<CompileFailure> failure(CompileFailureKind kind, const QString& path 
     return unexpected(CompileFailure{kind, path, reason, {}, 0, {}});
 }
 
+// Where the image stands when its commit failed and its earlier file could not be put back either;
+// nothing otherwise.
+std::optional<SetState> earlierNotPutBack(const SafeFileWriter* image)
+{
+    if (!image || image->keptEarlierFile().isEmpty())
+        return std::nullopt;
+    return setStateAfterPutBack({image}, {false}, image->earlierPutBackByNextWrite());
+}
+
 // Passes a bar's values on only when the percent the bar paints changes.
 class BarFeed final {
 public:
@@ -235,7 +244,7 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
 
     if (const Result<void> committed = target->commit(); !committed) {
         CompileFailure stopped = failed(CompileFailureKind::ImageNotReplaced, committed.error()).error();
-        stopped.setLeft = lanes ? lanes->setLeft() : std::nullopt;
+        stopped.setLeft = lanes ? lanes->setLeft() : earlierNotPutBack(target->placedFile());
         return unexpected(stopped);
     }
     return report;

@@ -447,13 +447,15 @@ SetJournalEntry SafeFileWriter::journalEntry() const
     entry.hadOld = m_hadOld;
     entry.oldName = m_backupName;
     struct stat old;
-    if (!m_backupName.isEmpty()
-        && (m_backupLock >= 0 ? ::fstat(m_backupLock, &old)
-                              : ::fstatat(m_folderFd, m_backupName.constData(), &old, AT_SYMLINK_NOFOLLOW))
-               == 0)
+    if (!m_backupName.isEmpty() && ::lstat(joined(m_folder, m_backupName).constData(), &old) == 0)
         entry.oldIdentity = {quint64(old.st_dev), quint64(old.st_ino)};
     entry.newName = m_temporaryName;
-    entry.newIdentity = openFileIdentity(m_fd).value_or(FileIdentity{});
+    // Once it has taken the file's name and its descriptor is closed, the new file is found there.
+    struct stat placed;
+    if (m_fd >= 0
+            ? ::fstat(m_fd, &placed) == 0
+            : ::lstat(joined(m_folder, m_temporaryName.isEmpty() ? m_name : m_temporaryName).constData(), &placed) == 0)
+        entry.newIdentity = {quint64(placed.st_dev), quint64(placed.st_ino)};
     return entry;
 }
 
@@ -512,6 +514,7 @@ Result<void> SafeFileWriter::open(bool removesLeftovers)
     m_holdsOld = false;
     m_committed = false;
     m_keptOld.clear();
+    m_keptByJournal = false;
     m_signalSlot = claimSignalSlot();
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
         return fail(EISDIR);
@@ -872,8 +875,12 @@ Result<void> SafeFileWriter::commit()
 
     const auto rollBack = [this](int error) {
         // Puts the old file back (or removes the new one when there was none) so that a failure
-        // leaves things as they were.
+        // leaves things as they were. An old file that cannot go back keeps its second name, and a
+        // journal that the next write of the file finds puts it back then.
+        const SetJournalEntry entry = journalEntry();
         const Result<void> back = putOldBack();
+        if (!back && !m_keptOld.isEmpty())
+            m_keptByJournal = SetJournal::write({SetOrigin::Kind::Write, m_path}, {entry}).has_value();
         return fail(back ? systemReason(error) : systemReason(error) + u'\n' + back.error());
     };
     // The temporary file's descriptor holds its lock, so it is closed only once its name is gone; a
@@ -962,11 +969,12 @@ Result<void> SafeFileWriter::putInPlace()
     markTraded(false);
     if (exchanged) {
         // What the name held now has the temporary name. An input moved there since the last check
-        // gets its name back, and nothing is replaced.
+        // (or a file that cannot be told from one) gets its name back, and nothing is replaced.
         const Result<const ProtectedFile*, int> displaced = protectedFileAt(m_temporaryName);
-        if (displaced && *displaced) {
-            const QString refusal = QStringLiteral("It became one of the inputs, ") + (*displaced)->name
-                                    + QStringLiteral(", while it was written; nothing was replaced.");
+        if (!displaced || *displaced) {
+            const QString refusal = !displaced ? systemReason(displaced.error())
+                                               : QStringLiteral("It became one of the inputs, ") + (*displaced)->name
+                                                     + QStringLiteral(", while it was written; nothing was replaced.");
             if (::renameat2(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData(), RENAME_EXCHANGE)
                 != 0) {
                 // The input stays where it is now: the temporary name is its only one.

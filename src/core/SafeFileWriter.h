@@ -114,6 +114,9 @@ public:
     // After a restoreOld that failed: where the earlier file is kept now; "" where it has no name of
     // its own.
     QString keptEarlierFile() const;
+    // After a commit that failed so: whether a journal stays that lets the next write of the file
+    // put the earlier file back.
+    bool earlierPutBackByNextWrite() const { return m_keptByJournal; }
 
     // The temporary file, open for reading too (to map what was written), until commit; -1 when none.
     int handle() const { return m_fd; }
@@ -183,11 +186,12 @@ private:
     QByteArray m_name;
     int m_folderFd = -1;
     int m_fd = -1;
-    int m_backupLock = -1;       // holds a lock on the old file while it has its second name
-    bool m_unnamed = false;      // the temporary file has no name yet
-    QByteArray m_temporaryName;  // in the folder, while it has one
-    QByteArray m_backupName;     // a second name of the old file while it is being replaced
-    QByteArray m_keptOld;        // the old file's second name (a path) after it could not be put back
+    int m_backupLock = -1;         // holds a lock on the old file while it has its second name
+    bool m_unnamed = false;        // the temporary file has no name yet
+    QByteArray m_temporaryName;    // in the folder, while it has one
+    QByteArray m_backupName;       // a second name of the old file while it is being replaced
+    QByteArray m_keptOld;          // the old file's second name (a path) after it could not be put back
+    bool m_keptByJournal = false;  // a journal names m_keptOld for the next write to put back
     bool m_keepMode = false;
     unsigned m_mode = 0;
     qint64 m_written = 0;

@@ -73,11 +73,34 @@ QByteArray joined(const QByteArray& folder, const QByteArray& name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+constexpr std::pair<SetOrigin::Kind, const char*> kKindNames[] = {
+    {SetOrigin::Kind::Compile, "compile"},
+    {SetOrigin::Kind::Split, "split"},
+    {SetOrigin::Kind::Write, "write"},
+};
+
+QByteArray kindName(SetOrigin::Kind kind)
+{
+    for (const auto& [known, name] : kKindNames) {
+        if (known == kind)
+            return name;
+    }
+    return {};
+}
+
+std::optional<SetOrigin::Kind> kindNamed(const QByteArray& name)
+{
+    for (const auto& [kind, known] : kKindNames) {
+        if (name == known)
+            return kind;
+    }
+    return std::nullopt;
+}
+
 QByteArray journalText(const SetOrigin& origin, const QList<SetJournalEntry>& entries)
 {
     QByteArray text = kHeader.toByteArray() + '\n';
-    text += QByteArray(origin.kind == SetOrigin::Kind::Split ? "origin split " : "origin compile ")
-            + bytesField(encodePath(origin.subject)) + '\n';
+    text += "origin " + kindName(origin.kind) + ' ' + bytesField(encodePath(origin.subject)) + '\n';
     for (const SetJournalEntry& entry : entries) {
         text += "file " + bytesField(entry.folder) + ' ' + bytesField(entry.name) + ' ' + (entry.hadOld ? '1' : '0')
                 + ' ' + bytesField(entry.oldName) + ' ' + identityField(entry.oldIdentity) + ' '
@@ -101,10 +124,10 @@ std::optional<JournalContent> parsed(const QByteArray& text)
     JournalContent content;
     const QList<QByteArray> origin = lines[1].split(' ');
     const std::optional<QByteArray> subject = origin.size() == 3 ? bytesOf(origin[2]) : std::nullopt;
-    if (origin[0] != "origin" || !subject || (origin[1] != "compile" && origin[1] != "split"))
+    const std::optional<SetOrigin::Kind> kind = origin.size() == 3 ? kindNamed(origin[1]) : std::nullopt;
+    if (origin[0] != "origin" || !subject || !kind)
         return std::nullopt;
-    content.origin = {origin[1] == "split" ? SetOrigin::Kind::Split : SetOrigin::Kind::Compile,
-                      decodePathBytes(*subject)};
+    content.origin = {*kind, decodePathBytes(*subject)};
     for (qsizetype i = 2; i < lines.size() - 1; ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.size() != 8 || fields[0] != "file" || (fields[3] != "0" && fields[3] != "1"))

@@ -21,7 +21,7 @@ class SafeFileWriter;
 
 // What wrote a set of files put in place together, as a message about the set names it.
 struct SetOrigin {
-    enum class Kind { Compile, Split };
+    enum class Kind { Compile, Split, Write };  // Write: one file, which a commit could not put back
     Kind kind = Kind::Compile;
     QString subject;  // the compile's destination, the split's image
 };

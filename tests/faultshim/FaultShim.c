@@ -8,7 +8,8 @@
 //   QUORLIX_FAULT_DIR     the folder (absolute, no trailing "/")
 //   QUORLIX_FAULT_CALL    openat (open, open64, openat, ...), write (write, copy_file_range into a
 //                         descriptor of the folder), fdatasync, fsync, close, linkat,
-//                         rename (rename, renameat, renameat2) or sync_file_range
+//                         rename (rename, renameat, renameat2) or sync_file_range; several between
+//                         commas ("close,rename") count the calls of each on one count
 //   QUORLIX_FAULT_N       the counted call that fails, from 1
 //   QUORLIX_FAULT_TIMES   how many counted calls fail from the Nth on (1 when not given)
 //   QUORLIX_FAULT_ERRNO   the error it fails with (a number)
@@ -95,12 +96,25 @@ static void note(const char* call, long n)
     }
 }
 
+// Whether QUORLIX_FAULT_CALL, one kind or several between commas, counts calls of kind.
+static int counts(const char* call, const char* kind)
+{
+    const size_t length = strlen(kind);
+    for (const char* at = call; at; at = strchr(at, ',') ? strchr(at, ',') + 1 : NULL) {
+        if (strncmp(at, "any", 3) == 0 && (at[3] == ',' || at[3] == '\0'))
+            return 1;
+        if (strncmp(at, kind, length) == 0 && (at[length] == ',' || at[length] == '\0'))
+            return 1;
+    }
+    return 0;
+}
+
 // True when this counted call of kind is the one to fail; errno is then set.
 static int injectHere(const char* kind)
 {
     const char* call = env("QUORLIX_FAULT_CALL");
     const char* n = env("QUORLIX_FAULT_N");
-    if (!call || !n || (strcmp(call, kind) != 0 && strcmp(call, "any") != 0))
+    if (!call || !n || !counts(call, kind))
         return 0;
     const long counted = __atomic_add_fetch(&s_count, 1, __ATOMIC_SEQ_CST);
     const char* times = env("QUORLIX_FAULT_TIMES");
