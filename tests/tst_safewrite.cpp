@@ -7,6 +7,7 @@
 #include "core/BackgroundWriteBack.h"
 #include "core/FileSystem.h"
 #include "core/SafeFileWriter.h"
+#include "core/SetJournal.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -94,6 +95,8 @@ private slots:
     void earlierCopyLeftAtCleanUp_isTold();
     void doubleFault_tellsWhereEachFileStands_data();
     void doubleFault_tellsWhereEachFileStands();
+    void journal_putsTheSetBackUnlessTorn_data();
+    void journal_putsTheSetBackUnlessTorn();
 
 private:
     // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
@@ -1182,6 +1185,72 @@ void tst_SafeWrite::doubleFault_tellsWhereEachFileStands()
         QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), destinations);
     }
     QVERIFY(doubleFaults > 0);
+}
+
+void tst_SafeWrite::journal_putsTheSetBackUnlessTorn_data()
+{
+    QTest::addColumn<int>("cut");  // the journal's bytes kept; -1 for all
+    QTest::newRow("whole") << -1;
+    for (const int cut : {0, 1, 30, 200, 300})
+        QTest::newRow(qPrintable(QStringLiteral("cut after %1 bytes").arg(cut))) << cut;
+    QTest::newRow("cut before its last byte") << -2;
+}
+
+// A set killed between its renames: a.bin new (its earlier file under a second name), b.bin still
+// old, its new file under its temporary name. The next write of b.bin finds the journal and puts
+// the set back, and tells it; a journal cut short at any byte is no journal: it goes and changes
+// nothing. A file of another's that only looks like a journal stays.
+void tst_SafeWrite::journal_putsTheSetBackUnlessTorn()
+{
+    QFETCH(int, cut);
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const auto identity = [&](const char* name) {
+        return fileIdentityOf(m_dir->filePath(QString::fromLatin1(name))).value_or(FileIdentity{});
+    };
+    const QString a = writeFile(m_dir->path(), QStringLiteral("a.bin"), "A-OLD");
+    const QString b = writeFile(m_dir->path(), QStringLiteral("b.bin"), "B-OLD");
+    QVERIFY(::link(QFile::encodeName(a).constData(), (folder + "/.a.bin.x1.old").constData()) == 0);
+    QVERIFY(::link(QFile::encodeName(b).constData(), (folder + "/.b.bin.x2.old").constData()) == 0);
+    writeFile(m_dir->path(), QStringLiteral(".a.bin.n1.tmp"), "A-NEW");
+    writeFile(m_dir->path(), QStringLiteral(".b.bin.n2.tmp"), "B-NEW");
+    const QList<SetJournalEntry> entries{
+        {folder, "a.bin", true, ".a.bin.x1.old", identity("a.bin"), ".a.bin.n1.tmp", identity(".a.bin.n1.tmp")},
+        {folder, "b.bin", true, ".b.bin.x2.old", identity("b.bin"), ".b.bin.n2.tmp", identity(".b.bin.n2.tmp")},
+    };
+    QVERIFY(SetJournal::write({SetOrigin::Kind::Compile, QStringLiteral("rom.bin")}, entries));
+    QVERIFY(::rename((folder + "/.a.bin.n1.tmp").constData(), QFile::encodeName(a).constData()) == 0);
+    const QString journal = m_dir->filePath(QStringLiteral(".a.bin.journal"));
+    const QByteArray whole = readAll(journal);
+    QVERIFY(whole.size() > 300);
+    writeFile(m_dir->path(), QStringLiteral(".a.bin.journal"),
+              cut == -1 ? whole : whole.left(cut == -2 ? whole.size() - 1 : cut));
+    writeFile(m_dir->path(), QStringLiteral(".notes.journal"), "not ours");
+
+    QList<RolledBackSet> told;
+    SetJournal::setReporter([&told](const RolledBackSet& set) { told.append(set); });
+    const auto reporterGone = qScopeGuard([] { SetJournal::setReporter({}); });
+    QVERIFY(SafeFileWriter::replaceWith(b, "B-WRITTEN"));
+
+    QCOMPARE(readAll(b), QByteArray("B-WRITTEN"));
+    QCOMPARE(readAll(m_dir->filePath(QStringLiteral(".notes.journal"))), QByteArray("not ours"));
+    const QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    if (cut == -1) {
+        QCOMPARE(readAll(a), QByteArray("A-OLD"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].origin.subject, QStringLiteral("rom.bin"));
+        QCOMPARE(told[0].earlier, QStringList({a, b}));
+        QCOMPARE(left, QStringList({".notes.journal", "a.bin", "b.bin"}));
+        return;
+    }
+    // Named after a.bin, what is left of the journal and a.bin's earlier file, now a leftover, stay
+    // until a.bin's own next write removes them.
+    QCOMPARE(readAll(a), QByteArray("A-NEW"));
+    QVERIFY(told.isEmpty());
+    QCOMPARE(left, QStringList({".a.bin.journal", ".a.bin.x1.old", ".notes.journal", "a.bin", "b.bin"}));
+    QVERIFY(SafeFileWriter::replaceWith(a, "A-WRITTEN"));
+    QVERIFY(told.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({".notes.journal", "a.bin", "b.bin"}));
 }
 
 QTEST_GUILESS_MAIN(tst_SafeWrite)
