@@ -97,6 +97,8 @@ private slots:
     void doubleFault_tellsWhereEachFileStands();
     void journal_putsTheSetBackUnlessTorn_data();
     void journal_putsTheSetBackUnlessTorn();
+    void noNameTrading_keepsThePlainRename_data();
+    void noNameTrading_keepsThePlainRename();
 
 private:
     // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
@@ -1251,6 +1253,37 @@ void tst_SafeWrite::journal_putsTheSetBackUnlessTorn()
     QVERIFY(told.isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({".notes.journal", "a.bin", "b.bin"}));
+}
+
+void tst_SafeWrite::noNameTrading_keepsThePlainRename_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("destinations");  // in the folder out, each with an earlier file
+    QTest::newRow("compile") << "compile" << QStringList{"image.bin"};
+    QTest::newRow("compile, two chips") << "interleave" << QStringList{"image-1.bin", "image-2.bin"};
+    QTest::newRow("split --force") << "split --force" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"};
+    QTest::newRow("project save") << "save" << QStringList{"p.xml"};
+}
+
+// A file system that can neither trade two names nor take one only while it is free: the files are
+// put in place by plain renames, whole, with nothing left beside them.
+void tst_SafeWrite::noNameTrading_keepsThePlainRename()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, destinations);
+    const QString target = tool == QLatin1String("save") ? outFolder() + QStringLiteral("/p.xml") : targetOf(tool);
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_NO_EXCHANGE"), QStringLiteral("1"));
+    for (const bool withOld : {true, false}) {
+        prepareEarlier(target, withOld ? destinations : QStringList{});
+        const Outcome outcome = run(tool, target, faults);
+        QVERIFY2(!outcome.crashed && outcome.exitCode == 0, outcome.err.constData());
+        for (const QString& name : destinations) {
+            const QByteArray written = readAll(outFolder() + u'/' + name);
+            QVERIFY2(!written.isEmpty() && !written.startsWith(kOldBytes), qPrintable(name));
+        }
+        QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), destinations);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SafeWrite)

@@ -17,6 +17,8 @@
 //   QUORLIX_FAULT_LOG     a file that gets a line for the call that was made to fail
 //   QUORLIX_FAULT_NO_TMPFILE  when "1", unnamed temporary files (O_TMPFILE) are refused in the
 //                         folder with EOPNOTSUPP, as on a file system without them (not counted)
+//   QUORLIX_FAULT_NO_EXCHANGE  when "1", renameat2 with flags is refused in the folder with EINVAL,
+//                         as on a file system that cannot trade or keep names (not counted)
 //   QUORLIX_FAULT_LINK_NAME, QUORLIX_FAULT_LINK_TARGET
 //                         instead of failing, the call first makes the path LINK_NAME a symbolic
 //                         link to LINK_TARGET (whatever stood there goes) and then runs: a name
@@ -299,7 +301,13 @@ int renameat(int olddirfd, const char* oldpath, int newdirfd, const char* newpat
 
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned flags)
 {
-    if ((pathInFolder(olddirfd, oldpath) || pathInFolder(newdirfd, newpath)) && injectHere("rename"))
+    const int inFolder = pathInFolder(olddirfd, oldpath) || pathInFolder(newdirfd, newpath);
+    const char* noExchange = env("QUORLIX_FAULT_NO_EXCHANGE");
+    if (inFolder && flags != 0 && noExchange && strcmp(noExchange, "1") == 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (inFolder && injectHere("rename"))
         return -1;
     int (*real)(int, const char*, int, const char*, unsigned) = dlsym(RTLD_NEXT, "renameat2");
     return real(olddirfd, oldpath, newdirfd, newpath, flags);
