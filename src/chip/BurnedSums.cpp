@@ -3,10 +3,9 @@
 
 #include "chip/BurnedSums.h"
 
-#include "chip/ChipMessages.h"
 #include "chip/VerifyDump.h"
-#include "compile/ByteLanes.h"
 #include "core/FileSystem.h"
+#include "model/ByteLanes.h"
 
 #include <QFile>
 
@@ -30,7 +29,7 @@ Result<ChecksumResult> burnedBankSum(const QString& path, qint64 bankSize, const
     return sum.takeResult();
 }
 
-Result<void> addOwnFileSums(const VerifyRequest& request, VerifyOutcome& outcome)
+Result<void, CheckFailure> addOwnFileSums(const VerifyRequest& request, VerifyOutcome& outcome)
 {
     if (!request.layout.byteSwap)
         return {};
@@ -38,7 +37,7 @@ Result<void> addOwnFileSums(const VerifyRequest& request, VerifyOutcome& outcome
         const QString& path = request.bankFiles[i].binFile;
         const Result<ChecksumResult> own = checksumFile(path);
         if (!own)
-            return unexpected(cannotReadText({}, path, own.error()));
+            return unexpected(unreadable(CheckFailure::Role::File, path, CheckFailure::Problem::System, own.error()));
         outcome.banks[i].ownFileSum = *own;
     }
     return {};

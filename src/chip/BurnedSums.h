@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "chip/CheckFailure.h"
 #include "chip/Checksum.h"
 #include "core/Result.h"
 
@@ -28,6 +29,6 @@ Result<ChecksumResult> burnedBankSum(const QString& path, qint64 bankSize, const
 
 // With a byte swap, verify's banks get their files' own sums (as compile gives them) beside the
 // sums of the bytes expected in the bank; why a file cannot be read. Without one, nothing changes.
-Result<void> addOwnFileSums(const VerifyRequest& request, VerifyOutcome& outcome);
+Result<void, CheckFailure> addOwnFileSums(const VerifyRequest& request, VerifyOutcome& outcome);
 
 }  // namespace quorlix

@@ -3,9 +3,7 @@
 
 #include "chip/DatFile.h"
 
-#include "chip/ChipMessages.h"
 #include "chip/DatPieces.h"
-#include "chip/Report.h"
 #include "core/FileSystem.h"
 
 #include <QFile>
@@ -56,101 +54,80 @@ QByteArray sha1Bytes(const QString& text)
 }
 
 // One rom of a game (named gameName, when gameNamed) of the list `name`, checked.
-Result<DatRom> readRom(const pugi::xml_node& rom, const QString& gameName, bool gameNamed, const QString& name)
+Result<DatRom, CheckFailure> readRom(const pugi::xml_node& rom, const QString& gameName, bool gameNamed,
+                                     const QString& path)
 {
-    const auto fault = [&](const QString& why) {
-        return unexpected(QStringLiteral("The DAT file %1: rom %2 of game %3 ")
-                              .arg(name, quoted(QString::fromUtf8(rom.attribute("name").value())), quoted(gameName))
-                          + why);
+    using DatFault = CheckFailure::DatFault;
+    const auto fault = [&](DatFault why) {
+        CheckFailure failure{CheckFailure::Kind::DatRom, path};
+        failure.romName = QString::fromUtf8(rom.attribute("name").value());
+        failure.gameName = gameName;
+        failure.datFault = why;
+        return unexpected(failure);
     };
     if (!gameNamed)
-        return fault(QStringLiteral("belongs to a game without a name attribute."));
+        return fault(DatFault::GameWithoutName);
     DatRom record;
     record.game = gameName;
     bool present = false;
     record.name = attribute(rom, "name", present);
     if (!present || record.name.isEmpty())
-        return fault(QStringLiteral("has no name attribute."));
+        return fault(DatFault::NoName);
     bool ok = false;
     record.size = attribute(rom, "size", present).toLongLong(&ok);
     if (!present || !ok || record.size < 0) {
-        return fault(present ? QStringLiteral("has a size that is not a byte count.")
-                             : QStringLiteral("has no size attribute."));
+        return fault(present ? DatFault::SizeNotACount : DatFault::NoSize);
     }
     const QString crc = attribute(rom, "crc", present);
     record.crc32 = crc.toUInt(&ok, 16);
     if (!present || !ok || crc.size() > 8 || crc.startsWith(u'+') || crc.startsWith(u'-')) {
-        return fault(present ? QStringLiteral("has a crc that is not eight hex digits.")
-                             : QStringLiteral("has no crc attribute."));
+        return fault(present ? DatFault::CrcNotHex : DatFault::NoCrc);
     }
     const QString sha1 = attribute(rom, "sha1", present);
     if (present && !sha1.isEmpty()) {
         record.sha1 = sha1Bytes(sha1);
         if (record.sha1.isEmpty())
-            return fault(QStringLiteral("has a sha1 that is not forty hex digits."));
+            return fault(DatFault::Sha1NotHex);
     }
     return record;
 }
 
 }  // namespace
 
-QString DatMatch::text() const
+Result<DatFile, CheckFailure> DatFile::load(const QString& path)
 {
-    const QString which = QStringLiteral("game `") + rom.game + QStringLiteral("`, rom `") + rom.name + u'`';
-    switch (kind) {
-    case Kind::Match:
-        return QStringLiteral("matches ") + which;
-    case Kind::Sha1Conflict:
-        return QStringLiteral("SHA-1 differs from ") + which;
-    case Kind::Unknown:
-        break;
-    }
-    return QStringLiteral("unknown to the DAT");
-}
-
-QJsonObject DatMatch::json() const
-{
-    if (kind == Kind::Unknown)
-        return {{QStringLiteral("status"), QStringLiteral("unknown")}};
-    return {{QStringLiteral("status"), kind == Kind::Match ? QStringLiteral("match") : QStringLiteral("sha1-differs")},
-            {QStringLiteral("game"), rom.game},
-            {QStringLiteral("rom"), rom.name}};
-}
-
-Result<DatFile> DatFile::load(const QString& path)
-{
-    const QString name = quoted(path);
-    const QString what = QStringLiteral("the DAT file ");
+    const auto unreadableList = [&](const QString& reason) {
+        return unexpected(unreadable(CheckFailure::Role::DatFile, path, CheckFailure::Problem::System, reason));
+    };
     // Only a regular file is opened: opening a pipe would wait for a writer.
     if (!isRegularFile(path))
-        return unexpected(cannotReadText(what, path, notAFileReason(path)));
+        return unexpected(notARegularFile(CheckFailure::Role::DatFile, path, path));
     QFile file;
     if (const Result<void> opened = openForReading(file, path); !opened)
-        return unexpected(cannotReadText(what, path, opened.error()));
+        return unreadableList(opened.error());
     // A list of the plain shape is read in pieces; any other, and one with a fault (so that the
     // message is the one for the whole document), is parsed whole.
     if (std::optional<DatFile> dat = readInPieces(file))
         return std::move(*dat);
     QFile whole;
     if (const Result<void> opened = openForReading(whole, path); !opened)
-        return unexpected(cannotReadText(what, path, opened.error()));
+        return unreadableList(opened.error());
     QByteArray text = whole.readAll();
     whole.close();
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_buffer_inplace(text.data(), std::size_t(text.size()), kParseOptions);
     if (!parsed) {
-        return unexpected(QStringLiteral("The DAT file %1 is not well-formed XML: %2 at byte %3.")
-                              .arg(name, QString::fromUtf8(parsed.description()))
-                              .arg(qint64(parsed.offset)));
+        CheckFailure failure{CheckFailure::Kind::DatNotXml, path};
+        failure.reason = QString::fromUtf8(parsed.description());
+        failure.size = qint64(parsed.offset);
+        return unexpected(failure);
     }
     const pugi::xml_node root = document.child("datafile");
-    if (!root) {
-        return unexpected(
-            QStringLiteral("The DAT file %1 is no Logiqx XML DAT: it has no datafile element.").arg(name));
-    }
+    if (!root)
+        return unexpected(CheckFailure{CheckFailure::Kind::DatNoDatafile, path});
     DatFile dat;
-    if (const std::optional<QString> fault = dat.readRoms(root, name))
+    if (const std::optional<CheckFailure> fault = dat.readRoms(root, path))
         return unexpected(*fault);
     dat.finish();
     return dat;
@@ -184,7 +161,7 @@ std::optional<DatFile> DatFile::readInPieces(QIODevice& file)
     return dat;
 }
 
-std::optional<QString> DatFile::readRoms(const pugi::xml_node& root, const QString& name)
+std::optional<CheckFailure> DatFile::readRoms(const pugi::xml_node& root, const QString& path)
 {
     // Newer lists (those made from MAME) call a game "machine"; the roms of games come first, then
     // those of machines. A rom marked "nodump" has never been dumped and so has no hash to match.
@@ -195,7 +172,7 @@ std::optional<QString> DatFile::readRoms(const pugi::xml_node& root, const QStri
             for (const pugi::xml_node& rom : game.children("rom")) {
                 if (std::string_view(rom.attribute("status").value()) == "nodump")
                     continue;
-                Result<DatRom> record = readRom(rom, gameName, gameNamed, name);
+                Result<DatRom, CheckFailure> record = readRom(rom, gameName, gameNamed, path);
                 if (!record)
                     return record.error();
                 add(*record, std::string_view(kind) == "machine");

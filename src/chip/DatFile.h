@@ -3,11 +3,11 @@
 
 #pragma once
 
+#include "chip/CheckFailure.h"
 #include "chip/Checksum.h"
 #include "core/Result.h"
 
 #include <QHash>
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -41,10 +41,6 @@ struct DatMatch {
     };
     Kind kind = Kind::Unknown;
     DatRom rom;
-
-    // "matches game `pacman`, rom `pacman.6e`", "SHA-1 differs from game ..., rom ..." or "unknown to the DAT".
-    QString text() const;
-    QJsonObject json() const;
 };
 
 // A hash list in the Logiqx XML DAT format: datafile/game[@name]/rom[@name,@size,@crc,@sha1] (or
@@ -55,7 +51,7 @@ class DatFile final {
 public:
     // Reads the list; why not, when it is not well-formed XML, has no datafile root, or has a rom
     // without a name, a size or a CRC (or one that is not a number).
-    static Result<DatFile> load(const QString& path);
+    static Result<DatFile, CheckFailure> load(const QString& path);
 
     // Looks the bytes up by size and CRC32 (case does not matter in the list's hex), then by SHA-1.
     DatMatch match(const ChecksumResult& sum) const;
@@ -82,7 +78,7 @@ private:
     // The list read in pieces, as long as it is of the plain shape and without faults.
     static std::optional<DatFile> readInPieces(QIODevice& file);
     // Adds the roms of the games and machines under root; why not, for a rom that is not usable.
-    std::optional<QString> readRoms(const pugi::xml_node& root, const QString& name);
+    std::optional<CheckFailure> readRoms(const pugi::xml_node& root, const QString& path);
     void add(const DatRom& rom, bool machine);
     void finish();
     DatRom rom(const Record& record) const;

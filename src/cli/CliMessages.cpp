@@ -3,7 +3,7 @@
 
 #include "cli/CliMessages.h"
 
-#include "chip/Report.h"
+#include "report/Report.h"
 
 namespace quorlix {
 

@@ -3,9 +3,10 @@
 
 #pragma once
 
-#include "chip/ChipMessages.h"
 #include "compile/CompileRequest.h"
 #include "core/SettingsReader.h"
+#include "report/CheckFailureText.h"
+#include "report/CompileTexts.h"
 
 #include <QList>
 #include <QString>

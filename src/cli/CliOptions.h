@@ -65,6 +65,13 @@ struct CliOptions {
     QStringList fileFolders;            // --files, each time it is given
     std::optional<QString> projectOut;  // --project
     std::optional<QString> extractDir;  // --extract
+    // The user's programmer: burn, read, verify --read.
+    QString programmer;             // --programmer; "" for the first of the settings
+    std::optional<QString> device;  // --device, in place of the mode's
+    std::optional<qint32> pass;     // --pass, 1-based
+    bool dryRun = false;            // --dry-run
+    bool noVerify = false;          // --no-verify
+    bool readChip = false;          // verify --read
 
     // The byte sum the lines give: --sum's, SUM32 by default.
     SumKind sumKind() const { return sum.value_or(SumKind::Byte32); }

@@ -3,14 +3,13 @@
 
 #include "compile/CompileEngine.h"
 
-#include "compile/CompileMessages.h"
 #include "compile/ProgressPercent.h"
 #include "compile/RepeatFill.h"
-#include "compile/SlotFile.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathMappings.h"
 #include "core/PathText.h"
+#include "model/SlotFile.h"
 
 #include <QElapsedTimer>
 
@@ -61,6 +60,15 @@ Unexpected<CompileFailure> failure(CompileFailureKind kind, const QString& path 
     return unexpected(CompileFailure{kind, path, reason, {}, 0, {}});
 }
 
+// Where the image stands when its commit failed and its earlier file could not be put back either;
+// nothing otherwise.
+std::optional<SetState> earlierNotPutBack(const SafeFileWriter* image)
+{
+    if (!image || image->keptEarlierFile().isEmpty())
+        return std::nullopt;
+    return setStateAfterPutBack({image}, {false}, image->earlierPutBackByNextWrite());
+}
+
 // Passes a bar's values on only when the percent the bar paints changes.
 class BarFeed final {
 public:
@@ -84,12 +92,19 @@ private:
 
 }  // namespace
 
-CompileSlot::CompileSlot(const QString& switchPosition, const QString& binFile, const QString& written)
-    : switchPosition(switchPosition),
-      binFile(binFile),
-      path(FileSystemService::platformPath(binFile)),
-      written(written.isEmpty() ? binFile : written)
+CompileFailure compileFailure(const SlotFailure& failure)
 {
+    const bool missing = failure.kind == SlotFailure::Kind::Missing;
+    const CompileSlot& slot = failure.slot;
+    return {missing ? CompileFailureKind::SlotFileMissing : CompileFailureKind::SlotFileWrongSize,
+            slot.binFile,
+            failure.reason,
+            slot.switchPosition,
+            failure.binFileSize,
+            slot.written,
+            failure.fileSize,
+            failure.missingSlots,
+            failure.notADivisor};
 }
 
 CompileEngine::CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget, LayoutTap tap)
@@ -102,18 +117,15 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
     if (request.binCount <= 0)
         return failure(CompileFailureKind::NoMode);
     if (request.binFileSize % request.layout.groupSize() != 0) {
-        return unexpected(CompileFailure{CompileFailureKind::SlotSizeNotInLayout,
-                                         {},
-                                         slotSizeNotInLayoutText(request.binFileSize, request.layout),
-                                         {},
-                                         request.binFileSize,
-                                         {}});
+        CompileFailure failure{CompileFailureKind::SlotSizeNotInLayout, {}, {}, {}, request.binFileSize, {}};
+        failure.layout = request.layout;
+        return unexpected(failure);
     }
     const QList<CompileSlot> slotFiles = compiledSlots(request);
-    Result<std::vector<SlotCheck>, CompileFailure> checked =
+    Result<std::vector<SlotCheck>, SlotFailure> checked =
         checkSlots(slotFiles, request.binFileSize, request.padByte, request.repeatShortFiles);
     if (!checked)
-        return unexpected(checked.error());
+        return unexpected(compileFailure(checked.error()));
     if (request.streamed)
         return writeImage(request, slotFiles, *checked, request.destination, {});
     const QString destination = destinationPath(request.destination, request.compilationPath, request.programFolder);
@@ -162,16 +174,18 @@ Result<void, CompileFailure> CompileEngine::destinationAllowed(const QStringList
     return {};
 }
 
-std::unique_ptr<ImageTarget> CompileEngine::openImages(const CompileRequest& request, const QStringList& images,
+std::unique_ptr<ImageTarget> CompileEngine::openImages(const CompileRequest& request, const QString& destination,
                                                        const LaneTarget*& lanes)
 {
     lanes = nullptr;
+    const QStringList images = imagesOf(destination, request.layout);
     if (request.layout.isPlain())
         return m_openTarget(images.first());
     std::vector<ChipTarget> chips;
     for (const QString& image : images)
         chips.push_back({image, m_openTarget(image)});
     auto laidOut = std::make_unique<LaneTarget>(request.layout, std::move(chips));
+    laidOut->setOrigin({SetOrigin::Kind::Compile, destination});
     lanes = laidOut.get();
     return m_tap ? m_tap(std::move(laidOut)) : std::move(laidOut);
 }
@@ -202,7 +216,7 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
     // early return drops the temporary file and leaves the old image as it was. The same for each
     // chip's image, which all take their places together.
     const LaneTarget* lanes = nullptr;
-    const std::unique_ptr<ImageTarget> target = openImages(request, imagesOf(destination, request.layout), lanes);
+    const std::unique_ptr<ImageTarget> target = openImages(request, destination, lanes);
     // A failure names the chip image it happened to.
     const auto failed = [&](CompileFailureKind kind, const QString& reason) {
         return failure(kind, lanes && !lanes->failedPath().isEmpty() ? lanes->failedPath() : destination, reason);
@@ -232,8 +246,11 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
             m_feedback.setTotalBarValue(total);
     }
 
-    if (const Result<void> committed = target->commit(); !committed)
-        return failed(CompileFailureKind::ImageNotReplaced, committed.error());
+    if (const Result<void> committed = target->commit(); !committed) {
+        CompileFailure stopped = failed(CompileFailureKind::ImageNotReplaced, committed.error()).error();
+        stopped.setLeft = lanes ? lanes->setLeft() : earlierNotPutBack(target->placedFile());
+        return unexpected(stopped);
+    }
     return report;
 }
 
@@ -245,7 +262,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     BarFeed fileBar(request.binFileSize);
     m_feedback.setFileBarValue(0);
     fileBar.painted(0);
-    m_feedback.setAddingCaption(QStringLiteral("Adding: ") + fileNameOf(slot.binFile));
+    m_feedback.setAddingFile(fileNameOf(slot.binFile));
     m_feedback.processEvents();
     QElapsedTimer sinceEvents;
     sinceEvents.start();
@@ -253,12 +270,11 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     // A file that cannot be read now, or that gives more or fewer bytes than its check found, ends
     // the compile as the checks would have: padding fills up only what the check found short.
     const auto missing = [&](const QString& reason) {
-        return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slot, expected, reason));
+        return unexpected(compileFailure(SlotFailure{SlotFailure::Kind::Missing, slot, request.binFileSize, reason}));
     };
     const auto wrongSize = [&](qint64 size) {
-        CompileFailure wrong = slotFailure(CompileFailureKind::SlotFileWrongSize, slot, expected);
-        wrong.fileSize = size;
-        return unexpected(wrong);
+        return unexpected(
+            compileFailure(SlotFailure{SlotFailure::Kind::WrongSize, slot, request.binFileSize, {}, size}));
     };
     const auto unwritten = [&](const QString& reason) {
         return failure(CompileFailureKind::ImageNotWritten, destination, reason);
@@ -319,7 +335,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
         if (const Result<qint64, CopyFailure> repeated = writeRepeats(source.handle(), copied, expected, target, block);
             !repeated)
             return repeated.error().side == CopyFailure::Side::Source ? missing(repeated.error().reason)
-                                                                       : unwritten(repeated.error().reason);
+                                                                      : unwritten(repeated.error().reason);
         padded = expected - copied;
         copied = expected;
     }

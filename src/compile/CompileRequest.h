@@ -4,6 +4,8 @@
 #pragma once
 
 #include "core/ByteLayout.h"
+#include "core/SetState.h"
+#include "model/CompileSlot.h"
 
 #include <QList>
 #include <QString>
@@ -13,19 +15,6 @@
 #include <optional>
 
 namespace quorlix {
-
-// One switch-position slot as the compile reads it.
-struct CompileSlot {
-    CompileSlot() = default;
-    // The path is normalised here, once, for every use in the compile. written is the slot's text
-    // before its path tags were expanded into binFile; omitted, it is binFile.
-    CompileSlot(const QString& switchPosition, const QString& binFile, const QString& written = QString());
-
-    QString switchPosition;
-    QString binFile;  // full path of the slot's file, "" for an empty slot
-    QString path;     // binFile as the file system takes it
-    QString written;  // the slot's text as the user wrote it, path tags and all: what the window shows
-};
 
 // Everything a compile reads, taken once at its start.
 struct CompileRequest {
@@ -81,11 +70,14 @@ struct CompileFailure {
     qint32 binFileSize = 0;  // for a slot file: the size it must have; the slot size that does not fit the layout
     QString written;         // for a slot file: the slot's text as written, path tags unexpanded
     qint64 fileSize = -1;    // for a slot file of the wrong size: the size it has
-    // For a slot file shorter than binFileSize refused by a fill by repetition: its size does not divide it.
-    bool notADivisor = false;
     // For a slot file that is missing or cannot be read: this slot, then every later slot with no
     // file at its path, in slot order.
     QList<CompileSlot> missingSlots = {};
+    // For a slot file shorter than binFileSize refused by a fill by repetition: its size does not divide it.
+    bool notADivisor = false;
+    ByteLayout layout = {};  // for a slot size that does not fit: the layout it does not fit
+    // For chip images that could not all be put back after a failure: where each stands.
+    std::optional<SetState> setLeft = {};
 };
 
 // What a compile that wrote its image tells.

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -36,5 +37,11 @@ struct EPROMMode {
 
     friend bool operator==(const EPROMMode&, const EPROMMode&) = default;
 };
+
+// The switch labels of a mode, split at every "," and taken as written.
+inline QStringList switchLabels(const QString& switchDisplay)
+{
+    return switchDisplay.split(u',');
+}
 
 }  // namespace quorlix

@@ -3,7 +3,7 @@
 
 #include "identify/BankIdentity.h"
 
-#include "compile/ByteLanes.h"
+#include "model/ByteLanes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,12 +3,10 @@
 
 #include "identify/DumpIdentify.h"
 
-#include "chip/ChipMessages.h"
-#include "compile/ByteLanes.h"
 #include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "core/PathText.h"
-#include "slots/SlotLayout.h"
+#include "model/ByteLanes.h"
 
 #include <QFile>
 
@@ -85,20 +83,25 @@ std::vector<int> DumpReading::firstEqualBanks() const
     return first;
 }
 
-Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes, const KnownBytes& known)
+Result<DumpIdentification, IdentifyFailure> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes,
+                                                         const KnownBytes& known)
 {
-    const QString theDump = QStringLiteral("the dump ");
+    const auto unreadableDump = [&dumpPath](CheckFailure failure) {
+        return unexpected(IdentifyFailure{IdentifyFailure::Kind::Check, std::move(failure), dumpPath});
+    };
     // Only a regular file is opened: opening a pipe would wait for a writer.
     if (!isRegularFile(dumpPath))
-        return unexpected(cannotReadText(theDump, dumpPath, notAFileReason(dumpPath)));
+        return unreadableDump(notARegularFile(CheckFailure::Role::Dump, dumpPath, dumpPath));
     QFile file;
     if (const Result<void> opened = openForReading(file, dumpPath); !opened)
-        return unexpected(cannotReadText(theDump, dumpPath, opened.error()));
+        return unreadableDump(
+            unreadable(CheckFailure::Role::Dump, dumpPath, CheckFailure::Problem::System, opened.error()));
     DumpIdentification identification;
     identification.dumpSize = file.size();
     const uchar* mapped = identification.dumpSize > 0 ? file.map(0, identification.dumpSize) : nullptr;
     if (identification.dumpSize > 0 && !mapped)
-        return unexpected(cannotReadText(theDump, dumpPath, file.errorString()));
+        return unreadableDump(
+            unreadable(CheckFailure::Role::Dump, dumpPath, CheckFailure::Problem::System, file.errorString()));
     const Bytes dump(mapped, std::size_t(identification.dumpSize));
     for (const EPROMMode& mode : modes) {
         if (mode.binCount <= 0 || mode.binFileSize <= 0
@@ -113,10 +116,10 @@ Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPR
     return identification;
 }
 
-Result<DumpIdentification> identifyWithFilesBeside(const QString& dumpPath, const QList<EPROMMode>& modes,
-                                                   const DatFile* dat)
+Result<DumpIdentification, IdentifyFailure> identifyWithFilesBeside(const QString& dumpPath,
+                                                                    const QList<EPROMMode>& modes, const DatFile* dat)
 {
-    const Result<KnownFiles> files = KnownFiles::scan({parentFolderOf(dumpPath)}, largestBank(modes));
+    const Result<KnownFiles, IdentifyFailure> files = KnownFiles::scan({parentFolderOf(dumpPath)}, largestBank(modes));
     if (!files)
         return unexpected(files.error());
     return identifyDump(dumpPath, modes, KnownBytes(dat, &*files));

@@ -6,6 +6,7 @@
 #include "core/EPROMMode.h"
 #include "core/Result.h"
 #include "identify/BankIdentity.h"
+#include "identify/IdentifyFailure.h"
 
 #include <QList>
 #include <QString>
@@ -43,14 +44,14 @@ qint64 largestBank(const QList<EPROMMode>& modes);
 
 // Cuts the dump into banks in each reading of each mode whose image is as long as it (a byte-swapped
 // reading only for an even bank size) and names every bank; why the dump cannot be read.
-Result<DumpIdentification> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes,
-                                        const KnownBytes& known);
+Result<DumpIdentification, IdentifyFailure> identifyDump(const QString& dumpPath, const QList<EPROMMode>& modes,
+                                                         const KnownBytes& known);
 
 class DatFile;
 
 // identifyDump with the banks looked up in the hash list (if any) and among the files in the dump's
 // folder and below it, as the window does; why the dump or the folder cannot be read.
-Result<DumpIdentification> identifyWithFilesBeside(const QString& dumpPath, const QList<EPROMMode>& modes,
-                                                   const DatFile* dat);
+Result<DumpIdentification, IdentifyFailure> identifyWithFilesBeside(const QString& dumpPath,
+                                                                    const QList<EPROMMode>& modes, const DatFile* dat);
 
 }  // namespace quorlix

@@ -3,12 +3,10 @@
 
 #include "identify/IdentifiedProject.h"
 
-#include "chip/ChipMessages.h"
-#include "chip/Report.h"
-#include "compile/ByteLanes.h"
 #include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "core/SafeFileBatch.h"
+#include "model/ByteLanes.h"
 
 #include <QFile>
 
@@ -17,8 +15,6 @@
 namespace quorlix {
 
 namespace {
-
-const QString kNothingWritten = QStringLiteral("\nNothing was written.");
 
 // Whether compiling the bank's file in the reading's mode gives the bank as the dump holds it: a
 // file found byte for byte in the reading the mode compiles (swapped where the mode swaps), or found
@@ -52,42 +48,49 @@ QList<qsizetype> banksWithoutFile(const DumpReading& reading)
     return banks;
 }
 
-Result<void> extractBanks(const QString& dumpPath, const DumpReading& reading, const QList<qsizetype>& banks,
-                          const QStringList& paths)
+Result<void, IdentifyFailure> extractBanks(const QString& dumpPath, const DumpReading& reading,
+                                           const QList<qsizetype>& banks, const QStringList& paths)
 {
+    const auto unreadableDump = [&dumpPath](CheckFailure::Problem problem, const QString& reason) {
+        return unexpected(IdentifyFailure{IdentifyFailure::Kind::Check,
+                                          unreadable(CheckFailure::Role::Dump, dumpPath, problem, reason),
+                                          dumpPath,
+                                          {},
+                                          std::nullopt,
+                                          true});
+    };
     QFile dump;
     if (const Result<void> opened = openForReading(dump, dumpPath); !opened)
-        return unexpected(cannotReadText(QStringLiteral("the dump "), dumpPath, opened.error()) + kNothingWritten);
+        return unreadableDump(CheckFailure::Problem::System, opened.error());
     QList<ProtectedFile> protectedFiles;
     if (const std::optional<FileIdentity> identity = openFileIdentity(dump.handle()))
-        protectedFiles.append({*identity, quoted(dumpPath)});
+        protectedFiles.append({*identity, dumpPath});
     for (const QString& path : paths) {
         if (pathExists(path))
-            return unexpected(QStringLiteral("The file ") + quoted(path) + QStringLiteral(" exists already.")
-                              + kNothingWritten);
+            return unexpected(IdentifyFailure{IdentifyFailure::Kind::FileExists, {}, path, {}, std::nullopt, true});
     }
     SafeFileBatch batch(paths);
     batch.setProtectedFiles(protectedFiles);
-    const auto failed = [&paths](qsizetype index, const QString& reason) {
-        return unexpected(QStringLiteral("Cannot write the bank file ") + quoted(paths[index]) + QStringLiteral(": ")
-                          + reason + kNothingWritten);
+    batch.setOrigin({SetOrigin::Kind::Split, dumpPath});
+    const auto failed = [&paths](const SafeFileBatch::Failure& failure) {
+        return unexpected(IdentifyFailure{
+            IdentifyFailure::Kind::BankNotWritten, {}, paths[failure.index], failure.reason, failure.left, true});
     };
     if (const Result<void, SafeFileBatch::Failure> opened = batch.open(); !opened)
-        return failed(opened.error().index, opened.error().reason);
+        return failed(opened.error());
     const qint64 bankSize = reading.mode.binFileSize;
     std::vector<char> bytes(static_cast<std::size_t>(bankSize));
     for (qsizetype i = 0; i < banks.size(); ++i) {
         if (!dump.seek(banks[i] * bankSize) || dump.read(bytes.data(), bankSize) != bankSize)
-            return unexpected(cannotReadText(QStringLiteral("the dump "), dumpPath, becameShorterReason())
-                              + kNothingWritten);
+            return unreadableDump(CheckFailure::Problem::BecameShorter, {});
         // The compile swaps the file's words where the mode says so: the file holds them swapped back.
         if (reading.mode.byteSwap)
             swapBytePairs(bytes);
         if (const Result<void> written = batch.file(i).write(bytes.data(), bankSize); !written)
-            return failed(i, written.error());
+            return failed({i, written.error(), std::nullopt});
     }
     if (const Result<void, SafeFileBatch::Failure> committed = batch.commit(); !committed)
-        return failed(committed.error().index, committed.error().reason);
+        return failed(committed.error());
     return {};
 }
 

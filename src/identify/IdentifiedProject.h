@@ -25,9 +25,9 @@ QList<qsizetype> banksWithoutFile(const DumpReading& reading);
 // Writes each bank of `banks` of the dump to the path of the same place in `paths`, as a compile of
 // the reading's mode takes it (swapped back where the mode swaps), all or none through the safe
 // writer. Refuses, before writing, a path where a file stands already or that is the dump itself.
-// Why nothing was written.
-Result<void> extractBanks(const QString& dumpPath, const DumpReading& reading, const QList<qsizetype>& banks,
-                          const QStringList& paths);
+// Why nothing was written (or what was left where not every file could be put back).
+Result<void, IdentifyFailure> extractBanks(const QString& dumpPath, const DumpReading& reading,
+                                           const QList<qsizetype>& banks, const QStringList& paths);
 
 // The project of the reading: its mode, the files of slotFiles (one per bank, in image order) in
 // their slots, the title and notes given.

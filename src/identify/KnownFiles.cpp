@@ -39,13 +39,15 @@ std::optional<QList<QByteArray>> namesIn(const QByteArray& folder)
 
 }  // namespace
 
-Result<KnownFiles> KnownFiles::scan(const QStringList& folders, qint64 maxSize)
+Result<KnownFiles, IdentifyFailure> KnownFiles::scan(const QStringList& folders, qint64 maxSize)
 {
     KnownFiles files;
     for (const QString& folder : folders) {
         if (!folderExists(folder))
-            return unexpected(QStringLiteral("The folder %1 cannot be read: %2")
-                                  .arg(folder, pathExists(folder) ? systemReason(ENOTDIR) : systemReason(ENOENT)));
+            return unexpected(IdentifyFailure{IdentifyFailure::Kind::FolderUnreadable,
+                                              {},
+                                              folder,
+                                              pathExists(folder) ? systemReason(ENOTDIR) : systemReason(ENOENT)});
         files.addFolder(folder, maxSize);
     }
     return files;

@@ -6,6 +6,7 @@
 #include "chip/Checksum.h"
 #include "chip/DatFile.h"
 #include "core/Result.h"
+#include "identify/IdentifyFailure.h"
 
 #include <QHash>
 #include <QList>
@@ -22,7 +23,7 @@ public:
     // Every regular file under each folder and its sub-folders (links to folders are not followed;
     // sub-folders that cannot be read are skipped), no longer than maxSize bytes, in the order of
     // the folders and of the names in each; why a folder named cannot be read.
-    static Result<KnownFiles> scan(const QStringList& folders, qint64 maxSize);
+    static Result<KnownFiles, IdentifyFailure> scan(const QStringList& folders, qint64 maxSize);
 
     // The first file of those checksums; "" when none.
     QString find(const ChecksumResult& sum) const;

@@ -4,7 +4,7 @@
 #include "slots/SlotPanel.h"
 
 #include "core/BankOrder.h"
-#include "slots/BankAddress.h"
+#include "slots/BankTip.h"
 #include "slots/SlotKeyboard.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotPick.h"

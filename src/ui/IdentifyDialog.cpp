@@ -3,8 +3,7 @@
 
 #include "ui/IdentifyDialog.h"
 
-#include "chip/SwitchFaults.h"
-#include "identify/IdentifyText.h"
+#include "report/IdentifyText.h"
 #include "widgets/DesignFont.h"
 
 #include <QHBoxLayout>
@@ -23,12 +22,8 @@ constexpr int kReadingRole = Qt::UserRole;
 
 QTreeWidgetItem* readingItem(const DumpReading& reading, qsizetype index)
 {
-    QString named = QStringLiteral("%1 of %2 banks named").arg(reading.named()).arg(reading.banks.size());
-    if (const QString repeated = repeatedBanksText(reading.firstEqualBanks(), reading.labels, reading.mode.binFileSize);
-        !repeated.isEmpty())
-        named += QStringLiteral("; ") + repeated;
     auto* item = new QTreeWidgetItem({QStringLiteral("Mode %1, %2").arg(reading.mode.id).arg(readingName(reading)),
-                                      reading.mode.description, named});
+                                      reading.mode.description, readingSummary(reading)});
     item->setData(0, kReadingRole, qint64(index));
     for (qsizetype i = 0; i < reading.banks.size(); ++i) {
         const BankIdentity& bank = reading.banks[i];

@@ -3,19 +3,17 @@
 
 #include "ui/MainWindow.h"
 
-#include "chip/ChecksumTarget.h"
 #include "chip/ChipImages.h"
 #include "chip/DatFile.h"
 #include "chip/VerifyDump.h"
+#include "compile/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
 #include "compile/StatusStripAnimation.h"
-#include "compile/StatusStripFeedback.h"
 #include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
-#include "core/MainWindowSize.h"
 #include "core/PathEncoding.h"
 #include "core/SettingsReader.h"
 #include "core/WindowPlacement.h"
@@ -26,28 +24,34 @@
 #include "explorer/Tooltip.h"
 #include "identify/DumpIdentify.h"
 #include "identify/IdentifiedProject.h"
-#include "identify/IdentifyText.h"
 #include "projects/ProjectClock.h"
 #include "projects/ProjectCommands.h"
 #include "projects/ProjectFile.h"
 #include "projects/RecentProjects.h"
 #include "projects/RecentProjectsMenu.h"
+#include "report/CheckFailureText.h"
+#include "report/IdentifyText.h"
+#include "report/SettingsTexts.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotMenu.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/Artwork.h"
+#include "ui/BurnTexts.h"
+#include "ui/ChipProgrammerActions.h"
 #include "ui/FileDetailsDialog.h"
 #include "ui/IdentifyDialog.h"
 #include "ui/ImageDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
 #include "ui/ReadFaultText.h"
+#include "ui/StatusStripFeedback.h"
 #include "ui/VerifyDialog.h"
 #include "widgets/ContextMenuKey.h"
 #include "widgets/Contrast.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
+#include "widgets/MainWindowSize.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SystemColors.h"
@@ -212,11 +216,32 @@ void MainWindow::createControls()
     m_identifyAction = new QAction(QStringLiteral("&Identify Chip Dump..."), this);
     m_identifyAction->setObjectName(QStringLiteral("actIdentifyDump"));
     connect(m_identifyAction, &QAction::triggered, this, &MainWindow::identifyChipDump);
+    // Burn to Chip and Read Chip and Verify run the settings' programmer on the current slots.
+    m_programmerActions = new ChipProgrammerActions(this, [this]() -> std::optional<BurnInputs> {
+        if (!modeSelected())
+            return std::nullopt;
+        BurnInputs inputs;
+        inputs.compile = slotsCompileRequest();
+        inputs.verify.mode = m_state.currentMode;
+        inputs.verify.bankFiles = inputs.compile.slotFiles;
+        inputs.verify.padByte = inputs.compile.padByte;
+        inputs.verify.repeatShortFiles = inputs.compile.repeatShortFiles;
+        inputs.verify.otherModes = m_state.modes.first(m_modeSelector->count());
+        inputs.verify.withSha1 = m_state.dat != nullptr;
+        inputs.verify.layout = inputs.compile.layout;
+        inputs.programmers = m_state.programmers;
+        inputs.dat = m_state.dat;
+        return inputs;
+    });
+    addAction(m_programmerActions->burnAction());
     auto* compileMenu = new QMenu(m_compileButton);
     compileMenu->setObjectName(QStringLiteral("mnuCompile"));
     compileMenu->addAction(m_imageDetailsAction);
     compileMenu->addAction(m_verifyAction);
     compileMenu->addAction(m_identifyAction);
+    compileMenu->addSeparator();
+    compileMenu->addAction(m_programmerActions->burnAction());
+    compileMenu->addAction(m_programmerActions->readAction());
     m_compileButton->setContextMenuPolicy(Qt::CustomContextMenu);
     new ContextMenuKey(m_compileButton);
     connect(m_compileButton, &QWidget::customContextMenuRequested, compileMenu,
@@ -320,6 +345,14 @@ bool MainWindow::loadSettings()
     m_modeSelector->setCurrentIndex(-1);  // a combo box selects its first entry by itself; start-up chooses
     m_state.maxBinCount = settings.maxBinCount;
     m_state.pathMappings = settings.pathMappings;
+    m_state.programmers = settings.programmers;
+    // A programmer that cannot be used is told at start; Burn to Chip refuses it by name.
+    for (const Programmer& programmer : std::as_const(settings.programmers.programmers)) {
+        if (programmer.fault)
+            std::fputs(
+                (file + QStringLiteral(": ") + unusableProgrammerText(programmer) + u'\n').toLocal8Bit().constData(),
+                stderr);
+    }
 
     if (settings.outcome == Settings::Outcome::ReadError) {
         std::fputs(settingsFaultLine(settings.fault).toLocal8Bit().constData(), stderr);
@@ -335,9 +368,9 @@ void MainWindow::loadHashList(const QString& path)
     if (path.isEmpty())
         return;
     // A list that cannot be read is told once; the window works on without it.
-    Result<DatFile> dat = DatFile::load(path);
+    Result<DatFile, CheckFailure> dat = DatFile::load(path);
     if (!dat) {
-        MessageBox::show(this, dat.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+        MessageBox::show(this, checkFailureText(dat.error()), MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     m_state.dat = std::make_shared<const DatFile>(std::move(*dat));
@@ -520,9 +553,9 @@ void MainWindow::verifyChipDump()
         QStringList paths;
         for (const QString& dump : std::as_const(dumps))
             paths.append(FileSystemService::platformPath(dump));
-        Result<AnonymousFile> read = joinChipImages(paths, compile.layout.interleave);
+        Result<AnonymousFile, CheckFailure> read = joinChipImages(paths, compile.layout.interleave);
         if (!read) {
-            MessageBox::show(this, read.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+            MessageBox::show(this, checkFailureText(read.error()), MessageButtons::Ok, MessageIcon::Exclamation);
             return;
         }
         joined = std::make_shared<AnonymousFile>(std::move(*read));
@@ -531,12 +564,14 @@ void MainWindow::verifyChipDump()
     }
     request.mode = m_state.currentMode;
     request.bankFiles = compile.slotFiles;
+    request.padByte = compile.padByte;
+    request.repeatShortFiles = compile.repeatShortFiles;
     request.otherModes = m_state.modes.first(m_modeSelector->count());
     request.withSha1 = m_state.dat != nullptr;
     request.layout = compile.layout;
     // Empty slots, missing files and a dump of the wrong size are refused at once, as verify does.
-    if (const Result<void> checked = checkVerifyRequest(request); !checked) {
-        MessageBox::show(this, checked.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+    if (const Result<void, CheckFailure> checked = checkVerifyRequest(request); !checked) {
+        MessageBox::show(this, checkFailureText(checked.error()), MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     (new VerifyDialog(this, request, m_state.dat, std::move(joined)))->show();
@@ -551,15 +586,17 @@ void MainWindow::identifyChipDump()
     // The files beside the dump are hashed, and the dump read, on a worker thread: the window runs on
     // meanwhile. The worker holds copies of all it reads; one identification runs at a time.
     m_identifyAction->setEnabled(false);
-    auto* watcher = new QFutureWatcher<Result<DumpIdentification>>(this);
+    auto* watcher = new QFutureWatcher<Result<DumpIdentification, IdentifyFailure>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, dump, modes] {
         watcher->deleteLater();
         m_identifyAction->setEnabled(true);
-        Result<DumpIdentification> identification = watcher->result();
-        if (identification && identification->readings.isEmpty())
-            identification = unexpected(noModeFitsText(dump, identification->dumpSize, modes));
-        if (!identification) {
-            MessageBox::show(this, identification.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+        Result<DumpIdentification, IdentifyFailure> identification = watcher->result();
+        const QString failure = !identification ? identifyFailureText(identification.error())
+                                : identification->readings.isEmpty()
+                                    ? noModeFitsText(dump, identification->dumpSize, modes)
+                                    : QString();
+        if (!failure.isEmpty()) {
+            MessageBox::show(this, failure, MessageButtons::Ok, MessageIcon::Exclamation);
             return;
         }
         auto* dialog = new IdentifyDialog(this, dump, std::move(*identification));

@@ -37,5 +37,9 @@ CliStatus runVerify(CommandContext& context);
 CliStatus runChecksum(CommandContext& context);
 CliStatus runMap(CommandContext& context);
 CliStatus runIdentify(CommandContext& context);
+CliStatus runBurn(CommandContext& context);
+CliStatus runRead(CommandContext& context);
+// verify --read: the chip read through the programmer and verified.
+CliStatus runVerifyRead(CommandContext& context);
 
 }  // namespace quorlix

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "chip/Report.h"
-#include "chip/SwitchFaults.h"
 #include "cli/CliMessages.h"
 #include "cli/SplitImage.h"
 #include "cli/commands/CommandContext.h"
@@ -13,8 +11,10 @@
 #include "core/PathText.h"
 #include "identify/DumpIdentify.h"
 #include "identify/IdentifiedProject.h"
-#include "identify/IdentifyText.h"
 #include "identify/KnownFiles.h"
+#include "report/IdentifyText.h"
+#include "report/Report.h"
+#include "report/SwitchFaultText.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -25,23 +25,13 @@ namespace quorlix {
 
 namespace {
 
-// Banks that repeat others as a stuck bank-select line makes them, in words; "" for none.
-QString repeatedBanks(const DumpReading& reading)
-{
-    return repeatedBanksText(reading.firstEqualBanks(), reading.labels, reading.mode.binFileSize);
-}
-
 // "mode 4 TAB Test: 4 x 16 bytes TAB as read TAB 3 of 4 banks named", and "; " and the banks that
 // repeat others where they do.
 QString readingLine(const DumpReading& reading)
 {
-    const QString repeated = repeatedBanks(reading);
-    return QStringLiteral("mode %1\t%2\t%3\t%4 of %5 banks named")
-               .arg(reading.mode.id)
-               .arg(terminalText(reading.mode.description), readingName(reading))
-               .arg(reading.named())
-               .arg(reading.banks.size())
-           + (repeated.isEmpty() ? QString() : QStringLiteral("; ") + terminalText(repeated));
+    return QStringLiteral("mode %1\t%2\t%3\t%4")
+        .arg(reading.mode.id)
+        .arg(terminalText(reading.mode.description), readingName(reading), terminalText(readingSummary(reading)));
 }
 
 QJsonObject bankJson(const DumpReading& reading, qsizetype index)
@@ -70,7 +60,8 @@ QJsonObject readingJson(const DumpReading& reading)
             {QStringLiteral("description"), reading.mode.description},
             {QStringLiteral("reading"), readingName(reading)},
             {QStringLiteral("named"), qint64(reading.named())},
-            {QStringLiteral("repeatedBanks"), repeatedBanks(reading)},
+            {QStringLiteral("repeatedBanks"),
+             repeatedBanksText(reading.firstEqualBanks(), reading.labels, reading.mode.binFileSize)},
             {QStringLiteral("banks"), banks}};
 }
 
@@ -85,7 +76,7 @@ Result<void> loadHashList(CommandContext& context, const Settings& settings)
 }
 
 // The files of --files, no longer than the largest bank of a mode.
-Result<KnownFiles> scanFiles(const CliOptions& options, const QList<EPROMMode>& modes)
+Result<KnownFiles, IdentifyFailure> scanFiles(const CliOptions& options, const QList<EPROMMode>& modes)
 {
     QStringList folders;
     for (const QString& folder : options.fileFolders)
@@ -108,8 +99,8 @@ Result<QStringList> writeRebuild(const CliOptions& options, const QString& dumpP
         QStringList paths;
         for (const qsizetype bank : banks)
             paths.append(QDir(folder).filePath(bankFileName(bank, reading.banks.size(), reading.labels[bank])));
-        if (const Result<void> extracted = extractBanks(dumpPath, reading, banks, paths); !extracted)
-            return unexpected(extracted.error());
+        if (const Result<void, IdentifyFailure> extracted = extractBanks(dumpPath, reading, banks, paths); !extracted)
+            return unexpected(identifyFailureText(extracted.error()));
         for (qsizetype i = 0; i < banks.size(); ++i)
             slotFiles[banks[i]] = paths[i];
         written += paths;
@@ -166,14 +157,14 @@ CliStatus runIdentify(CommandContext& context)
     if (const Result<void> dat = loadHashList(context, *settings); !dat)
         return context.failed(dat.error());
     const QList<EPROMMode> modes = settings->listed();
-    const Result<KnownFiles> files = scanFiles(options, modes);
+    const Result<KnownFiles, IdentifyFailure> files = scanFiles(options, modes);
     if (!files)
-        return context.failed(files.error());
+        return context.failed(identifyFailureText(files.error()));
     const QString dumpPath = commandLinePath(context.arguments().first());
     const KnownBytes known(context.dat(), &*files);
-    const Result<DumpIdentification> identification = identifyDump(dumpPath, modes, known);
+    const Result<DumpIdentification, IdentifyFailure> identification = identifyDump(dumpPath, modes, known);
     if (!identification)
-        return context.failed(identification.error());
+        return context.failed(identifyFailureText(identification.error()));
     if (identification->readings.isEmpty())
         return context.failed(noModeFitsText(context.arguments().first(), identification->dumpSize, modes));
     const DumpReading& best = identification->readings.first();

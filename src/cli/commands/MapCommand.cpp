@@ -6,7 +6,7 @@
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
 #include "core/BankOrder.h"
-#include "slots/BankAddress.h"
+#include "model/BankAddress.h"
 
 #include <QJsonArray>
 
