@@ -262,8 +262,8 @@ void BM_Sha1_libcrypto(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kLargeSlot);
 }
 
-// Ours: the processor's SHA instructions where it has them (else the same libcrypto as above).
-void BM_Sha1_instructions(benchmark::State& state)
+// Ours: the same libcrypto, through the incremental SHA-1 the commands use.
+void BM_Sha1_ours(benchmark::State& state)
 {
     Sha1 sha1;
     for (auto _ : state) {
@@ -351,7 +351,7 @@ void BM_ChecksumsOfCompile(benchmark::State& state)
 
 BENCHMARK(BM_Sha1_Qt);
 BENCHMARK(BM_Sha1_libcrypto);
-BENCHMARK(BM_Sha1_instructions);
+BENCHMARK(BM_Sha1_ours);
 BENCHMARK(BM_Crc32_zlib);
 BENCHMARK(BM_ByteSums);
 BENCHMARK(BM_Crc32_sliceBy8);

@@ -5,6 +5,7 @@
 
 #include "core/BackgroundWriteBack.h"
 #include "core/FileSystem.h"
+#include "core/ParallelWork.h"
 #include "core/PathEncoding.h"
 #include "core/SignalsHeld.h"
 
@@ -24,8 +25,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <functional>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -151,8 +153,8 @@ QByteArrayView leftoverOf(QByteArrayView name)
     return own ? rest.first(dot) : QByteArrayView();
 }
 
-// The old files whose second names are being dropped on threads of their own, when a program asks
-// for that; waited for at the latest when the program ends.
+// The old files whose second names are being dropped beside the program's other work, when a
+// program asks for that; waited for at the latest when the program ends.
 class OldFileDrops final {
 public:
     static OldFileDrops& get()
@@ -164,26 +166,26 @@ public:
 
     std::atomic<bool> inBackground{false};
 
-    void add(std::thread drop)
+    void add(std::function<void()> drop)
     {
         const std::lock_guard lock(m_mutex);
-        m_drops.push_back(std::move(drop));
+        m_drops.push_back(std::make_unique<BackgroundJob>(std::move(drop)));
     }
     void wait()
     {
-        std::vector<std::thread> drops;
+        std::vector<std::unique_ptr<BackgroundJob>> drops;
         {
             const std::lock_guard lock(m_mutex);
             drops.swap(m_drops);
         }
-        for (std::thread& drop : drops)
-            drop.join();
+        for (const std::unique_ptr<BackgroundJob>& drop : drops)
+            drop->wait();
     }
 
 private:
     OldFileDrops() = default;
     std::mutex m_mutex;
-    std::vector<std::thread> m_drops;
+    std::vector<std::unique_ptr<BackgroundJob>> m_drops;
 };
 
 void closeIfOpen(int& fd)
@@ -786,15 +788,15 @@ void SafeFileWriter::dropOldFile()
         return;
     }
     // The new file stays on a signal from here; the old one's second name is still removed by it
-    // until the thread has removed it.
+    // until the background job has removed it.
     if (m_signalSlot >= 0)
         s_signalSlots[m_signalSlot].placed = 0;
     const QByteArray backup = joined(m_folder, std::exchange(m_backupName, {}));
-    drops.add(startWorkerThread([backup, slot = std::exchange(m_signalSlot, -1)]() mutable {
+    drops.add([backup, slot = std::exchange(m_signalSlot, -1)]() mutable {
         ::unlink(backup.constData());
         forgetForSignal(slot, OldFileAside);
         releaseSignalSlot(slot);
-    }));
+    });
 }
 
 }  // namespace quorlix

@@ -102,7 +102,7 @@ public:
     // at once), put the old files of staged commits already in place back, then end the program as
     // the signal would have. For a program without an event loop of its own (quorlix-cli).
     static void removeTemporaryFilesOnSignal();
-    // From now on a commit drops the old file's second name on a thread of its own and returns: the
+    // From now on a commit drops the old file's second name in the background and returns: the
     // system frees the old file's space meanwhile, which can take as long as writing the new one.
     // waitForOldFiles waits until every such old file is gone; a program that asks for this calls it
     // before it ends (quorlix-cli).

@@ -55,8 +55,6 @@ CliStatus runCompile(CommandContext& context)
     if (!options.mode && arguments.size() != 1)
         return context.usageError(
             usageText(QStringLiteral("compile PROJECT [OPTIONS], or compile --mode ID FILE... --output IMAGE")));
-    // The checksums' code loads while the settings, the project and the slot files are read.
-    const Sha1Preload sha1;
     const Result<Settings> settings = context.loadSettings();
     if (!settings)
         return context.failed(settings.error());
