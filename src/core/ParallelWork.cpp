@@ -20,6 +20,9 @@ namespace {
 // Threads that wait for the disk (data syncs) take no processor: the pool has room for more of them
 // than there are processors.
 constexpr int kMinPoolThreads = 32;
+// The work runs shallow code: a small stack leaves the address space to the data, where a limit of
+// it (ulimit -v) is set.
+constexpr uint kPoolStackSize = 512 * 1024;
 
 // A pool of its own rather than Qt's global one: nothing waits for this pool when the program ends,
 // which the global one does (for ever, once a thread of it could not be started).
@@ -28,6 +31,7 @@ QThreadPool& pool()
     static QThreadPool* const threads = [] {
         auto* created = new QThreadPool;
         created->setMaxThreadCount(qMax(QThread::idealThreadCount(), kMinPoolThreads));
+        created->setStackSize(kPoolStackSize);
         return created;
     }();
     return *threads;
