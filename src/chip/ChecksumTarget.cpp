@@ -30,12 +30,19 @@ int ChecksumTarget::imageHandle() const
     return m_copier->imageHandle();
 }
 
+void ChecksumTarget::willCopy(const std::vector<CopiedFile>& files)
+{
+    // The files fill the image: their sums are those of the image's slots.
+    if (m_copier && qsizetype(files.size()) == m_slotCount)
+        m_fileSums = std::make_unique<SlotFileSums>(files);
+}
+
 Result<qint64, CopyFailure> ChecksumTarget::copyFrom(int sourceFd, qint64 size)
 {
     // The kernel copies the bytes into the image; the workers read them back from the image, so
     // the sums are those of the bytes written, and nothing the workers read is written again.
     const Result<qint64, CopyFailure> copied = m_copier->copyFrom(sourceFd, size);
-    if (copied && *copied > 0) {
+    if (copied && *copied > 0 && !m_fileSums) {
         m_sums.addWritten(m_copier->imageHandle(), m_offset, *copied, m_imageSize);
         m_offset += *copied;
     }
@@ -71,7 +78,7 @@ Result<void> ChecksumTarget::finishSums()
     // not be read back for them is not put in place. The image's last bytes go to the disk while the
     // workers finish.
     const Result<void> synced = m_inner->syncData();
-    const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
+    const ChecksumPipeline::Sums found = m_fileSums ? m_fileSums->finish() : m_sums.finish(m_slotCount);
     if (!synced)
         return synced;
     if (found.readError != 0) {

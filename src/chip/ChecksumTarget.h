@@ -5,6 +5,7 @@
 
 #include "chip/Checksum.h"
 #include "chip/ChecksumPipeline.h"
+#include "chip/SlotFileSums.h"
 #include "compile/CompileEngine.h"
 #include "compile/ImageTarget.h"
 #include "core/ByteLayout.h"
@@ -29,8 +30,10 @@ struct ImageChecksums {
 // its slotCount slots (slotSize bytes of the stream each, in order) and of the whole image, so the slot files are
 // read only once. The results reach the sink when the image has been committed. The sums run on
 // worker threads beside the reads and writes; the target lends the engine the blocks they use. Where
-// the target below takes copies straight from the slot files, so does this one, and the workers read
-// the copied bytes back from the image; an image they cannot read back is not committed.
+// the target below takes copies straight from the slot files, so does this one: the sums are then
+// read from the slot files beside the copy where the engine names them first (willCopy), else the
+// workers read the copied bytes back from the image. An image whose bytes could not be read for the
+// sums is not committed.
 class ChecksumTarget final : public ImageTarget, public FileCopier {
 public:
     ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,
@@ -47,6 +50,7 @@ public:
     Result<void> syncPlaced() override { return m_inner->syncPlaced(); }
     void releaseOld() override { m_inner->releaseOld(); }
     char* lendBlock(qint64 size) override;
+    void willCopy(const std::vector<CopiedFile>& files) override;
     FileCopier* fileCopier() override;
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override;
     int imageHandle() const override;
@@ -62,6 +66,7 @@ private:
     qint64 m_imageSize;
     ImageChecksums& m_sink;
     ChecksumPipeline m_sums;
+    std::unique_ptr<SlotFileSums> m_fileSums;  // the sums read from the slot files, where they are
     FileCopier* m_copier = nullptr;                 // the target below's, when it takes copies
     qint64 m_offset = 0;                            // bytes of the image so far
     std::optional<ChecksumPipeline::Sums> m_found;  // the complete sums, once finished

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "compile/SlotFile.h"
 #include "core/Result.h"
 #include "core/SafeFileWriter.h"
 
@@ -10,6 +11,8 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace quorlix {
 
@@ -25,6 +28,16 @@ public:
 
 protected:
     ~FileCopier() = default;
+};
+
+// A slot file that a compile copies into its image, as its check found it; file is the check's open
+// file where it kept one (the copy reads it from its current position, so others read it with
+// pread), else null.
+struct CopiedFile {
+    QString path;
+    qint64 size = 0;
+    std::optional<FileIdentity> identity;
+    std::shared_ptr<SlotFile> file;
 };
 
 // Where a compiled image is written. Nothing replaces an earlier file of the same path until commit
@@ -66,6 +79,10 @@ public:
     // overwrites a block in use.
     virtual char* lendBlock(qint64 size);
 
+    // Before open: the slot files the image will be copied from, in slot order, each filling its
+    // slot. A target that works on their bytes (checksums) may read them from here on, beside the
+    // copy; the default does nothing.
+    virtual void willCopy(const std::vector<CopiedFile>& files);
     // The target's copier, which takes the slot files' bytes straight from their files; nullptr
     // (the default) for a target that works on the bytes themselves (checksums, a load-file format)
     // and gets them written.
