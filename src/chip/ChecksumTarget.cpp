@@ -99,10 +99,24 @@ Result<void> ChecksumTarget::stage()
 
 Result<void> ChecksumTarget::commit()
 {
-    if (Result<void> finished = finishSums(); !finished)
-        return finished;
-    if (Result<void> committed = m_inner->commit(); !committed)
-        return committed;
+    if (m_fileSums && !m_found) {
+        // Sums read from the slot files say nothing of the image: it goes in place as soon as it is
+        // on the disk, and its old file is freed while the sums finish. Slot files that could not be
+        // read again leave the image in place without its sums, and say so.
+        if (Result<void> committed = m_inner->commit(); !committed)
+            return committed;
+        const ChecksumPipeline::Sums found = m_fileSums->finish();
+        if (found.readError != 0) {
+            m_sink = {m_path, {}, {}, {}, found.readError};
+            return {};
+        }
+        m_found = found;
+    } else {
+        if (Result<void> finished = finishSums(); !finished)
+            return finished;
+        if (Result<void> committed = m_inner->commit(); !committed)
+            return committed;
+    }
     ImageChecksums sums{m_path, m_found->slotSums, m_found->bankSums, {}};
     sums.image.sha1 = m_found->imageSha1;
     for (const ChecksumResult& bank : m_found->bankSums) {

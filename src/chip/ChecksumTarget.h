@@ -24,6 +24,9 @@ struct ImageChecksums {
     QList<ChecksumResult> slotSums;  // each slot's file, without the padding that filled it up
     QList<ChecksumResult> bankSums;  // each whole slot, padding and all; without SHA-1
     ChecksumResult image;
+    // The error number of a slot file that could not be read again for the sums after the image
+    // was put in place; 0 for none. The sums are worth nothing then.
+    int readError = 0;
 };
 
 // Passes an image through to another target and computes, on the way, the checksums of each of
@@ -32,8 +35,8 @@ struct ImageChecksums {
 // worker threads beside the reads and writes; the target lends the engine the blocks they use. Where
 // the target below takes copies straight from the slot files, so does this one: the sums are then
 // read from the slot files beside the copy where the engine names them first (willCopy), else the
-// workers read the copied bytes back from the image. An image whose bytes could not be read for the
-// sums is not committed.
+// workers read the copied bytes back from the image, and an image whose bytes could not be read back
+// is not committed.
 class ChecksumTarget final : public ImageTarget, public FileCopier {
 public:
     ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,

@@ -24,12 +24,19 @@ constexpr qint64 kMaxJobs = 8;
 
 // Reads the files of one job, block by block, with a block of its own.
 struct SlotFileSums::Reader {
+
+    explicit Reader(const std::atomic<bool>& stop) : stop(stop) {}
+
+    const std::atomic<bool>& stop;
     std::vector<char> block = std::vector<char>(std::size_t(kBlockSize));
 
-    // Hands the bytes of file to add in blocks; 0, or the error number of the failure.
+    // Hands the bytes of file to add in blocks; 0, or the error number of the failure (ECANCELED
+    // when the sums are not wanted any more).
     template <typename Add>
     int read(const CopiedFile& file, Add add)
     {
+        if (stop)
+            return ECANCELED;
         int fd = file.file ? file.file->handle() : -1;
         int opened = -1;
         if (fd < 0) {
@@ -44,8 +51,9 @@ struct SlotFileSums::Reader {
             }
         }
         int error = 0;
-        for (qint64 offset = 0; offset < file.size && error == 0;) {
-            const ssize_t got = ::pread(fd, block.data(), std::size_t(qMin(kBlockSize, file.size - offset)), offset);
+        for (qint64 offset = 0; offset < file.size && error == 0 && !stop;) {
+            const ssize_t got =
+                ::pread(fd, block.data(), std::size_t(qMin(kBlockSize, file.size - offset)), file.offset + offset);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
@@ -76,12 +84,13 @@ SlotFileSums::SlotFileSums(std::vector<CopiedFile> files)
 
 SlotFileSums::~SlotFileSums()
 {
+    m_stop = true;
     m_jobs.clear();
 }
 
 void SlotFileSums::hashImage()
 {
-    Reader reader;
+    Reader reader(m_stop);
     Sha1 sha1;
     for (const CopiedFile& file : m_files) {
         m_imageError = reader.read(file, [&](const char* data, qint64 size) { sha1.add(data, size); });
@@ -93,7 +102,7 @@ void SlotFileSums::hashImage()
 
 void SlotFileSums::sumFiles()
 {
-    Reader reader;
+    Reader reader(m_stop);
     Checksum sum;
     for (qsizetype i = m_next++; i < qsizetype(m_files.size()); i = m_next++) {
         m_errors[std::size_t(i)] =

@@ -15,7 +15,8 @@
 
 namespace quorlix {
 
-// The checksums of a compile's slot files, read from the files beside their copy into the image:
+// The checksums of a compile's slot files (or of a split's banks, from the image), read from the
+// files beside their copy:
 // each file's CRC32, SHA-1 and byte sums in background jobs (one for every 2 MiB of the image, up to
 // eight), and the SHA-1 of all of them in slot order in one more. They start as soon as the files
 // are known, so that neither waits for the image's reservation nor follows its copy. A job reads a
@@ -24,7 +25,7 @@ namespace quorlix {
 class SlotFileSums final {
 public:
     explicit SlotFileSums(std::vector<CopiedFile> files);
-    ~SlotFileSums();  // waits for the jobs
+    ~SlotFileSums();  // stops the jobs and waits for them
     Q_DISABLE_COPY_MOVE(SlotFileSums)
 
     // Waits for the jobs, and does the work of any that never began: each slot's sums (its file's,
@@ -42,6 +43,7 @@ private:
     QByteArray m_imageSha1;
     int m_imageError = 0;
     std::atomic<qsizetype> m_next{0};  // the next file to sum
+    std::atomic<bool> m_stop{false};    // the sums are not wanted any more
     std::vector<std::unique_ptr<BackgroundJob>> m_jobs;
 };
 

@@ -5,6 +5,7 @@
 
 #include "chip/ChecksumPipeline.h"
 #include "chip/Report.h"
+#include "chip/SlotFileSums.h"
 #include "cli/CliMessages.h"
 #include "compile/ByteLanes.h"
 #include "compile/CompileMessages.h"
@@ -21,6 +22,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorlix {
@@ -141,7 +144,23 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     const QString cannotWrite = QStringLiteral("Cannot write the bank file ");
     if (const Result<void, SafeFileBatch::Failure> opened = batch.open(); !opened)
         return failed(QStringLiteral("Cannot create the bank file "), opened.error().index, opened.error().reason);
-    ChecksumPipeline sums(bankSize);
+    // The banks' sums are read from the image from the start, beside everything else; byte-swapped
+    // banks are summed as written.
+    std::unique_ptr<SlotFileSums> imageSums;
+    std::optional<ChecksumPipeline> swappedSums;
+    if (byteSwap) {
+        swappedSums.emplace(bankSize);
+    } else {
+        // Read through a descriptor of the image's own, as long as the name still leads to it.
+        const std::optional<FileIdentity> identity = openFileIdentity(image.handle());
+        auto file = std::make_shared<SlotFile>(imagePath);
+        if (!file->isOpen() || openFileIdentity(file->handle()) != identity)
+            file.reset();
+        std::vector<CopiedFile> banks;
+        for (qsizetype i = 0; i < batch.size(); ++i)
+            banks.push_back({imagePath, bankSize, identity, file, i * bankSize});
+        imageSums = std::make_unique<SlotFileSums>(std::move(banks));
+    }
     // Byte-swapped banks: the image's sums are those of the image as read (its SHA-1 beside the swapped
     // writes), not of the swapped banks.
     BackgroundSha1 imageSha1;
@@ -177,7 +196,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
                 imageSha1.wait();
                 if (!written)
                     return failed(cannotWrite, i, written.error());
-                sums.add(swapped.data(), part);
+                swappedSums->add(swapped.data(), part);
             } else {
                 const Result<qint64, CopyFailure> copiedNow = out.copyFrom(image.handle(), bankSize - copied);
                 if (!copiedNow) {
@@ -189,19 +208,29 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
                 part = *copiedNow;
                 if (part == 0)
                     return unexpected(cannotReadText(theImage, imagePath, becameShorterReason()) + kNothingWritten);
-                sums.addWritten(out.handle(), copied, part, bankSize);
             }
             copied += part;
             done += part;
             progress.update(done, what);
         }
     }
-    const ChecksumPipeline::Sums found = sums.finish(batch.size());
-    if (found.readError != 0)
-        return unexpected(QStringLiteral("The written banks could not be read back for their checksums: ")
-                          + systemReason(found.readError) + kNothingWritten);
+    ChecksumPipeline::Sums found;
+    if (byteSwap) {
+        found = swappedSums->finish(batch.size());
+        if (found.readError != 0)
+            return unexpected(QStringLiteral("The written banks could not be read back for their checksums: ")
+                              + systemReason(found.readError) + kNothingWritten);
+    }
     if (const Result<void, SafeFileBatch::Failure> committed = batch.commit(); !committed)
         return failed(cannotWrite, committed.error().index, committed.error().reason);
+    if (imageSums) {
+        // The old banks are freed while the sums of the image finish.
+        found = imageSums->finish();
+        if (found.readError != 0)
+            return unexpected(QStringLiteral("The banks are written, but the image could not be read again for their "
+                                             "checksums: ")
+                              + systemReason(found.readError));
+    }
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
         const ChecksumResult& bank = found.slotSums[i];
         outcome.banks[i].sum = bank;

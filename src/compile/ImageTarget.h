@@ -32,12 +32,13 @@ protected:
 
 // A slot file that a compile copies into its image, as its check found it; file is the check's open
 // file where it kept one (the copy reads it from its current position, so others read it with
-// pread), else null.
+// pread), else null. The slot's size bytes start at offset in the file (a bank of an image).
 struct CopiedFile {
     QString path;
     qint64 size = 0;
     std::optional<FileIdentity> identity;
     std::shared_ptr<SlotFile> file;
+    qint64 offset = 0;
 };
 
 // Where a compiled image is written. Nothing replaces an earlier file of the same path until commit

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
 #include "chip/ChecksumTarget.h"
+#include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
@@ -11,6 +12,7 @@
 #include "cli/commands/SlotSource.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
+#include "core/FileSystem.h"
 
 #include <memory>
 
@@ -98,6 +100,10 @@ CliStatus runCompile(CommandContext& context)
     progress.finish();
     if (!compiled)
         return context.failed(failureText(compiled.error(), *source, streamed));
+    if (sums.readError != 0)
+        return context.failed(QStringLiteral("The image %1 is written, but its slot files could not be read again for "
+                                             "the checksums: %2")
+                                  .arg(quoted(commandLinePath(sums.path)), systemReason(sums.readError)));
 
     // Every line names its file by the absolute path of what was read or written, as split does; an
     // image on standard output stays "-".
