@@ -15,7 +15,7 @@ ChecksumTarget::ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString
       m_slotCount(slotCount),
       m_imageSize(slotCount * slotSize),
       m_sink(sink),
-      m_sums(slotSize)
+      m_slotSize(slotSize)
 {
     m_copier = m_inner->fileCopier();
 }
@@ -28,6 +28,13 @@ FileCopier* ChecksumTarget::fileCopier()
 int ChecksumTarget::imageHandle() const
 {
     return m_copier->imageHandle();
+}
+
+ChecksumPipeline& ChecksumTarget::pipeline()
+{
+    if (!m_sums)
+        m_sums = std::make_unique<ChecksumPipeline>(m_slotSize);
+    return *m_sums;
 }
 
 void ChecksumTarget::willCopy(const std::vector<CopiedFile>& files)
@@ -43,7 +50,7 @@ Result<qint64, CopyFailure> ChecksumTarget::copyFrom(int sourceFd, qint64 size)
     // the sums are those of the bytes written, and nothing the workers read is written again.
     const Result<qint64, CopyFailure> copied = m_copier->copyFrom(sourceFd, size);
     if (copied && *copied > 0 && !m_fileSums) {
-        m_sums.addWritten(m_copier->imageHandle(), m_offset, *copied, m_imageSize);
+        pipeline().addWritten(m_copier->imageHandle(), m_offset, *copied, m_imageSize);
         m_offset += *copied;
     }
     return copied;
@@ -56,7 +63,7 @@ Result<void> ChecksumTarget::open()
 
 char* ChecksumTarget::lendBlock(qint64 size)
 {
-    return size <= ChecksumPipeline::kBlockSize ? m_sums.nextBlock(size) : nullptr;
+    return size <= ChecksumPipeline::kBlockSize ? pipeline().nextBlock(size) : nullptr;
 }
 
 Result<void> ChecksumTarget::write(const char* data, qint64 size)
@@ -65,7 +72,7 @@ Result<void> ChecksumTarget::write(const char* data, qint64 size)
     // taken where it is, any other is copied, so the caller may reuse it.
     if (Result<void> written = m_inner->write(data, size); !written)
         return written;
-    m_sums.add(data, size);
+    pipeline().add(data, size);
     m_offset += size;
     return {};
 }
@@ -78,7 +85,7 @@ Result<void> ChecksumTarget::finishSums()
     // not be read back for them is not put in place. The image's last bytes go to the disk while the
     // workers finish.
     const Result<void> synced = m_inner->syncData();
-    const ChecksumPipeline::Sums found = m_fileSums ? m_fileSums->finish() : m_sums.finish(m_slotCount);
+    const ChecksumPipeline::Sums found = m_fileSums ? m_fileSums->finish() : pipeline().finish(m_slotCount);
     if (!synced)
         return synced;
     if (found.readError != 0) {

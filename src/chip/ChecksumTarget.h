@@ -57,9 +57,11 @@ public:
     FileCopier* fileCopier() override;
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override;
     int imageHandle() const override;
-    void beginPadding() override { m_sums.endFile(); }
+    void beginPadding() override { pipeline().endFile(); }
 
 private:
+    // The sums of the bytes as the target gets them, made with their first block.
+    ChecksumPipeline& pipeline();
     // Completes the sums; fails when the bytes could not be read back for them.
     Result<void> finishSums();
 
@@ -68,7 +70,8 @@ private:
     qsizetype m_slotCount;
     qint64 m_imageSize;
     ImageChecksums& m_sink;
-    ChecksumPipeline m_sums;
+    qint64 m_slotSize;
+    std::unique_ptr<ChecksumPipeline> m_sums;
     std::unique_ptr<SlotFileSums> m_fileSums;  // the sums read from the slot files, where they are
     FileCopier* m_copier = nullptr;                 // the target below's, when it takes copies
     qint64 m_offset = 0;                            // bytes of the image so far

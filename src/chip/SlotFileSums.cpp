@@ -15,7 +15,8 @@ namespace quorlix {
 
 namespace {
 
-constexpr qint64 kBlockSize = 256 * 1024;
+// Blocks of this size keep a job's reads few and its memory small.
+constexpr qint64 kBlockSize = 128 * 1024;
 // A job pays for itself from a few MiB of files on.
 constexpr qint64 kBytesPerJob = 2 * 1024 * 1024;
 constexpr qint64 kMaxJobs = 8;
