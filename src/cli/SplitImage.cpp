@@ -41,11 +41,27 @@ QString safeLabel(const QString& label)
     return safe;
 }
 
-// Whether anything, a link that leads nowhere included, has the name.
-bool nameTaken(const QString& path)
+// What a bank's name leads to now, asked once (a split of many banks asks for each).
+struct BankName {
+    std::optional<FileIdentity> identity;  // the file it leads to, links followed
+    bool regularOrMissing = true;  // a link that leads nowhere counts as missing
+    bool taken = false;  // anything, a link that leads nowhere included, has the name
+};
+
+// Whether the name is taken is asked only where it matters (without --force).
+BankName bankNameNow(const QString& path, bool askTaken)
 {
+    const QByteArray name = systemPath(path);
     struct stat details;
-    return ::lstat(systemPath(path).constData(), &details) == 0;
+    BankName found;
+    if (::stat(name.constData(), &details) == 0) {
+        found.identity = FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
+        found.regularOrMissing = S_ISREG(details.st_mode);
+        found.taken = true;
+    } else if (askTaken) {
+        found.taken = ::lstat(name.constData(), &details) == 0;
+    }
+    return found;
 }
 
 const QString kNothingWritten = QStringLiteral("\nNothing was written.");
@@ -112,7 +128,8 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         const QString label = labels.value(i);
         const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
         // A bank never replaces the image it comes from, nor anything that is not a file.
-        const std::optional<FileIdentity> replaced = fileIdentityOf(path);
+        const BankName now = bankNameNow(path, !force);
+        const std::optional<FileIdentity>& replaced = now.identity;
         const auto same = std::find_if(sources.cbegin(), sources.cend(), [&](const ProtectedFile& file) {
             return replaced && file.identity == *replaced;
         });
@@ -120,9 +137,9 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
             return unexpected(QStringLiteral("The bank file ") + quoted(path)
                               + QStringLiteral(" would replace the image it is split from: ") + same->name + u'.'
                               + kNothingWritten);
-        if (const Result<void> writable = writableAsFile(path); !writable)
+        if (const Result<void> writable = now.regularOrMissing ? Result<void>() : writableAsFile(path); !writable)
             return unexpected(writable.error() + kNothingWritten);
-        if (!force && nameTaken(path))
+        if (!force && now.taken)
             existing.append(QStringLiteral("The file ") + quoted(path) + QStringLiteral(" exists already."));
         outcome.banks.append({label, path, {}});
     }
