@@ -122,8 +122,10 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
     }
     // The old files go one after the other: removals from one folder wait for its lock in turn
     // whatever the number of threads.
-    for (qsizetype i = 0; i < size(); ++i)
-        file(i).releaseOld();
+    std::vector<SafeFileWriter*> writers;
+    for (const std::unique_ptr<SafeFileWriter>& writer : m_files)
+        writers.push_back(writer.get());
+    SafeFileWriter::releaseOldFiles(writers);
     return {};
 }
 

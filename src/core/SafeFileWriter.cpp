@@ -698,6 +698,43 @@ Result<void> SafeFileWriter::syncPlaced()
     return {};
 }
 
+void SafeFileWriter::releaseOldFiles(const std::vector<SafeFileWriter*>& writers)
+{
+    OldFileDrops& drops = OldFileDrops::get();
+    if (!drops.inBackground) {
+        for (SafeFileWriter* writer : writers)
+            writer->releaseOld();
+        return;
+    }
+    // One job removes them one after the other: removals from one folder wait for its lock in turn.
+    // A signal leaves the new files in place from here, and removes an old file's second name
+    // until the job has.
+    std::vector<std::pair<QByteArray, int>> olds;
+    for (SafeFileWriter* writer : writers) {
+        if (!writer->m_holdsOld)
+            continue;
+        writer->m_holdsOld = false;
+        if (writer->m_signalSlot >= 0)
+            s_signalSlots[writer->m_signalSlot].placed = 0;
+        closeIfOpen(writer->m_backupLock);
+        if (writer->m_backupName.isEmpty()) {
+            releaseSignalSlot(writer->m_signalSlot);
+            continue;
+        }
+        olds.emplace_back(joined(writer->m_folder, std::exchange(writer->m_backupName, {})),
+                          std::exchange(writer->m_signalSlot, -1));
+    }
+    if (olds.empty())
+        return;
+    drops.add([olds = std::move(olds)]() mutable {
+        for (auto& [backup, slot] : olds) {
+            ::unlink(backup.constData());
+            forgetForSignal(slot, OldFileAside);
+            releaseSignalSlot(slot);
+        }
+    });
+}
+
 void SafeFileWriter::releaseOld()
 {
     if (!m_holdsOld)

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 namespace quorlix {
 
@@ -89,6 +90,9 @@ public:
     Result<void> syncPlaced();
     // After a staged commit: drops the old file's second name.
     void releaseOld();
+    // releaseOld for each of the writers; in the background, in one job, where the program asks
+    // for old files to be dropped so (see dropOldFilesInBackground).
+    static void releaseOldFiles(const std::vector<SafeFileWriter*>& writers);
     // Drops the temporary file; the old file stays.
     void discard();
 
