@@ -66,7 +66,7 @@ public:
     // defaults, for a target that replaces no file, do nothing.
     virtual Result<void> stage();
     // The part of stage that takes long (the data to the disk), which the chips' targets run side by
-    // side, each on a thread of its own, before they stage; the default has nothing to sync.
+    // side before they stage; the default has nothing to sync.
     virtual Result<void> syncData();
     virtual Result<void> restoreOld();
     // After a commit that followed stage: the image's place to the disk (its folder synced).
