@@ -91,7 +91,11 @@ struct BackgroundJob::State {
 
 BackgroundJob::BackgroundJob(std::function<void()> work) : m_state(std::make_shared<State>())
 {
-    m_state->work = std::move(work);
+    {
+        // Handed over under the state's lock, which the thread that runs the work takes first.
+        const std::lock_guard lock(m_state->mutex);
+        m_state->work = std::move(work);
+    }
     const SignalsHeld held;
     startOnPool([state = m_state] {
         if (state->take())
@@ -159,8 +163,11 @@ void runInParallel(qsizetype count, qsizetype threads, const std::function<void(
         return;
     }
     const auto steps = std::make_shared<Steps>();
-    steps->step = &step;
-    steps->count = count;
+    {
+        const std::lock_guard lock(steps->mutex);
+        steps->step = &step;
+        steps->count = count;
+    }
     {
         const SignalsHeld held;
         for (qsizetype t = 1; t < threads; ++t) {
