@@ -55,8 +55,11 @@ std::shared_ptr<SlotFile> SlotCheck::takeFile(const QString& path)
 std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
 {
     std::vector<SlotCheck> found(std::size_t(paths.size()));
-    // Half the descriptors for the slot files kept open, the rest for everything else.
-    const qsizetype kept = qsizetype(allowOpenFiles(2 * paths.size() + kSpareFiles) - kSpareFiles) / 2;
+    // Half the descriptors the process may open for the slot files kept open, the rest for
+    // everything else. The limit is not raised: with more files kept open a compile was measured to
+    // gain nothing, with room for them made at once it does.
+    const qsizetype kept =
+        qsizetype(qMax<qint64>(roomForOpenFiles(2 * paths.size() + kSpareFiles) - kSpareFiles, 0)) / 2;
     const auto check = [&](qsizetype i) {
         auto file = std::make_shared<SlotFile>(paths[i]);
         SlotCheck& result = found[std::size_t(i)];
