@@ -6,9 +6,9 @@
 // it is on the disk), and against cat followed by sha1sum of the output; both sides are started as
 // processes through /bin/sh, in interleaved rounds, on warm files: 64 slots of 4 MiB and 256 slots of
 // 64 KiB. The peak memory (maxrss) of the compile is taken for images of 16 MiB, 256 MiB and 1 GiB.
-// The checksum code was chosen with the second group: Qt's and libcrypto's SHA-1 and ours with the
-// processor's SHA instructions, zlib's CRC32 and a slice-by-8 CRC32 of our own, on a 4 MiB block in
-// memory.
+// The checksum code was chosen with the second group: Qt's and libcrypto's SHA-1 and ours (libcrypto's
+// through the incremental SHA-1 the commands use), zlib's CRC32 and a slice-by-8 CRC32 of our own, on
+// a 4 MiB block in memory.
 // The data (about 2.6 GiB) goes to a temporary folder under QUORLIX_BENCH_DIR, or the system's
 // temporary folder; it should be a disk, not a tmpfs. It is removed at the end.
 // Run: build/bench/cli/bench_cli
@@ -262,8 +262,8 @@ void BM_Sha1_libcrypto(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kLargeSlot);
 }
 
-// Ours: the processor's SHA instructions where it has them (else the same libcrypto as above).
-void BM_Sha1_instructions(benchmark::State& state)
+// Ours: the same libcrypto, through the incremental SHA-1 the commands use.
+void BM_Sha1_ours(benchmark::State& state)
 {
     Sha1 sha1;
     for (auto _ : state) {
@@ -351,7 +351,7 @@ void BM_ChecksumsOfCompile(benchmark::State& state)
 
 BENCHMARK(BM_Sha1_Qt);
 BENCHMARK(BM_Sha1_libcrypto);
-BENCHMARK(BM_Sha1_instructions);
+BENCHMARK(BM_Sha1_ours);
 BENCHMARK(BM_Crc32_zlib);
 BENCHMARK(BM_ByteSums);
 BENCHMARK(BM_Crc32_sliceBy8);

@@ -4,17 +4,16 @@
 #pragma once
 
 #include "chip/ByteSum.h"
+#include "core/ParallelWork.h"
 #include "core/Result.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 namespace quorlix {
 
@@ -32,13 +31,10 @@ struct ChecksumResult {
 // The CRC32 of a followed by b, from the CRC32 of each and the length of b.
 quint32 combineCrc32(quint32 crcA, quint32 crcB, qint64 lengthB);
 
-// An incremental SHA-1.
+// An incremental SHA-1, libcrypto's (which uses the processor's SHA instructions where it has them).
 class Sha1 final {
 public:
-    // The processor's SHA instructions where it has them, else libcrypto; or libcrypto in any case.
-    enum class Code { Fastest, Libcrypto };
-
-    explicit Sha1(Code code = Code::Fastest);
+    Sha1();
     ~Sha1();
     Q_DISABLE_COPY_MOVE(Sha1)
 
@@ -50,19 +46,6 @@ public:
 
 private:
     std::unique_ptr<Context> m_context;
-};
-
-// Loads the SHA-1 code (libcrypto, with its set-up, where the processor has no SHA instructions) on
-// a thread of its own while the caller goes on with other work, so that the first Sha1 finds it
-// ready; waits for the loading when it goes.
-class Sha1Preload final {
-public:
-    Sha1Preload();
-    ~Sha1Preload();
-    Q_DISABLE_COPY_MOVE(Sha1Preload)
-
-private:
-    std::thread m_thread;
 };
 
 // Size, CRC32, SHA-1 and byte sums together, fed block by block.
@@ -79,33 +62,24 @@ private:
     Sha1 m_sha1;
 };
 
-// Runs work on one block at a time on a thread of its own: start() hands a block over and returns at
+// Runs work on one block at a time in the background: start() hands a block over and returns at
 // once, wait() returns once the block is done, so the caller can reuse it. The caller hashes or writes
 // the same block meanwhile, which keeps two passes over one stream from costing twice the time.
 class BlockWorker final {
 public:
     using Work = std::function<void(const char* data, qint64 size)>;
-    explicit BlockWorker(Work work);
-    ~BlockWorker();
+    explicit BlockWorker(Work work) : m_work(std::move(work)) {}
     Q_DISABLE_COPY_MOVE(BlockWorker)
 
     void start(const char* data, qint64 size);
-    void wait();
+    void wait() { m_block.reset(); }
 
 private:
-    void run();
-
     const Work m_work;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    const char* m_data = nullptr;
-    qint64 m_size = 0;
-    bool m_pending = false;
-    bool m_stop = false;
-    std::thread m_thread;
+    std::optional<BackgroundJob> m_block;  // the block being worked on
 };
 
-// A SHA-1 computed on a block worker of its own.
+// A SHA-1 computed in the background, a block at a time.
 class BackgroundSha1 final {
 public:
     void start(const char* data, qint64 size) { m_worker.start(data, size); }

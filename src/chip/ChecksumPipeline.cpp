@@ -3,8 +3,6 @@
 
 #include "chip/ChecksumPipeline.h"
 
-#include "core/SignalsHeld.h"
-
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -19,18 +17,38 @@ namespace quorlix {
 ChecksumPipeline::ChecksumPipeline(qint64 slotSize) : m_slotSize(slotSize), m_ring(new char[std::size_t(kRingSize)])
 {
     for (int job = 0; job < JobCount; ++job)
-        m_workers[std::size_t(job)].thread = startWorkerThread([this, job] { run(Job(job)); });
+        m_workers[std::size_t(job)].job = std::make_unique<BackgroundJob>([this, job] { run(Job(job)); });
 }
 
 ChecksumPipeline::~ChecksumPipeline()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
+    std::unique_lock lock(m_mutex);
+    m_stop = true;
     m_work.notify_all();
+    takeOverUnstarted();
+    runInCaller(lock);
+    lock.unlock();
     for (Worker& worker : m_workers)
-        worker.thread.join();
+        worker.job.reset();
+}
+
+void ChecksumPipeline::takeOverUnstarted()
+{
+    for (Worker& worker : m_workers) {
+        if (!worker.inCaller && worker.job->claim())
+            worker.inCaller = true;
+    }
+}
+
+void ChecksumPipeline::runInCaller(std::unique_lock<std::mutex>& lock)
+{
+    for (int job = 0; job < JobCount; ++job) {
+        if (!m_workers[std::size_t(job)].inCaller)
+            continue;
+        lock.unlock();
+        run(Job(job), true);
+        lock.lock();
+    }
 }
 
 ChecksumPipeline::Window::~Window()
@@ -199,13 +217,13 @@ const char* ChecksumPipeline::readBack(Worker& worker, const Entry& entry)
     return into;
 }
 
-void ChecksumPipeline::run(Job job)
+void ChecksumPipeline::run(Job job, bool untilIdle)
 {
     Worker& worker = m_workers[std::size_t(job)];
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (worker.done == m_published) {
-            if (m_stop)
+            if (m_stop || untilIdle)
                 return;
             ++m_idleWorkers;
             m_work.wait(lock, [&] { return m_stop || worker.done < m_published; });

@@ -4,22 +4,23 @@
 #pragma once
 
 #include "chip/Checksum.h"
+#include "core/ParallelWork.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace quorlix {
 
-// The checksums of a stream of slots, each of its own worker thread: the slots' CRC32s and byte sums,
-// the slots' SHA-1s and the SHA-1 of the whole stream. Blocks reach the workers through a small ring, so the
+// The checksums of a stream of slots, each in a background job of its own: the slots' CRC32s and byte
+// sums, the slots' SHA-1s and the SHA-1 of the whole stream. Blocks reach the workers through a small ring, so the
 // caller only fills a block and hands it over, and the slowest of the three sums sets the pace, not
 // their total. Small blocks share the ring's space, so that many of them can wait for the workers;
 // bytes already written to a file are read back by each worker instead, through a mapped window of
@@ -74,6 +75,8 @@ private:
     // the largest common chips in one); it falls back to reading the bytes into a block of its own
     // where the file cannot be mapped.
     static constexpr qint64 kWindowSize = 8 * 1024 * 1024;
+    // How long the caller waits for a worker before it looks whether the worker's job has begun.
+    static constexpr std::chrono::milliseconds kStartGrace{50};
 
     struct Entry {
         qint64 start = 0;  // place in the stream; the ring holds it at start % kRingSize
@@ -108,10 +111,18 @@ private:
         // A block read back from a file that is read, not mapped; never cleared, as the read fills it.
         std::unique_ptr<char[]> readBack;
         int readError = 0;
-        std::thread thread;
+        std::unique_ptr<BackgroundJob> job;
+        bool inCaller = false;  // its job never began: the caller does its work when it waits
     };
 
-    void run(Job job);
+    // A worker's work: the entries published, as they come until the stream stops; or, for a worker
+    // whose work the caller does (untilIdle), those published so far.
+    void run(Job job, bool untilIdle = false);
+    // Does the work of the workers that the caller took over, the lock held on entry and on return
+    // but not meanwhile.
+    void runInCaller(std::unique_lock<std::mutex>& lock);
+    // Takes over the workers whose jobs have not begun.
+    void takeOverUnstarted();
     void process(Job job, const char* data, const Entry& entry);
     void closeSlot(Job job);
     void endFile(Job job);
@@ -124,7 +135,9 @@ private:
     // none where the file cannot be mapped.
     std::shared_ptr<const Window> windowAt(int fd, qint64 index);
     qint64 slowestDone() const;
-    // Waits, the lock held, until done() holds, with every idle worker woken first.
+    // Waits, the lock held, until done() holds, with every idle worker woken first. A worker whose
+    // job has not begun after a while may never begin (no thread could be started for it): the
+    // caller then does its work.
     template <typename Condition>
     void waitForWorkers(std::unique_lock<std::mutex>& lock, Condition done)
     {
@@ -132,7 +145,12 @@ private:
         if (m_idleWorkers > 0)
             m_work.notify_all();
         m_callerWaiting = true;
-        m_free.wait(lock, done);
+        for (;;) {
+            runInCaller(lock);
+            if (done() || m_free.wait_for(lock, kStartGrace, done))
+                break;
+            takeOverUnstarted();
+        }
         m_callerWaiting = false;
     }
     char* at(qint64 start) { return m_ring.get() + start % kRingSize; }

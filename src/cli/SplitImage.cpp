@@ -4,6 +4,7 @@
 #include "cli/SplitImage.h"
 
 #include "chip/ChecksumPipeline.h"
+#include "compile/SlotFileSums.h"
 #include "cli/CliMessages.h"
 #include "core/BankOrder.h"
 #include "core/FileSystem.h"
@@ -22,6 +23,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorlix {
@@ -39,11 +42,27 @@ QString safeLabel(const QString& label)
     return safe;
 }
 
-// Whether anything, a link that leads nowhere included, has the name.
-bool nameTaken(const QString& path)
+// What a bank's name leads to now, asked once (a split of many banks asks for each).
+struct BankName {
+    std::optional<FileIdentity> identity;  // the file it leads to, links followed
+    bool regularOrMissing = true;  // a link that leads nowhere counts as missing
+    bool taken = false;  // anything, a link that leads nowhere included, has the name
+};
+
+// Whether the name is taken is asked only where it matters (without --force).
+BankName bankNameNow(const QString& path, bool askTaken)
 {
+    const QByteArray name = systemPath(path);
     struct stat details;
-    return ::lstat(systemPath(path).constData(), &details) == 0;
+    BankName found;
+    if (::stat(name.constData(), &details) == 0) {
+        found.identity = FileIdentity{quint64(details.st_dev), quint64(details.st_ino)};
+        found.regularOrMissing = S_ISREG(details.st_mode);
+        found.taken = true;
+    } else if (askTaken) {
+        found.taken = ::lstat(name.constData(), &details) == 0;
+    }
+    return found;
 }
 
 const QString kNothingWritten = QStringLiteral("\nNothing was written.");
@@ -110,7 +129,8 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         const QString label = labels.value(i);
         const QString path = QDir(folder).filePath(bankFileName(i, mode.binCount, label));
         // A bank never replaces the image it comes from, nor anything that is not a file.
-        const std::optional<FileIdentity> replaced = fileIdentityOf(path);
+        const BankName now = bankNameNow(path, !force);
+        const std::optional<FileIdentity>& replaced = now.identity;
         const auto same = std::find_if(sources.cbegin(), sources.cend(), [&](const ProtectedFile& file) {
             return replaced && file.identity == *replaced;
         });
@@ -118,9 +138,9 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
             return unexpected(QStringLiteral("The bank file ") + quoted(path)
                               + QStringLiteral(" would replace the image it is split from: ") + same->name + u'.'
                               + kNothingWritten);
-        if (const Result<void> writable = writableAsFile(path); !writable)
+        if (const Result<void> writable = now.regularOrMissing ? Result<void>() : writableAsFile(path); !writable)
             return unexpected(writable.error() + kNothingWritten);
-        if (!force && nameTaken(path))
+        if (!force && now.taken)
             existing.append(QStringLiteral("The file ") + quoted(path) + QStringLiteral(" exists already."));
         outcome.banks.append({label, path, {}});
     }
@@ -143,7 +163,23 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     const QString cannotWrite = QStringLiteral("Cannot write the bank file ");
     if (const Result<void, SafeFileBatch::Failure> opened = batch.open(); !opened)
         return failed(QStringLiteral("Cannot create the bank file "), opened.error().index, opened.error().reason);
-    ChecksumPipeline sums(bankSize);
+    // The banks' sums are read from the image from the start, beside everything else; byte-swapped
+    // banks are summed as written.
+    std::unique_ptr<SlotFileSums> imageSums;
+    std::optional<ChecksumPipeline> swappedSums;
+    if (byteSwap) {
+        swappedSums.emplace(bankSize);
+    } else {
+        // Read through a descriptor of the image's own, as long as the name still leads to it.
+        const std::optional<FileIdentity> identity = openFileIdentity(image.handle());
+        auto file = std::make_shared<SlotFile>(imagePath);
+        if (!file->isOpen() || openFileIdentity(file->handle()) != identity)
+            file.reset();
+        std::vector<CopiedFile> banks;
+        for (qsizetype i = 0; i < batch.size(); ++i)
+            banks.push_back({imagePath, bankSize, identity, file, i * bankSize});
+        imageSums = std::make_unique<SlotFileSums>(std::move(banks));
+    }
     // Byte-swapped banks: the image's sums are those of the image as read (its SHA-1 beside the swapped
     // writes), not of the swapped banks.
     BackgroundSha1 imageSha1;
@@ -179,7 +215,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
                 imageSha1.wait();
                 if (!written)
                     return failed(cannotWrite, i, written.error());
-                sums.add(swapped.data(), part);
+                swappedSums->add(swapped.data(), part);
             } else {
                 const Result<qint64, CopyFailure> copiedNow = out.copyFrom(image.handle(), bankSize - copied);
                 if (!copiedNow) {
@@ -191,23 +227,33 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
                 part = *copiedNow;
                 if (part == 0)
                     return unexpected(cannotReadText(theImage, imagePath, becameShorterReason()) + kNothingWritten);
-                sums.addWritten(out.handle(), copied, part, bankSize);
             }
             copied += part;
             done += part;
             progress.update(done, what);
         }
     }
-    const ChecksumPipeline::Sums found = sums.finish(batch.size());
-    if (found.readError != 0)
-        return unexpected(QStringLiteral("The written banks could not be read back for their checksums: ")
-                          + systemReason(found.readError) + kNothingWritten);
+    ChecksumPipeline::Sums found;
+    if (byteSwap) {
+        found = swappedSums->finish(batch.size());
+        if (found.readError != 0)
+            return unexpected(QStringLiteral("The written banks could not be read back for their checksums: ")
+                              + systemReason(found.readError) + kNothingWritten);
+    }
     if (const Result<void, SafeFileBatch::Failure> committed = batch.commit(); !committed) {
         const SafeFileBatch::Failure& failure = committed.error();
         if (failure.left)
             return unexpected(cannotWrite + quoted(outcome.banks[failure.index].path) + QStringLiteral(": ")
                               + failure.reason + u'\n' + setStateText(*failure.left, QStringLiteral("\n")));
         return failed(cannotWrite, failure.index, failure.reason);
+    }
+    if (imageSums) {
+        // The old banks are freed while the sums of the image finish.
+        found = imageSums->finish();
+        if (found.readError != 0)
+            return unexpected(QStringLiteral("The banks are written, but the image could not be read again for their "
+                                             "checksums: ")
+                              + systemReason(found.readError));
     }
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
         const ChecksumResult& bank = found.slotSums[i];

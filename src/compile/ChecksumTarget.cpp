@@ -15,7 +15,7 @@ ChecksumTarget::ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString
       m_slotCount(slotCount),
       m_imageSize(slotCount * slotSize),
       m_sink(sink),
-      m_sums(slotSize)
+      m_slotSize(slotSize)
 {
     m_copier = m_inner->fileCopier();
 }
@@ -30,13 +30,27 @@ int ChecksumTarget::imageHandle() const
     return m_copier->imageHandle();
 }
 
+ChecksumPipeline& ChecksumTarget::pipeline()
+{
+    if (!m_sums)
+        m_sums = std::make_unique<ChecksumPipeline>(m_slotSize);
+    return *m_sums;
+}
+
+void ChecksumTarget::willCopy(const std::vector<CopiedFile>& files)
+{
+    // The files fill the image: their sums are those of the image's slots.
+    if (m_copier && qsizetype(files.size()) == m_slotCount)
+        m_fileSums = std::make_unique<SlotFileSums>(files);
+}
+
 Result<qint64, CopyFailure> ChecksumTarget::copyFrom(int sourceFd, qint64 size)
 {
     // The kernel copies the bytes into the image; the workers read them back from the image, so
     // the sums are those of the bytes written, and nothing the workers read is written again.
     const Result<qint64, CopyFailure> copied = m_copier->copyFrom(sourceFd, size);
-    if (copied && *copied > 0) {
-        m_sums.addWritten(m_copier->imageHandle(), m_offset, *copied, m_imageSize);
+    if (copied && *copied > 0 && !m_fileSums) {
+        pipeline().addWritten(m_copier->imageHandle(), m_offset, *copied, m_imageSize);
         m_offset += *copied;
     }
     return copied;
@@ -49,7 +63,7 @@ Result<void> ChecksumTarget::open()
 
 char* ChecksumTarget::lendBlock(qint64 size)
 {
-    return size <= ChecksumPipeline::kBlockSize ? m_sums.nextBlock(size) : nullptr;
+    return size <= ChecksumPipeline::kBlockSize ? pipeline().nextBlock(size) : nullptr;
 }
 
 Result<void> ChecksumTarget::write(const char* data, qint64 size)
@@ -58,7 +72,7 @@ Result<void> ChecksumTarget::write(const char* data, qint64 size)
     // taken where it is, any other is copied, so the caller may reuse it.
     if (Result<void> written = m_inner->write(data, size); !written)
         return written;
-    m_sums.add(data, size);
+    pipeline().add(data, size);
     m_offset += size;
     return {};
 }
@@ -71,7 +85,7 @@ Result<void> ChecksumTarget::finishSums()
     // not be read back for them is not put in place. The image's last bytes go to the disk while the
     // workers finish.
     const Result<void> synced = m_inner->syncData();
-    const ChecksumPipeline::Sums found = m_sums.finish(m_slotCount);
+    const ChecksumPipeline::Sums found = m_fileSums ? m_fileSums->finish() : pipeline().finish(m_slotCount);
     if (!synced)
         return synced;
     if (found.readError != 0) {
@@ -92,10 +106,24 @@ Result<void> ChecksumTarget::stage()
 
 Result<void> ChecksumTarget::commit()
 {
-    if (Result<void> finished = finishSums(); !finished)
-        return finished;
-    if (Result<void> committed = m_inner->commit(); !committed)
-        return committed;
+    if (m_fileSums && !m_found) {
+        // Sums read from the slot files say nothing of the image: it goes in place as soon as it is
+        // on the disk, and its old file is freed while the sums finish. Slot files that could not be
+        // read again leave the image in place without its sums, and say so.
+        if (Result<void> committed = m_inner->commit(); !committed)
+            return committed;
+        const ChecksumPipeline::Sums found = m_fileSums->finish();
+        if (found.readError != 0) {
+            m_sink = {m_path, {}, {}, {}, found.readError};
+            return {};
+        }
+        m_found = found;
+    } else {
+        if (Result<void> finished = finishSums(); !finished)
+            return finished;
+        if (Result<void> committed = m_inner->commit(); !committed)
+            return committed;
+    }
     ImageChecksums sums{m_path, m_found->slotSums, m_found->bankSums, {}};
     sums.image.sha1 = m_found->imageSha1;
     for (const ChecksumResult& bank : m_found->bankSums) {

@@ -5,6 +5,7 @@
 
 #include "chip/Checksum.h"
 #include "chip/ChecksumPipeline.h"
+#include "compile/SlotFileSums.h"
 #include "compile/CompileEngine.h"
 #include "compile/ImageTarget.h"
 #include "core/ByteLayout.h"
@@ -23,14 +24,19 @@ struct ImageChecksums {
     QList<ChecksumResult> slotSums;  // each slot's file, without the padding that filled it up
     QList<ChecksumResult> bankSums;  // each whole slot, padding and all; without SHA-1
     ChecksumResult image;
+    // The error number of a slot file that could not be read again for the sums after the image
+    // was put in place; 0 for none. The sums are worth nothing then.
+    int readError = 0;
 };
 
 // Passes an image through to another target and computes, on the way, the checksums of each of
 // its slotCount slots (slotSize bytes of the stream each, in order) and of the whole image, so the slot files are
 // read only once. The results reach the sink when the image has been committed. The sums run on
 // worker threads beside the reads and writes; the target lends the engine the blocks they use. Where
-// the target below takes copies straight from the slot files, so does this one, and the workers read
-// the copied bytes back from the image; an image they cannot read back is not committed.
+// the target below takes copies straight from the slot files, so does this one: the sums are then
+// read from the slot files beside the copy where the engine names them first (willCopy), else the
+// workers read the copied bytes back from the image, and an image whose bytes could not be read back
+// is not committed.
 class ChecksumTarget final : public ImageTarget, public FileCopier {
 public:
     ChecksumTarget(std::unique_ptr<ImageTarget> inner, const QString& path, qsizetype slotCount, qint64 slotSize,
@@ -48,12 +54,15 @@ public:
     void releaseOld() override { m_inner->releaseOld(); }
     const SafeFileWriter* placedFile() const override { return m_inner->placedFile(); }
     char* lendBlock(qint64 size) override;
+    void willCopy(const std::vector<CopiedFile>& files) override;
     FileCopier* fileCopier() override;
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override;
     int imageHandle() const override;
-    void beginPadding() override { m_sums.endFile(); }
+    void beginPadding() override { pipeline().endFile(); }
 
 private:
+    // The sums of the bytes as the target gets them, made with their first block.
+    ChecksumPipeline& pipeline();
     // Completes the sums; fails when the bytes could not be read back for them.
     Result<void> finishSums();
 
@@ -62,7 +71,9 @@ private:
     qsizetype m_slotCount;
     qint64 m_imageSize;
     ImageChecksums& m_sink;
-    ChecksumPipeline m_sums;
+    qint64 m_slotSize;
+    std::unique_ptr<ChecksumPipeline> m_sums;
+    std::unique_ptr<SlotFileSums> m_fileSums;  // the sums read from the slot files, where they are
     FileCopier* m_copier = nullptr;                 // the target below's, when it takes copies
     qint64 m_offset = 0;                            // bytes of the image so far
     std::optional<ChecksumPipeline::Sums> m_found;  // the complete sums, once finished

@@ -222,6 +222,16 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
         return failure(kind, lanes && !lanes->failedPath().isEmpty() ? lanes->failedPath() : destination, reason);
     };
     target->setProtectedFiles(inputs);
+    // Slot files that fill their slots whole can be read for other work from now on, beside the
+    // image's reservation and copy.
+    if (std::all_of(checked.begin(), checked.end(), [&](const SlotCheck& file) { return file.size == request.binFileSize; })) {
+        std::vector<CopiedFile> copied;
+        for (qsizetype i = 0; i < request.binCount; ++i) {
+            const SlotCheck& file = checked[std::size_t(i)];
+            copied.push_back({slotFiles[i].path, file.size, file.identity, file.file});
+        }
+        target->willCopy(copied);
+    }
     if (const Result<void> opened = target->open(); !opened)
         return failed(CompileFailureKind::ImageNotCreated, opened.error());
     if (const Result<void> reserved = target->reserve(qint64(request.binCount) * request.binFileSize); !reserved)

@@ -115,6 +115,10 @@ void ImageTarget::beginPadding()
 {
 }
 
+void ImageTarget::willCopy(const std::vector<CopiedFile>&)
+{
+}
+
 FileCopier* ImageTarget::fileCopier()
 {
     return nullptr;

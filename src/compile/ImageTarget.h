@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "model/SlotFile.h"
 #include "core/Result.h"
 #include "core/SafeFileWriter.h"
 
@@ -10,6 +11,8 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace quorlix {
 
@@ -25,6 +28,17 @@ public:
 
 protected:
     ~FileCopier() = default;
+};
+
+// A slot file that a compile copies into its image, as its check found it; file is the check's open
+// file where it kept one (the copy reads it from its current position, so others read it with
+// pread), else null. The slot's size bytes start at offset in the file (a bank of an image).
+struct CopiedFile {
+    QString path;
+    qint64 size = 0;
+    std::optional<FileIdentity> identity;
+    std::shared_ptr<SlotFile> file;
+    qint64 offset = 0;
 };
 
 // Where a compiled image is written. Nothing replaces an earlier file of the same path until commit
@@ -52,7 +66,7 @@ public:
     // defaults, for a target that replaces no file, do nothing.
     virtual Result<void> stage();
     // The part of stage that takes long (the data to the disk), which the chips' targets run side by
-    // side, each on a thread of its own, before they stage; the default has nothing to sync.
+    // side before they stage; the default has nothing to sync.
     virtual Result<void> syncData();
     virtual Result<void> restoreOld();
     // After a commit that followed stage: the image's place to the disk (its folder synced).
@@ -69,6 +83,10 @@ public:
     // overwrites a block in use.
     virtual char* lendBlock(qint64 size);
 
+    // Before open: the slot files the image will be copied from, in slot order, each filling its
+    // slot. A target that works on their bytes (checksums) may read them from here on, beside the
+    // copy; the default does nothing.
+    virtual void willCopy(const std::vector<CopiedFile>& files);
     // The target's copier, which takes the slot files' bytes straight from their files; nullptr
     // (the default) for a target that works on the bytes themselves (checksums, a load-file format)
     // and gets them written.

@@ -3,11 +3,10 @@
 
 #include "compile/LaneTarget.h"
 
-#include "core/SignalsHeld.h"
+#include "core/ParallelWork.h"
 #include "model/ByteLanes.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace quorlix {
 
@@ -139,15 +138,9 @@ Result<void> LaneTarget::commit()
         return failedAt(
             0, QStringLiteral("The image ends within a %1-byte round of its chips.").arg(m_layout.groupSize()));
     // The chips' data goes to the disk side by side; each target syncs only its own file.
+    const qsizetype chips = qsizetype(m_chips.size());
     std::vector<Result<void>> synced(m_chips.size());
-    {
-        // The threads start with SIGINT and SIGTERM held: those reach this thread, after the syncs.
-        const SignalsHeld held;
-        std::vector<std::jthread> syncs;
-        for (std::size_t i = 1; i < m_chips.size(); ++i)
-            syncs.emplace_back([this, &synced, i] { synced[i] = m_chips[i].target->syncData(); });
-        synced[0] = m_chips[0].target->syncData();
-    }
+    runInParallel(chips, chips, [&](qsizetype i) { synced[std::size_t(i)] = m_chips[std::size_t(i)].target->syncData(); });
     for (std::size_t i = 0; i < m_chips.size(); ++i) {
         if (!synced[i])
             return failedAt(i, synced[i].error());
@@ -170,11 +163,7 @@ Result<void> LaneTarget::commit()
         m_journal->remove();
     m_journal.reset();
     // Dropping an earlier file frees its blocks, which takes a while for each: side by side too.
-    const SignalsHeld held;
-    std::vector<std::jthread> releases;
-    for (std::size_t i = 1; i < m_chips.size(); ++i)
-        releases.emplace_back([this, i] { m_chips[i].target->releaseOld(); });
-    m_chips[0].target->releaseOld();
+    runInParallel(chips, chips, [this](qsizetype i) { m_chips[std::size_t(i)].target->releaseOld(); });
     return {};
 }
 

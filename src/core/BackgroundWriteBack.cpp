@@ -3,8 +3,6 @@
 
 #include "core/BackgroundWriteBack.h"
 
-#include "core/SignalsHeld.h"
-
 #include <cerrno>
 #include <fcntl.h>
 
@@ -36,27 +34,30 @@ void BackgroundWriteBack::written(qint64 total)
     m_written = total;
     if (m_stop || !due())
         return;
-    if (!m_thread.joinable())
-        m_thread = startWorkerThread([this] { run(); });
-    if (!m_running) {
-        startDue(lock);
-        return;
-    }
-    if (m_waiting) {
+    if (!m_busy) {
+        m_busy = true;
+        // The job before has left run(): it only has to return.
+        std::unique_ptr<BackgroundJob> previous = std::move(m_job);
         lock.unlock();
-        m_wake.notify_one();
+        previous.reset();
+        auto job = std::make_unique<BackgroundJob>([this] { run(); });
+        lock.lock();
+        m_job = std::move(job);
     }
+    if (!m_running && due())
+        startDue(lock);
 }
 
 int BackgroundWriteBack::finish()
 {
+    std::unique_ptr<BackgroundJob> job;
     {
         const std::lock_guard lock(m_mutex);
         m_stop = true;
+        job = std::move(m_job);
     }
-    m_wake.notify_one();
-    if (m_thread.joinable())
-        m_thread.join();
+    // A job that has not begun runs here: what is due is started, also when the writer has finished.
+    job.reset();
     return m_error;
 }
 
@@ -77,16 +78,11 @@ void BackgroundWriteBack::run()
 {
     std::unique_lock lock(m_mutex);
     m_running = true;
-    for (;;) {
-        m_waiting = true;
-        m_wake.wait(lock, [this] { return m_stop || due(); });
-        m_waiting = false;
-        // A step that is due is started, also when the writer has finished; what is left below a
-        // step goes with the writer's final sync.
-        if (m_error != 0 || !due())
-            return;
+    // What is left below a step goes with the writer's final sync.
+    while (m_error == 0 && due())
         startDue(lock);
-    }
+    m_running = false;
+    m_busy = false;
 }
 
 }  // namespace quorlix

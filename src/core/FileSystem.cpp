@@ -196,9 +196,15 @@ qint64 allowOpenFiles(qint64 wanted)
                 ::getrlimit(RLIMIT_NOFILE, &limit);
         }
     }
+    return roomForOpenFiles(wanted);
+}
+
+qint64 roomForOpenFiles(qint64 wanted)
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
     const qint64 allowed = limit.rlim_cur == RLIM_INFINITY ? wanted : qint64(limit.rlim_cur);
-    // The table of descriptors grows at once to hold them: grown step by step while threads share
-    // it, it would wait for the kernel's other processors at every step.
     const int highest = ::fcntl(0, F_DUPFD_CLOEXEC, int(std::min(wanted, allowed) - 1));
     if (highest >= 0)
         ::close(highest);

@@ -84,6 +84,10 @@ void createFolderPath(const QString& path);
 // Raises the limit of open descriptors of this process towards wanted, as far as the system allows,
 // and makes room for that many at once; the limit afterwards.
 qint64 allowOpenFiles(qint64 wanted);
+// Makes room for up to wanted open descriptors at once, within the limit as it stands; the limit.
+// Grown one step at a time while threads share it, the table of descriptors would wait for the
+// kernel's other processors at every step.
+qint64 roomForOpenFiles(qint64 wanted);
 
 // Up to size bytes read once from the descriptor's position, tried again when a signal interrupts
 // the read; 0 at the end, else the system's reason.

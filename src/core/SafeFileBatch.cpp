@@ -4,17 +4,16 @@
 #include "core/SafeFileBatch.h"
 
 #include "core/FileSystem.h"
+#include "core/ParallelWork.h"
 #include "core/SignalsHeld.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
-#include <thread>
 #include <unistd.h>
 
 namespace quorlix {
@@ -24,9 +23,9 @@ namespace {
 // Each writer holds its temporary file, its folder and the old file's lock open.
 constexpr qint64 kDescriptorsPerFile = 3;
 constexpr qint64 kDescriptorsSpare = 64;
-// Data syncs (and removals of old files) run side by side on this many threads at most: the disk
-// takes them together (one journal commit for many), and a thread costs little beside a sync.
-constexpr std::size_t kMaxThreads = 32;
+// Data syncs run side by side on this many threads at most: the disk takes them together (one
+// journal commit for many), and a thread costs little beside a sync.
+constexpr qsizetype kMaxSyncThreads = 32;
 
 }  // namespace
 
@@ -80,27 +79,10 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::open()
     return {};
 }
 
-template <typename Step>
-void SafeFileBatch::inParallel(Step step)
-{
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < m_files.size(); i = next++)
-            step(i);
-    };
-    std::vector<std::thread> helpers;
-    const std::size_t threads = std::min(kMaxThreads, m_files.size());
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.push_back(startWorkerThread(work));
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-}
-
 Result<void, SafeFileBatch::Failure> SafeFileBatch::syncAll()
 {
     std::vector<int> errors(m_files.size());
-    inParallel([&](std::size_t i) { errors[i] = m_files[i]->syncData(); });
+    runInParallel(size(), kMaxSyncThreads, [&](qsizetype i) { errors[std::size_t(i)] = file(i).syncData(); });
     for (std::size_t i = 0; i < errors.size(); ++i) {
         if (errors[i] != 0)
             return unexpected(dropAll(qsizetype(i), systemReason(errors[i])));
@@ -159,8 +141,12 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
     }
     if (journal)
         journal->remove();
-    // Removing an old file frees its blocks, which takes the file system a while: side by side too.
-    inParallel([this](std::size_t i) { m_files[i]->releaseOld(); });
+    // The old files go one after the other: removals from one folder wait for its lock in turn
+    // whatever the number of threads.
+    std::vector<SafeFileWriter*> writers;
+    for (const std::unique_ptr<SafeFileWriter>& writer : m_files)
+        writers.push_back(writer.get());
+    SafeFileWriter::releaseOldFiles(writers);
     return {};
 }
 

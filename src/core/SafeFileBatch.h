@@ -49,9 +49,6 @@ public:
     Result<void, Failure> commit();
 
 private:
-    // Runs step(i) for every file i, on threads side by side.
-    template <typename Step>
-    void inParallel(Step step);
     Result<void, Failure> syncAll();
     Failure dropAll(qsizetype index, const QString& reason);
 

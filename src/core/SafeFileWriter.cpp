@@ -5,6 +5,7 @@
 
 #include "core/BackgroundWriteBack.h"
 #include "core/FileSystem.h"
+#include "core/ParallelWork.h"
 #include "core/PathEncoding.h"
 #include "core/SetJournal.h"
 #include "core/SignalsHeld.h"
@@ -25,8 +26,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <functional>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -172,8 +174,8 @@ QByteArrayView leftoverOf(QByteArrayView name)
     return own ? rest.first(dot) : QByteArrayView();
 }
 
-// The old files whose second names are being dropped on threads of their own, when a program asks
-// for that; waited for at the latest when the program ends.
+// The old files whose second names are being dropped beside the program's other work, when a
+// program asks for that; waited for at the latest when the program ends.
 class OldFileDrops final {
 public:
     static OldFileDrops& get()
@@ -185,26 +187,26 @@ public:
 
     std::atomic<bool> inBackground{false};
 
-    void add(std::thread drop)
+    void add(std::function<void()> drop)
     {
         const std::lock_guard lock(m_mutex);
-        m_drops.push_back(std::move(drop));
+        m_drops.push_back(std::make_unique<BackgroundJob>(std::move(drop)));
     }
     void wait()
     {
-        std::vector<std::thread> drops;
+        std::vector<std::unique_ptr<BackgroundJob>> drops;
         {
             const std::lock_guard lock(m_mutex);
             drops.swap(m_drops);
         }
-        for (std::thread& drop : drops)
-            drop.join();
+        for (const std::unique_ptr<BackgroundJob>& drop : drops)
+            drop->wait();
     }
 
 private:
     OldFileDrops() = default;
     std::mutex m_mutex;
-    std::vector<std::thread> m_drops;
+    std::vector<std::unique_ptr<BackgroundJob>> m_drops;
 };
 
 // The earlier copies that could not be removed, gathered from every thread until they are told.
@@ -816,6 +818,48 @@ Result<void> SafeFileWriter::syncPlaced()
     return {};
 }
 
+void SafeFileWriter::releaseOldFiles(const std::vector<SafeFileWriter*>& writers)
+{
+    OldFileDrops& drops = OldFileDrops::get();
+    if (!drops.inBackground) {
+        for (SafeFileWriter* writer : writers)
+            writer->releaseOld();
+        return;
+    }
+    // One job removes them one after the other: removals from one folder wait for its lock in turn.
+    // A signal leaves the new files in place from here, and removes an old file's second name
+    // until the job has.
+    struct OldFile {
+        QString file;
+        QByteArray backup;
+        int slot;
+    };
+    std::vector<OldFile> olds;
+    for (SafeFileWriter* writer : writers) {
+        if (!writer->m_holdsOld)
+            continue;
+        writer->m_holdsOld = false;
+        if (writer->m_signalSlot >= 0)
+            s_signalSlots[writer->m_signalSlot].placed = 0;
+        closeIfOpen(writer->m_backupLock);
+        if (writer->m_backupName.isEmpty()) {
+            releaseSignalSlot(writer->m_signalSlot);
+            continue;
+        }
+        olds.push_back({writer->m_path, joined(writer->m_folder, std::exchange(writer->m_backupName, {})),
+                        std::exchange(writer->m_signalSlot, -1)});
+    }
+    if (olds.empty())
+        return;
+    drops.add([olds = std::move(olds)]() mutable {
+        for (auto& [file, backup, slot] : olds) {
+            dropEarlierCopy(file, backup);
+            forgetForSignal(slot, OldFileAside);
+            releaseSignalSlot(slot);
+        }
+    });
+}
+
 void SafeFileWriter::releaseOld()
 {
     if (!m_holdsOld)
@@ -1005,15 +1049,15 @@ void SafeFileWriter::dropOldFile()
         return;
     }
     // The new file stays on a signal from here; the old one's second name is still removed by it
-    // until the thread has removed it.
+    // until the background job has removed it.
     if (m_signalSlot >= 0)
         s_signalSlots[m_signalSlot].placed = 0;
     const QByteArray backup = joined(m_folder, std::exchange(m_backupName, {}));
-    drops.add(startWorkerThread([file = m_path, backup, slot = std::exchange(m_signalSlot, -1)]() mutable {
+    drops.add([file = m_path, backup, slot = std::exchange(m_signalSlot, -1)]() mutable {
         dropEarlierCopy(file, backup);
         forgetForSignal(slot, OldFileAside);
         releaseSignalSlot(slot);
-    }));
+    });
 }
 
 }  // namespace quorlix

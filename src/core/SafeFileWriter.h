@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 namespace quorlix {
 
@@ -102,6 +103,9 @@ public:
     Result<void> syncPlaced();
     // After a staged commit: drops the old file's second name.
     void releaseOld();
+    // releaseOld for each of the writers; in the background, in one job, where the program asks
+    // for old files to be dropped so (see dropOldFilesInBackground).
+    static void releaseOldFiles(const std::vector<SafeFileWriter*>& writers);
     // Drops the temporary file; the old file stays.
     void discard();
 
@@ -128,7 +132,7 @@ public:
     // at once), put the old files of staged commits already in place back, then end the program as
     // the signal would have. For a program without an event loop of its own (quorlix-cli).
     static void removeTemporaryFilesOnSignal();
-    // From now on a commit drops the old file's second name on a thread of its own and returns: the
+    // From now on a commit drops the old file's second name in the background and returns: the
     // system frees the old file's space meanwhile, which can take as long as writing the new one.
     // waitForOldFiles waits until every such old file is gone; a program that asks for this calls it
     // before it ends (quorlix-cli).

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <csignal>
-#include <thread>
-#include <utility>
 
 namespace quorlix {
 
@@ -29,14 +27,5 @@ public:
 private:
     sigset_t m_previous;
 };
-
-// A thread that never takes SIGINT or SIGTERM (it starts with them held, for good): those signals
-// reach the thread that writes the files, and wait while it holds them back.
-template <typename Function>
-std::thread startWorkerThread(Function&& function)
-{
-    const SignalsHeld held;
-    return std::thread(std::forward<Function>(function));
-}
 
 }  // namespace quorlix

@@ -3,13 +3,12 @@
 
 #include "model/SlotFile.h"
 
-#include "core/SignalsHeld.h"
+#include "core/ParallelWork.h"
 #include "model/RepeatedRead.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <unistd.h>
 #include <utility>
 
@@ -57,34 +56,26 @@ std::shared_ptr<SlotFile> SlotCheck::takeFile(const QString& path)
 std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
 {
     std::vector<SlotCheck> found(std::size_t(paths.size()));
-    // Half the descriptors for the slot files kept open, the rest for everything else.
-    const qsizetype kept = qsizetype(allowOpenFiles(2 * paths.size() + kSpareFiles) - kSpareFiles) / 2;
-    // Each thread takes the next file that none has taken: a helper that starts late does less, and
-    // the caller does not wait for its share.
-    std::atomic<qsizetype> next{0};
-    const auto check = [&] {
-        for (qsizetype i = next++; i < paths.size(); i = next++) {
-            auto file = std::make_shared<SlotFile>(paths[i]);
-            SlotCheck& result = found[std::size_t(i)];
-            if (!file->isOpen()) {
-                result.failure = file->failure();
-                continue;
-            }
-            struct stat details;
-            if (::fstat(file->handle(), &details) != 0)
-                continue;
-            result = {true, qint64(details.st_size), FileIdentity{quint64(details.st_dev), quint64(details.st_ino)},
-                      QString(), i < kept ? std::move(file) : nullptr};
+    // Half the descriptors the process may open for the slot files kept open, the rest for
+    // everything else. The limit is not raised: with more files kept open a compile was measured to
+    // gain nothing, with room for them made at once it does.
+    const qsizetype kept =
+        qsizetype(qMax<qint64>(roomForOpenFiles(2 * paths.size() + kSpareFiles) - kSpareFiles, 0)) / 2;
+    const auto check = [&](qsizetype i) {
+        auto file = std::make_shared<SlotFile>(paths[i]);
+        SlotCheck& result = found[std::size_t(i)];
+        if (!file->isOpen()) {
+            result.failure = file->failure();
+            return;
         }
+        struct stat details;
+        if (::fstat(file->handle(), &details) != 0)
+            return;
+        result = {true, qint64(details.st_size), FileIdentity{quint64(details.st_dev), quint64(details.st_ino)},
+                  QString(), i < kept ? std::move(file) : nullptr};
     };
     // A thread pays for itself from some tens of files on.
-    const qsizetype threads = std::clamp<qsizetype>(paths.size() / kFilesPerThread, 1, kMaxThreads);
-    std::vector<std::thread> helpers;
-    for (qsizetype t = 1; t < threads; ++t)
-        helpers.push_back(startWorkerThread(check));
-    check();
-    for (std::thread& helper : helpers)
-        helper.join();
+    runInParallel(paths.size(), std::clamp<qsizetype>(paths.size() / kFilesPerThread, 1, kMaxThreads), check);
     return found;
 }
 

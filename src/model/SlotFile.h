@@ -58,8 +58,8 @@ struct SlotCheck {
 
 // Opens each file of paths as a slot file and asks its length and identity, with one fstat; the
 // results in the order of paths. The first files stay open, as many as the limit of descriptors
-// leaves room for; the others are closed again. Many files are checked a few at a time on threads
-// of their own: each check is a handful of system calls, and they wait on nothing of each other.
+// leaves room for (it is not raised); the others are closed again. Many files are checked a few at a time side by side:
+// each check is a handful of system calls, and they wait on nothing of each other.
 std::vector<SlotCheck> checkSlotFiles(const QStringList& paths);
 
 // Why a slot's file cannot be taken: it is missing or cannot be opened, or it has the wrong size.

@@ -508,7 +508,7 @@ void MainWindow::onCompileClicked()
                 CompileEngine(feedback, targets.factory, targets.tap).compile(request);
             !compiled)
             feedback.showFailure(compiled.error());
-        else
+        else if (sums.readError == 0)
             setLastImages(std::make_shared<const QList<ImageChecksums>>(
                 request.layout.isPlain() ? QList<ImageChecksums>{sums} : chipSums));
     }

@@ -236,33 +236,27 @@ private slots:
             QCOMPARE(files[i].toObject()[QStringLiteral("path")].toString(), paths[i]);
     }
 
-    // Both SHA-1 codes give Qt's digest for lengths about the 64-byte blocks and the 56 bytes that
-    // leave room for the length, however the bytes are handed over, and start anew after a result.
+    // The SHA-1 gives Qt's digest for lengths about the 64-byte blocks and the 56 bytes that leave
+    // room for the length, however the bytes are handed over, and starts anew after a result.
     void sha1_matchesQt_data()
     {
-        QTest::addColumn<int>("code");
         QTest::addColumn<qsizetype>("length");
         QTest::addColumn<qsizetype>("piece");
-        for (const auto& [code, name] :
-             {std::pair{Sha1::Code::Fastest, "fastest"}, std::pair{Sha1::Code::Libcrypto, "libcrypto"}}) {
-            for (const qsizetype length : {0, 1, 55, 56, 63, 64, 65, 119, 120, 127, 128, 1000, 1048579}) {
-                for (const qsizetype piece : {1, 7, 64, 100, 1 << 20}) {
-                    if (length > 100000 && piece < 64)
-                        continue;
-                    QTest::addRow("%s, %lld bytes in pieces of %lld", name, qlonglong(length), qlonglong(piece))
-                        << int(code) << length << piece;
-                }
+        for (const qsizetype length : {0, 1, 55, 56, 63, 64, 65, 119, 120, 127, 128, 1000, 1048579}) {
+            for (const qsizetype piece : {1, 7, 64, 100, 1 << 20}) {
+                if (length > 100000 && piece < 64)
+                    continue;
+                QTest::addRow("%lld bytes in pieces of %lld", qlonglong(length), qlonglong(piece)) << length << piece;
             }
         }
     }
 
     void sha1_matchesQt()
     {
-        QFETCH(int, code);
         QFETCH(qsizetype, length);
         QFETCH(qsizetype, piece);
         const QByteArray bytes = patternBytes(length, int(length));
-        Sha1 sha1(static_cast<Sha1::Code>(code));
+        Sha1 sha1;
         for (int round = 0; round < 2; ++round) {
             for (qsizetype at = 0; at < bytes.size(); at += piece)
                 sha1.add(bytes.constData() + at, qMin(piece, bytes.size() - at));

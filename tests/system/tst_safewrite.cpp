@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -51,6 +52,7 @@ QByteArray projectXml(int mode, const QString& bins, const QStringList& names)
 struct Outcome {
     int exitCode = 0;
     bool crashed = false;
+    QByteArray out;
     QByteArray err;
     bool injected = false;
 };
@@ -66,6 +68,8 @@ private slots:
     void injectedFault_neverLosesTheOldFile();
     void injectedFault_keepsEveryChipsOldImage_data();
     void injectedFault_keepsEveryChipsOldImage();
+    void threadNotStarted_doesTheWorkAnyway_data();
+    void threadNotStarted_doesTheWorkAnyway();
     void splitFault_replacesNoBank_data();
     void splitFault_replacesNoBank();
     void signalDuringWrite_leavesNoTemporaryFile_data();
@@ -197,6 +201,7 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
     }
     outcome.crashed = process.exitStatus() == QProcess::CrashExit;
     outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
     outcome.err = process.readAllStandardError();
     outcome.injected = QFile::exists(log);
     return outcome;
@@ -349,6 +354,64 @@ void tst_SafeWrite::injectedFault_keepsEveryChipsOldImage()
             QVERIFY2(readAll(outFolder() + u'/' + chip) == kOldBytes + chip.toLatin1(), qPrintable(at + u' ' + chip));
     }
     qInfo("%s: %d points, every chip's old image intact in all", QTest::currentDataTag(), points);
+    QVERIFY(points > 0);
+}
+
+void tst_SafeWrite::threadNotStarted_doesTheWorkAnyway_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("compile") << QStringLiteral("compile");
+    QTest::newRow("compile, two chips") << QStringLiteral("interleave");
+    QTest::newRow("split") << QStringLiteral("split --force");
+}
+
+// Whichever thread the system refuses to start, the command still does all its work, with the same
+// results, or it fails with its own message before anything is replaced: it never aborts.
+void tst_SafeWrite::threadNotStarted_doesTheWorkAnyway()
+{
+    QFETCH(QString, tool);
+    const bool split = tool.startsWith(QLatin1String("split"));
+    const QString target = split ? outFolder() : outFolder() + QStringLiteral("/rom.bin");
+    const auto files = [this] {
+        QMap<QString, QByteArray> contents;
+        for (const QString& name : QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            contents.insert(name, readAll(outFolder() + u'/' + name));
+        return contents;
+    };
+    prepare(target, false, true);
+    const Outcome expected = run(tool, target, {});
+    QCOMPARE(expected.exitCode, 0);
+    const QMap<QString, QByteArray> written = files();
+    QVERIFY(!written.isEmpty());
+    QMap<QString, QByteArray> old;
+    for (const QString& name : written.keys())
+        old.insert(name, kOldBytes + name.toLatin1());
+
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("pthread_create"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EAGAIN));
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 200, "the runs never end");
+        prepare(target, false, true);
+        for (auto file = old.cbegin(); file != old.cend(); ++file)
+            writeFile(outFolder(), file.key(), file.value());
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        const QString at = QStringLiteral("thread #%1: %2").arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(!outcome.crashed, qPrintable(at));
+        if (outcome.exitCode == 0) {
+            QVERIFY2(files() == written, qPrintable(at));
+            QVERIFY2(outcome.out == expected.out, qPrintable(at));
+        } else {
+            QVERIFY2(outcome.err.contains("quorlix-cli: "), qPrintable(at));
+            QVERIFY2(files() == old, qPrintable(at));
+        }
+        if (!outcome.injected)
+            break;
+        ++points;
+    }
+    qInfo("%s: %d thread starts refused", QTest::currentDataTag(), points);
     QVERIFY(points > 0);
 }
 

@@ -7,8 +7,7 @@
 #include "cli/commands/Commands.h"
 
 #include <QJsonArray>
-
-#include <thread>
+#include <QThread>
 
 namespace quorlix {
 
@@ -59,10 +58,10 @@ CliStatus runChecksum(CommandContext& context)
     QJsonArray files;
     const QStringList& paths = context.arguments();
     const int standardInput = context.environment().standardInput;
-    // Several files are hashed side by side, each on a thread of its own with a block of its own;
+    // Several files are hashed side by side, each in a background job with a block of its own;
     // the lines still come in the order of the arguments.
     runInOrder<Result<ChecksumResult>>(
-        paths.size(), qsizetype(std::thread::hardware_concurrency()),
+        paths.size(), qsizetype(QThread::idealThreadCount()),
         [&](qsizetype i) {
             return paths[i] == QLatin1String("-") ? checksumOf(standardInput) : checksumFile(paths[i]);
         },

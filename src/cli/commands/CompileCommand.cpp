@@ -12,6 +12,7 @@
 #include "compile/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
+#include "core/FileSystem.h"
 #include "report/CheckFailureText.h"
 #include "report/CompileTexts.h"
 #include "report/Report.h"
@@ -72,8 +73,6 @@ CliStatus runCompile(CommandContext& context)
     if (!options.mode && arguments.size() != 1)
         return context.usageError(
             usageText(QStringLiteral("compile PROJECT [OPTIONS], or compile --mode ID FILE... --output IMAGE")));
-    // The checksums' code loads while the settings, the project and the slot files are read.
-    const Sha1Preload sha1;
     const Result<Settings> settings = context.loadSettings();
     if (!settings)
         return context.failed(settings.error());
@@ -121,6 +120,10 @@ CliStatus runCompile(CommandContext& context)
     progress.finish();
     if (!compiled)
         return context.failed(failureText(compiled.error(), *source, streamed));
+    if (sums.readError != 0)
+        return context.failed(QStringLiteral("The image %1 is written, but its slot files could not be read again for "
+                                             "the checksums: %2")
+                                  .arg(quoted(commandLinePath(sums.path)), systemReason(sums.readError)));
 
     // Every line names its file by the absolute path of what was read or written, as split does; an
     // image on standard output stays "-".

@@ -31,7 +31,8 @@
 //
 // Besides the calls above, QUORLIX_FAULT_CALL may be stat (stat, lstat, fstatat and their 64-bit
 // names), fallocate, unlink (unlink, unlinkat), or any, which counts every call the shim sees in the
-// folder.
+// folder; or pthread_create, which counts every thread the program starts, wherever it works, and
+// refuses the chosen one.
 #define _GNU_SOURCE
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -40,6 +41,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -407,4 +409,12 @@ int fstatvfs64(int fd, struct statvfs64* details)
     if (result == 0)
         reportFree(fd, details->f_frsize, (fsblkcnt_t*)&details->f_bavail);
     return result;
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*), void* argument)
+{
+    int (*real)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) = dlsym(RTLD_NEXT, "pthread_create");
+    if (injectHere("pthread_create"))
+        return errno;
+    return real(thread, attributes, start, argument);
 }
