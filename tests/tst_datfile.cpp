@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 
 #include "chip/DatFile.h"
+#include "cli/CliMessages.h"
+#include "ui/ReadFaultText.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,8 @@ ChecksumResult sum(qint64 size, quint32 crc, const QByteArray& sha1)
 }  // namespace
 
 Q_DECLARE_METATYPE(quorlix::ChecksumResult)
+Q_DECLARE_METATYPE(quorlix::DatFault::Kind)
+Q_DECLARE_METATYPE(quorlix::DatFault::Expected)
 
 class tst_DatFile final : public QObject {
     Q_OBJECT
@@ -38,8 +42,16 @@ private slots:
     void match_findsTheListedRom_data();
     void match_findsTheListedRom();
     void match_manyRoms_findsEach();
-    void load_largeList_readsAsOneDocument_data();
-    void load_largeList_readsAsOneDocument();
+    void load_largeList_placesEachFault_data();
+    void load_largeList_placesEachFault();
+    void load_notWellFormed_refusedWithItsPlace_data();
+    void load_notWellFormed_refusedWithItsPlace();
+    void load_declaredEntitiesAndExternalDtd_read_data();
+    void load_declaredEntitiesAndExternalDtd_read();
+    void load_romOfAnotherForm_refusedWithItsLine_data();
+    void load_romOfAnotherForm_refusedWithItsLine();
+    void faultWords_ofEachFace_data();
+    void faultWords_ofEachFace();
 };
 
 void tst_DatFile::match_findsTheListedRom_data()
@@ -60,40 +72,40 @@ void tst_DatFile::match_findsTheListedRom_data()
     QTest::newRow("same size and CRC, neither SHA-1")
         << pair << sum(16, 0x1234abcd, kShaC) << "SHA-1 differs from game `g`, rom `a`";
     QTest::newRow("rom without SHA-1 after a differing one")
-        << QByteArray(R"(<game name="g"><rom name="a" size="16" crc="1" sha1=")" + a
-                      + R"("/></game><game name="h"><rom name="n" size="16" crc="1"/></game>)")
+        << QByteArray(R"(<game name="g"><rom name="a" size="16" crc="00000001" sha1=")" + a
+                      + R"("/></game><game name="h"><rom name="n" size="16" crc="00000001"/></game>)")
         << sum(16, 1, kShaC) << "matches game `h`, rom `n`";
     QTest::newRow("rom without SHA-1 before an agreeing one")
-        << QByteArray(R"(<game name="g"><rom name="n" size="16" crc="1"/><rom name="a" size="16" crc="1" sha1=")" + a
+        << QByteArray(R"(<game name="g"><rom name="n" size="16" crc="00000001"/><rom name="a" size="16" crc="00000001" sha1=")" + a
                       + R"("/></game>)")
         << sum(16, 1, kShaA) << "matches game `g`, rom `n`";
     QTest::newRow("same key in an earlier game wins")
-        << QByteArray(R"(<game name="first"><rom name="x" size="8" crc="ff"/></game>)"
-                      R"(<game name="second"><rom name="y" size="8" crc="FF"/></game>)")
+        << QByteArray(R"(<game name="first"><rom name="x" size="8" crc="000000ff"/></game>)"
+                      R"(<game name="second"><rom name="y" size="8" crc="000000FF"/></game>)")
         << sum(8, 0xff, kShaA) << "matches game `first`, rom `x`";
     QTest::newRow("size beyond 32 bits") << QByteArray(
-        R"(<game name="g"><rom name="big" size="4294967312" crc="1"/></game>)")
+        R"(<game name="g"><rom name="big" size="4294967312" crc="00000001"/></game>)")
                                          << sum(16, 1, kShaA) << "unknown to the DAT";
     QTest::newRow("size beyond 32 bits, found")
-        << QByteArray(R"(<game name="g"><rom name="big" size="4294967312" crc="1"/></game>)")
+        << QByteArray(R"(<game name="g"><rom name="big" size="4294967312" crc="00000001"/></game>)")
         << sum(4294967312, 1, kShaA) << "matches game `g`, rom `big`";
     QTest::newRow("empty rom") << QByteArray(R"(<game name="g"><rom name="e" size="0" crc="00000000"/></game>)")
                                << sum(0, 0, kShaA) << "matches game `g`, rom `e`";
     QTest::newRow("nodump rom left out") << QByteArray(
-        R"(<game name="g"><rom name="d" size="16" crc="1" status="nodump"/></game>)")
+        R"(<game name="g"><rom name="d" size="16" crc="00000001" status="nodump"/></game>)")
                                          << sum(16, 1, kShaA) << "unknown to the DAT";
-    QTest::newRow("a machine's rom") << QByteArray(R"(<machine name="m"><rom name="r" size="16" crc="2"/></machine>)")
+    QTest::newRow("a machine's rom") << QByteArray(R"(<machine name="m"><rom name="r" size="16" crc="00000002"/></machine>)")
                                      << sum(16, 2, kShaA) << "matches game `m`, rom `r`";
     QTest::newRow("names kept as written, escapes read")
-        << QByteArray(R"(<game name=" Tom &amp; Jerry "><rom name="t&#233;.bin" size="4" crc="3"/></game>)")
+        << QByteArray(R"(<game name=" Tom &amp; Jerry "><rom name="t&#233;.bin" size="4" crc="00000003"/></game>)")
         << sum(4, 3, kShaA) << "matches game `Tom & Jerry`, rom `t\u00e9.bin`";
     QTest::newRow("a game's rom before a machine's of the same size and CRC")
-        << QByteArray(R"(<machine name="m"><rom name="r" size="16" crc="2"/></machine>)"
-                      R"(<game name="g"><rom name="s" size="16" crc="2"/></game>)")
+        << QByteArray(R"(<machine name="m"><rom name="r" size="16" crc="00000002"/></machine>)"
+                      R"(<game name="g"><rom name="s" size="16" crc="00000002"/></game>)")
         << sum(16, 2, kShaA) << "matches game `g`, rom `s`";
     QTest::newRow("same game name apart")
-        << QByteArray(R"(<game name="g"><rom name="1" size="1" crc="1"/></game><game name="h"><rom name="2" )"
-                      R"(size="1" crc="2"/></game><game name="g"><rom name="3" size="1" crc="3"/></game>)")
+        << QByteArray(R"(<game name="g"><rom name="1" size="1" crc="00000001"/></game><game name="h"><rom name="2" )"
+                      R"(size="1" crc="00000002"/></game><game name="g"><rom name="3" size="1" crc="00000003"/></game>)")
         << sum(1, 3, kShaA) << "matches game `g`, rom `3`";
 }
 
@@ -103,9 +115,9 @@ void tst_DatFile::match_findsTheListedRom()
     QFETCH(ChecksumResult, sum);
     QFETCH(QString, expected);
     TemporaryFolder dir;
-    const Result<DatFile> dat =
+    const Result<DatFile, DatFault> dat =
         DatFile::load(writeFile(dir.path(), QStringLiteral("list.dat"), "<datafile>" + games + "</datafile>"));
-    QVERIFY2(dat, qPrintable(dat.error_or(QString())));
+    QVERIFY2(dat, qPrintable(datFaultText(dat.error_or(DatFault{}))));
     QCOMPARE(dat->match(sum).text(), expected);
 }
 
@@ -117,12 +129,12 @@ void tst_DatFile::match_manyRoms_findsEach()
         games += "<game name=\"g" + QByteArray::number(g) + "\">";
         for (int r = 0; r < 5; ++r) {
             games += "<rom name=\"r" + QByteArray::number(r) + "\" size=\"" + QByteArray::number(r % 2 ? 16 : 32 + g)
-                     + "\" crc=\"" + QByteArray::number(g * 5 + r, 16) + "\"/>";
+                     + "\" crc=\"" + QByteArray::number(g * 5 + r, 16).rightJustified(8, '0') + "\"/>";
         }
         games += "</game>";
     }
     TemporaryFolder dir;
-    const Result<DatFile> dat =
+    const Result<DatFile, DatFault> dat =
         DatFile::load(writeFile(dir.path(), QStringLiteral("list.dat"), "<datafile>" + games + "</datafile>"));
     QVERIFY(dat);
     QCOMPARE(dat->romCount(), 5000);
@@ -137,80 +149,271 @@ void tst_DatFile::match_manyRoms_findsEach()
     }
 }
 
-// A list of several MiB is read in pieces where it has the plain shape; what it gives, and the
-// message for a fault in it, are those of the whole document.
-void tst_DatFile::load_largeList_readsAsOneDocument_data()
+// A list of several MiB is read as one document: what it gives, and a fault in it, are the same
+// wherever in it the fault lies and whatever shape the list has.
+void tst_DatFile::load_largeList_placesEachFault_data()
 {
     QTest::addColumn<QByteArray>("prologue");  // before <datafile>
     QTest::addColumn<QByteArray>("early");     // a game in the first MiB
-    QTest::addColumn<QByteArray>("late");      // the last game, after 3 MiB of other games
+    QTest::addColumn<QByteArray>("late");      // the last game, on a line of its own after 3 MiB of other games
     QTest::addColumn<QByteArray>("epilogue");  // after </datafile>
-    QTest::addColumn<QString>("expected");     // the lookup of 16 bytes of CRC 2, or the message's start
+    QTest::addColumn<int>("fault");            // a DatFault::Kind, or -1 for a list that is read
+    QTest::addColumn<QString>("expected");     // the lookup of 16 bytes of CRC 2; for a fault, its line: "late", "end"
 
-    const QByteArray late = R"(<game name="late"><rom name="r" size="16" crc="2"/></game>)";
+    const QByteArray late = R"(<game name="late"><rom name="r" size="16" crc="00000002"/></game>)";
     const QString found = QStringLiteral("matches game `late`, rom `r`");
+    const int read = -1;
+    const int notWellFormed = int(DatFault::Kind::NotWellFormed);
     QTest::newRow("plain") << QByteArray("<?xml version=\"1.0\"?>") << QByteArray() << late << QByteArray("\n")
-                           << found;
+                           << read << found;
     QTest::newRow("DOCTYPE and comments")
         << QByteArray(
                "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- a list -->\n<!DOCTYPE datafile PUBLIC \"-//x//EN\" "
                "\"http://www.logiqx.com/Dats/datafile.dtd\">")
-        << QByteArray("<!-- </game></datafile> --><?pi </datafile>?>") << late << QByteArray() << found;
+        << QByteArray("<!-- </game></datafile> --><?pi </datafile>?>") << late << QByteArray() << read << found;
     QTest::newRow("machine earlier, game later")
-        << QByteArray() << QByteArray(R"(<machine name="m"><rom name="x" size="16" crc="2"/></machine>)") << late
-        << QByteArray() << found;
+        << QByteArray() << QByteArray(R"(<machine name="m"><rom name="x" size="16" crc="00000002"/></machine>)")
+        << late << QByteArray() << read << found;
     QTest::newRow("quoted > and /> in values")
-        << QByteArray() << QByteArray(R"(<game name="a/>b>"><rom name="c>d" size="1" crc="9"/></game>)") << late
-        << QByteArray() << found;
+        << QByteArray() << QByteArray(R"(<game name="a/>b>"><rom name="c>d" size="1" crc="00000009"/></game>)")
+        << late << QByteArray() << read << found;
     QTest::newRow("Latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") << QByteArray()
-                             << QByteArray("<game name=\"caf\xe9\"><rom name=\"r\" size=\"16\" crc=\"2\"/></game>")
-                             << QByteArray() << QStringLiteral("matches game `caf\u00e9`, rom `r`");
-    QTest::newRow("internal DOCTYPE subset")
-        << QByteArray("<!DOCTYPE datafile [<!ELEMENT datafile ANY>]>") << QByteArray() << late << QByteArray() << found;
+                             << QByteArray("<game name=\"caf\xe9\"><rom name=\"r\" size=\"16\" crc=\"00000002\"/></game>")
+                             << QByteArray() << read << QStringLiteral("matches game `caf\u00e9`, rom `r`");
+    QTest::newRow("internal DOCTYPE subset") << QByteArray("<!DOCTYPE datafile [<!ELEMENT datafile ANY>]>")
+                                             << QByteArray() << late << QByteArray() << read << found;
     QTest::newRow("comment after the datafile element")
-        << QByteArray() << QByteArray() << late << QByteArray("<!-- end -->") << found;
+        << QByteArray() << QByteArray() << late << QByteArray("<!-- end -->") << read << found;
     QTest::newRow("broken tag late") << QByteArray() << QByteArray() << QByteArray("<game name=\"late\"></gam>")
-                                     << QByteArray() << "The DAT file '{dat}' is not well-formed XML: ";
+                                     << QByteArray() << notWellFormed << "late";
     QTest::newRow("rom fault early, broken tag late")
         << QByteArray() << QByteArray(R"(<game name="g"><rom name="r" size="1"/></game>)")
-        << QByteArray("<game name=\"late\"></gam>") << QByteArray() << "The DAT file '{dat}' is not well-formed XML: ";
+        << QByteArray("<game name=\"late\"></gam>") << QByteArray() << notWellFormed << "late";
     QTest::newRow("rom fault late") << QByteArray() << QByteArray()
                                     << QByteArray(R"(<game name="late"><rom name="r" size="1"/></game>)")
-                                    << QByteArray()
-                                    << "The DAT file '{dat}': rom 'r' of game 'late' has no crc attribute.";
+                                    << QByteArray() << int(DatFault::Kind::BadRom) << "late";
     QTest::newRow("a second datafile after the first")
-        << QByteArray() << QByteArray() << late << QByteArray("<datafile/>") << found;
+        << QByteArray() << QByteArray() << late << QByteArray("\n<datafile/>") << notWellFormed << "end";
 }
 
-void tst_DatFile::load_largeList_readsAsOneDocument()
+void tst_DatFile::load_largeList_placesEachFault()
 {
     QFETCH(QByteArray, prologue);
     QFETCH(QByteArray, early);
     QFETCH(QByteArray, late);
     QFETCH(QByteArray, epilogue);
+    QFETCH(int, fault);
     QFETCH(QString, expected);
     QByteArray text = prologue + "<datafile>\n" + early;
     for (int g = 0; text.size() < 3 * 1024 * 1024; ++g) {
         text += "\t<game name=\"filler" + QByteArray::number(g) + "\">\n\t\t<description>filler</description>\n"
-                "\t\t<rom name=\"f\" size=\"32\" crc=\"" + QByteArray::number(g, 16) + "\"/>\n\t</game>\n";
+                "\t\t<rom name=\"f\" size=\"32\" crc=\"" + QByteArray::number(g, 16).rightJustified(8, '0')
+                + "\"/>\n\t</game>\n";
     }
-    const qsizetype lateAt = text.size();
-    text += late + "</datafile>" + epilogue;
+    const qint64 lateLine = text.count('\n') + 1;
+    text += late + "\n</datafile>" + epilogue;
     TemporaryFolder dir;
     const QString path = writeFile(dir.path(), QStringLiteral("list.dat"), text);
-    const Result<DatFile> dat = DatFile::load(path);
-    expected.replace(QStringLiteral("{dat}"), path);
-    if (!dat) {
-        QVERIFY2(dat.error().startsWith(expected), qPrintable(dat.error()));
-        // A fault in the XML is placed in the whole file.
-        if (expected.endsWith(QStringLiteral("XML: "))) {
-            const qint64 at = dat.error().section(QStringLiteral(" at byte "), 1).chopped(1).toLongLong();
-            QVERIFY2(at >= lateAt && at < lateAt + late.size(), qPrintable(dat.error()));
-        }
+    const Result<DatFile, DatFault> dat = DatFile::load(path);
+    if (fault >= 0) {
+        QVERIFY(!dat);
+        QCOMPARE(int(dat.error().kind), fault);
+        QCOMPARE(dat.error().file, path);
+        const qint64 line = dat.error().kind == DatFault::Kind::BadRom ? dat.error().line : dat.error().syntax.line;
+        QCOMPARE(line, expected == QLatin1String("late") ? lateLine : qint64(text.count('\n') + 1));
         return;
     }
+    QVERIFY2(dat, qPrintable(datFaultText(dat.error_or(DatFault{}))));
     QCOMPARE(dat->match(sum(16, 2, kShaA)).text(), expected);
     QCOMPARE(dat->match(sum(32, 0x1234, kShaA)).text(), QStringLiteral("matches game `filler4660`, rom `f`"));
+}
+
+// What a conforming XML reader refuses is refused, with where the document stops being XML.
+void tst_DatFile::load_notWellFormed_refusedWithItsPlace_data()
+{
+    QTest::addColumn<QString>("fixture");  // under dat/
+    QTest::addColumn<DatFault::Kind>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("reason");  // the start of the reader's reason, or the undeclared entity
+
+    const auto row = [](const char* name, DatFault::Kind kind, int line, int column, const char* reason) {
+        QTest::newRow(name) << QString::fromLatin1(name) + QStringLiteral(".dat") << kind << line << column
+                            << QString::fromLatin1(reason);
+    };
+    const DatFault::Kind notXml = DatFault::Kind::NotWellFormed;
+    row("closing-tag-mismatch", notXml, 3, 14, "Opening and ending tag mismatch");
+    row("quote-in-closing-tag", notXml, 2, 63, "Expected '>'");
+    row("lt-in-attribute", notXml, 3, 15, "Unexpected '<'");
+    row("control-character", notXml, 3, 15, "Unexpected ''");  // the reader leaves the character out
+    // The reader decodes the text ahead of the tokens, so the place it gives is that of the decoding.
+    row("invalid-utf8", notXml, 1, 2, "Encountered incorrectly encoded content");
+    row("duplicate-attribute", notXml, 3, 50, "Attribute 'name' redefined");
+    row("text-before-root", notXml, 1, 1, "Start tag expected");
+    row("second-root", notXml, 4, 11, "Extra content at end of document");
+    row("unbound-prefix", notXml, 2, 18, "Namespace prefix 'x' not declared");
+    row("undeclared-entity", notXml, 3, 19, "Entity 'foo' not declared");
+    row("nul-reference", notXml, 3, 18, "Invalid character reference");
+    row("entity-expansion", notXml, 8, 16, "Entity expands to more characters than the entity expansion limit");
+    row("undeclared-entity-external-dtd", DatFault::Kind::UndeclaredEntity, 5, 19, "foo");
+    row("wrong-root", DatFault::Kind::NotADat, 0, 0, "");
+}
+
+void tst_DatFile::load_notWellFormed_refusedWithItsPlace()
+{
+    QFETCH(QString, fixture);
+    QFETCH(DatFault::Kind, kind);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, reason);
+    const QString path = fixturePath(QStringLiteral("dat/") + fixture);
+    const Result<DatFile, DatFault> dat = DatFile::load(path);
+    QVERIFY(!dat);
+    const DatFault& fault = dat.error();
+    QCOMPARE(fault.kind, kind);
+    QCOMPARE(fault.file, path);
+    if (kind == DatFault::Kind::NotADat)
+        return;
+    QCOMPARE(fault.syntax.line, line);
+    QCOMPARE(fault.syntax.column, column);
+    if (kind == DatFault::Kind::UndeclaredEntity)
+        QCOMPARE(fault.entity, reason);
+    else
+        QVERIFY2(fault.syntax.reason.startsWith(reason), qPrintable(fault.syntax.reason));
+}
+
+// Entities the document declares are expanded; an external DTD is named, never fetched.
+void tst_DatFile::load_declaredEntitiesAndExternalDtd_read_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("expected");  // the lookup of 4 bytes of CRC 1
+    QTest::newRow("internal entity") << "internal-entity.dat" << "matches game `Acme Racer`, rom `Acme.bin`";
+    QTest::newRow("external DTD") << "external-dtd.dat" << "matches game `a`, rom `a&b.bin`";
+}
+
+void tst_DatFile::load_declaredEntitiesAndExternalDtd_read()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, expected);
+    const Result<DatFile, DatFault> dat = DatFile::load(fixturePath(QStringLiteral("dat/") + fixture));
+    QVERIFY2(dat, qPrintable(datFaultText(dat.error_or(DatFault{}))));
+    QCOMPARE(dat->match(sum(4, 1, kShaA)).text(), expected);
+}
+
+// Sizes in decimal digits, CRC32 in eight hex digits, SHA-1 in forty, a name that is not empty: a rom
+// of any other form is refused with its line.
+void tst_DatFile::load_romOfAnotherForm_refusedWithItsLine_data()
+{
+    QTest::addColumn<QByteArray>("rom");        // the attributes of the rom element on line 3
+    QTest::addColumn<QString>("attribute");     // the one refused
+    QTest::addColumn<bool>("present");          // whether it is there at all
+    QTest::addColumn<DatFault::Expected>("expected");
+
+    const QByteArray sha1 = QByteArray(40, 'a');
+    const auto row = [](const char* name, const QByteArray& rom, const char* attribute, bool present,
+                        DatFault::Expected expected) {
+        QTest::newRow(name) << rom << QString::fromLatin1(attribute) << present << expected;
+    };
+    using E = DatFault::Expected;
+    row("size in hex", R"(name="r" size="0x10" crc="00000001")", "size", true, E::DecimalDigits);
+    row("size with a sign", R"(name="r" size="+16" crc="00000001")", "size", true, E::DecimalDigits);
+    row("size with an exponent", R"(name="r" size="1e3" crc="00000001")", "size", true, E::DecimalDigits);
+    row("size with a blank", R"(name="r" size=" 16" crc="00000001")", "size", true, E::DecimalDigits);
+    row("size empty", R"(name="r" size="" crc="00000001")", "size", true, E::DecimalDigits);
+    row("size beyond 63 bits", R"(name="r" size="9223372036854775808" crc="00000001")", "size", true,
+        E::DecimalDigits);
+    row("size in other digits", "name=\"r\" size=\"\xd9\xa1\xd9\xa6\" crc=\"00000001\"", "size", true,
+        E::DecimalDigits);
+    row("no size", R"(name="r" crc="00000001")", "size", false, E::DecimalDigits);
+    row("crc of one digit", R"(name="r" size="16" crc="1")", "crc", true, E::Hex8);
+    row("crc of nine digits", R"(name="r" size="16" crc="000000001")", "crc", true, E::Hex8);
+    row("crc not hex", R"(name="r" size="16" crc="0000000g")", "crc", true, E::Hex8);
+    row("crc with a sign", R"(name="r" size="16" crc="-0000001")", "crc", true, E::Hex8);
+    row("no crc", R"(name="r" size="16")", "crc", false, E::Hex8);
+    row("sha1 of 39 digits", R"(name="r" size="16" crc="00000001" sha1=")" + sha1.left(39) + '"', "sha1", true,
+        E::Hex40);
+    row("sha1 of 41 digits", R"(name="r" size="16" crc="00000001" sha1=")" + sha1 + R"(a")", "sha1", true, E::Hex40);
+    row("sha1 not hex", R"(name="r" size="16" crc="00000001" sha1=")" + sha1.left(39) + R"(x")", "sha1", true,
+        E::Hex40);
+    row("sha1 empty", R"(name="r" size="16" crc="00000001" sha1="")", "sha1", true, E::Hex40);
+    row("name blank", R"(name="  " size="16" crc="00000001")", "name", true, E::Text);
+    row("no name", R"(size="16" crc="00000001")", "name", false, E::Text);
+}
+
+void tst_DatFile::load_romOfAnotherForm_refusedWithItsLine()
+{
+    QFETCH(QByteArray, rom);
+    QFETCH(QString, attribute);
+    QFETCH(bool, present);
+    QFETCH(DatFault::Expected, expected);
+    TemporaryFolder dir;
+    const QByteArray good = R"(<rom name="good" size="16" crc="00000001" sha1=")" + QByteArray(40, 'b') + "\"/>";
+    const Result<DatFile, DatFault> dat = DatFile::load(writeFile(
+        dir.path(), QStringLiteral("list.dat"),
+        "<datafile>\n<game name=\"g\">" + good + "\n<rom " + rom + "/>\n</game>\n</datafile>\n"));
+    QVERIFY(!dat);
+    const DatFault& fault = dat.error();
+    QCOMPARE(fault.kind, DatFault::Kind::BadRom);
+    QCOMPARE(fault.line, 3);
+    QCOMPARE(fault.game, QStringLiteral("g"));
+    QCOMPARE(fault.attribute, attribute);
+    QCOMPARE(fault.value.has_value(), present);
+    QCOMPARE(fault.expected, expected);
+}
+
+// Each face words a fault its own way: the window in a sentence, the command line with detail lines.
+void tst_DatFile::faultWords_ofEachFace_data()
+{
+    QTest::addColumn<QString>("fixture");  // under dat/, or a list written here when it starts with "<"
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("commandLine");
+
+    QTest::newRow("not well-formed")
+        << "closing-tag-mismatch.dat"
+        << "The DAT file '{dat}' is not well-formed XML at line 3, column 14: Opening and ending tag mismatch."
+        << "The DAT file '{dat}' is not well-formed XML.\n  where: line 3, column 14\n"
+           "  fault: Opening and ending tag mismatch.";
+    QTest::newRow("undeclared entity")
+        << "undeclared-entity-external-dtd.dat"
+        << "The DAT file '{dat}' is not read at line 5, column 19: it uses the entity &foo; without declaring it "
+           "(an external DTD is never read)."
+        << "The DAT file '{dat}' uses an entity that it does not declare.\n  where: line 5, column 19\n"
+           "  fault: &foo; is declared nowhere (an external DTD is never read)";
+    QTest::newRow("not a DAT") << "wrong-root.dat"
+                               << "The DAT file '{dat}' is no Logiqx XML DAT: it has no datafile element."
+                               << "The DAT file '{dat}' is no Logiqx XML DAT.\n  root: not a datafile element";
+    QTest::newRow("missing") << "none.dat" << "Cannot read the DAT file '{dat}': no such file."
+                             << "Cannot read the DAT file '{dat}': no such file.";
+    QTest::newRow("bad size")
+        << R"(<datafile><game name="g"><rom name="r" size="12k" crc="00000001"/></game></datafile>)"
+        << "The DAT file '{dat}', line 1: rom 'r' of game 'g' has a size that is not a byte count in decimal digits: "
+           "'12k'."
+        << "The DAT file '{dat}' has a rom that cannot be used.\n  where: line 1, game 'g', rom 'r'\n"
+           "  value: size '12k', wanted: a byte count in decimal digits";
+    QTest::newRow("no crc") << R"(<datafile><game name="g"><rom name="r" size="1"/></game></datafile>)"
+                            << "The DAT file '{dat}', line 1: rom 'r' of game 'g' has no crc attribute."
+                            << "The DAT file '{dat}' has a rom that cannot be used.\n  where: line 1, game 'g', rom "
+                               "'r'\n  value: none, there is no crc attribute";
+    QTest::newRow("game without a name")
+        << R"(<datafile><game><rom name="r" size="1" crc="00000001"/></game></datafile>)"
+        << "The DAT file '{dat}', line 1: rom 'r' of game '' belongs to a game without a name attribute."
+        << "The DAT file '{dat}' has a rom that cannot be used.\n  where: line 1, game without a name, rom 'r'\n"
+           "  value: none, the game has no name attribute";
+}
+
+void tst_DatFile::faultWords_ofEachFace()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, window);
+    QFETCH(QString, commandLine);
+    TemporaryFolder dir;
+    const QString path = fixture.startsWith(u'<')
+                             ? writeFile(dir.path(), QStringLiteral("list.dat"), fixture.toUtf8())
+                             : fixturePath(QStringLiteral("dat/") + fixture);
+    const Result<DatFile, DatFault> dat = DatFile::load(path);
+    QVERIFY(!dat);
+    QCOMPARE(datFaultMessage(dat.error()), window.replace(QStringLiteral("{dat}"), path));
+    QCOMPARE(datFaultText(dat.error()), commandLine.replace(QStringLiteral("{dat}"), path));
 }
 
 QTEST_GUILESS_MAIN(tst_DatFile)

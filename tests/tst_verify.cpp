@@ -693,7 +693,7 @@ private slots:
         const QString dat =
             writeFile(m_dir->path(), QStringLiteral("list.dat"),
                       (QStringLiteral("<?xml version=\"1.0\"?><datafile><header><name>t</name></header>"
-                                      "<game name=\"other\"><rom name=\"x\" size=\"16\" crc=\"0\"/></game>"
+                                      "<game name=\"other\"><rom name=\"x\" size=\"16\" crc=\"00000000\"/></game>"
                                       "<game name=\"pacman\">")
                        + rom + QStringLiteral("</game></datafile>"))
                           .toUtf8());
@@ -712,22 +712,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("not XML") << QByteArray("crc=1234 pacman.6e") << "is not well-formed XML";
         QTest::newRow("cut short") << QByteArray("<datafile><game name=\"g\">") << "is not well-formed XML";
-        QTest::newRow("no datafile") << QByteArray("<softwarelist/>") << "has no datafile element";
+        QTest::newRow("no datafile") << QByteArray("<softwarelist/>") << "is no Logiqx XML DAT";
         QTest::newRow("rom without crc") << QByteArray(
             R"(<datafile><game name="g"><rom name="r" size="16"/></game></datafile>)")
-                                         << "rom 'r' of game 'g' has no crc attribute.";
+                                         << "game 'g', rom 'r'\n  value: none, there is no crc attribute";
         QTest::newRow("rom without size")
             << QByteArray(R"(<datafile><game name="g"><rom name="r" crc="00"/></game></datafile>)")
-            << "rom 'r' of game 'g' has no size attribute.";
+            << "game 'g', rom 'r'\n  value: none, there is no size attribute";
         QTest::newRow("rom without name")
             << QByteArray(R"(<datafile><game name="g"><rom size="1" crc="00"/></game></datafile>)")
-            << "has no name attribute.";
+            << "value: none, there is no name attribute";
         QTest::newRow("crc not hex") << QByteArray(
             R"(<datafile><game name="g"><rom name="r" size="1" crc="xyz"/></game></datafile>)")
-                                     << "has a crc that is not eight hex digits.";
+                                     << "value: crc 'xyz', wanted: eight hex digits";
         QTest::newRow("short sha1") << QByteArray(
-            R"(<datafile><game name="g"><rom name="r" size="1" crc="0" sha1="abc"/></game></datafile>)")
-                                    << "has a sha1 that is not forty hex digits.";
+            R"(<datafile><game name="g"><rom name="r" size="1" crc="00000000" sha1="abc"/></game></datafile>)")
+                                    << "value: sha1 'abc', wanted: forty hex digits";
     }
 
     void dat_unusable()
@@ -818,7 +818,8 @@ private slots:
         QTest::addColumn<QString>("message");  // part of standard error, "" for nothing
         const QString good = QStringLiteral("verify/settings.xml");
         const QString badValue = QStringLiteral("settings/wrong-root.xml");
-        const QByteArray goodDat = R"(<datafile><game name="g"><rom name="r" size="1" crc="0"/></game></datafile>)";
+        const QByteArray goodDat =
+            R"(<datafile><game name="g"><rom name="r" size="1" crc="00000000"/></game></datafile>)";
         const QByteArray badDat = "<datafile><game";
         QTest::newRow("no settings anywhere") << "" << goodDat << false << 0 << "";
         QTest::newRow("found, list unreadable") << good << badDat << false << 0 << "warning: The DAT file";

@@ -4,30 +4,43 @@
 #include "chip/DatFile.h"
 
 #include "chip/ChipMessages.h"
-#include "chip/DatPieces.h"
 #include "chip/Report.h"
 #include "core/FileSystem.h"
 
 #include <QFile>
+#include <QXmlStreamEntityResolver>
+#include <QXmlStreamReader>
 
 #include <algorithm>
-#include <pugixml.hpp>
-#include <string_view>
 
 namespace quorlix {
 
 namespace {
 
-QString attribute(const pugi::xml_node& node, const char* name, bool& present)
-{
-    const pugi::xml_attribute found = node.attribute(name);
-    present = bool(found);
-    return QString::fromUtf8(found.value()).trimmed();
-}
+// Notes the first entity the document uses without declaring it, and where: the reader would keep
+// such a reference as it is written (a document with an external DTD may use them, and the DTD is
+// never fetched), so a name read with one in it would not be the name the list means.
+class UndeclaredEntities final : public QXmlStreamEntityResolver {
+public:
+    explicit UndeclaredEntities(const QXmlStreamReader& reader) : m_reader(reader) {}
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+    QString resolveUndeclaredEntity(const QString& name) override
+    {
+        if (m_first.isEmpty()) {
+            m_first = name;
+            m_where = {int(m_reader.lineNumber()), int(m_reader.columnNumber()), QString()};
+        }
+        return {};
+    }
+    const QString& first() const { return m_first; }
+    const XmlSyntaxFault& where() const { return m_where; }
 
-// One rom of a game (named gameName, when gameNamed) of the list `name`, checked.
+private:
+    const QXmlStreamReader& m_reader;
+    QString m_first;
+    XmlSyntaxFault m_where;
+};
+
 // The value of one hex digit, -1 for a character that is none.
 int hexDigit(QChar c)
 {
@@ -39,55 +52,67 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// The 20 bytes that forty hex digits give; empty for any other text.
-QByteArray sha1Bytes(const QString& text)
+bool isHex(QStringView text, qsizetype digits)
 {
-    if (text.size() != 40)
-        return {};
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](QChar c) { return hexDigit(c) >= 0; });
+}
+
+// The 20 bytes of forty hex digits.
+QByteArray sha1Bytes(QStringView text)
+{
     QByteArray bytes(20, Qt::Uninitialized);
-    for (qsizetype i = 0; i < 20; ++i) {
-        const int high = hexDigit(text[2 * i]);
-        const int low = hexDigit(text[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return {};
-        bytes[i] = char(high << 4 | low);
-    }
+    for (qsizetype i = 0; i < 20; ++i)
+        bytes[i] = char(hexDigit(text[2 * i]) << 4 | hexDigit(text[2 * i + 1]));
     return bytes;
 }
 
-// One rom of a game (named gameName, when gameNamed) of the list `name`, checked.
-Result<DatRom> readRom(const pugi::xml_node& rom, const QString& gameName, bool gameNamed, const QString& name)
+// A byte count in decimal digits; nothing for any other text, and for one too large.
+std::optional<qint64> byteCount(QStringView text)
 {
-    const auto fault = [&](const QString& why) {
-        return unexpected(QStringLiteral("The DAT file %1: rom %2 of game %3 ")
-                              .arg(name, quoted(QString::fromUtf8(rom.attribute("name").value())), quoted(gameName))
-                          + why);
-    };
-    if (!gameNamed)
-        return fault(QStringLiteral("belongs to a game without a name attribute."));
-    DatRom record;
-    record.game = gameName;
-    bool present = false;
-    record.name = attribute(rom, "name", present);
-    if (!present || record.name.isEmpty())
-        return fault(QStringLiteral("has no name attribute."));
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
     bool ok = false;
-    record.size = attribute(rom, "size", present).toLongLong(&ok);
-    if (!present || !ok || record.size < 0) {
-        return fault(present ? QStringLiteral("has a size that is not a byte count.")
-                             : QStringLiteral("has no size attribute."));
-    }
-    const QString crc = attribute(rom, "crc", present);
-    record.crc32 = crc.toUInt(&ok, 16);
-    if (!present || !ok || crc.size() > 8 || crc.startsWith(u'+') || crc.startsWith(u'-')) {
-        return fault(present ? QStringLiteral("has a crc that is not eight hex digits.")
-                             : QStringLiteral("has no crc attribute."));
-    }
-    const QString sha1 = attribute(rom, "sha1", present);
-    if (present && !sha1.isEmpty()) {
+    const qint64 count = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(count) : std::nullopt;
+}
+
+// One rom of a game (named gameName, when it has one), checked; the fault's place is the caller's.
+Result<DatRom, DatFault> readRom(const QXmlStreamAttributes& rom, const std::optional<QString>& gameName)
+{
+    const QStringView name = rom.value(QLatin1String("name"));
+    // The fault for an attribute that is missing, or not of the form expected.
+    const auto bad = [&](const char* attribute, DatFault::Expected expected, QStringView text) {
+        DatFault fault;
+        fault.kind = DatFault::Kind::BadRom;
+        fault.game = gameName;
+        fault.rom = name.toString();
+        fault.attribute = QString::fromLatin1(attribute);
+        fault.expected = expected;
+        if (rom.hasAttribute(fault.attribute))
+            fault.value = text.toString();
+        return unexpected(fault);
+    };
+    if (!gameName)
+        return bad("", DatFault::Expected::Text, {});
+    DatRom record;
+    record.game = *gameName;
+    record.name = name.trimmed().toString();
+    if (record.name.isEmpty())
+        return bad("name", DatFault::Expected::Text, name);
+    const QStringView size = rom.value(QLatin1String("size"));
+    const std::optional<qint64> count = byteCount(size);
+    if (!count)
+        return bad("size", DatFault::Expected::DecimalDigits, size);
+    record.size = *count;
+    const QStringView crc = rom.value(QLatin1String("crc"));
+    if (!isHex(crc, 8))
+        return bad("crc", DatFault::Expected::Hex8, crc);
+    record.crc32 = crc.toUInt(nullptr, 16);
+    if (rom.hasAttribute(QLatin1String("sha1"))) {
+        const QStringView sha1 = rom.value(QLatin1String("sha1"));
+        if (!isHex(sha1, 40))
+            return bad("sha1", DatFault::Expected::Hex40, sha1);
         record.sha1 = sha1Bytes(sha1);
-        if (record.sha1.isEmpty())
-            return fault(QStringLiteral("has a sha1 that is not forty hex digits."));
     }
     return record;
 }
@@ -117,92 +142,79 @@ QJsonObject DatMatch::json() const
             {QStringLiteral("rom"), rom.name}};
 }
 
-Result<DatFile> DatFile::load(const QString& path)
+Result<DatFile, DatFault> DatFile::load(const QString& path)
 {
-    const QString name = quoted(path);
-    const QString what = QStringLiteral("the DAT file ");
+    DatFault fault;
+    fault.file = path;
     // Only a regular file is opened: opening a pipe would wait for a writer.
-    if (!isRegularFile(path))
-        return unexpected(cannotReadText(what, path, notAFileReason(path)));
+    if (!isRegularFile(path)) {
+        fault.reason = notAFileReason(path);
+        return unexpected(fault);
+    }
     QFile file;
-    if (const Result<void> opened = openForReading(file, path); !opened)
-        return unexpected(cannotReadText(what, path, opened.error()));
-    // A list of the plain shape is read in pieces; any other, and one with a fault (so that the
-    // message is the one for the whole document), is parsed whole.
-    if (std::optional<DatFile> dat = readInPieces(file))
-        return std::move(*dat);
-    QFile whole;
-    if (const Result<void> opened = openForReading(whole, path); !opened)
-        return unexpected(cannotReadText(what, path, opened.error()));
-    QByteArray text = whole.readAll();
-    whole.close();
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(text.data(), std::size_t(text.size()), kParseOptions);
-    if (!parsed) {
-        return unexpected(QStringLiteral("The DAT file %1 is not well-formed XML: %2 at byte %3.")
-                              .arg(name, QString::fromUtf8(parsed.description()))
-                              .arg(qint64(parsed.offset)));
+    if (const Result<void> opened = openForReading(file, path); !opened) {
+        fault.reason = opened.error();
+        return unexpected(fault);
     }
-    const pugi::xml_node root = document.child("datafile");
-    if (!root) {
-        return unexpected(
-            QStringLiteral("The DAT file %1 is no Logiqx XML DAT: it has no datafile element.").arg(name));
-    }
+    QXmlStreamReader reader(&file);
+    UndeclaredEntities entities(reader);
+    reader.setEntityResolver(&entities);
     DatFile dat;
-    if (const std::optional<QString> fault = dat.readRoms(root, name))
-        return unexpected(*fault);
-    dat.finish();
-    return dat;
-}
-
-std::optional<DatFile> DatFile::readInPieces(QIODevice& file)
-{
-    DatPieces pieces(file);
-    std::optional<QByteArray> text = pieces.prologue();
-    if (!text)
-        return std::nullopt;
-    // The prologue must be well-formed and in UTF-8, which the pieces are then read as.
-    text->append("</datafile>");
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(text->data(), std::size_t(text->size()), kParseOptions);
-    if (!parsed || parsed.encoding != pugi::encoding_utf8 || !document.child("datafile"))
-        return std::nullopt;
-    DatFile dat;
-    while (!pieces.ended()) {
-        text = pieces.next();
-        if (!text)
-            return std::nullopt;
-        text->prepend("<datafile>").append("</datafile>");
-        document.reset();
-        if (!document.load_buffer_inplace(text->data(), std::size_t(text->size()), kParseOptions, pugi::encoding_utf8)
-            || document.first_child() != document.last_child() || dat.readRoms(document.first_child(), QString()))
-            return std::nullopt;
-    }
-    dat.finish();
-    return dat;
-}
-
-std::optional<QString> DatFile::readRoms(const pugi::xml_node& root, const QString& name)
-{
-    // Newer lists (those made from MAME) call a game "machine"; the roms of games come first, then
-    // those of machines. A rom marked "nodump" has never been dumped and so has no hash to match.
-    for (const char* kind : {"game", "machine"}) {
-        for (const pugi::xml_node& game : root.children(kind)) {
-            bool gameNamed = false;
-            const QString gameName = attribute(game, "name", gameNamed);
-            for (const pugi::xml_node& rom : game.children("rom")) {
-                if (std::string_view(rom.attribute("status").value()) == "nodump")
-                    continue;
-                Result<DatRom> record = readRom(rom, gameName, gameNamed, name);
-                if (!record)
-                    return record.error();
-                add(*record, std::string_view(kind) == "machine");
-            }
+    std::optional<DatFault> romFault;
+    bool isDat = false;
+    if (reader.readNextStartElement()) {
+        isDat = reader.name() == QLatin1String("datafile") && reader.namespaceUri().isEmpty();
+        while (isDat && reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("game") || reader.name() == QLatin1String("machine"))
+                dat.readGame(reader, reader.name() == QLatin1String("machine"), romFault);
+            else
+                reader.skipCurrentElement();
         }
     }
-    return std::nullopt;
+    // Whatever follows is read too: the whole document must be well-formed.
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError()) {
+        fault.kind = DatFault::Kind::NotWellFormed;
+        fault.syntax = {int(reader.lineNumber()), int(reader.columnNumber()), reader.errorString()};
+    } else if (!entities.first().isEmpty()) {
+        fault.kind = DatFault::Kind::UndeclaredEntity;
+        fault.entity = entities.first();
+        fault.syntax = entities.where();
+    } else if (!isDat) {
+        fault.kind = DatFault::Kind::NotADat;
+    } else if (romFault) {
+        fault = *romFault;
+        fault.file = path;
+    } else {
+        dat.finish();
+        return dat;
+    }
+    return unexpected(fault);
+}
+
+void DatFile::readGame(QXmlStreamReader& reader, bool machine, std::optional<DatFault>& fault)
+{
+    const QXmlStreamAttributes game = reader.attributes();
+    const std::optional<QString> gameName = game.hasAttribute(QLatin1String("name"))
+                                                ? std::optional<QString>(game.value(QLatin1String("name")).trimmed().toString())
+                                                : std::nullopt;
+    while (reader.readNextStartElement()) {
+        // A rom marked "nodump" has never been dumped and so has no hash to match.
+        if (reader.name() == QLatin1String("rom")) {
+            const QXmlStreamAttributes rom = reader.attributes();
+            if (rom.value(QLatin1String("status")) != QLatin1String("nodump")) {
+                Result<DatRom, DatFault> record = readRom(rom, gameName);
+                if (record) {
+                    add(*record, machine);
+                } else if (!fault) {
+                    fault = record.error();
+                    fault->line = reader.lineNumber();
+                }
+            }
+        }
+        reader.skipCurrentElement();
+    }
 }
 
 void DatFile::add(const DatRom& rom, bool machine)
@@ -257,8 +269,8 @@ DatMatch DatFile::match(const ChecksumResult& sum) const
     const auto chain = m_chains.constFind(Key{sum.size, sum.crc32});
     if (chain == m_chains.cend())
         return {};
-    // The list's order, games' roms before machines'; a rom whose SHA-1 agrees (or that lists none)
-    // wins over one whose SHA-1 differs.
+    // The list's order, games' roms before machines' (newer lists, those made from MAME, call a game
+    // "machine"); a rom whose SHA-1 agrees (or that lists none) wins over one whose SHA-1 differs.
     const Record* conflict = nullptr;
     for (const bool machines : {false, true}) {
         for (quint32 i = chain->first; i != kNoRom; i = m_next[i]) {

@@ -5,6 +5,7 @@
 
 #include "chip/Checksum.h"
 #include "core/Result.h"
+#include "core/XmlText.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -15,11 +16,7 @@
 #include <optional>
 #include <vector>
 
-class QIODevice;
-
-namespace pugi {
-class xml_node;
-}
+class QXmlStreamReader;
 
 namespace quorlix {
 
@@ -47,15 +44,52 @@ struct DatMatch {
     QJsonObject json() const;
 };
 
+// Why a hash list was not read. Each face words it.
+struct DatFault {
+    enum class Kind {
+        Unreadable,        // not a regular file, or it cannot be opened: reason
+        NotWellFormed,     // syntax: where the document stops being well-formed XML
+        UndeclaredEntity,  // entity, used at syntax's line and column, is declared nowhere the reader sees
+        NotADat,           // the root element is no datafile
+        BadRom,            // a rom the list cannot be used with: line, game, rom, attribute, value
+    };
+    // What a rom's attribute must hold.
+    enum class Expected {
+        Text,           // name: any text but an empty one
+        DecimalDigits,  // size: a byte count
+        Hex8,           // crc: eight hex digits
+        Hex40,          // sha1: forty hex digits
+    };
+
+    Kind kind = Kind::Unreadable;
+    QString file;
+    QString reason;
+    XmlSyntaxFault syntax;
+    QString entity;
+
+    qint64 line = 0;  // of the rom's start tag
+    std::optional<QString> game;  // nothing when the rom's game has no name attribute
+    QString rom;                  // the rom's name attribute as written, "" when it has none
+    QString attribute;            // "name", "size", "crc" or "sha1"; "" for a game without a name
+    std::optional<QString> value;  // the bad text; nothing when the attribute is missing
+    Expected expected = Expected::Text;
+
+    bool operator==(const DatFault&) const = default;
+};
+
 // A hash list in the Logiqx XML DAT format: datafile/game[@name]/rom[@name,@size,@crc,@sha1] (or
-// datafile/machine/rom); roms with status "nodump" are left out. Lists of millions of roms are common,
-// so the roms are kept as compact records (names in one UTF-8 block, each game name once) and found
-// through an index by size and CRC32; the XML document is dropped once read.
+// datafile/machine/rom); roms with status "nodump" are left out. The list is read as it streams by a
+// conforming XML reader, which expands the entities the document declares (up to a limit) and never
+// fetches an external DTD. Lists of millions of roms are common, so the roms are kept as compact
+// records (names in one UTF-8 block, each game name once) and found through an index by size and
+// CRC32.
 class DatFile final {
 public:
-    // Reads the list; why not, when it is not well-formed XML, has no datafile root, or has a rom
-    // without a name, a size or a CRC (or one that is not a number).
-    static Result<DatFile> load(const QString& path);
+    // Reads the list; why not, when it is not well-formed XML (or uses an entity it does not declare),
+    // has no datafile root, or has a rom whose name, size (decimal digits), crc (eight hex digits) or
+    // sha1 (forty hex digits, where given) is missing or of another form. A fault in the XML anywhere
+    // wins over a rom fault.
+    static Result<DatFile, DatFault> load(const QString& path);
 
     // Looks the bytes up by size and CRC32 (case does not matter in the list's hex), then by SHA-1.
     DatMatch match(const ChecksumResult& sum) const;
@@ -79,10 +113,9 @@ private:
         std::array<char, 20> sha1{};
     };
 
-    // The list read in pieces, as long as it is of the plain shape and without faults.
-    static std::optional<DatFile> readInPieces(QIODevice& file);
-    // Adds the roms of the games and machines under root; why not, for a rom that is not usable.
-    std::optional<QString> readRoms(const pugi::xml_node& root, const QString& name);
+    // Adds the roms of the game or machine element the reader stands on, up to its end tag; the
+    // first rom that is not usable goes into fault, unless one is there already.
+    void readGame(QXmlStreamReader& reader, bool machine, std::optional<DatFault>& fault);
     void add(const DatRom& rom, bool machine);
     void finish();
     DatRom rom(const Record& record) const;

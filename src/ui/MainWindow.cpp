@@ -324,9 +324,9 @@ void MainWindow::loadHashList(const QString& path)
     if (path.isEmpty())
         return;
     // A list that cannot be read is told once; the window works on without it.
-    Result<DatFile> dat = DatFile::load(path);
+    Result<DatFile, DatFault> dat = DatFile::load(path);
     if (!dat) {
-        MessageBox::show(this, dat.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+        MessageBox::show(this, datFaultMessage(dat.error()), MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     m_state.dat = std::make_shared<const DatFile>(std::move(*dat));

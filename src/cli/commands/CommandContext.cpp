@@ -114,9 +114,9 @@ Result<void> CommandContext::loadDat()
 
 Result<void> CommandContext::loadDat(const QString& file)
 {
-    Result<DatFile> dat = DatFile::load(file);
+    Result<DatFile, DatFault> dat = DatFile::load(file);
     if (!dat)
-        return unexpected(dat.error());
+        return unexpected(datFaultText(dat.error()));
     m_dat = std::move(*dat);
     return {};
 }
