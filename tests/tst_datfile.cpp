@@ -75,10 +75,9 @@ void tst_DatFile::match_findsTheListedRom_data()
         << QByteArray(R"(<game name="g"><rom name="a" size="16" crc="00000001" sha1=")" + a
                       + R"("/></game><game name="h"><rom name="n" size="16" crc="00000001"/></game>)")
         << sum(16, 1, kShaC) << "matches game `h`, rom `n`";
-    QTest::newRow("rom without SHA-1 before an agreeing one")
-        << QByteArray(R"(<game name="g"><rom name="n" size="16" crc="00000001"/><rom name="a" size="16" crc="00000001" sha1=")" + a
-                      + R"("/></game>)")
-        << sum(16, 1, kShaA) << "matches game `g`, rom `n`";
+    QTest::newRow("rom without SHA-1 before an agreeing one") << QByteArray(
+        R"(<game name="g"><rom name="n" size="16" crc="00000001"/><rom name="a" size="16" crc="00000001" sha1=")" + a
+        + R"("/></game>)") << sum(16, 1, kShaA) << "matches game `g`, rom `n`";
     QTest::newRow("same key in an earlier game wins")
         << QByteArray(R"(<game name="first"><rom name="x" size="8" crc="000000ff"/></game>)"
                       R"(<game name="second"><rom name="y" size="8" crc="000000FF"/></game>)")
@@ -94,7 +93,8 @@ void tst_DatFile::match_findsTheListedRom_data()
     QTest::newRow("nodump rom left out") << QByteArray(
         R"(<game name="g"><rom name="d" size="16" crc="00000001" status="nodump"/></game>)")
                                          << sum(16, 1, kShaA) << "unknown to the DAT";
-    QTest::newRow("a machine's rom") << QByteArray(R"(<machine name="m"><rom name="r" size="16" crc="00000002"/></machine>)")
+    QTest::newRow("a machine's rom") << QByteArray(
+        R"(<machine name="m"><rom name="r" size="16" crc="00000002"/></machine>)")
                                      << sum(16, 2, kShaA) << "matches game `m`, rom `r`";
     QTest::newRow("names kept as written, escapes read")
         << QByteArray(R"(<game name=" Tom &amp; Jerry "><rom name="t&#233;.bin" size="4" crc="00000003"/></game>)")
@@ -103,10 +103,10 @@ void tst_DatFile::match_findsTheListedRom_data()
         << QByteArray(R"(<machine name="m"><rom name="r" size="16" crc="00000002"/></machine>)"
                       R"(<game name="g"><rom name="s" size="16" crc="00000002"/></game>)")
         << sum(16, 2, kShaA) << "matches game `g`, rom `s`";
-    QTest::newRow("same game name apart")
-        << QByteArray(R"(<game name="g"><rom name="1" size="1" crc="00000001"/></game><game name="h"><rom name="2" )"
-                      R"(size="1" crc="00000002"/></game><game name="g"><rom name="3" size="1" crc="00000003"/></game>)")
-        << sum(1, 3, kShaA) << "matches game `g`, rom `3`";
+    QTest::newRow("same game name apart") << QByteArray(
+        R"(<game name="g"><rom name="1" size="1" crc="00000001"/></game><game name="h"><rom name="2" )"
+        R"(size="1" crc="00000002"/></game><game name="g"><rom name="3" size="1" crc="00000003"/></game>)")
+                                          << sum(1, 3, kShaA) << "matches game `g`, rom `3`";
 }
 
 void tst_DatFile::match_findsTheListedRom()
@@ -164,21 +164,22 @@ void tst_DatFile::load_largeList_placesEachFault_data()
     const QString found = QStringLiteral("matches game `late`, rom `r`");
     const int read = -1;
     const int notWellFormed = int(DatFault::Kind::NotWellFormed);
-    QTest::newRow("plain") << QByteArray("<?xml version=\"1.0\"?>") << QByteArray() << late << QByteArray("\n")
-                           << read << found;
+    QTest::newRow("plain") << QByteArray("<?xml version=\"1.0\"?>") << QByteArray() << late << QByteArray("\n") << read
+                           << found;
     QTest::newRow("DOCTYPE and comments")
         << QByteArray(
                "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- a list -->\n<!DOCTYPE datafile PUBLIC \"-//x//EN\" "
                "\"http://www.logiqx.com/Dats/datafile.dtd\">")
         << QByteArray("<!-- </game></datafile> --><?pi </datafile>?>") << late << QByteArray() << read << found;
     QTest::newRow("machine earlier, game later")
-        << QByteArray() << QByteArray(R"(<machine name="m"><rom name="x" size="16" crc="00000002"/></machine>)")
-        << late << QByteArray() << read << found;
+        << QByteArray() << QByteArray(R"(<machine name="m"><rom name="x" size="16" crc="00000002"/></machine>)") << late
+        << QByteArray() << read << found;
     QTest::newRow("quoted > and /> in values")
-        << QByteArray() << QByteArray(R"(<game name="a/>b>"><rom name="c>d" size="1" crc="00000009"/></game>)")
-        << late << QByteArray() << read << found;
+        << QByteArray() << QByteArray(R"(<game name="a/>b>"><rom name="c>d" size="1" crc="00000009"/></game>)") << late
+        << QByteArray() << read << found;
     QTest::newRow("Latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") << QByteArray()
-                             << QByteArray("<game name=\"caf\xe9\"><rom name=\"r\" size=\"16\" crc=\"00000002\"/></game>")
+                             << QByteArray(
+                                    "<game name=\"caf\xe9\"><rom name=\"r\" size=\"16\" crc=\"00000002\"/></game>")
                              << QByteArray() << read << QStringLiteral("matches game `caf\u00e9`, rom `r`");
     QTest::newRow("internal DOCTYPE subset") << QByteArray("<!DOCTYPE datafile [<!ELEMENT datafile ANY>]>")
                                              << QByteArray() << late << QByteArray() << read << found;
@@ -287,8 +288,10 @@ void tst_DatFile::load_declaredEntitiesAndExternalDtd_read_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("expected");  // the lookup of 4 bytes of CRC 1
-    QTest::newRow("internal entity") << "internal-entity.dat" << "matches game `Acme Racer`, rom `Acme.bin`";
-    QTest::newRow("external DTD") << "external-dtd.dat" << "matches game `a`, rom `a&b.bin`";
+    QTest::newRow("internal entity") << "internal-entity.dat"
+                                     << "matches game `Acme Racer`, rom `Acme.bin`";
+    QTest::newRow("external DTD") << "external-dtd.dat"
+                                  << "matches game `a`, rom `a&b.bin`";
 }
 
 void tst_DatFile::load_declaredEntitiesAndExternalDtd_read()
@@ -304,9 +307,9 @@ void tst_DatFile::load_declaredEntitiesAndExternalDtd_read()
 // of any other form is refused with its line.
 void tst_DatFile::load_romOfAnotherForm_refusedWithItsLine_data()
 {
-    QTest::addColumn<QByteArray>("rom");        // the attributes of the rom element on line 3
-    QTest::addColumn<QString>("attribute");     // the one refused
-    QTest::addColumn<bool>("present");          // whether it is there at all
+    QTest::addColumn<QByteArray>("rom");     // the attributes of the rom element on line 3
+    QTest::addColumn<QString>("attribute");  // the one refused
+    QTest::addColumn<bool>("present");       // whether it is there at all
     QTest::addColumn<DatFault::Expected>("expected");
 
     const QByteArray sha1 = QByteArray(40, 'a');
@@ -320,8 +323,7 @@ void tst_DatFile::load_romOfAnotherForm_refusedWithItsLine_data()
     row("size with an exponent", R"(name="r" size="1e3" crc="00000001")", "size", true, E::DecimalDigits);
     row("size with a blank", R"(name="r" size=" 16" crc="00000001")", "size", true, E::DecimalDigits);
     row("size empty", R"(name="r" size="" crc="00000001")", "size", true, E::DecimalDigits);
-    row("size beyond 63 bits", R"(name="r" size="9223372036854775808" crc="00000001")", "size", true,
-        E::DecimalDigits);
+    row("size beyond 63 bits", R"(name="r" size="9223372036854775808" crc="00000001")", "size", true, E::DecimalDigits);
     row("size in other digits", "name=\"r\" size=\"\xd9\xa1\xd9\xa6\" crc=\"00000001\"", "size", true,
         E::DecimalDigits);
     row("no size", R"(name="r" crc="00000001")", "size", false, E::DecimalDigits);
@@ -348,9 +350,9 @@ void tst_DatFile::load_romOfAnotherForm_refusedWithItsLine()
     QFETCH(DatFault::Expected, expected);
     TemporaryFolder dir;
     const QByteArray good = R"(<rom name="good" size="16" crc="00000001" sha1=")" + QByteArray(40, 'b') + "\"/>";
-    const Result<DatFile, DatFault> dat = DatFile::load(writeFile(
-        dir.path(), QStringLiteral("list.dat"),
-        "<datafile>\n<game name=\"g\">" + good + "\n<rom " + rom + "/>\n</game>\n</datafile>\n"));
+    const Result<DatFile, DatFault> dat = DatFile::load(
+        writeFile(dir.path(), QStringLiteral("list.dat"),
+                  "<datafile>\n<game name=\"g\">" + good + "\n<rom " + rom + "/>\n</game>\n</datafile>\n"));
     QVERIFY(!dat);
     const DatFault& fault = dat.error();
     QCOMPARE(fault.kind, DatFault::Kind::BadRom);
@@ -382,7 +384,8 @@ void tst_DatFile::faultWords_ofEachFace_data()
     QTest::newRow("not a DAT") << "wrong-root.dat"
                                << "The DAT file '{dat}' is no Logiqx XML DAT: it has no datafile element."
                                << "The DAT file '{dat}' is no Logiqx XML DAT.\n  root: not a datafile element";
-    QTest::newRow("missing") << "none.dat" << "Cannot read the DAT file '{dat}': no such file."
+    QTest::newRow("missing") << "none.dat"
+                             << "Cannot read the DAT file '{dat}': no such file."
                              << "Cannot read the DAT file '{dat}': no such file.";
     QTest::newRow("bad size")
         << R"(<datafile><game name="g"><rom name="r" size="12k" crc="00000001"/></game></datafile>)"
@@ -407,9 +410,8 @@ void tst_DatFile::faultWords_ofEachFace()
     QFETCH(QString, window);
     QFETCH(QString, commandLine);
     TemporaryFolder dir;
-    const QString path = fixture.startsWith(u'<')
-                             ? writeFile(dir.path(), QStringLiteral("list.dat"), fixture.toUtf8())
-                             : fixturePath(QStringLiteral("dat/") + fixture);
+    const QString path = fixture.startsWith(u'<') ? writeFile(dir.path(), QStringLiteral("list.dat"), fixture.toUtf8())
+                                                  : fixturePath(QStringLiteral("dat/") + fixture);
     const Result<DatFile, DatFault> dat = DatFile::load(path);
     QVERIFY(!dat);
     QCOMPARE(datFaultMessage(dat.error()), window.replace(QStringLiteral("{dat}"), path));

@@ -196,9 +196,10 @@ Result<DatFile, DatFault> DatFile::load(const QString& path)
 void DatFile::readGame(QXmlStreamReader& reader, bool machine, std::optional<DatFault>& fault)
 {
     const QXmlStreamAttributes game = reader.attributes();
-    const std::optional<QString> gameName = game.hasAttribute(QLatin1String("name"))
-                                                ? std::optional<QString>(game.value(QLatin1String("name")).trimmed().toString())
-                                                : std::nullopt;
+    const std::optional<QString> gameName =
+        game.hasAttribute(QLatin1String("name"))
+            ? std::optional<QString>(game.value(QLatin1String("name")).trimmed().toString())
+            : std::nullopt;
     while (reader.readNextStartElement()) {
         // A rom marked "nodump" has never been dumped and so has no hash to match.
         if (reader.name() == QLatin1String("rom")) {

@@ -67,10 +67,10 @@ struct DatFault {
     XmlSyntaxFault syntax;
     QString entity;
 
-    qint64 line = 0;  // of the rom's start tag
-    std::optional<QString> game;  // nothing when the rom's game has no name attribute
-    QString rom;                  // the rom's name attribute as written, "" when it has none
-    QString attribute;            // "name", "size", "crc" or "sha1"; "" for a game without a name
+    qint64 line = 0;               // of the rom's start tag
+    std::optional<QString> game;   // nothing when the rom's game has no name attribute
+    QString rom;                   // the rom's name attribute as written, "" when it has none
+    QString attribute;             // "name", "size", "crc" or "sha1"; "" for a game without a name
     std::optional<QString> value;  // the bad text; nothing when the attribute is missing
     Expected expected = Expected::Text;
 

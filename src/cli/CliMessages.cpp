@@ -144,8 +144,9 @@ QString datFaultText(const DatFault& fault)
         return theDat + QStringLiteral(" is not well-formed XML.") + xmlSyntaxDetails(fault.syntax);
     case DatFault::Kind::UndeclaredEntity:
         return theDat + QStringLiteral(" uses an entity that it does not declare.")
-               + xmlSyntaxDetails({fault.syntax.line, fault.syntax.column,
-                                   u'&' + fault.entity + QStringLiteral("; is declared nowhere (an external DTD is never read)")});
+               + xmlSyntaxDetails(
+                   {fault.syntax.line, fault.syntax.column,
+                    u'&' + fault.entity + QStringLiteral("; is declared nowhere (an external DTD is never read)")});
     case DatFault::Kind::NotADat:
         return theDat + QStringLiteral(" is no Logiqx XML DAT.\n  root: not a datafile element");
     case DatFault::Kind::BadRom:

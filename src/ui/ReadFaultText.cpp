@@ -128,8 +128,8 @@ QString datFaultMessage(const DatFault& fault)
     case DatFault::Kind::NotADat:
         return theDat + QStringLiteral(" is no Logiqx XML DAT: it has no datafile element.");
     case DatFault::Kind::BadRom:
-        return theDat + QStringLiteral(", line %1: rom ").arg(fault.line) + quoted(fault.rom) + QStringLiteral(" of game ")
-               + quoted(fault.game.value_or(QString())) + u' ' + badRomText(fault);
+        return theDat + QStringLiteral(", line %1: rom ").arg(fault.line) + quoted(fault.rom)
+               + QStringLiteral(" of game ") + quoted(fault.game.value_or(QString())) + u' ' + badRomText(fault);
     }
     return cannotReadText(QStringLiteral("the DAT file "), fault.file, fault.reason);
 }
