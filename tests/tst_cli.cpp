@@ -1820,6 +1820,58 @@ private slots:
         QCOMPARE(run.out, QString());
         QCOMPARE(run.err, message.replace(QStringLiteral("{dir}"), m_dir->path()));
     }
+
+    // A mode that cannot hold an image is refused by every command that takes a mode, by its id and
+    // fields, before anything is read or written.
+    void modeWithoutImage_refusedByEveryCommand_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("arguments");  // {dir} for the test's folder
+        const QList<std::pair<const char*, int>> modes{
+            {"0-byte banks", 5}, {"no banks", 6}, {"negative binCount", 7}, {"negative binFileSize", 8}};
+        for (const auto& [name, mode] : modes) {
+            const QString id = QString::number(mode);
+            const QList<std::pair<const char*, QStringList>> commands{
+                {"map --mode", {"map", "--mode", id}},
+                {"compile --mode", {"compile", "--mode", id, "{dir}/s.bin", "{dir}/s.bin", "--output", "{dir}/o.bin"}},
+                {"split", {"split", "{dir}/s.bin", "--mode", id, "--output-dir", "{dir}/banks"}},
+                {"verify", {"verify", "{dir}/s.bin", "--mode", id, "{dir}/s.bin", "{dir}/s.bin"}},
+                {"verify --blank", {"verify", "--blank", "{dir}/s.bin", "--mode", id}},
+                {"compile a project", {"compile", "{dir}/project.xml", "--output", "{dir}/o.bin"}},
+                {"map a project", {"map", "{dir}/project.xml"}},
+            };
+            for (const auto& [command, arguments] : commands)
+                QTest::addRow("%s, %s", name, command) << mode << arguments;
+        }
+    }
+
+    void modeWithoutImage_refusedByEveryCommand()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, arguments);
+        SettingsXml settings;
+        settings.modes = {{1, QStringLiteral("Two"), 2, 4, QStringLiteral("0,1")},
+                          {5, QStringLiteral("Empty banks"), 2, 0, QStringLiteral("0,1")},
+                          {6, QStringLiteral("No banks"), 0, 4, QString()},
+                          {7, QStringLiteral("Fewer than none"), -1, 4, QString()},
+                          {8, QStringLiteral("Banks of less than nothing"), 2, -1, QStringLiteral("0,1")}};
+        const QString settingsFile = writeFile(m_dir->path(), QStringLiteral("modes.xml"), settings.toXml());
+        writeFile(m_dir->path(), QStringLiteral("s.bin"), QByteArray());
+        writeProject(mode, {path(QStringLiteral("s.bin")), path(QStringLiteral("s.bin"))}, QString());
+        arguments.replaceInStrings(QStringLiteral("{dir}"), m_dir->path());
+        const CliRun run = cli(arguments << QStringLiteral("--settings") << settingsFile);
+        const ModeXml& written = *std::find_if(settings.modes.cbegin(), settings.modes.cend(),
+                                               [mode](const ModeXml& m) { return m.id == mode; });
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("quorlix-cli: EPROM mode %1 cannot hold an image: its binCount is %2 and its "
+                                         "binFileSize %3; both must be 1 or more.\n")
+                              .arg(mode)
+                              .arg(written.binCount)
+                              .arg(written.binFileSize));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("o.bin"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("banks"))));
+    }
 };
 
 QUORLIX_TEST_MAIN(tst_Cli)

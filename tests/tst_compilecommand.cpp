@@ -30,7 +30,11 @@ QByteArray settings()
     settings.modes = {{1, QStringLiteral("Two"), 2, 4, QStringLiteral("00,01")},
                       {2, QStringLiteral("Two, byte-swapped"), 2, 4, QStringLiteral("00,01")},
                       {3, QStringLiteral("Two, on two chips"), 2, 4, QStringLiteral("00,01")},
-                      {4, QStringLiteral("Two odd ones, byte-swapped"), 2, 3, QStringLiteral("00,01")}};
+                      {4, QStringLiteral("Two odd ones, byte-swapped"), 2, 3, QStringLiteral("00,01")},
+                      {5, QStringLiteral("Empty banks"), 2, 0, QStringLiteral("00,01")},
+                      {6, QStringLiteral("No banks"), 0, 4, QString()},
+                      {7, QStringLiteral("Fewer than none"), -1, 4, QString()},
+                      {8, QStringLiteral("Banks of less than nothing"), 2, -1, QStringLiteral("00,01")}};
     settings.customPaths = {{QStringLiteral("%ROMS"), QStringLiteral("%APP\\roms")},
                             {QStringLiteral("%OUT"), QStringLiteral("%ROMS\\out")}};
     return settings.toXml()
@@ -58,6 +62,8 @@ private slots:
     void slotMessages_showTheSlotsTextAsWritten_data();
     void slotMessages_showTheSlotsTextAsWritten();
     void compile_givesFocusBackToButton();
+    void compile_modeWithoutImage_refusedWithMessage_data();
+    void compile_modeWithoutImage_refusedWithMessage();
 
 private:
     void waitUntilStripHidden();
@@ -320,6 +326,46 @@ void tst_CompileCommand::compile_givesFocusBackToButton()
     // The next keystroke goes to the button, not into the destination.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
     QCOMPARE(destination->text(), QStringLiteral("image.bin"));
+    waitUntilStripHidden();
+}
+
+// The settings' modes are read as written, but one that cannot hold an image is never compiled: a
+// message says why, and nothing is written.
+void tst_CompileCommand::compile_modeWithoutImage_refusedWithMessage_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("message");
+    const QString check = QStringLiteral("  Please check its binCount and binFileSize in the settings.");
+    QTest::newRow("0-byte banks") << 5
+                                  << "The EPROM mode 'Empty banks' cannot hold an image: it has 2 slots of 0 bytes."
+                                         + check;
+    QTest::newRow("no banks") << 6
+                              << "The EPROM mode 'No banks' cannot hold an image: it has 0 slots of 4 bytes." + check;
+    QTest::newRow("negative binCount")
+        << 7 << "The EPROM mode 'Fewer than none' cannot hold an image: it has -1 slots of 4 bytes." + check;
+    QTest::newRow("negative binFileSize")
+        << 8 << "The EPROM mode 'Banks of less than nothing' cannot hold an image: it has 2 slots of -1 bytes." + check;
+}
+
+void tst_CompileCommand::compile_modeWithoutImage_refusedWithMessage()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    MessageRecorder messages;
+    messages.answerQuestionsWith(MessageAnswer::Yes);
+    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    while (selector->currentIndex() < mode - 1)
+        QTest::keyClick(selector, Qt::Key_Down);
+    QCOMPARE(m_window->currentMode().id, mode);
+    for (SlotWidget* slot : m_window->slotPanel().slotWidgets())
+        slot->setBinFile(writeFile(m_folder->path(), QStringLiteral("empty.bin"), QByteArray()));
+    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("image.bin"));
+
+    compileButton()->click();
+
+    QCOMPARE(messages.texts(), QStringList{message});
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("Images"))));
+    QVERIFY(compileButton()->isEnabled());
     waitUntilStripHidden();
 }
 
