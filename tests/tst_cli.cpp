@@ -30,7 +30,9 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -270,7 +272,8 @@ private slots:
         }
     }
 
-    // A file whose name is not UTF-8 is read under that very name.
+    // A file whose name is not UTF-8 is read under that very name, and its line shows the byte as the
+    // window shows it.
     void nonUtf8Name_isReadByItsBytes()
     {
         const QByteArray name = QFile::encodeName(m_dir->path()) + "/caf\xE9.bin";
@@ -281,7 +284,7 @@ private slots:
         const QString file = decodePathBytes(name);
         const CliRun run = cli({QStringLiteral("checksum"), file});
         QCOMPARE(run.status, CliStatus::Done);
-        QCOMPARE(run.out, line({}, file, QByteArray("123456789")));
+        QCOMPARE(run.out, line({}, m_dir->path() + QStringLiteral("/caf\\xE9.bin"), QByteArray("123456789")));
     }
 
     void controlCharacters_areShownEscaped_data()
@@ -344,6 +347,9 @@ private slots:
         QDir::setCurrent(before);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, CliStatus::Done);
+        // The lines show such a byte as the window does, never as a replacement character.
+        QVERIFY2(run.out.contains(QStringLiteral("bad\\xFF-a.bin\t")), qPrintable(run.out));
+        QVERIFY(std::none_of(run.out.cbegin(), run.out.cend(), [](QChar c) { return c.isSurrogate(); }));
         const int fd = ::open((folder + image).constData(), O_RDONLY);
         QVERIFY(fd >= 0);
         char bytes[16];
@@ -362,6 +368,65 @@ private slots:
         QCOMPARE(split.err, QString());
         QCOMPARE(split.status, CliStatus::Done);
         QVERIFY(::access((folder + banks + "/02-_.bin").constData(), F_OK) == 0);
+    }
+
+    // A working folder deeper than the longest absolute path the system takes: the files named from
+    // it, slot files, project and image, are opened from it.
+    void deepWorkingFolder_compileOpensFilesFromIt()
+    {
+        // Folders made and removed from the one before, by relative names only.
+        struct DeepFolder {
+            const QByteArray level = QByteArray(200, 'd');
+            const QString start = QDir::currentPath();
+            int depth = 0;
+            QList<QByteArray> files;
+            ~DeepFolder()
+            {
+                for (const QByteArray& file : std::as_const(files))
+                    ::unlink(file.constData());
+                for (; depth > 0; --depth) {
+                    if (::chdir("..") != 0 || ::rmdir(level.constData()) != 0)
+                        break;
+                }
+                QDir::setCurrent(start);
+            }
+        } deep;
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        while (deep.depth * (deep.level.size() + 1) <= PATH_MAX) {
+            QVERIFY(::mkdir(deep.level.constData(), 0755) == 0 && ::chdir(deep.level.constData()) == 0);
+            ++deep.depth;
+        }
+        QStringList binFiles;
+        for (qsizetype i = 0; i < 3; ++i) {
+            const QByteArray name = "s" + QByteArray::number(i + 1) + ".bin";
+            deep.files.append(name);
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, kImage.constData() + 4 * i, 4), ssize_t(4));
+            ::close(fd);
+            binFiles.append(QString::fromLatin1(name));
+        }
+        deep.files << "p.xml"
+                   << "o1.bin"
+                   << "o2.bin";
+        ProjectFile project;
+        project.epromMode = 1;
+        project.binFiles = binFiles;
+        QVERIFY(!writeProjectFile(QStringLiteral("p.xml"), project));
+
+        const CliRun fromFiles =
+            cli(withSettings(QStringList{"compile", "--mode", "1"} + binFiles + QStringList{"--output", "o1.bin"}));
+        const CliRun fromProject = cli(withSettings({"compile", "p.xml", "--output", "o2.bin"}));
+
+        QCOMPARE(fromFiles.err, QString());
+        QCOMPARE(fromFiles.status, CliStatus::Done);
+        QCOMPARE(fromProject.err, QString());
+        QCOMPARE(fromProject.status, CliStatus::Done);
+        for (const char* image : {"o1.bin", "o2.bin"}) {
+            QFile file;
+            QVERIFY(file.open(::open(image, O_RDONLY | O_CLOEXEC), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+            QCOMPARE(file.readAll(), kImage);
+        }
     }
 
     // Blocks of any size give the checksums of the whole, the background SHA-1 as well, and the
