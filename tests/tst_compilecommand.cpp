@@ -67,6 +67,8 @@ private slots:
 
 private:
     void waitUntilStripHidden();
+    // Chooses the mode of that id with the keyboard, as a user does (the ids follow the list).
+    void chooseMode(int id);
     QPushButton* compileButton() const { return m_window->findChild<QPushButton*>(QStringLiteral("cmdCompileBIN")); }
 
     std::unique_ptr<TemporaryFolder> m_folder;
@@ -95,6 +97,13 @@ void tst_CompileCommand::waitUntilStripHidden()
     QVERIFY(timer);
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
     QCOMPARE(m_window->outerHeight(), 5400.0);
+}
+
+void tst_CompileCommand::chooseMode(int id)
+{
+    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    while (selector->currentIndex() < id - 1)
+        QTest::keyClick(selector, Qt::Key_Down);
 }
 
 void tst_CompileCommand::compileEndingInMessage_returnsStripAndButton()
@@ -157,9 +166,7 @@ void tst_CompileCommand::compile_followsTheModesLayout()
     QFETCH(QList<QByteArray>, bytes);
     MessageRecorder messages;
     messages.answerQuestionsWith(MessageAnswer::Yes);
-    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
-    while (selector->currentIndex() < mode - 1)
-        QTest::keyClick(selector, Qt::Key_Down);
+    chooseMode(mode);
     QCOMPARE(m_window->currentMode().id, mode);
     const QList<SlotWidget*>& controls = m_window->slotPanel().slotWidgets();
     const qsizetype size = m_window->currentMode().binFileSize;
@@ -353,9 +360,7 @@ void tst_CompileCommand::compile_modeWithoutImage_refusedWithMessage()
     QFETCH(QString, message);
     MessageRecorder messages;
     messages.answerQuestionsWith(MessageAnswer::Yes);
-    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
-    while (selector->currentIndex() < mode - 1)
-        QTest::keyClick(selector, Qt::Key_Down);
+    chooseMode(mode);
     QCOMPARE(m_window->currentMode().id, mode);
     for (SlotWidget* slot : m_window->slotPanel().slotWidgets())
         slot->setBinFile(writeFile(m_folder->path(), QStringLiteral("empty.bin"), QByteArray()));
