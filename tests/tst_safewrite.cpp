@@ -139,9 +139,7 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORLIX_FAULT_SHIM));
     // A program built with AddressSanitizer wants its runtime first in the library list; the shim
     // must come first to see the calls, so that check is turned off (it changes nothing else).
-    const QString asanOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), (asanOptions.isEmpty() ? QString() : asanOptions + u':')
-                                                           + QStringLiteral("verify_asan_link_order=0"));
+    addAddressSanitizerOption(environment, QStringLiteral("verify_asan_link_order=0"));
     environment.insert(QStringLiteral("QUORLIX_FAULT_DIR"), outFolder());
     environment.insert(QStringLiteral("QUORLIX_FAULT_LOG"), log);
     QProcess process;
