@@ -4,6 +4,7 @@
 #include "Builders.h"
 #include "TestSupport.h"
 
+#include "projects/CommonDialog.h"
 #include "projects/ProjectFile.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
@@ -62,8 +63,8 @@ private slots:
     void slotMessages_showTheSlotsTextAsWritten_data();
     void slotMessages_showTheSlotsTextAsWritten();
     void compile_givesFocusBackToButton();
-    void compile_modeWithoutImage_refusedWithMessage_data();
-    void compile_modeWithoutImage_refusedWithMessage();
+    void modeWithoutImage_compileAndVerifyRefuseIt_data();
+    void modeWithoutImage_compileAndVerifyRefuseIt();
 
 private:
     void waitUntilStripHidden();
@@ -336,9 +337,9 @@ void tst_CompileCommand::compile_givesFocusBackToButton()
     waitUntilStripHidden();
 }
 
-// The settings' modes are read as written, but one that cannot hold an image is never compiled: a
-// message says why, and nothing is written.
-void tst_CompileCommand::compile_modeWithoutImage_refusedWithMessage_data()
+// The settings' modes are read as written, but one that cannot hold an image is never compiled nor
+// a dump verified against it: a message says why, and nothing is written.
+void tst_CompileCommand::modeWithoutImage_compileAndVerifyRefuseIt_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("message");
@@ -354,7 +355,7 @@ void tst_CompileCommand::compile_modeWithoutImage_refusedWithMessage_data()
         << 8 << "The EPROM mode 'Banks of less than nothing' cannot hold an image: it has 2 slots of -1 bytes." + check;
 }
 
-void tst_CompileCommand::compile_modeWithoutImage_refusedWithMessage()
+void tst_CompileCommand::modeWithoutImage_compileAndVerifyRefuseIt()
 {
     QFETCH(int, mode);
     QFETCH(QString, message);
@@ -372,6 +373,12 @@ void tst_CompileCommand::compile_modeWithoutImage_refusedWithMessage()
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("Images"))));
     QVERIFY(compileButton()->isEnabled());
     waitUntilStripHidden();
+
+    // Before any dump is asked for.
+    const CommonDialog::ScopedAnswerer noDialog(
+        [](QDialog&) { QTest::qFail("no dump is asked for", __FILE__, __LINE__); });
+    m_window->verifyChipDump();
+    QCOMPARE(messages.texts(), (QStringList{message, message}));
 }
 
 QUORLIX_TEST_MAIN(tst_CompileCommand)
