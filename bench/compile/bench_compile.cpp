@@ -19,10 +19,10 @@
 #include "BenchFolder.h"
 #include "Rounds.h"
 
-#include "chip/ChecksumTarget.h"
+#include "compile/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "compile/StatusStripAnimation.h"
-#include "compile/StatusStripFeedback.h"
+#include "ui/StatusStripFeedback.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SizeLimiter.h"
@@ -54,7 +54,7 @@ class SilentFeedback final : public CompileFeedback {
 public:
     bool confirmCreateFolder(const QString& folder) override { qFatal("the compile asked for %s", qPrintable(folder)); }
     void prepareBars(qint32, qint32) override {}
-    void setAddingCaption(const QString&) override {}
+    void setAddingFile(const QString&) override {}
     void setFileBarValue(qint32) override {}
     void setTotalBarValue(qint32) override {}
     void processEvents() override {}

@@ -74,7 +74,7 @@ void BM_WindowVerifyVsEngine(benchmark::State& state)
     const auto engine = [&] {
         SharedProgress progress;
         const auto start = std::chrono::steady_clock::now();
-        const Result<VerifyOutcome> outcome = verifyDump(verify, progress);
+        const Result<VerifyOutcome, CheckFailure> outcome = verifyDump(verify, progress);
         const double seconds = rounds::secondsSince(start);
         return outcome && outcome->matching() == verify.mode.binCount ? seconds : -1.0;
     };

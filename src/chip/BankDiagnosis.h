@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -83,11 +82,5 @@ BankDiagnosis diagnoseBank(Bytes dump, std::span<const Bytes> files, qsizetype i
 // The data line stuck the same way in every differing bank when there are two or more of them; -1
 // otherwise. stuckAtOne tells how it is stuck.
 int commonStuckDataLine(std::span<const BankDiagnosis* const> banks, bool& stuckAtOne);
-
-// The note of a diagnosis other than a held file, "" for a match: "byte-swapped: set the programmer's
-// byte swap", "data line D3 stuck at 0", "3 ranges: 0x10-0x1F, 0x30, 0x40-0x4F", ...
-QString diagnosisNote(const BankDiagnosis& diagnosis);
-// Its kind and details as JSON; the caller adds what it knows of a held file.
-QJsonObject diagnosisJson(const BankDiagnosis& diagnosis);
 
 }  // namespace quorlix

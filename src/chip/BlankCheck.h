@@ -3,14 +3,13 @@
 
 #pragma once
 
+#include "chip/CheckFailure.h"
 #include "chip/ProgressSink.h"
 #include "core/EPROMMode.h"
 #include "core/Result.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace quorlix {
 
@@ -28,17 +27,9 @@ struct BlankOutcome {
     qsizetype blankBanks() const;
 };
 
-// Reads the dump at dumpPath (named dumpName in messages), which must be binCount x binFileSize bytes
+// Reads the dump at dumpPath (named dumpName in failures), which must be binCount x binFileSize bytes
 // of mode, bank by bank; else why not.
-Result<BlankOutcome> blankCheck(const QString& dumpName, const QString& dumpPath, const EPROMMode& mode,
-                                const QList<EPROMMode>& otherModes, ProgressSink& progress);
-
-// One line per bank (label, "blank" or "not blank", the first byte that is not 0xFF in the bank and in
-// the dump or "-", how many bytes are not 0xFF), then dump, size and "N of M banks blank".
-QStringList blankReportLines(const QString& dumpName, const EPROMMode& mode, const BlankOutcome& outcome);
-// The same as one JSON object.
-QJsonObject blankReportJson(const QString& dumpName, const EPROMMode& mode, const BlankOutcome& outcome);
-// "N of M banks blank".
-QString blankSummary(const BlankOutcome& outcome);
+Result<BlankOutcome, CheckFailure> blankCheck(const QString& dumpName, const QString& dumpPath, const EPROMMode& mode,
+                                              const QList<EPROMMode>& otherModes, ProgressSink& progress);
 
 }  // namespace quorlix

@@ -3,10 +3,8 @@
 
 #include "chip/ChipImages.h"
 
-#include "chip/ChipMessages.h"
-#include "chip/Report.h"
-#include "compile/ByteLanes.h"
 #include "core/FileSystem.h"
+#include "model/ByteLanes.h"
 
 #include <QFile>
 
@@ -16,36 +14,43 @@
 
 namespace quorlix {
 
-Result<AnonymousFile> joinChipImages(const QStringList& chipPaths, Interleave interleave)
+Result<AnonymousFile, CheckFailure> joinChipImages(const QStringList& chipPaths, Interleave interleave)
 {
     const ByteLayout layout{false, interleave};
-    if (chipPaths.size() != layout.chips())
-        return unexpected(QStringLiteral("The %1 interleave takes %2 chip images, not %3.")
-                              .arg(interleaveName(interleave))
-                              .arg(layout.chips())
-                              .arg(chipPaths.size()));
+    if (chipPaths.size() != layout.chips()) {
+        CheckFailure failure{CheckFailure::Kind::ChipImageCount};
+        failure.layout = layout;
+        failure.count = chipPaths.size();
+        return unexpected(failure);
+    }
     std::vector<QByteArray> chips;
     for (const QString& path : chipPaths) {
         QFile file;
-        const QString what = QStringLiteral("the chip image ");
+        const auto unreadableImage = [&](CheckFailure::Problem problem, const QString& reason = {}) {
+            return unexpected(unreadable(CheckFailure::Role::ChipImage, path, problem, reason));
+        };
         if (!isRegularFile(path))
-            return unexpected(cannotReadText(what, path, missingOrUnreadableReason()));
+            return unreadableImage(CheckFailure::Problem::MissingOrUnreadable);
         if (const Result<void> opened = openForReading(file, path); !opened)
-            return unexpected(cannotReadText(what, path, opened.error()));
+            return unreadableImage(CheckFailure::Problem::System, opened.error());
         chips.push_back(file.readAll());
         if (file.error() != QFileDevice::NoError)
-            return unexpected(cannotReadText(what, path, file.errorString()));
-        if (chips.back().size() != chips.front().size())
-            return unexpected(QStringLiteral("The chip images %1 and %2 differ in size: %3 and %4 bytes.")
-                                  .arg(quoted(chipPaths.first()), quoted(path))
-                                  .arg(chips.front().size())
-                                  .arg(chips.back().size()));
+            return unreadableImage(CheckFailure::Problem::System, file.errorString());
+        if (chips.back().size() != chips.front().size()) {
+            CheckFailure failure{CheckFailure::Kind::ChipImageSizes, chipPaths.first()};
+            failure.otherPath = path;
+            failure.size = chips.front().size();
+            failure.otherSize = chips.back().size();
+            return unexpected(failure);
+        }
     }
     const qint64 chipSize = chips.front().size();
-    if (chipSize % layout.laneWidth() != 0)
-        return unexpected(QStringLiteral("The chip images are %1 bytes long: the %2 interleave needs 16-bit words.")
-                              .arg(chipSize)
-                              .arg(interleaveName(interleave)));
+    if (chipSize % layout.laneWidth() != 0) {
+        CheckFailure failure{CheckFailure::Kind::ChipImageOddSize};
+        failure.size = chipSize;
+        failure.layout = layout;
+        return unexpected(failure);
+    }
     std::vector<const char*> lanes;
     for (const QByteArray& chip : chips)
         lanes.push_back(chip.constData());
@@ -53,17 +58,23 @@ Result<AnonymousFile> joinChipImages(const QStringList& chipPaths, Interleave in
     joinLanes(lanes, layout, {image.data(), std::size_t(image.size())});
     chips.clear();
 
-    Result<AnonymousFile> joined = AnonymousFile::create();
-    if (!joined)
-        return joined;
+    Result<AnonymousFile, AnonymousFileFailure> joined = AnonymousFile::create();
+    if (!joined) {
+        CheckFailure failure{CheckFailure::Kind::TemporaryFileNotCreated};
+        failure.reason = joined.error().reason;
+        return unexpected(failure);
+    }
     for (qint64 done = 0; done < image.size();) {
         const ssize_t part = ::write(joined->descriptor(), image.constData() + done, std::size_t(image.size() - done));
-        if (part <= 0)
-            return unexpected(QStringLiteral("Cannot write a temporary file: ") + systemReason(errno));
+        if (part <= 0) {
+            CheckFailure failure{CheckFailure::Kind::TemporaryFile};
+            failure.reason = systemReason(errno);
+            return unexpected(failure);
+        }
         done += part;
     }
     ::lseek(joined->descriptor(), 0, SEEK_SET);
-    return joined;
+    return std::move(*joined);
 }
 
 QString joinedDumpName(const QStringList& chipNames)

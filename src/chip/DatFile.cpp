@@ -3,8 +3,6 @@
 
 #include "chip/DatFile.h"
 
-#include "chip/ChipMessages.h"
-#include "chip/Report.h"
 #include "core/FileSystem.h"
 
 #include <QFile>
@@ -28,17 +26,20 @@ public:
     {
         if (m_first.isEmpty()) {
             m_first = name;
-            m_where = {int(m_reader.lineNumber()), int(m_reader.columnNumber()), QString()};
+            m_line = m_reader.lineNumber();
+            m_column = m_reader.columnNumber();
         }
         return {};
     }
     const QString& first() const { return m_first; }
-    const XmlSyntaxFault& where() const { return m_where; }
+    qint64 line() const { return m_line; }
+    qint64 column() const { return m_column; }
 
 private:
     const QXmlStreamReader& m_reader;
     QString m_first;
-    XmlSyntaxFault m_where;
+    qint64 m_line = 0;
+    qint64 m_column = 0;
 };
 
 // The value of one hex digit, -1 for a character that is none.
@@ -76,42 +77,40 @@ std::optional<qint64> byteCount(QStringView text)
     return ok ? std::optional<qint64>(count) : std::nullopt;
 }
 
-// One rom of a game (named gameName, when it has one), checked; the fault's place is the caller's.
-Result<DatRom, DatFault> readRom(const QXmlStreamAttributes& rom, const std::optional<QString>& gameName)
+// One rom of a game (named gameName, when it has one) of the list at path, checked; the fault's line
+// is the caller's.
+Result<DatRom, CheckFailure> readRom(const QXmlStreamAttributes& rom, const std::optional<QString>& gameName,
+                                     const QString& path)
 {
     const QStringView name = rom.value(QLatin1String("name"));
-    // The fault for an attribute that is missing, or not of the form expected.
-    const auto bad = [&](const char* attribute, DatFault::Expected expected, QStringView text) {
-        DatFault fault;
-        fault.kind = DatFault::Kind::BadRom;
-        fault.game = gameName;
-        fault.rom = name.toString();
-        fault.attribute = QString::fromLatin1(attribute);
-        fault.expected = expected;
-        if (rom.hasAttribute(fault.attribute))
-            fault.value = text.toString();
-        return unexpected(fault);
+    const auto fault = [&](CheckFailure::DatFault why) {
+        CheckFailure failure{CheckFailure::Kind::DatRom, path};
+        failure.romName = name.toString();
+        failure.gameName = gameName.value_or(QString());
+        failure.datFault = why;
+        return unexpected(failure);
     };
+    using DatFault = CheckFailure::DatFault;
     if (!gameName)
-        return bad("", DatFault::Expected::Text, {});
+        return fault(DatFault::GameWithoutName);
     DatRom record;
     record.game = *gameName;
     record.name = name.trimmed().toString();
     if (record.name.isEmpty())
-        return bad("name", DatFault::Expected::Text, name);
+        return fault(DatFault::NoName);
     const QStringView size = rom.value(QLatin1String("size"));
     const std::optional<qint64> count = byteCount(size);
     if (!count)
-        return bad("size", DatFault::Expected::DecimalDigits, size);
+        return fault(rom.hasAttribute(QLatin1String("size")) ? DatFault::SizeNotACount : DatFault::NoSize);
     record.size = *count;
     const QStringView crc = rom.value(QLatin1String("crc"));
     if (!isHex(crc, 8))
-        return bad("crc", DatFault::Expected::Hex8, crc);
+        return fault(rom.hasAttribute(QLatin1String("crc")) ? DatFault::CrcNotHex : DatFault::NoCrc);
     record.crc32 = crc.toUInt(nullptr, 16);
     if (rom.hasAttribute(QLatin1String("sha1"))) {
         const QStringView sha1 = rom.value(QLatin1String("sha1"));
         if (!isHex(sha1, 40))
-            return bad("sha1", DatFault::Expected::Hex40, sha1);
+            return fault(DatFault::Sha1NotHex);
         record.sha1 = sha1Bytes(sha1);
     }
     return record;
@@ -119,81 +118,56 @@ Result<DatRom, DatFault> readRom(const QXmlStreamAttributes& rom, const std::opt
 
 }  // namespace
 
-QString DatMatch::text() const
+Result<DatFile, CheckFailure> DatFile::load(const QString& path)
 {
-    const QString which = QStringLiteral("game `") + rom.game + QStringLiteral("`, rom `") + rom.name + u'`';
-    switch (kind) {
-    case Kind::Match:
-        return QStringLiteral("matches ") + which;
-    case Kind::Sha1Conflict:
-        return QStringLiteral("SHA-1 differs from ") + which;
-    case Kind::Unknown:
-        break;
-    }
-    return QStringLiteral("unknown to the DAT");
-}
-
-QJsonObject DatMatch::json() const
-{
-    if (kind == Kind::Unknown)
-        return {{QStringLiteral("status"), QStringLiteral("unknown")}};
-    return {{QStringLiteral("status"), kind == Kind::Match ? QStringLiteral("match") : QStringLiteral("sha1-differs")},
-            {QStringLiteral("game"), rom.game},
-            {QStringLiteral("rom"), rom.name}};
-}
-
-Result<DatFile, DatFault> DatFile::load(const QString& path)
-{
-    DatFault fault;
-    fault.file = path;
     // Only a regular file is opened: opening a pipe would wait for a writer.
-    if (!isRegularFile(path)) {
-        fault.reason = notAFileReason(path);
-        return unexpected(fault);
-    }
+    if (!isRegularFile(path))
+        return unexpected(notARegularFile(CheckFailure::Role::DatFile, path, path));
     QFile file;
-    if (const Result<void> opened = openForReading(file, path); !opened) {
-        fault.reason = opened.error();
-        return unexpected(fault);
-    }
+    if (const Result<void> opened = openForReading(file, path); !opened)
+        return unexpected(unreadable(CheckFailure::Role::DatFile, path, CheckFailure::Problem::System, opened.error()));
     QXmlStreamReader reader(&file);
     UndeclaredEntities entities(reader);
     reader.setEntityResolver(&entities);
     DatFile dat;
-    std::optional<DatFault> romFault;
+    std::optional<CheckFailure> romFault;
     bool isDat = false;
     if (reader.readNextStartElement()) {
         isDat = reader.name() == QLatin1String("datafile") && reader.namespaceUri().isEmpty();
         while (isDat && reader.readNextStartElement()) {
             if (reader.name() == QLatin1String("game") || reader.name() == QLatin1String("machine"))
-                dat.readGame(reader, reader.name() == QLatin1String("machine"), romFault);
+                dat.readGame(reader, reader.name() == QLatin1String("machine"), path, romFault);
             else
                 reader.skipCurrentElement();
         }
     }
-    // Whatever follows is read too: the whole document must be well-formed.
+    // Whatever follows is read too: the whole document must be well-formed, and a fault in it wins
+    // over a rom that cannot be used.
     while (!reader.atEnd())
         reader.readNext();
     if (reader.hasError()) {
-        fault.kind = DatFault::Kind::NotWellFormed;
-        fault.syntax = {int(reader.lineNumber()), int(reader.columnNumber()), reader.errorString()};
-    } else if (!entities.first().isEmpty()) {
-        fault.kind = DatFault::Kind::UndeclaredEntity;
-        fault.entity = entities.first();
-        fault.syntax = entities.where();
-    } else if (!isDat) {
-        fault.kind = DatFault::Kind::NotADat;
-    } else if (romFault) {
-        fault = *romFault;
-        fault.file = path;
-    } else {
-        dat.finish();
-        return dat;
+        CheckFailure failure{CheckFailure::Kind::DatNotXml, path};
+        failure.reason = reader.errorString();
+        failure.line = reader.lineNumber();
+        failure.column = reader.columnNumber();
+        return unexpected(failure);
     }
-    return unexpected(fault);
+    if (!entities.first().isEmpty()) {
+        CheckFailure failure{CheckFailure::Kind::DatUndeclaredEntity, path};
+        failure.reason = entities.first();
+        failure.line = entities.line();
+        failure.column = entities.column();
+        return unexpected(failure);
+    }
+    if (!isDat)
+        return unexpected(CheckFailure{CheckFailure::Kind::DatNoDatafile, path});
+    if (romFault)
+        return unexpected(*romFault);
+    dat.finish();
+    return dat;
 }
 
-void DatFile::readGame(QXmlStreamReader& reader, bool machine, std::optional<DatFault>& fault)
+void DatFile::readGame(QXmlStreamReader& reader, bool machine, const QString& path, std::optional<CheckFailure>& fault)
 {
     const QXmlStreamAttributes game = reader.attributes();
     const std::optional<QString> gameName =
@@ -205,7 +179,7 @@ void DatFile::readGame(QXmlStreamReader& reader, bool machine, std::optional<Dat
         if (reader.name() == QLatin1String("rom")) {
             const QXmlStreamAttributes rom = reader.attributes();
             if (rom.value(QLatin1String("status")) != QLatin1String("nodump")) {
-                Result<DatRom, DatFault> record = readRom(rom, gameName);
+                Result<DatRom, CheckFailure> record = readRom(rom, gameName, path);
                 if (record) {
                     add(*record, machine);
                 } else if (!fault) {
@@ -270,8 +244,8 @@ DatMatch DatFile::match(const ChecksumResult& sum) const
     const auto chain = m_chains.constFind(Key{sum.size, sum.crc32});
     if (chain == m_chains.cend())
         return {};
-    // The list's order, games' roms before machines' (newer lists, those made from MAME, call a game
-    // "machine"); a rom whose SHA-1 agrees (or that lists none) wins over one whose SHA-1 differs.
+    // The list's order, games' roms before machines'; a rom whose SHA-1 agrees (or that lists none)
+    // wins over one whose SHA-1 differs.
     const Record* conflict = nullptr;
     for (const bool machines : {false, true}) {
         for (quint32 i = chain->first; i != kNoRom; i = m_next[i]) {

@@ -3,12 +3,11 @@
 
 #pragma once
 
+#include "chip/CheckFailure.h"
 #include "chip/Checksum.h"
 #include "core/Result.h"
-#include "core/XmlText.h"
 
 #include <QHash>
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -38,43 +37,6 @@ struct DatMatch {
     };
     Kind kind = Kind::Unknown;
     DatRom rom;
-
-    // "matches game `pacman`, rom `pacman.6e`", "SHA-1 differs from game ..., rom ..." or "unknown to the DAT".
-    QString text() const;
-    QJsonObject json() const;
-};
-
-// Why a hash list was not read. Each face words it.
-struct DatFault {
-    enum class Kind {
-        Unreadable,        // not a regular file, or it cannot be opened: reason
-        NotWellFormed,     // syntax: where the document stops being well-formed XML
-        UndeclaredEntity,  // entity, used at syntax's line and column, is declared nowhere the reader sees
-        NotADat,           // the root element is no datafile
-        BadRom,            // a rom the list cannot be used with: line, game, rom, attribute, value
-    };
-    // What a rom's attribute must hold.
-    enum class Expected {
-        Text,           // name: any text but an empty one
-        DecimalDigits,  // size: a byte count
-        Hex8,           // crc: eight hex digits
-        Hex40,          // sha1: forty hex digits
-    };
-
-    Kind kind = Kind::Unreadable;
-    QString file;
-    QString reason;
-    XmlSyntaxFault syntax;
-    QString entity;
-
-    qint64 line = 0;               // of the rom's start tag
-    std::optional<QString> game;   // nothing when the rom's game has no name attribute
-    QString rom;                   // the rom's name attribute as written, "" when it has none
-    QString attribute;             // "name", "size", "crc" or "sha1"; "" for a game without a name
-    std::optional<QString> value;  // the bad text; nothing when the attribute is missing
-    Expected expected = Expected::Text;
-
-    bool operator==(const DatFault&) const = default;
 };
 
 // A hash list in the Logiqx XML DAT format: datafile/game[@name]/rom[@name,@size,@crc,@sha1] (or
@@ -85,11 +47,11 @@ struct DatFault {
 // CRC32.
 class DatFile final {
 public:
-    // Reads the list; why not, when it is not well-formed XML (or uses an entity it does not declare),
-    // has no datafile root, or has a rom whose name, size (decimal digits), crc (eight hex digits) or
-    // sha1 (forty hex digits, where given) is missing or of another form. A fault in the XML anywhere
-    // wins over a rom fault.
-    static Result<DatFile, DatFault> load(const QString& path);
+    // Reads the list; why not, when it is not well-formed XML (with its line and column) or uses an
+    // entity it does not declare, has no datafile root, or has a rom (with its line) whose name, size
+    // (decimal digits), crc (eight hex digits) or sha1 (forty hex digits, where given) is missing or of
+    // another form. A fault in the XML anywhere wins over a rom fault.
+    static Result<DatFile, CheckFailure> load(const QString& path);
 
     // Looks the bytes up by size and CRC32 (case does not matter in the list's hex), then by SHA-1.
     DatMatch match(const ChecksumResult& sum) const;
@@ -114,8 +76,8 @@ private:
     };
 
     // Adds the roms of the game or machine element the reader stands on, up to its end tag; the
-    // first rom that is not usable goes into fault, unless one is there already.
-    void readGame(QXmlStreamReader& reader, bool machine, std::optional<DatFault>& fault);
+    // first rom of the list at path that is not usable goes into fault, unless one is there already.
+    void readGame(QXmlStreamReader& reader, bool machine, const QString& path, std::optional<CheckFailure>& fault);
     void add(const DatRom& rom, bool machine);
     void finish();
     DatRom rom(const Record& record) const;

@@ -16,7 +16,7 @@ class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
 
-    // done bytes of the whole are read; what names the current part.
+    // done bytes of the whole are read; what names the current part (the label of a bank).
     virtual void update(qint64 done, const QString& what) = 0;
     // True once the user asked to stop; the work then ends at its next block.
     virtual bool cancelled() const { return false; }

@@ -3,14 +3,9 @@
 
 #include "chip/VerifyDump.h"
 
-#include "chip/ChipMessages.h"
-#include "chip/DatFile.h"
-#include "chip/Report.h"
-#include "compile/ByteLanes.h"
-#include "compile/CompileMessages.h"
-#include "compile/SlotFile.h"
 #include "core/FileSystem.h"
-#include "core/PathText.h"
+#include "model/ByteLanes.h"
+#include "model/SlotFile.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -88,15 +83,17 @@ private:
     BlockWorker m_worker{[this](const char* data, qint64 size) { add(data, size); }};
 };
 
-// Reads exactly size bytes; else why not: the file's reason, or that it ended first.
-Result<void> readExactly(QFile& file, char* data, qint64 size)
+// Reads exactly size bytes of the file of that role at name; else why not: the file's reason, or
+// that it ended first.
+Result<void, CheckFailure> readExactly(QFile& file, char* data, qint64 size, CheckFailure::Role role,
+                                       const QString& name)
 {
     for (qint64 done = 0; done < size;) {
         const qint64 read = file.read(data + done, size - done);
         if (read < 0)
-            return unexpected(file.errorString());
+            return unexpected(unreadable(role, name, CheckFailure::Problem::System, file.errorString()));
         if (read == 0)
-            return unexpected(becameShorterReason());
+            return unexpected(unreadable(role, name, CheckFailure::Problem::BecameShorter));
         done += read;
     }
     return {};
@@ -127,15 +124,14 @@ void countDifferences(const char* a, const char* b, qint64 size, qint64& first, 
     }
 }
 
-QString modeFitHint(const EPROMMode& mode, const QList<EPROMMode>& otherModes, qint64 size)
+// The mode of otherModes whose size a dump of size bytes has, if any.
+std::optional<EPROMMode> fittingMode(const EPROMMode& mode, const QList<EPROMMode>& otherModes, qint64 size)
 {
     for (const EPROMMode& other : otherModes) {
         if (other.id != mode.id && other.binCount > 0 && qint64(other.binCount) * other.binFileSize == size)
-            return QStringLiteral("\nIt has the size of EPROM mode %1 (%2): was the chip read with another setting?")
-                .arg(other.id)
-                .arg(other.description);
+            return other;
     }
-    return {};
+    return std::nullopt;
 }
 
 // The dump and the slot files mapped into memory, for diagnosing the banks that differ; a short
@@ -143,15 +139,19 @@ QString modeFitHint(const EPROMMode& mode, const QList<EPROMMode>& otherModes, q
 // 16-bit words swapped, which are swapped there.
 class MappedBytes final {
 public:
-    // Reads the fileSize bytes of path, followed by padByte up to size bytes, the pairs of bytes
-    // swapped where asked; why it cannot be read.
-    Result<void> readPadded(const QString& path, qint64 fileSize, qint64 size, quint8 padByte, bool swapped)
+    // Reads the fileSize bytes of the slot file at path, followed by padByte up to size bytes, the
+    // pairs of bytes swapped where asked; why it cannot be read.
+    Result<void, CheckFailure> readPadded(const QString& path, qint64 fileSize, qint64 size, quint8 padByte,
+                                          bool swapped)
     {
         std::vector<char>& bytes = m_padded.emplace_back(std::size_t(size), char(padByte));
         QFile file;
         if (const Result<void> opened = openForReading(file, path); !opened)
-            return opened;
-        if (const Result<void> read = readExactly(file, bytes.data(), fileSize); !read)
+            return unexpected(
+                unreadable(CheckFailure::Role::File, path, CheckFailure::Problem::System, opened.error()));
+        if (const Result<void, CheckFailure> read =
+                readExactly(file, bytes.data(), fileSize, CheckFailure::Role::File, path);
+            !read)
             return read;
         if (swapped)
             swapBytePairs(bytes);
@@ -159,15 +159,15 @@ public:
         return {};
     }
 
-    // Maps each path; why one cannot be read.
-    Result<void> map(const QString& path, qint64 size)
+    // Maps the file of that role at path, named name; why it cannot be read.
+    Result<void, CheckFailure> map(CheckFailure::Role role, const QString& name, const QString& path, qint64 size)
     {
         QFile& file = *m_files.emplace_back(std::make_unique<QFile>());
         if (const Result<void> opened = openForReading(file, path); !opened)
-            return opened;
+            return unexpected(unreadable(role, name, CheckFailure::Problem::System, opened.error()));
         const uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
         if (size > 0 && !bytes)
-            return unexpected(file.errorString());
+            return unexpected(unreadable(role, name, CheckFailure::Problem::System, file.errorString()));
         m_bytes.push_back(Bytes(bytes, std::size_t(size)));
         return {};
     }
@@ -232,23 +232,27 @@ void diagnoseLaidOutBank(BankVerdict& bank, Bytes dump, std::span<const Bytes> f
 
 // Tells why each differing bank differs; why the dump or a file could not be read again. A bank
 // whose short file matches and whose padding differs says that and no more.
-Result<void> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotCheck>& files, VerifyOutcome& outcome)
+Result<void, CheckFailure> diagnoseBanks(const VerifyRequest& request, const std::vector<SlotCheck>& files,
+                                         VerifyOutcome& outcome)
 {
     if (outcome.matching() == outcome.banks.size())
         return {};
     const qint64 bankSize = request.mode.binFileSize;
     MappedBytes mapped;
-    if (const Result<void> dump = mapped.map(request.dumpPath, outcome.dumpSize); !dump)
-        return unexpected(cannotReadText(QStringLiteral("the dump "), request.dumpName, dump.error()));
+    if (const Result<void, CheckFailure> dump =
+            mapped.map(CheckFailure::Role::Dump, request.dumpName, request.dumpPath, outcome.dumpSize);
+        !dump)
+        return dump;
     for (qsizetype i = 0; i < request.bankFiles.size(); ++i) {
         const QString& path = request.bankFiles[i].binFile;
         const qint64 fileSize = files[std::size_t(i)].size;
         const bool swapped = request.layout.byteSwap;
-        const Result<void> file = fileSize < bankSize || swapped ? mapped.readPadded(
-                                      path, fileSize, bankSize, request.padByte.value_or(0xFF), swapped)
-                                                                 : mapped.map(path, bankSize);
+        const Result<void, CheckFailure> file =
+            fileSize < bankSize || swapped
+                ? mapped.readPadded(path, fileSize, bankSize, request.padByte.value_or(0xFF), swapped)
+                : mapped.map(CheckFailure::Role::File, path, path, bankSize);
         if (!file)
-            return unexpected(cannotReadText({}, path, file.error()));
+            return file;
     }
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
         BankVerdict& bank = outcome.banks[i];
@@ -271,29 +275,16 @@ qsizetype VerifyOutcome::matching() const
     return std::count_if(banks.begin(), banks.end(), [](const BankVerdict& bank) { return bank.matches; });
 }
 
-QString hexOffset(qint64 offset)
+Result<void, CheckFailure> checkDumpSize(const QString& dumpName, qint64 size, const EPROMMode& mode,
+                                         const QList<EPROMMode>& otherModes)
 {
-    return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
-}
-
-Result<void> checkDumpSize(const QString& dumpName, qint64 size, const EPROMMode& mode,
-                           const QList<EPROMMode>& otherModes)
-{
-    const qint64 expected = qint64(mode.binCount) * mode.binFileSize;
-    if (size == expected)
+    if (size == qint64(mode.binCount) * mode.binFileSize)
         return {};
-    const qint64 off = size - expected;
-    return unexpected(
-        QStringLiteral("The dump %1 is %2 bytes long, but EPROM mode %3 needs %4 x %5 = %6 bytes (%7 too %8).")
-            .arg(quoted(dumpName))
-            .arg(size)
-            .arg(mode.id)
-            .arg(mode.binCount)
-            .arg(mode.binFileSize)
-            .arg(expected)
-            .arg(qAbs(off) == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(qAbs(off)))
-            .arg(off < 0 ? QStringLiteral("short") : QStringLiteral("long"))
-        + modeFitHint(mode, otherModes, size));
+    CheckFailure failure{CheckFailure::Kind::DumpSize, dumpName};
+    failure.size = size;
+    failure.mode = mode;
+    failure.fittingMode = fittingMode(mode, otherModes, size);
+    return unexpected(failure);
 }
 
 namespace {
@@ -304,56 +295,61 @@ struct CheckedRequest {
     std::vector<SlotCheck> files;
 };
 
-Result<CheckedRequest> checked(const VerifyRequest& request)
+Result<CheckedRequest, CheckFailure> checked(const VerifyRequest& request)
 {
     const EPROMMode& mode = request.mode;
-    if (mode.binCount <= 0 || mode.binFileSize < 0)
-        return unexpected(QStringLiteral("EPROM mode %1 has no banks to verify.").arg(mode.id));
+    if (mode.binCount <= 0 || mode.binFileSize < 0) {
+        CheckFailure failure{CheckFailure::Kind::NoBanksToVerify};
+        failure.mode = mode;
+        return unexpected(failure);
+    }
     // Only a regular file is opened: opening a pipe would wait for a writer.
-    const QString theDump = QStringLiteral("the dump ");
     if (!isRegularFile(request.dumpPath))
-        return unexpected(cannotReadText(theDump, request.dumpName, notAFileReason(request.dumpPath)));
+        return unexpected(notARegularFile(CheckFailure::Role::Dump, request.dumpName, request.dumpPath));
     CheckedRequest result{std::make_unique<QFile>(), {}};
     if (const Result<void> opened = openForReading(*result.dump, request.dumpPath, QIODevice::Unbuffered); !opened)
-        return unexpected(cannotReadText(theDump, request.dumpName, opened.error()));
-    if (const Result<void> sized = checkDumpSize(request.dumpName, result.dump->size(), mode, request.otherModes);
+        return unexpected(
+            unreadable(CheckFailure::Role::Dump, request.dumpName, CheckFailure::Problem::System, opened.error()));
+    if (const Result<void, CheckFailure> sized =
+            checkDumpSize(request.dumpName, result.dump->size(), mode, request.otherModes);
         !sized)
         return unexpected(sized.error());
-    Result<std::vector<SlotCheck>, CompileFailure> files =
+    Result<std::vector<SlotCheck>, SlotFailure> files =
         checkSlots(request.bankFiles, qint32(mode.binFileSize), request.padByte);
-    if (!files)
-        return unexpected(compileFailureText(files.error(), false));
+    if (!files) {
+        CheckFailure failure{CheckFailure::Kind::SlotFile};
+        failure.slot = files.error();
+        return unexpected(failure);
+    }
     result.files = std::move(*files);
     return result;
 }
 
 }  // namespace
 
-Result<void> checkVerifyRequest(const VerifyRequest& request)
+Result<void, CheckFailure> checkVerifyRequest(const VerifyRequest& request)
 {
-    if (const Result<CheckedRequest> checks = checked(request); !checks)
+    if (const Result<CheckedRequest, CheckFailure> checks = checked(request); !checks)
         return unexpected(checks.error());
     return {};
 }
 
-QString cancelledText()
+Result<VerifyOutcome, CheckFailure> verifyDump(const VerifyRequest& request, ProgressSink& progress)
 {
-    return QStringLiteral("The verify was cancelled.");
-}
-
-Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& progress)
-{
-    Result<CheckedRequest> checks = checked(request);
+    Result<CheckedRequest, CheckFailure> checks = checked(request);
     if (!checks)
         return unexpected(checks.error());
     VerifyOutcome outcome;
     const EPROMMode& mode = request.mode;
-    const QString theDump = QStringLiteral("the dump ");
     QFile& dump = *checks->dump;
     std::vector<SlotCheck>& files = checks->files;
     const qint64 bankSize = mode.binFileSize;
-    if (bankSize % request.layout.groupSize() != 0)
-        return unexpected(slotSizeNotInLayoutText(mode.binFileSize, request.layout));
+    if (bankSize % request.layout.groupSize() != 0) {
+        CheckFailure failure{CheckFailure::Kind::SlotSizeNotInLayout};
+        failure.mode = mode;
+        failure.layout = request.layout;
+        return unexpected(failure);
+    }
     outcome.dumpSize = dump.size();
 
     // The dump is read in blocks of up to kBlockSize: a part of a large bank, or a run of whole small
@@ -373,13 +369,15 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
     int current = 0;
     for (qint64 done = 0; done < total;) {
         if (progress.cancelled())
-            return unexpected(cancelledText());
+            return unexpected(CheckFailure{CheckFailure::Kind::Cancelled});
         const qint64 inBank = done % bankSize;
         const qint64 n = qMin(total - done, runBanks > 1 ? blockSize : qMin(blockSize, bankSize - inBank));
         char* const block = dumpBlocks[current].data();
         // The other buffer may still be hashed; this one is free once start() of the last block returned.
-        if (const Result<void> read = readExactly(dump, block, n); !read)
-            return unexpected(cannotReadText(theDump, request.dumpName, read.error()));
+        if (const Result<void, CheckFailure> read =
+                readExactly(dump, block, n, CheckFailure::Role::Dump, request.dumpName);
+            !read)
+            return unexpected(read.error());
         for (qint64 offset = 0; offset < n;) {
             const qsizetype i = qsizetype((done + offset) / bankSize);
             const qint64 at = (done + offset) % bankSize;
@@ -389,8 +387,11 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
             if (at == 0) {
                 file = check.takeFile(slot.path);
                 if (!file->isOpen())
-                    return unexpected(cannotReadText(
-                        {}, slot.binFile, file->failure().isEmpty() ? missingOrUnreadableReason() : file->failure()));
+                    return unexpected(file->failure().isEmpty()
+                                          ? unreadable(CheckFailure::Role::File, slot.binFile,
+                                                       CheckFailure::Problem::MissingOrUnreadable)
+                                          : unreadable(CheckFailure::Role::File, slot.binFile,
+                                                       CheckFailure::Problem::System, file->failure()));
                 verdict = {};
                 fileSoFar = {};
             }
@@ -398,7 +399,10 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
             const qint64 fromFile = std::clamp<qint64>(check.size - at, 0, piece);
             const Result<qint64> read = file->read(fileBlock.data(), fromFile);
             if (!read || *read < fromFile)
-                return unexpected(cannotReadText({}, slot.binFile, read ? becameShorterReason() : read.error()));
+                return unexpected(
+                    read ? unreadable(CheckFailure::Role::File, slot.binFile, CheckFailure::Problem::BecameShorter)
+                         : unreadable(CheckFailure::Role::File, slot.binFile, CheckFailure::Problem::System,
+                                      read.error()));
             if (fromFile < piece)
                 std::fill(fileBlock.begin() + fromFile, fileBlock.begin() + piece, char(*request.padByte));
             // Pieces are whole 16-bit words: the bank size is even with a swap.
@@ -433,8 +437,7 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
         bankSums.start(block, n);
         current ^= 1;
         done += n;
-        progress.update(
-            done, QStringLiteral("Verifying: ") + request.bankFiles[qsizetype((done - 1) / bankSize)].switchPosition);
+        progress.update(done, request.bankFiles[qsizetype((done - 1) / bankSize)].switchPosition);
     }
     // Banks of no bytes are compared without a read.
     for (qsizetype i = outcome.banks.size(); i < mode.binCount; ++i) {
@@ -450,137 +453,9 @@ Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& pro
         bank.fileSum.size = bankSize;
     }
 
-    if (const Result<void> diagnosed = diagnoseBanks(request, files, outcome); !diagnosed)
+    if (const Result<void, CheckFailure> diagnosed = diagnoseBanks(request, files, outcome); !diagnosed)
         return unexpected(diagnosed.error());
     return outcome;
-}
-
-namespace {
-
-// One bank's report: its text fields and its JSON object.
-struct BankReport {
-    QStringList fields;
-    QJsonObject json;
-};
-
-BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome, qsizetype index, const DatFile* dat)
-{
-    const BankVerdict& bank = outcome.banks[index];
-    const CompileSlot& slot = request.bankFiles[index];
-    const qint64 bankStart = index * qint64(request.mode.binFileSize);
-    const QString status = bank.matches ? QStringLiteral("match") : QStringLiteral("differs");
-    QString note;
-    QJsonObject object{{QStringLiteral("index"), qint64(index)},
-                       {QStringLiteral("label"), slot.switchPosition},
-                       {QStringLiteral("file"), slot.binFile},
-                       {QStringLiteral("status"), status},
-                       {QStringLiteral("differingBytes"), bank.differingBytes},
-                       {QStringLiteral("crc32"), bank.bankSum.crc32Hex()},
-                       {QStringLiteral("fileCrc32"), bank.fileSum.crc32Hex()},
-                       {QStringLiteral("sum"), sumJson(bank.bankSum.bytes, request.sumKind)},
-                       {QStringLiteral("fileSum"), sumJson(bank.fileSum.bytes, request.sumKind)},
-                       {QStringLiteral("empty"), bank.diagnosis.kind == DiagnosisKind::Empty}};
-    if (!bank.matches) {
-        object.insert(QStringLiteral("firstDifference"), bank.firstDifference);
-        object.insert(QStringLiteral("firstDifferenceInDump"), bankStart + bank.firstDifference);
-    }
-    const BankDiagnosis& diagnosis = bank.diagnosis;
-    if (diagnosis.kind == DiagnosisKind::HoldsOtherFile || diagnosis.kind == DiagnosisKind::HoldsOtherFileSwapped) {
-        const CompileSlot& other = request.bankFiles[diagnosis.slot];
-        const bool swapped = diagnosis.kind == DiagnosisKind::HoldsOtherFileSwapped;
-        note = QStringLiteral("holds %1%2, the file of bank %3 (label `%4`)")
-                   .arg(fileNameOf(other.binFile), swapped ? QStringLiteral(" byte-swapped") : QString())
-                   .arg(diagnosis.slot)
-                   .arg(other.switchPosition);
-        object.insert(QStringLiteral("holds"), QJsonObject{{QStringLiteral("index"), qint64(diagnosis.slot)},
-                                                           {QStringLiteral("label"), other.switchPosition},
-                                                           {QStringLiteral("file"), other.binFile},
-                                                           {QStringLiteral("byteSwapped"), swapped}});
-    } else {
-        note = diagnosisNote(diagnosis);
-    }
-    const QString none = QStringLiteral("-");
-    BankReport report{{slot.switchPosition, slot.binFile, status, bank.matches ? none : hexOffset(bank.firstDifference),
-                       bank.matches ? none : hexOffset(bankStart + bank.firstDifference),
-                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), bank.fileSum.crc32Hex(),
-                       bank.bankSum.bytes.hex(request.sumKind), bank.fileSum.bytes.hex(request.sumKind), note},
-                      object};
-    if (dat) {
-        const DatMatch match = dat->match(bank.bankSum);
-        report.fields.append(match.text());
-        report.json.insert(QStringLiteral("dat"), match.json());
-    }
-    return report;
-}
-
-// The dump's byte sums: its banks', one after the other.
-ByteSums dumpSums(const VerifyOutcome& outcome)
-{
-    ByteSums sums;
-    qint64 offset = 0;
-    for (const BankVerdict& bank : outcome.banks) {
-        sums.add(bank.bankSum.bytes, offset);
-        offset += bank.bankSum.size;
-    }
-    return sums;
-}
-
-}  // namespace
-
-QString verifySummary(const VerifyOutcome& outcome)
-{
-    const QString matching = QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size());
-    std::vector<const BankDiagnosis*> diagnoses;
-    for (const BankVerdict& bank : outcome.banks)
-        diagnoses.push_back(&bank.diagnosis);
-    bool stuckAtOne = false;
-    const int line = commonStuckDataLine(diagnoses, stuckAtOne);
-    if (line < 0)
-        return matching;
-    return matching
-           + QStringLiteral(
-                 "; data line D%1 stuck at %2 in every differing bank: a fault of the chip or socket, "
-                 "not of the files")
-                 .arg(line)
-                 .arg(int(stuckAtOne));
-}
-
-QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
-{
-    QStringList lines;
-    for (QStringList& fields : verifyBankFields(request, outcome, dat)) {
-        for (QString& field : fields)
-            field = terminalText(field);
-        lines.append(fields.join(u'\t'));
-    }
-    lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t'
-                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + verifySummary(outcome));
-    return lines;
-}
-
-QList<QStringList> verifyBankFields(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
-{
-    QList<QStringList> banks;
-    for (qsizetype i = 0; i < outcome.banks.size(); ++i)
-        banks.append(bankReport(request, outcome, i, dat).fields);
-    return banks;
-}
-
-QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat)
-{
-    QJsonArray banks;
-    for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
-        // Built here only: with every range of a bank, the diagnosis can be large.
-        QJsonObject bank = bankReport(request, outcome, i, dat).json;
-        bank.insert(QStringLiteral("diagnosis"), diagnosisJson(outcome.banks[i].diagnosis));
-        banks.append(bank);
-    }
-    return {{QStringLiteral("banks"), banks},
-            {QStringLiteral("dump"), QJsonObject{{QStringLiteral("path"), request.dumpName},
-                                                 {QStringLiteral("size"), outcome.dumpSize},
-                                                 {QStringLiteral("sum"), sumJson(dumpSums(outcome), request.sumKind)}}},
-            {QStringLiteral("matching"), qint64(outcome.matching())},
-            {QStringLiteral("summary"), verifySummary(outcome)}};
 }
 
 }  // namespace quorlix

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "chip/BankDiagnosis.h"
+#include "chip/CheckFailure.h"
 #include "chip/Checksum.h"
 #include "chip/ProgressSink.h"
-#include "compile/CompileRequest.h"
 #include "core/EPROMMode.h"
 #include "core/Result.h"
+#include "model/CompileSlot.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -56,51 +56,16 @@ struct VerifyOutcome {
 // (reading the dump and the files again for that). Refuses, before comparing, a dump that is not
 // binCount x binFileSize bytes and a slot file that is missing or not binFileSize bytes (nor
 // shorter, with a padding byte); why the comparison could not run.
-// Stops, with cancelledText(), at the next block once progress is cancelled.
-Result<VerifyOutcome> verifyDump(const VerifyRequest& request, ProgressSink& progress);
+// Stops, as cancelled, at the next block once progress is cancelled.
+Result<VerifyOutcome, CheckFailure> verifyDump(const VerifyRequest& request, ProgressSink& progress);
 
 // The refusals of verifyDump alone, without reading a byte: a mode without banks, a dump that is not
 // a regular file that opens or not of the mode's size, a slot file missing or of the wrong size.
-Result<void> checkVerifyRequest(const VerifyRequest& request);
+Result<void, CheckFailure> checkVerifyRequest(const VerifyRequest& request);
 
-// "The verify was cancelled."
-QString cancelledText();
-
-// "0x1A10".
-QString hexOffset(qint64 offset);
-
-// A dump of size bytes must be the mode's binCount x binFileSize; else the message with both sizes,
+// A dump of size bytes must be the mode's binCount x binFileSize; else the failure with both sizes,
 // and with the mode of otherModes whose size it has, if any (a chip read with another setting).
-Result<void> checkDumpSize(const QString& dumpName, qint64 size, const EPROMMode& mode,
-                           const QList<EPROMMode>& otherModes);
-
-class DatFile;
-
-// The report of a verify: one line per bank (label, file, match or differs, first differing offset
-// in the bank and in the dump or "-", count of differing bytes, CRC32 of the bank and of the file,
-// byte sum of the bank and of the file, a note of why it differs, and with a hash list what it says
-// of the bank), then dump, size, the dump's byte sum and "N of M banks match"
-// (naming a data line stuck the same way in every differing bank).
-QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
-// The fields of each bank's line as they are, before the terminal's escaping: index them by VerifyField.
-QList<QStringList> verifyBankFields(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
-enum VerifyField {
-    LabelField,
-    FileField,
-    StatusField,  // "match" or "differs"
-    FirstDifferenceField,
-    FirstDifferenceInDumpField,
-    DifferingBytesField,
-    BankCrc32Field,
-    FileCrc32Field,
-    BankSumField,
-    FileSumField,
-    NoteField,  // why the bank differs, "" for a match
-    DatField,   // with a hash list only
-};
-// "N of M banks match", and the data line stuck in every differing bank where there is one.
-QString verifySummary(const VerifyOutcome& outcome);
-// The same as one JSON object.
-QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
+Result<void, CheckFailure> checkDumpSize(const QString& dumpName, qint64 size, const EPROMMode& mode,
+                                         const QList<EPROMMode>& otherModes);
 
 }  // namespace quorlix

@@ -3,12 +3,14 @@
 
 #include "cli/CliCommands.h"
 
-#include "chip/Report.h"
+#include "Version.h"
+
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
 #include "cli/OptionSuggestion.h"
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
+#include "report/Report.h"
 
 #include <QCommandLineParser>
 

@@ -3,7 +3,7 @@
 
 #include "cli/CliMessages.h"
 
-#include "chip/Report.h"
+#include "report/Report.h"
 
 namespace quorlix {
 
@@ -88,7 +88,7 @@ QString xmlSyntaxDetails(const XmlSyntaxFault& syntax)
     return QStringLiteral("\n  where: line %1, column %2\n  fault: %3")
         .arg(syntax.line)
         .arg(syntax.column)
-        .arg(terminalText(syntax.reason));
+        .arg(syntax.reason);
 }
 
 QString settingsFaultDetails(const SettingsFault& fault)
@@ -109,60 +109,6 @@ QString settingsFaultDetails(const SettingsFault& fault)
         return text + QStringLiteral("no mode");
     return text + (kept.size() == 1 ? QStringLiteral("mode ") : QStringLiteral("modes "))
            + kept.join(QStringLiteral(", "));
-}
-
-namespace {
-
-QString datWantedText(DatFault::Expected expected)
-{
-    switch (expected) {
-    case DatFault::Expected::DecimalDigits:
-        return QStringLiteral("a byte count in decimal digits");
-    case DatFault::Expected::Hex8:
-        return QStringLiteral("eight hex digits");
-    case DatFault::Expected::Hex40:
-        return QStringLiteral("forty hex digits");
-    case DatFault::Expected::Text:
-        break;
-    }
-    return QStringLiteral("a name");
-}
-
-// "\n  where: line 7, game 'g', rom 'r'" and "\n  value: ..." of a rom that cannot be used.
-QString badRomDetails(const DatFault& fault)
-{
-    const QString where = QStringLiteral("\n  where: line %1, game ").arg(fault.line)
-                          + (fault.game ? quoted(*fault.game) : QStringLiteral("without a name"))
-                          + QStringLiteral(", rom ") + quoted(fault.rom);
-    if (!fault.game)
-        return where + QStringLiteral("\n  value: none, the game has no name attribute");
-    if (!fault.value)
-        return where + QStringLiteral("\n  value: none, there is no ") + fault.attribute + QStringLiteral(" attribute");
-    return where + QStringLiteral("\n  value: ") + fault.attribute + u' ' + quoted(*fault.value)
-           + QStringLiteral(", wanted: ") + datWantedText(fault.expected);
-}
-
-}  // namespace
-
-QString datFaultText(const DatFault& fault)
-{
-    const QString theDat = QStringLiteral("The DAT file ") + quoted(fault.file);
-    switch (fault.kind) {
-    case DatFault::Kind::Unreadable:
-        break;
-    case DatFault::Kind::NotWellFormed:
-        return theDat + QStringLiteral(" is not well-formed XML.") + xmlSyntaxDetails(fault.syntax);
-    case DatFault::Kind::UndeclaredEntity:
-        return theDat + QStringLiteral(" uses an entity that it does not declare.")
-               + xmlSyntaxDetails(
-                   {fault.syntax.line, fault.syntax.column,
-                    u'&' + fault.entity + QStringLiteral("; is declared nowhere (an external DTD is never read)")});
-    case DatFault::Kind::NotADat:
-        return theDat + QStringLiteral(" is no Logiqx XML DAT.\n  root: not a datafile element");
-    case DatFault::Kind::BadRom:
-        return theDat + QStringLiteral(" has a rom that cannot be used.") + badRomDetails(fault);
-    }
-    return cannotReadText(QStringLiteral("the DAT file "), fault.file, fault.reason);
 }
 
 }  // namespace quorlix

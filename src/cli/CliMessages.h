@@ -3,10 +3,10 @@
 
 #pragma once
 
-#include "chip/ChipMessages.h"
-#include "chip/DatFile.h"
 #include "compile/CompileRequest.h"
 #include "core/SettingsReader.h"
+#include "report/CheckFailureText.h"
+#include "report/CompileTexts.h"
 
 #include <QList>
 #include <QString>
@@ -46,11 +46,5 @@ QString xmlSyntaxDetails(const XmlSyntaxFault& syntax);
 // <binCount>", "value: '8x', wanted: a 16-bit number" (or "value: none, it is missing") for a
 // missing or bad value; then "kept:  modes 1, 2" (or "no mode").
 QString settingsFaultDetails(const SettingsFault& fault);
-
-// Why a hash list was not read: "Cannot read the DAT file 'F': REASON"; "The DAT file 'F' is not
-// well-formed XML." with the lines of xmlSyntaxDetails; "The DAT file 'F' has a rom that cannot be
-// used." with "where: line 7, game 'g', rom 'r'" and "value: size '12k', wanted: a byte count in
-// decimal digits" (or "value: none, there is no crc attribute").
-QString datFaultText(const DatFault& fault);
 
 }  // namespace quorlix

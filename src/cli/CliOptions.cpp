@@ -3,9 +3,9 @@
 
 #include "cli/CliOptions.h"
 
-#include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "core/IntegerText.h"
+#include "report/Report.h"
 
 #include <QCommandLineParser>
 

@@ -3,11 +3,11 @@
 
 #include "cli/LoadFormat.h"
 
-#include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "cli/SRecordLibrary.h"
 #include "core/FileSystem.h"
 #include "core/PathEncoding.h"
+#include "report/Report.h"
 
 #include <QFile>
 
@@ -86,9 +86,9 @@ public:
     void setProtectedFiles(const QList<ProtectedFile>& files) override { m_inner->setProtectedFiles(files); }
     Result<void> open() override
     {
-        Result<AnonymousFile> file = AnonymousFile::create();
+        Result<AnonymousFile, AnonymousFileFailure> file = AnonymousFile::create();
         if (!file)
-            return unexpected(file.error());
+            return unexpected(anonymousFileFailureText(file.error()));
         m_file = std::move(*file);
         nameProgramForLibrary();
         const std::string path = libraryPath(m_file->path());
@@ -171,9 +171,9 @@ Result<LoadedImage> readLoadFile(const QString& path, LoadFormat format, const Q
 {
     if (!fileExists(path))
         return unexpected(cannotReadText({}, name, missingOrUnreadableReason()));
-    Result<AnonymousFile> file = AnonymousFile::create();
+    Result<AnonymousFile, AnonymousFileFailure> file = AnonymousFile::create();
     if (!file)
-        return unexpected(file.error());
+        return unexpected(anonymousFileFailureText(file.error()));
     LoadedImage image{std::move(*file), 0};
     nameProgramForLibrary();
     const std::string library = libraryPath(path);

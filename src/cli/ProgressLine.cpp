@@ -3,7 +3,7 @@
 
 #include "cli/ProgressLine.h"
 
-#include "chip/Report.h"
+#include "report/Report.h"
 
 namespace quorlix {
 
@@ -20,7 +20,8 @@ bool ProgressLine::wanted(bool errIsTerminal, qint64 total)
     return errIsTerminal && total > kProgressThreshold;
 }
 
-ProgressLine::ProgressLine(QTextStream& err, qint64 total, bool shown) : m_err(err), m_total(total), m_shown(shown)
+ProgressLine::ProgressLine(QTextStream& err, qint64 total, bool shown, const QString& partCaption)
+    : m_err(err), m_total(total), m_shown(shown), m_partCaption(partCaption)
 {
 }
 
@@ -38,7 +39,7 @@ void ProgressLine::update(qint64 done, const QString& what)
         return;
     m_percent = percent;
     m_what = what;
-    m_err << kClearLine << terminalText(what) << QStringLiteral("  %1%").arg(percent);
+    m_err << kClearLine << terminalText(m_partCaption + what) << QStringLiteral("  %1%").arg(percent);
     m_err.flush();
     m_drawn = true;
 }

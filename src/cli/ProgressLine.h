@@ -19,11 +19,12 @@ public:
     // reads standard error gets no progress lines.
     static bool wanted(bool errIsTerminal, qint64 total);
 
-    ProgressLine(QTextStream& err, qint64 total, bool shown);
+    // partCaption stands before the name of each part: "Verifying: " before a bank's label.
+    ProgressLine(QTextStream& err, qint64 total, bool shown, const QString& partCaption = {});
     ~ProgressLine() override;
     Q_DISABLE_COPY_MOVE(ProgressLine)
 
-    // done bytes of total are copied; what names the current file. Redraws when the percent changes.
+    // done bytes of total are copied; what names the current part. Redraws when the percent changes.
     void update(qint64 done, const QString& what) override;
     // Clears the line, so that a message or the result starts on a clean line.
     void finish();
@@ -34,6 +35,7 @@ private:
     bool m_shown;
     bool m_drawn = false;
     int m_percent = -1;
+    QString m_partCaption;
     QString m_what;
 };
 

@@ -4,16 +4,16 @@
 #include "cli/SplitImage.h"
 
 #include "chip/ChecksumPipeline.h"
-#include "chip/Report.h"
 #include "cli/CliMessages.h"
-#include "compile/ByteLanes.h"
-#include "compile/CompileMessages.h"
+#include "core/EPROMMode.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
 #include "core/PathText.h"
 #include "core/SafeFileBatch.h"
-#include "slots/SlotLayout.h"
+#include "model/ByteLanes.h"
+#include "report/Report.h"
+#include "ui/CompileMessages.h"
 
 #include <QDir>
 #include <QFile>

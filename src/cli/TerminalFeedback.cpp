@@ -3,6 +3,8 @@
 
 #include "cli/TerminalFeedback.h"
 
+#include "report/CompileTexts.h"
+
 namespace quorlix {
 
 TerminalFeedback::TerminalFeedback(bool createFolders, ProgressLine& progress)
@@ -20,10 +22,10 @@ void TerminalFeedback::prepareBars(qint32 fileBarMax, qint32)
     m_fileSize = fileBarMax;
 }
 
-void TerminalFeedback::setAddingCaption(const QString& caption)
+void TerminalFeedback::setAddingFile(const QString& fileName)
 {
     ++m_slot;
-    m_caption = caption;
+    m_caption = addingCaption(fileName);
 }
 
 void TerminalFeedback::setFileBarValue(qint32 value)

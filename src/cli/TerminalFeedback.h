@@ -17,7 +17,7 @@ public:
 
     bool confirmCreateFolder(const QString& folder) override;
     void prepareBars(qint32 fileBarMax, qint32 totalBarMax) override;
-    void setAddingCaption(const QString& caption) override;
+    void setAddingFile(const QString& fileName) override;
     void setFileBarValue(qint32 value) override;
     void setTotalBarValue(qint32 value) override;
     void processEvents() override;

@@ -3,13 +3,12 @@
 
 #include "compile/CompileEngine.h"
 
-#include "compile/CompileMessages.h"
 #include "compile/ProgressPercent.h"
-#include "compile/SlotFile.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathMappings.h"
 #include "core/PathText.h"
+#include "model/SlotFile.h"
 
 #include <QElapsedTimer>
 
@@ -83,12 +82,18 @@ private:
 
 }  // namespace
 
-CompileSlot::CompileSlot(const QString& switchPosition, const QString& binFile, const QString& written)
-    : switchPosition(switchPosition),
-      binFile(binFile),
-      path(FileSystemService::platformPath(binFile)),
-      written(written.isEmpty() ? binFile : written)
+CompileFailure compileFailure(const SlotFailure& failure)
 {
+    const bool missing = failure.kind == SlotFailure::Kind::Missing;
+    const CompileSlot& slot = failure.slot;
+    return {missing ? CompileFailureKind::SlotFileMissing : CompileFailureKind::SlotFileWrongSize,
+            slot.binFile,
+            failure.reason,
+            slot.switchPosition,
+            failure.binFileSize,
+            slot.written,
+            failure.fileSize,
+            failure.missingSlots};
 }
 
 CompileEngine::CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget, LayoutTap tap)
@@ -101,18 +106,14 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
     if (request.binCount <= 0)
         return failure(CompileFailureKind::NoMode);
     if (request.binFileSize % request.layout.groupSize() != 0) {
-        return unexpected(CompileFailure{CompileFailureKind::SlotSizeNotInLayout,
-                                         {},
-                                         slotSizeNotInLayoutText(request.binFileSize, request.layout),
-                                         {},
-                                         request.binFileSize,
-                                         {}});
+        CompileFailure failure{CompileFailureKind::SlotSizeNotInLayout, {}, {}, {}, request.binFileSize, {}};
+        failure.layout = request.layout;
+        return unexpected(failure);
     }
     const QList<CompileSlot> slotFiles = compiledSlots(request);
-    Result<std::vector<SlotCheck>, CompileFailure> checked =
-        checkSlots(slotFiles, request.binFileSize, request.padByte);
+    Result<std::vector<SlotCheck>, SlotFailure> checked = checkSlots(slotFiles, request.binFileSize, request.padByte);
     if (!checked)
-        return unexpected(checked.error());
+        return unexpected(compileFailure(checked.error()));
     if (request.streamed)
         return writeImage(request, slotFiles, *checked, request.destination, {});
     const QString destination = destinationPath(request.destination, request.compilationPath, request.programFolder);
@@ -244,7 +245,7 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     BarFeed fileBar(request.binFileSize);
     m_feedback.setFileBarValue(0);
     fileBar.painted(0);
-    m_feedback.setAddingCaption(QStringLiteral("Adding: ") + fileNameOf(slot.binFile));
+    m_feedback.setAddingFile(fileNameOf(slot.binFile));
     m_feedback.processEvents();
     QElapsedTimer sinceEvents;
     sinceEvents.start();
@@ -252,12 +253,11 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     // A file that cannot be read now, or that gives more or fewer bytes than its check found, ends
     // the compile as the checks would have: padding fills up only what the check found short.
     const auto missing = [&](const QString& reason) {
-        return unexpected(slotFailure(CompileFailureKind::SlotFileMissing, slot, expected, reason));
+        return unexpected(compileFailure(SlotFailure{SlotFailure::Kind::Missing, slot, request.binFileSize, reason}));
     };
     const auto wrongSize = [&](qint64 size) {
-        CompileFailure wrong = slotFailure(CompileFailureKind::SlotFileWrongSize, slot, expected);
-        wrong.fileSize = size;
-        return unexpected(wrong);
+        return unexpected(
+            compileFailure(SlotFailure{SlotFailure::Kind::WrongSize, slot, request.binFileSize, {}, size}));
     };
     const auto unwritten = [&](const QString& reason) {
         return failure(CompileFailureKind::ImageNotWritten, destination, reason);

@@ -6,8 +6,8 @@
 #include "compile/CompileRequest.h"
 #include "compile/ImageTarget.h"
 #include "compile/LaneTarget.h"
-#include "compile/SlotFile.h"
 #include "core/Result.h"
+#include "model/SlotFile.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -26,7 +26,8 @@ public:
     virtual bool confirmCreateFolder(const QString& folder) = 0;
     // The ranges of the two bars, both from 0, set before the first value.
     virtual void prepareBars(qint32 fileBarMax, qint32 totalBarMax) = 0;
-    virtual void setAddingCaption(const QString& caption) = 0;
+    // The file of the slot being copied, by its name.
+    virtual void setAddingFile(const QString& fileName) = 0;
     virtual void setFileBarValue(qint32 value) = 0;
     virtual void setTotalBarValue(qint32 value) = 0;
     // Lets pending events run, so that the caption and the bars are shown.
@@ -35,6 +36,9 @@ public:
 protected:
     ~CompileFeedback() = default;
 };
+
+// A slot file's failure as the failure of the compile it ends.
+CompileFailure compileFailure(const SlotFailure& failure);
 
 using ImageTargetFactory = std::function<std::unique_ptr<ImageTarget>(const QString& path)>;
 // What a compile whose layout swaps or interleaves writes the slots' bytes into, on top of the target

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ByteLayout.h"
+#include "model/CompileSlot.h"
 
 #include <QList>
 #include <QString>
@@ -13,19 +14,6 @@
 #include <optional>
 
 namespace quorlix {
-
-// One switch-position slot as the compile reads it.
-struct CompileSlot {
-    CompileSlot() = default;
-    // The path is normalised here, once, for every use in the compile. written is the slot's text
-    // before its path tags were expanded into binFile; omitted, it is binFile.
-    CompileSlot(const QString& switchPosition, const QString& binFile, const QString& written = QString());
-
-    QString switchPosition;
-    QString binFile;  // full path of the slot's file, "" for an empty slot
-    QString path;     // binFile as the file system takes it
-    QString written;  // the slot's text as the user wrote it, path tags and all: what the window shows
-};
 
 // Everything a compile reads, taken once at its start.
 struct CompileRequest {
@@ -81,6 +69,7 @@ struct CompileFailure {
     // For a slot file that is missing or cannot be read: this slot, then every later slot with no
     // file at its path, in slot order.
     QList<CompileSlot> missingSlots = {};
+    ByteLayout layout = {};  // for a slot size that does not fit: the layout it does not fit
 };
 
 // What a compile that wrote its image tells.

@@ -3,8 +3,8 @@
 
 #include "compile/LaneTarget.h"
 
-#include "compile/ByteLanes.h"
 #include "core/SignalsHeld.h"
+#include "model/ByteLanes.h"
 
 #include <algorithm>
 #include <thread>

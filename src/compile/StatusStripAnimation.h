@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/MainWindowSize.h"
+#include "widgets/MainWindowSize.h"
 #include "widgets/Twips.h"
 
 #include <QObject>
@@ -18,7 +18,7 @@ namespace quorlix {
 class SizeLimiter;
 
 // Slides the status strip at the bottom of the main window into view and out again by growing the
-// window from 5400 to 5700 twips and back, one pixel per tick of the 5 ms timer timer,
+// window from 5400 to 5700 twips and back, one pixel per tick of a 5 ms timer,
 // moving the size limiter's maximum height with it. Heights are the window's outer height: the
 // client height plus the nominal frame.
 class StatusStripAnimation final : public QObject {
@@ -30,7 +30,7 @@ public:
     static constexpr qint32 kShownHeight = kMainWindowStripHeight;   // the strip is fully shown
     static constexpr qint32 kStartWidth = kMainWindowStartWidth;
 
-    // Lives as a child of window, with its timer timer.
+    // Lives as a child of window, with its timer.
     StatusStripAnimation(QWidget* window, SizeLimiter& limiter, const TwipsScale& twips);
 
     // Starts the animation towards the other height: to 5700 from exactly 5400, else to 5400.

@@ -46,31 +46,31 @@ AnonymousFile& AnonymousFile::operator=(AnonymousFile&& other) noexcept
     return *this;
 }
 
-Result<AnonymousFile> AnonymousFile::create()
+Result<AnonymousFile, AnonymousFileFailure> AnonymousFile::create()
 {
     const QByteArray folder = QFile::encodeName(QDir::tempPath());
     int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
         fd = ::memfd_create("quorlix-cli", MFD_CLOEXEC);
     if (fd < 0)
-        return unexpected(QStringLiteral("Cannot create a temporary file: ") + systemReason(errno));
+        return unexpected(AnonymousFileFailure{AnonymousFileFailure::Step::Create, systemReason(errno)});
     return AnonymousFile(fd);
 }
 
-Result<AnonymousFile> AnonymousFile::copyOf(int fd)
+Result<AnonymousFile, AnonymousFileFailure> AnonymousFile::copyOf(int fd)
 {
-    Result<AnonymousFile> copy = create();
+    Result<AnonymousFile, AnonymousFileFailure> copy = create();
     if (!copy)
         return copy;
     std::vector<char> block(static_cast<std::size_t>(kCopyBlockSize));
     for (qint64 offset = 0;;) {
         const Result<qint64> read = readSome(fd, block.data(), qint64(block.size()));
         if (!read)
-            return unexpected(read.error());
+            return unexpected(AnonymousFileFailure{AnonymousFileFailure::Step::Read, read.error()});
         if (*read == 0)
             return copy;
         if (const Result<void> written = writeAllAt(copy->descriptor(), block.data(), *read, offset); !written)
-            return unexpected(QStringLiteral("Cannot hold what was read: ") + written.error());
+            return unexpected(AnonymousFileFailure{AnonymousFileFailure::Step::Hold, written.error()});
         offset += *read;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/ByteLayout.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace quorlix {
@@ -29,5 +30,11 @@ struct EPROMMode {
 
     friend bool operator==(const EPROMMode&, const EPROMMode&) = default;
 };
+
+// The switch labels of a mode, split at every "," and taken as written.
+inline QStringList switchLabels(const QString& switchDisplay)
+{
+    return switchDisplay.split(u',');
+}
 
 }  // namespace quorlix

@@ -96,12 +96,4 @@ QString expandHomePrefix(const QString& path, const QString& home)
     return path;
 }
 
-QString settingsTriedText(const QStringList& tried)
-{
-    QString text = QStringLiteral("No readable settings.xml was found; looked for:\n");
-    for (const QString& place : tried)
-        text += QStringLiteral("  ") + place + u'\n';
-    return text;
-}
-
 }  // namespace quorlix

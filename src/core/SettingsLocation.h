@@ -45,7 +45,4 @@ SettingsLocation locateSettings(const SettingsSearch& search);
 // A path that starts with "~/" (or "~\", or is "~" alone) with the home folder put in for the "~".
 QString expandHomePrefix(const QString& path, const QString& home);
 
-// The lines for standard error when no settings file could be read: every place tried.
-QString settingsTriedText(const QStringList& tried);
-
 }  // namespace quorlix

@@ -15,11 +15,6 @@ qint32 integerPart(double value)
     return qint32(std::trunc(value));
 }
 
-QStringList switchLabels(const QString& switchDisplay)
-{
-    return switchDisplay.split(u',');
-}
-
 qint32 stackedSlotTop(qint32 i, qint32 slot1Top, qint32 slot1Height)
 {
     const qint32 base = slot1Height + slot1Top + 30;

@@ -19,9 +19,6 @@ inline constexpr qint32 kColumnPitch = kSlotWidth + 60;
 // The number truncated toward zero.
 qint32 integerPart(double value);
 
-// The switch labels of a mode, split at every "," and taken as written.
-QStringList switchLabels(const QString& switchDisplay);
-
 // The top of slot i (from 2 on) as start-up stacks the slots below slot 1.
 qint32 stackedSlotTop(qint32 i, qint32 slot1Top, qint32 slot1Height);
 

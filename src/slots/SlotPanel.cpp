@@ -3,7 +3,7 @@
 
 #include "slots/SlotPanel.h"
 
-#include "slots/BankAddress.h"
+#include "slots/BankTip.h"
 #include "slots/SlotKeyboard.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotPick.h"

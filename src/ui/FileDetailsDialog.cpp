@@ -4,9 +4,9 @@
 #include "ui/FileDetailsDialog.h"
 
 #include "chip/DatFile.h"
-#include "chip/Report.h"
 #include "core/FileSystem.h"
-#include "slots/BankAddress.h"
+#include "report/Report.h"
+#include "slots/BankTip.h"
 
 #include <QLabel>
 #include <QtConcurrent>
@@ -56,7 +56,7 @@ void FileDetailsDialog::showSums(const Result<ChecksumResult>& sum)
     }
     QStringList lines = checksumTextLines(*sum);
     if (m_dat)
-        lines.append(QStringLiteral("Hash list: ") + m_dat->match(*sum).text());
+        lines.append(QStringLiteral("Hash list: ") + datMatchText(m_dat->match(*sum)));
     m_sums->setText(lines.join(u'\n'));
 }
 

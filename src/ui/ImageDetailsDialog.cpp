@@ -3,7 +3,7 @@
 
 #include "ui/ImageDetailsDialog.h"
 
-#include "chip/Report.h"
+#include "report/Report.h"
 
 #include <QLabel>
 

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "chip/ChecksumTarget.h"
+#include "compile/ChecksumTarget.h"
 #include "ui/DetailsDialog.h"
 
 #include <QList>

@@ -3,18 +3,16 @@
 
 #include "ui/MainWindow.h"
 
-#include "chip/ChecksumTarget.h"
 #include "chip/ChipImages.h"
 #include "chip/DatFile.h"
 #include "chip/VerifyDump.h"
+#include "compile/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
 #include "compile/StatusStripAnimation.h"
-#include "compile/StatusStripFeedback.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
-#include "core/MainWindowSize.h"
 #include "core/PathEncoding.h"
 #include "core/SettingsReader.h"
 #include "core/WindowPlacement.h"
@@ -28,6 +26,8 @@
 #include "projects/ProjectFile.h"
 #include "projects/RecentProjects.h"
 #include "projects/RecentProjectsMenu.h"
+#include "report/CheckFailureText.h"
+#include "report/SettingsTexts.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotMenu.h"
 #include "slots/SlotPanel.h"
@@ -38,11 +38,13 @@
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
 #include "ui/ReadFaultText.h"
+#include "ui/StatusStripFeedback.h"
 #include "ui/VerifyDialog.h"
 #include "widgets/ContextMenuKey.h"
 #include "widgets/Contrast.h"
 #include "widgets/Controls.h"
 #include "widgets/DesignFont.h"
+#include "widgets/MainWindowSize.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SystemColors.h"
@@ -335,9 +337,9 @@ void MainWindow::loadHashList(const QString& path)
     if (path.isEmpty())
         return;
     // A list that cannot be read is told once; the window works on without it.
-    Result<DatFile, DatFault> dat = DatFile::load(path);
+    Result<DatFile, CheckFailure> dat = DatFile::load(path);
     if (!dat) {
-        MessageBox::show(this, datFaultMessage(dat.error()), MessageButtons::Ok, MessageIcon::Exclamation);
+        MessageBox::show(this, checkFailureText(dat.error()), MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     m_state.dat = std::make_shared<const DatFile>(std::move(*dat));
@@ -520,9 +522,9 @@ void MainWindow::verifyChipDump()
         QStringList paths;
         for (const QString& dump : std::as_const(dumps))
             paths.append(FileSystemService::platformPath(dump));
-        Result<AnonymousFile> read = joinChipImages(paths, compile.layout.interleave);
+        Result<AnonymousFile, CheckFailure> read = joinChipImages(paths, compile.layout.interleave);
         if (!read) {
-            MessageBox::show(this, read.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+            MessageBox::show(this, checkFailureText(read.error()), MessageButtons::Ok, MessageIcon::Exclamation);
             return;
         }
         joined = std::make_shared<AnonymousFile>(std::move(*read));
@@ -535,8 +537,8 @@ void MainWindow::verifyChipDump()
     request.withSha1 = m_state.dat != nullptr;
     request.layout = compile.layout;
     // Empty slots, missing files and a dump of the wrong size are refused at once, as verify does.
-    if (const Result<void> checked = checkVerifyRequest(request); !checked) {
-        MessageBox::show(this, checked.error(), MessageButtons::Ok, MessageIcon::Exclamation);
+    if (const Result<void, CheckFailure> checked = checkVerifyRequest(request); !checked) {
+        MessageBox::show(this, checkFailureText(checked.error()), MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
     (new VerifyDialog(this, request, m_state.dat, std::move(joined)))->show();

@@ -186,7 +186,7 @@ private:
     QGroupBox* m_explorerFrame = nullptr;
     ExplorerPanel* m_explorer = nullptr;
     Tooltip* m_tooltip = nullptr;
-    StatusStripAnimation* m_strip = nullptr;  // with its timer timer
+    StatusStripAnimation* m_strip = nullptr;  // with its timer
 };
 
 }  // namespace quorlix

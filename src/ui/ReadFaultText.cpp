@@ -3,9 +3,6 @@
 
 #include "ui/ReadFaultText.h"
 
-#include "chip/ChipMessages.h"
-#include "chip/Report.h"
-
 #include <QStringList>
 
 namespace quorlix {
@@ -87,52 +84,7 @@ QString missingProjectElement(ProjectReadStatus status)
     return QStringLiteral("epromMode");
 }
 
-// What is wrong with a rom: "has no crc attribute.", "has a crc that is not eight hex digits: 'x'.".
-QString badRomText(const DatFault& fault)
-{
-    if (!fault.game)
-        return QStringLiteral("belongs to a game without a name attribute.");
-    if (!fault.value)
-        return QStringLiteral("has no %1 attribute.").arg(fault.attribute);
-    QString form;
-    switch (fault.expected) {
-    case DatFault::Expected::DecimalDigits:
-        form = QStringLiteral("a byte count in decimal digits");
-        break;
-    case DatFault::Expected::Hex8:
-        form = QStringLiteral("eight hex digits");
-        break;
-    case DatFault::Expected::Hex40:
-        form = QStringLiteral("forty hex digits");
-        break;
-    case DatFault::Expected::Text:
-        return QStringLiteral("has an empty name attribute.");
-    }
-    return QStringLiteral("has a %1 that is not %2: %3.").arg(fault.attribute, form, quoted(*fault.value));
-}
-
 }  // namespace
-
-QString datFaultMessage(const DatFault& fault)
-{
-    const QString theDat = QStringLiteral("The DAT file ") + quoted(fault.file);
-    const QString where = QStringLiteral(" at line %1, column %2: ").arg(fault.syntax.line).arg(fault.syntax.column);
-    switch (fault.kind) {
-    case DatFault::Kind::Unreadable:
-        break;
-    case DatFault::Kind::NotWellFormed:
-        return theDat + QStringLiteral(" is not well-formed XML") + where + terminalText(fault.syntax.reason);
-    case DatFault::Kind::UndeclaredEntity:
-        return theDat + QStringLiteral(" is not read") + where + QStringLiteral("it uses the entity &") + fault.entity
-               + QStringLiteral("; without declaring it (an external DTD is never read).");
-    case DatFault::Kind::NotADat:
-        return theDat + QStringLiteral(" is no Logiqx XML DAT: it has no datafile element.");
-    case DatFault::Kind::BadRom:
-        return theDat + QStringLiteral(", line %1: rom ").arg(fault.line) + quoted(fault.rom)
-               + QStringLiteral(" of game ") + quoted(fault.game.value_or(QString())) + u' ' + badRomText(fault);
-    }
-    return cannotReadText(QStringLiteral("the DAT file "), fault.file, fault.reason);
-}
 
 QString settingsFaultLine(const SettingsFault& fault)
 {

@@ -3,18 +3,12 @@
 
 #pragma once
 
-#include "chip/DatFile.h"
 #include "core/SettingsReader.h"
 #include "projects/ProjectFile.h"
 
 #include <QString>
 
 namespace quorlix {
-
-// The window's words for a hash list it could not read, shown in a message box: "Cannot read the DAT
-// file 'F': REASON", "The DAT file 'F' is not well-formed XML at line 3, column 9: REASON", or "The DAT
-// file 'F', line 7: rom 'r' of game 'g' has a size that is not a byte count in decimal digits: '12k'."
-QString datFaultMessage(const DatFault& fault);
 
 // The window's standard-error lines for files it reads. The line, ending in a newline, for settings that were not read
 // whole: "quorlix: FILE:LINE:COLUMN: not well-formed XML (REASON); no mode was read" or "quorlix: FILE: mode 3:

@@ -3,12 +3,10 @@
 
 #include "ui/StartOptions.h"
 
+#include "Version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
-#ifndef QUORLIX_VERSION
-#define QUORLIX_VERSION "0"
-#endif
 
 namespace quorlix {
 

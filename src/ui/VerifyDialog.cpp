@@ -4,6 +4,8 @@
 #include "ui/VerifyDialog.h"
 
 #include "chip/DatFile.h"
+#include "report/CheckFailureText.h"
+#include "report/VerifyReport.h"
 #include "widgets/DesignFont.h"
 
 #include <QApplication>
@@ -84,14 +86,16 @@ VerifyDialog::VerifyDialog(QWidget* mainWindow, const VerifyRequest& request, st
     layout->addLayout(buttons);
     resize(600, 230);
 
-    connect(&m_watcher, &QFutureWatcher<Result<VerifyOutcome>>::finished, this, &VerifyDialog::onFinished);
+    connect(&m_watcher, &QFutureWatcher<Result<VerifyOutcome, CheckFailure>>::finished, this,
+            &VerifyDialog::onFinished);
     connect(&m_progressTimer, &QTimer::timeout, this, &VerifyDialog::showProgress);
     if (!m_bar->isHidden())
         m_progressTimer.start(kProgressInterval);
     // The worker holds the progress and its own copy of the request, so it never reaches into the
     // dialog; the dialog waits for it before it goes all the same.
-    m_watcher.setFuture(QtConcurrent::run(
-        [request, progress = m_progress]() -> Result<VerifyOutcome> { return verifyDump(request, *progress); }));
+    m_watcher.setFuture(QtConcurrent::run([request, progress = m_progress]() -> Result<VerifyOutcome, CheckFailure> {
+        return verifyDump(request, *progress);
+    }));
 }
 
 VerifyDialog::~VerifyDialog()
@@ -119,9 +123,9 @@ void VerifyDialog::onFinished()
     m_progressTimer.stop();
     m_bar->hide();
     m_close->setText(QStringLiteral("Close"));
-    const Result<VerifyOutcome> outcome = m_watcher.result();
+    const Result<VerifyOutcome, CheckFailure> outcome = m_watcher.result();
     if (!outcome) {
-        m_summary->setText(outcome.error());
+        m_summary->setText(checkFailureText(outcome.error()));
         return;
     }
     m_outcome = *outcome;

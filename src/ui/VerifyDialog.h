@@ -56,7 +56,7 @@ private:
     const std::shared_ptr<const DatFile> m_dat;
     const std::shared_ptr<const AnonymousFile> m_heldDump;
     std::shared_ptr<SharedProgress> m_progress = std::make_shared<SharedProgress>();
-    QFutureWatcher<Result<VerifyOutcome>> m_watcher;
+    QFutureWatcher<Result<VerifyOutcome, CheckFailure>> m_watcher;
     std::optional<VerifyOutcome> m_outcome;
     bool m_finished = false;
     QTimer m_progressTimer;

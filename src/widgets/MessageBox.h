@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "core/MessageTypes.h"
 #include "core/ScopedOverride.h"
+#include "widgets/MessageTypes.h"
 
 #include <QString>
 

@@ -6,6 +6,7 @@
 #include "cli/CliMessages.h"
 #include "cli/ProgressLine.h"
 #include "core/SettingsLocation.h"
+#include "report/SettingsTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -114,9 +115,9 @@ Result<void> CommandContext::loadDat()
 
 Result<void> CommandContext::loadDat(const QString& file)
 {
-    Result<DatFile, DatFault> dat = DatFile::load(file);
+    Result<DatFile, CheckFailure> dat = DatFile::load(file);
     if (!dat)
-        return unexpected(datFaultText(dat.error()));
+        return unexpected(checkFailureText(dat.error()));
     m_dat = std::move(*dat);
     return {};
 }

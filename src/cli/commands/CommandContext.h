@@ -4,12 +4,12 @@
 #pragma once
 
 #include "chip/DatFile.h"
-#include "chip/Report.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOptions.h"
 #include "compile/CompileSetup.h"
 #include "core/Result.h"
 #include "core/SettingsReader.h"
+#include "report/Report.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "chip/ChecksumTarget.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
@@ -9,8 +8,11 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
+#include "compile/ChecksumTarget.h"
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
+#include "report/CompileTexts.h"
+#include "report/Report.h"
 
 #include <memory>
 
@@ -40,7 +42,13 @@ QString failureText(const CompileFailure& failure, const SlotSource& source, boo
         if (failure.missingSlots.size() > 1 || !beside.isEmpty())
             return missingFilesText(failure.missingSlots, ofProject, beside);
     }
-    return compileFailureText(failure, streamed);
+    if (failure.kind == CompileFailureKind::FolderDeclined)
+        return QStringLiteral("The folder ") + quoted(failure.path)
+               + QStringLiteral(" does not exist.  Give --create-folders to create it.");
+    // An image on standard output has no earlier file.
+    if (streamed && failure.kind == CompileFailureKind::ImageNotWritten)
+        return QStringLiteral("Cannot write the image to standard output: ") + failure.reason;
+    return compileFailureDetails(failure);
 }
 
 }  // namespace

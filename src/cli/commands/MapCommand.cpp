@@ -5,7 +5,7 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
-#include "slots/BankAddress.h"
+#include "model/BankAddress.h"
 
 #include <QJsonArray>
 

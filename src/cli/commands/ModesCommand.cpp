@@ -3,7 +3,7 @@
 
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
-#include "slots/SlotLayout.h"
+#include "core/EPROMMode.h"
 
 #include <QJsonArray>
 

@@ -3,14 +3,14 @@
 
 #include "cli/commands/SlotSource.h"
 
-#include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "compile/CompileSetup.h"
+#include "core/EPROMMode.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathText.h"
 #include "projects/ProjectFile.h"
-#include "slots/SlotLayout.h"
+#include "report/Report.h"
 
 namespace quorlix {
 

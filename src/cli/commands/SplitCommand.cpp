@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
 #include "chip/ChipImages.h"
-#include "chip/Report.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
@@ -11,6 +10,7 @@
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
 #include "core/FileSystem.h"
+#include "report/Report.h"
 
 namespace quorlix {
 
@@ -37,9 +37,9 @@ CliStatus runSplit(CommandContext& context)
     // The chips' images are joined into the image first.
     std::optional<AnonymousFile> joined;
     if (layout.chips() > 1) {
-        Result<AnonymousFile> read = joinChipImages(arguments, layout.interleave);
+        Result<AnonymousFile, CheckFailure> read = joinChipImages(arguments, layout.interleave);
         if (!read)
-            return context.failed(read.error());
+            return context.failed(checkFailureText(read.error()));
         joined = std::move(*read);
     }
     // A load file is read into plain bytes first; its size is checked here, where its name is known.

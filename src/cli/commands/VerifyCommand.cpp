@@ -3,7 +3,6 @@
 
 #include "chip/BlankCheck.h"
 #include "chip/ChipImages.h"
-#include "chip/Report.h"
 #include "chip/VerifyDump.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
@@ -11,6 +10,10 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
+#include "report/BlankReport.h"
+#include "report/CheckFailureText.h"
+#include "report/Report.h"
+#include "report/VerifyReport.h"
 
 namespace quorlix {
 
@@ -29,9 +32,10 @@ Result<PlainDump> plainDump(const CommandContext& context, const QString& name)
 {
     PlainDump dump{name, name, std::nullopt, std::nullopt};
     if (name == QLatin1String("-")) {
-        Result<AnonymousFile> copied = AnonymousFile::copyOf(context.environment().standardInput);
+        Result<AnonymousFile, AnonymousFileFailure> copied = AnonymousFile::copyOf(context.environment().standardInput);
         if (!copied)
-            return unexpected(cannotReadText(QStringLiteral("the dump "), name, copied.error()));
+            return unexpected(
+                cannotReadText(QStringLiteral("the dump "), name, anonymousFileFailureText(copied.error())));
         dump.input = std::move(*copied);
         dump.path = dump.input->path();
     }
@@ -64,11 +68,12 @@ CliStatus runBlankCheck(CommandContext& context, const Settings& settings)
         return context.failed(dump.error());
 
     const qint64 size = qint64(mode.binCount) * qMax(mode.binFileSize, 0);
-    ProgressLine progress(context.environment().err, size, context.showsProgress(size));
-    const Result<BlankOutcome> outcome = blankCheck(dump->name, dump->path, mode, settings.listed(), progress);
+    ProgressLine progress(context.environment().err, size, context.showsProgress(size), QStringLiteral("Checking: "));
+    const Result<BlankOutcome, CheckFailure> outcome =
+        blankCheck(dump->name, dump->path, mode, settings.listed(), progress);
     progress.finish();
     if (!outcome)
-        return context.failed(outcome.error());
+        return context.failed(checkFailureText(outcome.error()));
     if (options.json)
         context.printJson(blankReportJson(dump->name, mode, *outcome));
     else
@@ -145,9 +150,9 @@ CliStatus runVerify(CommandContext& context)
     const Result<PlainDump> dump = [&]() -> Result<PlainDump> {
         if (dumps == 1)
             return plainDump(context, arguments.first());
-        Result<AnonymousFile> read = joinChipImages(arguments.first(dumps), layout.interleave);
+        Result<AnonymousFile, CheckFailure> read = joinChipImages(arguments.first(dumps), layout.interleave);
         if (!read)
-            return unexpected(read.error());
+            return unexpected(checkFailureText(read.error()));
         joined = std::move(*read);
         return PlainDump{joinedDumpName(arguments.first(dumps)), joined->path(), std::nullopt, std::nullopt};
     }();
@@ -166,11 +171,11 @@ CliStatus runVerify(CommandContext& context)
     request.layout = layout;
 
     const qint64 size = qint64(request.mode.binCount) * qMax(request.mode.binFileSize, 0);
-    ProgressLine progress(context.environment().err, size, context.showsProgress(size));
-    const Result<VerifyOutcome> outcome = verifyDump(request, progress);
+    ProgressLine progress(context.environment().err, size, context.showsProgress(size), QStringLiteral("Verifying: "));
+    const Result<VerifyOutcome, CheckFailure> outcome = verifyDump(request, progress);
     progress.finish();
     if (!outcome)
-        return context.failed(outcome.error());
+        return context.failed(checkFailureText(outcome.error()));
 
     if (options.json)
         context.printJson(verifyReportJson(request, *outcome, context.dat()));
