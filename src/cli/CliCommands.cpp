@@ -112,7 +112,8 @@ QString helpText()
     QString text = QStringLiteral("Usage: ") + kProgramName + QStringLiteral(" COMMAND [ARGUMENTS] [OPTIONS]\n\n")
                    + QStringLiteral(
                        "Builds EPROM images from Quorlix projects, splits images into their banks,\n"
-                       "verifies a chip's dump bank by bank and prints checksums (CRC32 and SHA-1).\n"
+                       "verifies a chip's dump bank by bank and prints checksums (CRC32 and SHA-1);\n"
+                       "burns and reads chips through the programmer that settings.xml names.\n"
                        "Output fields are separated by tabs.\n\n")
                    + QStringLiteral("Commands:\n");
     const QString commandLead = QStringLiteral("  ") + kProgramName + u' ';
@@ -144,10 +145,12 @@ QString helpText()
         "  quorlix-cli compile field.xml --interleave 2x8 --output rom.bin\n"
         "      (writes rom-1.bin and rom-2.bin)\n"
         "  quorlix-cli verify rom-1.dump rom-2.dump field.xml --interleave 2x8\n"
-        "  quorlix-cli checksum banks/*.bin --dat pacman.dat\n");
+        "  quorlix-cli checksum banks/*.bin --dat pacman.dat\n"
+        "  quorlix-cli burn field.xml --dry-run\n");
     text += QStringLiteral(
         "\nExit status: 0 done, 1 a check or I/O failure (message on standard error),\n"
-        "2 bad usage.\n");
+        "2 bad usage; burn, read and verify --read: 3 the chip reads back wrong,\n"
+        "4 the programmer failed.\n");
     return text;
 }
 

@@ -11,9 +11,11 @@ namespace quorlix {
 
 // Exit statuses of quorlix-cli.
 enum class CliStatus {
-    Done = 0,      // the command did its work (for compile and split: everything was written)
-    Failed = 1,    // a check or an I/O failure; the message went to standard error
-    BadUsage = 2,  // the command line is wrong (unknown command or option, missing or extra argument)
+    Done = 0,              // the command did its work (for compile and split: everything was written)
+    Failed = 1,            // a check or an I/O failure; the message went to standard error
+    BadUsage = 2,          // the command line is wrong (unknown command or option, missing or extra argument)
+    ChipDiffers = 3,       // burn, verify --read: the chip reads back other than the image
+    ProgrammerFailed = 4,  // burn, read, verify --read: the programmer could not do its part
 };
 
 // Where a run of quorlix-cli reads its defaults and input and writes its output.

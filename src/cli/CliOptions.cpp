@@ -83,6 +83,8 @@ const QList<OptionSpec>& optionSpecs()
     const QString verify = QStringLiteral("verify");
     const QString checksum = QStringLiteral("checksum");
     const QString map = QStringLiteral("map");
+    const QString burn = QStringLiteral("burn");
+    const QString read = QStringLiteral("read");
     static const QList<OptionSpec> all = {
         {QStringLiteral("settings"),
          {},
@@ -91,7 +93,8 @@ const QList<OptionSpec>& optionSpecs()
         {QStringLiteral("output"),
          {},
          QStringLiteral("IMAGE"),
-         {{{compile}, QStringLiteral("the image to write, not the project's destination; - for standard output")}}},
+         {{{compile}, QStringLiteral("the image to write, not the project's destination; - for standard output")},
+          {{read}, QStringLiteral("the file the chip's dump is written to, the safe way")}}},
         {QStringLiteral("create-folders"),
          {},
          {},
@@ -100,7 +103,8 @@ const QList<OptionSpec>& optionSpecs()
          {},
          QStringLiteral("ID"),
          {{{split}, QStringLiteral("the image's EPROM mode")},
-          {{compile, verify}, QStringLiteral("the mode of the FILEs given instead of a project")},
+          {{compile, verify, burn}, QStringLiteral("the mode of the FILEs given instead of a project")},
+          {{read}, QStringLiteral("the mode of the chip to read")},
           {{map}, QStringLiteral("the mode to map instead of a project")}}},
         {QStringLiteral("pad"),
          {},
@@ -143,6 +147,32 @@ const QList<OptionSpec>& optionSpecs()
          QStringLiteral("LAYOUT"),
          {{{compile}, QStringLiteral("write one image per chip (2x8, 2x16 or 4x8), IMAGE-1 the lowest lane")},
           {{split, verify}, QStringLiteral("join the chips' images (2x8, 2x16 or 4x8), given in lane order")}}},
+        {QStringLiteral("read"),
+         {},
+         {},
+         {{{verify}, QStringLiteral("read the chip through the programmer and verify what it holds")}}},
+        {QStringLiteral("programmer"),
+         {},
+         QStringLiteral("NAME"),
+         {{{burn, read, verify}, QStringLiteral("the programmer of the settings to run (default: the first)")}}},
+        {QStringLiteral("device"),
+         {},
+         QStringLiteral("DEVICE"),
+         {{{burn, read, verify}, QStringLiteral("the chip's name for the programmer, in place of the mode's device")}}},
+        {QStringLiteral("pass"),
+         {},
+         QStringLiteral("N"),
+         {{{burn, verify},
+           QStringLiteral("run part N alone of a mode burned in passes, and verify the banks it holds")}}},
+        {QStringLiteral("dry-run"),
+         {},
+         {},
+         {{{burn, read, verify},
+           QStringLiteral("print each command the programmer would run, quoted for a shell, and run none")}}},
+        {QStringLiteral("no-verify"),
+         {},
+         {},
+         {{{burn}, QStringLiteral("stop after the write: no read back, no verify")}}},
         {QStringLiteral("json"), {}, {}, {{{}, QStringLiteral("Print the result as one JSON object")}}},
         {QStringLiteral("quiet"),
          {},
@@ -196,6 +226,16 @@ Result<CliOptions> readOptions(const QCommandLineParser& parser)
     }
     options.json = parser.isSet(QStringLiteral("json"));
     options.quiet = parser.isSet(QStringLiteral("quiet"));
+    options.programmer = parser.value(QStringLiteral("programmer"));
+    options.device = valueIfSet(parser, QStringLiteral("device"));
+    if (const std::optional<QString> pass = valueIfSet(parser, QStringLiteral("pass"))) {
+        options.pass = toInt16(*pass);
+        if (!options.pass || *options.pass < 1)
+            return unexpected(QStringLiteral("--pass needs the number of a part, 1 or more, not ") + quoted(*pass));
+    }
+    options.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    options.noVerify = parser.isSet(QStringLiteral("no-verify"));
+    options.readChip = parser.isSet(QStringLiteral("read"));
     return options;
 }
 

@@ -61,6 +61,13 @@ struct CliOptions {
     std::optional<Interleave> interleave;  // --interleave
     bool json = false;
     bool quiet = false;
+    // The user's programmer: burn, read, verify --read.
+    QString programmer;             // --programmer; "" for the first of the settings
+    std::optional<QString> device;  // --device, in place of the mode's
+    std::optional<qint32> pass;     // --pass, 1-based
+    bool dryRun = false;            // --dry-run
+    bool noVerify = false;          // --no-verify
+    bool readChip = false;          // verify --read
 
     // The byte sum the lines give: --sum's, SUM32 by default.
     SumKind sumKind() const { return sum.value_or(SumKind::Byte32); }

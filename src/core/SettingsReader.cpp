@@ -177,6 +177,7 @@ Settings readSettings(const QString& settingsFile, const QString& programFolder)
         settings.fault.syntax = xmlSyntaxFault(bytes, parsed);
         return settings;
     }
+    settings.programmers = readProgrammerSettings(document);
     settings.outcome =
         readValues(document, programFolder, settings) ? Settings::Outcome::Read : Settings::Outcome::ReadError;
     if (settings.outcome == Settings::Outcome::Read)

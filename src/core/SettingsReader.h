@@ -5,6 +5,7 @@
 
 #include "core/EPROMMode.h"
 #include "core/PathMappings.h"
+#include "core/ProgrammerSettings.h"
 #include "core/XmlText.h"
 
 #include <QList>
@@ -65,6 +66,9 @@ struct Settings {
     // everything else was): every path tag expanded, a leading "~/" for the home folder, and a
     // relative path taken from the settings file's folder. "" for none.
     QString datFile;
+
+    // The user's programmers and what each mode tells them (optional, read whenever the file is XML).
+    ProgrammerSettings programmers;
 
     // The modes that were read whole, in settings order: the ones a user can choose.
     QList<EPROMMode> listed() const { return modes.first(listedModes); }

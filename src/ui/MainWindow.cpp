@@ -33,6 +33,8 @@
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/Artwork.h"
+#include "ui/BurnTexts.h"
+#include "ui/ChipProgrammerActions.h"
 #include "ui/FileDetailsDialog.h"
 #include "ui/ImageDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
@@ -215,10 +217,29 @@ void MainWindow::createControls()
     m_verifyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     connect(m_verifyAction, &QAction::triggered, this, &MainWindow::verifyChipDump);
     addAction(m_verifyAction);
+    // Burn to Chip and Read Chip and Verify run the settings' programmer on the current slots.
+    m_programmerActions = new ChipProgrammerActions(this, [this]() -> std::optional<BurnInputs> {
+        if (!modeSelected())
+            return std::nullopt;
+        BurnInputs inputs;
+        inputs.compile = slotsCompileRequest();
+        inputs.verify.mode = m_state.currentMode;
+        inputs.verify.bankFiles = inputs.compile.slotFiles;
+        inputs.verify.otherModes = m_state.modes.first(m_modeSelector->count());
+        inputs.verify.withSha1 = m_state.dat != nullptr;
+        inputs.verify.layout = inputs.compile.layout;
+        inputs.programmers = m_state.programmers;
+        inputs.dat = m_state.dat;
+        return inputs;
+    });
+    addAction(m_programmerActions->burnAction());
     auto* compileMenu = new QMenu(m_compileButton);
     compileMenu->setObjectName(QStringLiteral("mnuCompile"));
     compileMenu->addAction(m_imageDetailsAction);
     compileMenu->addAction(m_verifyAction);
+    compileMenu->addSeparator();
+    compileMenu->addAction(m_programmerActions->burnAction());
+    compileMenu->addAction(m_programmerActions->readAction());
     m_compileButton->setContextMenuPolicy(Qt::CustomContextMenu);
     new ContextMenuKey(m_compileButton);
     connect(m_compileButton, &QWidget::customContextMenuRequested, compileMenu,
@@ -322,6 +343,14 @@ bool MainWindow::loadSettings()
     m_modeSelector->setCurrentIndex(-1);  // a combo box selects its first entry by itself; start-up chooses
     m_state.maxBinCount = settings.maxBinCount;
     m_state.pathMappings = settings.pathMappings;
+    m_state.programmers = settings.programmers;
+    // A programmer that cannot be used is told at start; Burn to Chip refuses it by name.
+    for (const Programmer& programmer : std::as_const(settings.programmers.programmers)) {
+        if (programmer.fault)
+            std::fputs(
+                (file + QStringLiteral(": ") + unusableProgrammerText(programmer) + u'\n').toLocal8Bit().constData(),
+                stderr);
+    }
 
     if (settings.outcome == Settings::Outcome::ReadError) {
         std::fputs(settingsFaultLine(settings.fault).toLocal8Bit().constData(), stderr);

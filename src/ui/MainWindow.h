@@ -5,6 +5,7 @@
 
 #include "core/EPROMMode.h"
 #include "core/PathMappings.h"
+#include "core/ProgrammerSettings.h"
 #include "core/SettingsLocation.h"
 #include "projects/ProjectInfo.h"
 #include "widgets/SizeLimiter.h"
@@ -27,6 +28,7 @@ class QPushButton;
 namespace quorlix {
 struct CompileRequest;
 class DatFile;
+class ChipProgrammerActions;
 class ExplorerPanel;
 struct ImageChecksums;
 class PictureBox;
@@ -49,6 +51,7 @@ struct MainWindowState {
     QString projectFile;  // the project last loaded or saved, "" before any
     bool loaded = false;
     std::shared_ptr<const DatFile> dat;  // the settings' hash list, when they name one that could be read
+    ProgrammerSettings programmers;      // the user's programmers and what each mode tells them
 };
 
 // The main window: it holds the controls and the shared state and routes events to the subsystems.
@@ -86,6 +89,8 @@ public:
     // Verify Chip Dump: asks for a dump and verifies it against the slots of the current mode in a
     // dialog of its own.
     void verifyChipDump();
+    // Burn to Chip and Read Chip and Verify, in the Compile button's menu.
+    const ChipProgrammerActions& programmerActions() const { return *m_programmerActions; }
     // File Details of the slot at index: a dialog with its file's size, checksums and bank.
     void showFileDetails(qsizetype index);
     // Image Details: a dialog with the path, size and checksums of the image the last compile wrote
@@ -171,6 +176,7 @@ private:
     QPushButton* m_compileButton = nullptr;
     QAction* m_verifyAction = nullptr;        // Ctrl+Shift+V, and in the Compile button's menu
     QAction* m_imageDetailsAction = nullptr;  // in the Compile button's menu
+    ChipProgrammerActions* m_programmerActions = nullptr;  // in the Compile button's menu
     // What the last compile wrote, until the next compile or a change of mode; none before.
     std::shared_ptr<const QList<ImageChecksums>> m_lastImages;
     QLineEdit* m_destinationEdit = nullptr;

@@ -519,7 +519,8 @@ void tst_ChipChecks::compileButtonMenu_verifiesADump()
     QVERIFY(menu);
     QCOMPARE(menu->objectName(), QStringLiteral("mnuCompile"));
     // Before a compile there are no image details to show.
-    QCOMPARE(menuEntries(*menu), (QStringList{"Image &Details... (disabled)", "&Verify Chip Dump..."}));
+    QCOMPARE(menuEntries(*menu), (QStringList{"Image &Details... (disabled)", "&Verify Chip Dump...", "",
+                                              "&Burn to Chip...", "&Read Chip and Verify..."}));
     QVERIFY(chooseEntry(*menu, QStringLiteral("&Verify Chip Dump...")));
     VerifyDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = m_window->findChild<VerifyDialog*>()));
@@ -803,7 +804,8 @@ void tst_ChipChecks::compileButtonMenu_showsTheImagesDetails()
     click(compileButton(), compileButton()->rect().center(), Qt::RightButton);
     QMenu* menu = openedMenu();
     QVERIFY(menu);
-    QCOMPARE(menuEntries(*menu), (QStringList{"Image &Details...", "&Verify Chip Dump..."}));
+    QCOMPARE(menuEntries(*menu), (QStringList{"Image &Details...", "&Verify Chip Dump...", "", "&Burn to Chip...",
+                                              "&Read Chip and Verify..."}));
     QVERIFY(chooseEntry(*menu, QStringLiteral("Image &Details...")));
     ImageDetailsDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = m_window->findChild<ImageDetailsDialog*>()));

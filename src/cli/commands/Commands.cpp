@@ -61,7 +61,10 @@ const QList<CommandEntry>& commandTable()
                          "[--dat FILE] [--settings FILE] [--json] [--quiet]"),
           QStringLiteral("verify DUMP --mode ID FILE... [same options]"),
           QStringLiteral("verify CHIP-1 CHIP-2... PROJECT --interleave LAYOUT [same options]"),
-          QStringLiteral("verify --blank DUMP --mode ID [--format FORMAT] [--settings FILE] [--json] [--quiet]")},
+          QStringLiteral("verify --blank DUMP --mode ID [--format FORMAT] [--settings FILE] [--json] [--quiet]"),
+          QStringLiteral("verify --read PROJECT [--programmer NAME] [--device DEVICE] [--pass N] [--dry-run] "
+                         "[--sum KIND] [--settings FILE] [--json] [--quiet]"),
+          QStringLiteral("verify --read --mode ID FILE... [same options]")},
          QStringLiteral("Compare a chip's read-back dump bank by bank with the slot files; print label, file, match "
                         "or differs, first differing offset in the bank and in the dump, differing bytes, CRC32 of "
                         "the bank and of the file, SUM32 of the bank and of the file (--sum chooses another byte "
@@ -76,14 +79,47 @@ const QList<CommandEntry>& commandTable()
                         "the dump, how many bytes are not 0xFF; exit status 1 when one is not. --byte-swap (or the "
                         "mode's byteSwap) expects the files byte-swapped; --interleave (or the mode's) takes one "
                         "dump per chip, lowest lane first, and a bank spans all chips; dumps given in the wrong "
-                        "order show as \"lanes swapped\"."),
+                        "order show as \"lanes swapped\". With --read, the chip is read through the programmer of the "
+                        "settings and verified as burn does, with burn's exit statuses."),
          {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("pad"), QStringLiteral("format"),
           QStringLiteral("sum"), QStringLiteral("byte-swap"), QStringLiteral("interleave"), QStringLiteral("dat"),
-          QStringLiteral("blank"), QStringLiteral("json"), QStringLiteral("quiet")},
+          QStringLiteral("blank"), QStringLiteral("read"), QStringLiteral("programmer"), QStringLiteral("device"),
+          QStringLiteral("pass"), QStringLiteral("dry-run"), QStringLiteral("json"), QStringLiteral("quiet")},
          {},
          1,
          -1,
          runVerify},
+        {QStringLiteral("burn"),
+         {QStringLiteral("burn PROJECT [--programmer NAME] [--device DEVICE] [--pass N] [--dry-run] [--no-verify] "
+                         "[--sum KIND] [--settings FILE] [--json] [--quiet]"),
+          QStringLiteral("burn --mode ID FILE... [same options]")},
+         QStringLiteral(
+             "Compile the project's image (or the FILEs', in slot order) as compile checks it, write it to the "
+             "chip with the programmer of the settings (<programmers> in settings.xml; --programmer names one, "
+             "else the first), read the chip back into a private file and verify it bank by bank, printing "
+             "verify's lines. The programmer's output goes to standard error as it comes. A mode burned in "
+             "passes asks on the terminal to set the adapter before each part; --pass N runs one part alone. "
+             "--dry-run prints each command, one argument per word quoted for a shell, and runs none. Exit "
+             "status 0 burned and verified, 3 the chip reads back wrong, 4 the programmer failed (with its "
+             "status and last lines), 2 bad usage, 1 anything else."),
+         {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("programmer"), QStringLiteral("device"),
+          QStringLiteral("pass"), QStringLiteral("dry-run"), QStringLiteral("no-verify"), QStringLiteral("sum"),
+          QStringLiteral("json"), QStringLiteral("quiet")},
+         {},
+         1,
+         -1,
+         runBurn},
+        {QStringLiteral("read"),
+         {QStringLiteral("read --mode ID --output DUMP [--programmer NAME] [--device DEVICE] [--dry-run] "
+                         "[--settings FILE] [--quiet]")},
+         QStringLiteral("Read the chip of the mode with the programmer of the settings into DUMP, written the safe "
+                        "way (the old file stays until the new one is complete). Exit status as burn's."),
+         {QStringLiteral("settings"), QStringLiteral("mode"), QStringLiteral("output"), QStringLiteral("programmer"),
+          QStringLiteral("device"), QStringLiteral("dry-run"), QStringLiteral("quiet")},
+         {QStringLiteral("mode"), QStringLiteral("output")},
+         0,
+         0,
+         runRead},
         {QStringLiteral("checksum"),
          {QStringLiteral("checksum FILE... [--sum KIND] [--dat FILE] [--settings FILE] [--json] [--quiet]")},
          QStringLiteral("Print path, size, CRC32, SHA-1 and SUM32 (the 32-bit byte sum; --sum chooses another) of "

@@ -36,5 +36,9 @@ CliStatus runSplit(CommandContext& context);
 CliStatus runVerify(CommandContext& context);
 CliStatus runChecksum(CommandContext& context);
 CliStatus runMap(CommandContext& context);
+CliStatus runBurn(CommandContext& context);
+CliStatus runRead(CommandContext& context);
+// verify --read: the chip read through the programmer and verified.
+CliStatus runVerifyRead(CommandContext& context);
 
 }  // namespace quorlix

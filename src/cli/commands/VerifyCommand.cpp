@@ -89,6 +89,8 @@ CliStatus runBlankCheck(CommandContext& context, const Settings& settings)
 CliStatus runVerify(CommandContext& context)
 {
     const CliOptions& options = context.options();
+    if (options.readChip)
+        return runVerifyRead(context);
     const QStringList& arguments = context.arguments();
     const QString usage =
         usageText(QStringLiteral("verify DUMP PROJECT [OPTIONS], verify DUMP --mode ID FILE..., "
