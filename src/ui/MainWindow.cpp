@@ -219,7 +219,7 @@ void MainWindow::createControls()
     addAction(m_verifyAction);
     // Burn to Chip and Read Chip and Verify run the settings' programmer on the current slots.
     m_programmerActions = new ChipProgrammerActions(this, [this]() -> std::optional<BurnInputs> {
-        if (!modeSelected())
+        if (!modeSelected() || !modeHoldsImage())
             return std::nullopt;
         BurnInputs inputs;
         inputs.compile = slotsCompileRequest();

@@ -29,10 +29,11 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -1904,6 +1905,9 @@ private slots:
                 {"verify --blank", {"verify", "--blank", "{dir}/s.bin", "--mode", id}},
                 {"compile a project", {"compile", "{dir}/project.xml", "--output", "{dir}/o.bin"}},
                 {"map a project", {"map", "{dir}/project.xml"}},
+                {"burn --mode", {"burn", "--mode", id, "{dir}/s.bin", "{dir}/s.bin", "--dry-run"}},
+                {"burn a project", {"burn", "{dir}/project.xml", "--dry-run"}},
+                {"read", {"read", "--mode", id, "--output", "{dir}/o.bin", "--dry-run"}},
             };
             for (const auto& [command, arguments] : commands)
                 QTest::addRow("%s, %s", name, command) << mode << arguments;

@@ -10,6 +10,7 @@
 #include "slots/SlotWidget.h"
 #include "ui/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -337,8 +338,8 @@ void tst_CompileCommand::compile_givesFocusBackToButton()
     waitUntilStripHidden();
 }
 
-// The settings' modes are read as written, but one that cannot hold an image is never compiled nor
-// a dump verified against it: a message says why, and nothing is written.
+// The settings' modes are read as written, but one that cannot hold an image is never compiled,
+// burned, read or a dump verified against it: a message says why, and nothing is written.
 void tst_CompileCommand::modeWithoutImage_compileAndVerifyRefuseIt_data()
 {
     QTest::addColumn<int>("mode");
@@ -374,11 +375,13 @@ void tst_CompileCommand::modeWithoutImage_compileAndVerifyRefuseIt()
     QVERIFY(compileButton()->isEnabled());
     waitUntilStripHidden();
 
-    // Before any dump is asked for.
+    // Before any dump is asked for, and before the programmer is run.
     const CommonDialog::ScopedAnswerer noDialog(
         [](QDialog&) { QTest::qFail("no dump is asked for", __FILE__, __LINE__); });
     m_window->verifyChipDump();
-    QCOMPARE(messages.texts(), (QStringList{message, message}));
+    for (const char* action : {"actBurnChip", "actReadChip"})
+        m_window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    QCOMPARE(messages.texts(), (QStringList{message, message, message, message}));
 }
 
 QUORLIX_TEST_MAIN(tst_CompileCommand)
