@@ -84,6 +84,7 @@ public:
     }
 
     void setProtectedFiles(const QList<ProtectedFile>& files) override { m_inner->setProtectedFiles(files); }
+    const SafeFileWriter* placedFile() const override { return m_inner->placedFile(); }
     Result<void> open() override
     {
         Result<AnonymousFile, AnonymousFileFailure> file = AnonymousFile::create();

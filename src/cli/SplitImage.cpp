@@ -13,7 +13,8 @@
 #include "core/SafeFileBatch.h"
 #include "model/ByteLanes.h"
 #include "report/Report.h"
-#include "ui/CompileMessages.h"
+#include "report/CheckFailureText.h"
+#include "report/SetStateText.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +136,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
         paths.append(bank.path);
     SafeFileBatch batch(paths);
     batch.setProtectedFiles(sources);
+    batch.setOrigin({SetOrigin::Kind::Split, source});
     const auto failed = [&outcome](const QString& what, qsizetype index, const QString& reason) {
         return unexpected(what + quoted(outcome.banks[index].path) + QStringLiteral(": ") + reason + kNothingWritten);
     };
@@ -200,8 +202,13 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     if (found.readError != 0)
         return unexpected(QStringLiteral("The written banks could not be read back for their checksums: ")
                           + systemReason(found.readError) + kNothingWritten);
-    if (const Result<void, SafeFileBatch::Failure> committed = batch.commit(); !committed)
-        return failed(cannotWrite, committed.error().index, committed.error().reason);
+    if (const Result<void, SafeFileBatch::Failure> committed = batch.commit(); !committed) {
+        const SafeFileBatch::Failure& failure = committed.error();
+        if (failure.left)
+            return unexpected(cannotWrite + quoted(outcome.banks[failure.index].path) + QStringLiteral(": ")
+                              + failure.reason + u'\n' + setStateText(*failure.left, QStringLiteral("\n")));
+        return failed(cannotWrite, failure.index, failure.reason);
+    }
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
         const ChecksumResult& bank = found.slotSums[i];
         outcome.banks[i].sum = bank;

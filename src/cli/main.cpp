@@ -3,6 +3,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliMessages.h"
+#include "cli/WriteNotices.h"
 #include "core/PathEncoding.h"
 #include "core/SafeFileWriter.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char* argv[])
     SafeFileWriter::dropOldFilesInBackground();
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // A set of files that a killed run left half in place is put back before it is written again.
+    SetJournal::setReporter([&err](const RolledBackSet& set) { err << errorText(rolledBackText(set)) << Qt::endl; });
     const QString folder = programFolder();
     const CliEnvironment environment{folder, out, err, isatty(STDERR_FILENO) == 1, STDIN_FILENO, STDOUT_FILENO};
     // Arguments are bytes: a file name that is not valid UTF-8 keeps them.
@@ -62,5 +65,9 @@ int main(int argc, char* argv[])
     }
     err.flush();
     SafeFileWriter::waitForOldFiles();
+    // The new files stand and the command did its work: a copy left beside one is told, and the
+    // status stays.
+    for (const LeftEarlierCopy& copy : SafeFileWriter::takeLeftEarlierCopies())
+        err << errorText(leftEarlierCopyText(copy)) << Qt::endl;
     return int(status);
 }

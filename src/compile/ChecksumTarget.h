@@ -46,6 +46,7 @@ public:
     Result<void> restoreOld() override { return m_inner->restoreOld(); }
     Result<void> syncPlaced() override { return m_inner->syncPlaced(); }
     void releaseOld() override { m_inner->releaseOld(); }
+    const SafeFileWriter* placedFile() const override { return m_inner->placedFile(); }
     char* lendBlock(qint64 size) override;
     FileCopier* fileCopier() override;
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override;

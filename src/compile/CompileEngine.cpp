@@ -59,6 +59,15 @@ Unexpected<CompileFailure> failure(CompileFailureKind kind, const QString& path 
     return unexpected(CompileFailure{kind, path, reason, {}, 0, {}});
 }
 
+// Where the image stands when its commit failed and its earlier file could not be put back either;
+// nothing otherwise.
+std::optional<SetState> earlierNotPutBack(const SafeFileWriter* image)
+{
+    if (!image || image->keptEarlierFile().isEmpty())
+        return std::nullopt;
+    return setStateAfterPutBack({image}, {false}, image->earlierPutBackByNextWrite());
+}
+
 // Passes a bar's values on only when the percent the bar paints changes.
 class BarFeed final {
 public:
@@ -162,16 +171,18 @@ Result<void, CompileFailure> CompileEngine::destinationAllowed(const QStringList
     return {};
 }
 
-std::unique_ptr<ImageTarget> CompileEngine::openImages(const CompileRequest& request, const QStringList& images,
+std::unique_ptr<ImageTarget> CompileEngine::openImages(const CompileRequest& request, const QString& destination,
                                                        const LaneTarget*& lanes)
 {
     lanes = nullptr;
+    const QStringList images = imagesOf(destination, request.layout);
     if (request.layout.isPlain())
         return m_openTarget(images.first());
     std::vector<ChipTarget> chips;
     for (const QString& image : images)
         chips.push_back({image, m_openTarget(image)});
     auto laidOut = std::make_unique<LaneTarget>(request.layout, std::move(chips));
+    laidOut->setOrigin({SetOrigin::Kind::Compile, destination});
     lanes = laidOut.get();
     return m_tap ? m_tap(std::move(laidOut)) : std::move(laidOut);
 }
@@ -202,7 +213,7 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
     // early return drops the temporary file and leaves the old image as it was. The same for each
     // chip's image, which all take their places together.
     const LaneTarget* lanes = nullptr;
-    const std::unique_ptr<ImageTarget> target = openImages(request, imagesOf(destination, request.layout), lanes);
+    const std::unique_ptr<ImageTarget> target = openImages(request, destination, lanes);
     // A failure names the chip image it happened to.
     const auto failed = [&](CompileFailureKind kind, const QString& reason) {
         return failure(kind, lanes && !lanes->failedPath().isEmpty() ? lanes->failedPath() : destination, reason);
@@ -232,8 +243,11 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
             m_feedback.setTotalBarValue(total);
     }
 
-    if (const Result<void> committed = target->commit(); !committed)
-        return failed(CompileFailureKind::ImageNotReplaced, committed.error());
+    if (const Result<void> committed = target->commit(); !committed) {
+        CompileFailure stopped = failed(CompileFailureKind::ImageNotReplaced, committed.error()).error();
+        stopped.setLeft = lanes ? lanes->setLeft() : earlierNotPutBack(target->placedFile());
+        return unexpected(stopped);
+    }
     return report;
 }
 

@@ -63,8 +63,9 @@ private:
                                          const QStringList& protectedInputs);
     static Result<void, CompileFailure> destinationAllowed(const QStringList& images,
                                                            const QList<ProtectedFile>& inputs);
-    // The target the slots' bytes go to: the image's, or the layout's over one per chip image.
-    std::unique_ptr<ImageTarget> openImages(const CompileRequest& request, const QStringList& images,
+    // The target the slots' bytes go to: the image's, or the layout's over one per chip image beside
+    // the destination.
+    std::unique_ptr<ImageTarget> openImages(const CompileRequest& request, const QString& destination,
                                             const LaneTarget*& lanes);
     Result<void, CompileFailure> destinationFolderReady(const QString& destination);
     Result<CompileReport, CompileFailure> writeImage(const CompileRequest& request, const QList<CompileSlot>& slotFiles,

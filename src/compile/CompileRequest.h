@@ -5,6 +5,7 @@
 
 #include "core/ByteLayout.h"
 #include "model/CompileSlot.h"
+#include "core/SetState.h"
 
 #include <QList>
 #include <QString>
@@ -70,6 +71,8 @@ struct CompileFailure {
     // file at its path, in slot order.
     QList<CompileSlot> missingSlots = {};
     ByteLayout layout = {};  // for a slot size that does not fit: the layout it does not fit
+    // For chip images that could not all be put back after a failure: where each stands.
+    std::optional<SetState> setLeft = {};
 };
 
 // What a compile that wrote its image tells.

@@ -33,6 +33,7 @@ public:
     Result<void> restoreOld() override { return m_file.restoreOld(); }
     Result<void> syncPlaced() override { return m_file.syncPlaced(); }
     void releaseOld() override { m_file.releaseOld(); }
+    const SafeFileWriter* placedFile() const override { return &m_file; }
     FileCopier* fileCopier() override { return this; }
     Result<qint64, CopyFailure> copyFrom(int sourceFd, qint64 size) override { return m_file.copyFrom(sourceFd, size); }
     int imageHandle() const override { return m_file.handle(); }
@@ -98,6 +99,11 @@ Result<void> ImageTarget::syncPlaced()
 
 void ImageTarget::releaseOld()
 {
+}
+
+const SafeFileWriter* ImageTarget::placedFile() const
+{
+    return nullptr;
 }
 
 char* ImageTarget::lendBlock(qint64)

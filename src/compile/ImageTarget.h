@@ -58,6 +58,9 @@ public:
     // After a commit that followed stage: the image's place to the disk (its folder synced).
     virtual Result<void> syncPlaced();
     virtual void releaseOld();
+    // The writer of the file that the target puts in place, for the journal of a set; nullptr (the
+    // default) for a target that writes no file.
+    virtual const SafeFileWriter* placedFile() const;
 
     // A block of at least size bytes for the engine to read a slot file into and hand to the next
     // write; nullptr when the target lends none (the default), and the engine reads into its own

@@ -97,12 +97,40 @@ Result<void> LaneTarget::writeRounds(const char* data, qint64 size)
 
 Unexpected<QString> LaneTarget::putBack(std::size_t placed, std::size_t failed, QString reason)
 {
+    QList<bool> restored(qsizetype(m_chips.size()), true);
     for (std::size_t done = 0; done < placed; ++done) {
-        if (const Result<void> restored = m_chips[done].target->restoreOld(); !restored)
+        if (const Result<void> back = m_chips[done].target->restoreOld(); !back) {
             reason += QStringLiteral("\nThe earlier ") + m_chips[done].path + QStringLiteral(" could not be put back: ")
-                      + restored.error();
+                      + back.error();
+            restored[qsizetype(done)] = false;
+        }
     }
+    // A set not put back whole keeps its journal for the next run.
+    const bool whole = !restored.contains(false);
+    if (m_journal && whole)
+        m_journal->remove();
+    QList<const SafeFileWriter*> files;
+    for (const ChipTarget& chip : m_chips)
+        files.append(chip.target->placedFile());
+    if (!whole && !files.contains(nullptr))
+        m_setLeft = setStateAfterPutBack(files, restored, m_journal.has_value());
+    m_journal.reset();
     return failedAt(failed, reason);
+}
+
+Result<void> LaneTarget::writeJournal()
+{
+    QList<const SafeFileWriter*> files;
+    for (const ChipTarget& chip : m_chips) {
+        if (!chip.target->placedFile())
+            return {};
+        files.append(chip.target->placedFile());
+    }
+    Result<std::optional<SetJournal>> written = SetJournal::writeFor(m_origin, files);
+    if (!written)
+        return unexpected(written.error());
+    m_journal = std::move(*written);
+    return {};
 }
 
 Result<void> LaneTarget::commit()
@@ -126,6 +154,8 @@ Result<void> LaneTarget::commit()
         if (const Result<void> staged = m_chips[i].target->stage(); !staged)
             return failedAt(i, staged.error());
     }
+    if (const Result<void> journal = writeJournal(); !journal)
+        return failedAt(0, journal.error());
     // Each in its place, then their folders synced (once in effect: they share the folder); a failure
     // on the way gives the places of the images already in place back to the earlier files.
     for (std::size_t i = 0; i < m_chips.size(); ++i) {
@@ -136,6 +166,9 @@ Result<void> LaneTarget::commit()
         if (const Result<void> synced = m_chips[i].target->syncPlaced(); !synced)
             return putBack(m_chips.size(), i, synced.error());
     }
+    if (m_journal)
+        m_journal->remove();
+    m_journal.reset();
     // Dropping an earlier file frees its blocks, which takes a while for each: side by side too.
     const SignalsHeld held;
     std::vector<std::jthread> releases;

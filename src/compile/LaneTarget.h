@@ -5,10 +5,13 @@
 
 #include "compile/ImageTarget.h"
 #include "core/ByteLayout.h"
+#include "core/SetJournal.h"
+#include "core/SetState.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorlix {
@@ -34,8 +37,14 @@ public:
     Result<void> write(const char* data, qint64 size) override;
     Result<void> commit() override;
 
+    // What writes the chips' images, as a later run that puts an interrupted set back tells it.
+    void setOrigin(const SetOrigin& origin) { m_origin = origin; }
+
     // The chip image whose step failed last; "" when none did.
     const QString& failedPath() const { return m_failedPath; }
+    // After a failed commit that could not put every earlier image back: where each chip's image
+    // stands.
+    const std::optional<SetState>& setLeft() const { return m_setLeft; }
 
 private:
     Result<void> writeRounds(const char* data, qint64 size);
@@ -43,12 +52,18 @@ private:
     Unexpected<QString> failedAt(std::size_t chip, const QString& reason);
     // Gives the first placed chips' places back to their earlier files after chip failed's step.
     Unexpected<QString> putBack(std::size_t placed, std::size_t failed, QString reason);
+    // The journal of the chips' images, written before the first is put in place; none where a chip's
+    // target writes no file.
+    Result<void> writeJournal();
 
     ByteLayout m_layout;
     std::vector<ChipTarget> m_chips;
     std::vector<std::vector<char>> m_lanes;  // each chip's bytes of the rounds being written
     std::vector<char> m_pending;             // the start of a round that the next write completes
     QString m_failedPath;
+    SetOrigin m_origin;
+    std::optional<SetJournal> m_journal;
+    std::optional<SetState> m_setLeft;
 };
 
 }  // namespace quorlix

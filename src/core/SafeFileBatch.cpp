@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -45,7 +46,7 @@ SafeFileBatch::Failure SafeFileBatch::dropAll(qsizetype index, const QString& re
 {
     for (const std::unique_ptr<SafeFileWriter>& file : m_files)
         file->discard();
-    return {index, reason};
+    return {index, reason, std::nullopt};
 }
 
 Result<void, SafeFileBatch::Failure> SafeFileBatch::open()
@@ -115,15 +116,33 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
         if (const Result<void> staged = file(i).stage(); !staged)
             return unexpected(dropAll(i, staged.error()));
     }
+    // A kill between the renames leaves the journal, by which the next run puts the set back.
+    QList<const SafeFileWriter*> files;
+    for (const std::unique_ptr<SafeFileWriter>& writer : m_files)
+        files.append(writer.get());
+    Result<std::optional<SetJournal>> written = SetJournal::writeFor(m_origin, files);
+    if (!written)
+        return unexpected(dropAll(0, written.error()));
+    std::optional<SetJournal>& journal = *written;
     // From the first rename to the last check, a signal waits: the renames are undone together or
     // not at all.
     const SignalsHeld held;
-    const auto putBack = [this](qsizetype index, qsizetype placed, QString reason) {
+    const auto putBack = [&](qsizetype index, qsizetype placed, QString reason) {
+        QList<bool> restored(size(), true);
         for (qsizetype j = 0; j < placed; ++j) {
-            if (const Result<void> restored = file(j).restoreOld(); !restored)
-                reason += u'\n' + restored.error();
+            if (const Result<void> back = file(j).restoreOld(); !back) {
+                reason += u'\n' + back.error();
+                restored[j] = false;
+            }
         }
-        return unexpected(dropAll(index, reason));
+        // A set not put back whole keeps its journal for the next run.
+        const bool whole = !restored.contains(false);
+        if (journal && whole)
+            journal->remove();
+        Failure failure = dropAll(index, reason);
+        if (!whole)
+            failure.left = setStateAfterPutBack(files, restored, journal.has_value());
+        return unexpected(failure);
     };
     for (qsizetype i = 0; i < size(); ++i) {
         if (const Result<void> placed = file(i).commit(); !placed)
@@ -138,6 +157,8 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
         if (const Result<void> placed = writer.syncPlaced(); !placed)
             return putBack(i, size(), placed.error());
     }
+    if (journal)
+        journal->remove();
     // Removing an old file frees its blocks, which takes the file system a while: side by side too.
     inParallel([this](std::size_t i) { m_files[i]->releaseOld(); });
     return {};

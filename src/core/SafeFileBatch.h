@@ -5,12 +5,15 @@
 
 #include "core/Result.h"
 #include "core/SafeFileWriter.h"
+#include "core/SetJournal.h"
+#include "core/SetState.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorlix {
@@ -20,17 +23,24 @@ namespace quorlix {
 // file is replaced, and each old file keeps a second name until every rename is done, so that a
 // failed rename or folder sync puts all the earlier files back. Each folder is synced once for all
 // its files. Only a kill between the first rename and the last leaves some files new and the others
-// old (each whole), as no file system renames many files in one step; SIGINT and SIGTERM wait for
-// the renames. The leftovers of killed runs beside the files are removed in one pass per folder.
+// old (each whole), as no file system renames many files in one step; the set's journal, written
+// before the first rename and removed after the folder sync, lets the next run that writes one of
+// the files put the set back (see SetJournal). SIGINT and SIGTERM wait for the renames. The leftovers of killed runs
+// beside the files are removed in one pass per folder.
 class SafeFileBatch final {
 public:
     explicit SafeFileBatch(const QStringList& paths);
 
     void setProtectedFiles(const QList<ProtectedFile>& files);
+    // What writes the files, as a later run that puts an interrupted set back tells it.
+    void setOrigin(const SetOrigin& origin) { m_origin = origin; }
     // Opens every writer; index is the first that failed.
     struct Failure {
         qsizetype index = -1;
         QString reason;
+        // Where each file stands, when a failure after the first rename could not put every earlier
+        // file back.
+        std::optional<SetState> left;
     };
     Result<void, Failure> open();
     SafeFileWriter& file(qsizetype index) { return *m_files[std::size_t(index)]; }
@@ -46,6 +56,7 @@ private:
     Failure dropAll(qsizetype index, const QString& reason);
 
     std::vector<std::unique_ptr<SafeFileWriter>> m_files;
+    SetOrigin m_origin;
 };
 
 }  // namespace quorlix

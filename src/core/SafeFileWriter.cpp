@@ -6,6 +6,7 @@
 #include "core/BackgroundWriteBack.h"
 #include "core/FileSystem.h"
 #include "core/PathEncoding.h"
+#include "core/SetJournal.h"
 #include "core/SignalsHeld.h"
 
 #include <QRandomGenerator>
@@ -37,6 +38,9 @@ namespace {
 // The old file's name is shortened to this in temporary names, which stay within the name limit.
 constexpr qsizetype kMaxNameInTemporary = 200;
 constexpr int kNameAttempts = 100;
+// A name that another process keeps taking and freeing while a file is put in place is given up on
+// after this many tries.
+constexpr int kPlaceAttempts = 4;
 // The piece a copy that passes through this process reads at a time.
 constexpr qint64 kCopyBufferSize = 64 * 1024;
 
@@ -55,9 +59,15 @@ struct SignalSlot {
     char target[PATH_MAX];
     std::atomic<int> placed{0};  // the file is in place; the old one, if any, under its second name
     std::atomic<int> hadOld{0};
+    // The file traded names with what stood at the target, which now has the temporary file's name
+    // until it is checked: a signal trades them back.
+    std::atomic<int> traded{0};
 };
 SignalSlot s_signalSlots[kSignalSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
+// The journal of the set being put in place, removed by a signal once the set is as it was.
+char s_journalPath[PATH_MAX];
+std::atomic<int> s_journalSet{0};
 
 // A free slot, or -1 when every one is taken (that writer's names then stay on a signal).
 int claimSignalSlot()
@@ -99,6 +109,7 @@ void releaseSignalSlot(int& slot)
         return;
     SignalSlot& held = s_signalSlots[slot];
     held.placed = 0;
+    held.traded = 0;
     for (std::atomic<int>& set : held.pathSet)
         set = 0;
     held.inUse = 0;
@@ -111,6 +122,14 @@ extern "C" void removeOnSignal(int signalNumber)
     for (SignalSlot& slot : s_signalSlots) {
         if (!slot.inUse)
             continue;
+        if (slot.traded && slot.pathSet[TemporaryFile]) {
+            // What stood at the target gets its name back; the new file, at the temporary name, goes.
+            if (::renameat2(AT_FDCWD, slot.paths[TemporaryFile], AT_FDCWD, slot.target, RENAME_EXCHANGE) == 0)
+                ::unlink(slot.paths[TemporaryFile]);
+            if (slot.pathSet[OldFileAside])
+                ::unlink(slot.paths[OldFileAside]);
+            continue;
+        }
         if (slot.placed) {
             // Put in place with the others not yet: the old file goes back, or the new one away.
             if (slot.pathSet[OldFileAside])
@@ -124,6 +143,8 @@ extern "C" void removeOnSignal(int signalNumber)
                 ::unlink(slot.paths[entry]);
         }
     }
+    if (s_journalSet)
+        ::unlink(s_journalPath);
     errno = savedErrno;
     // The handler was reset to the default by SA_RESETHAND: the signal now ends the program as usual.
     ::raise(signalNumber);
@@ -186,6 +207,41 @@ private:
     std::vector<std::thread> m_drops;
 };
 
+// The earlier copies that could not be removed, gathered from every thread until they are told.
+class LeftCopies final {
+public:
+    static LeftCopies& get()
+    {
+        static LeftCopies copies;
+        return copies;
+    }
+    void add(LeftEarlierCopy copy)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_copies.append(std::move(copy));
+    }
+    QList<LeftEarlierCopy> take()
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_copies, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    QList<LeftEarlierCopy> m_copies;
+};
+
+// Removes a name of the earlier file of file; one that stays is noted with its size.
+void dropEarlierCopy(const QString& file, const QByteArray& path)
+{
+    if (::unlink(path.constData()) == 0 || errno == ENOENT)
+        return;
+    const int error = errno;
+    struct stat details;
+    const qint64 size = ::lstat(path.constData(), &details) == 0 ? qint64(details.st_size) : -1;
+    LeftCopies::get().add({file, decodePathBytes(path), size, error});
+}
+
 void closeIfOpen(int& fd)
 {
     if (fd >= 0)
@@ -232,6 +288,11 @@ void SafeFileWriter::removeTemporaryFilesOnSignal()
     action.sa_flags = SA_RESETHAND;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void SafeFileWriter::removeJournalOnSignal(const QByteArray& path)
+{
+    setSignalPath(s_journalPath, s_journalSet, path);
 }
 
 void SafeFileWriter::dropOldFilesInBackground()
@@ -290,20 +351,30 @@ Unexpected<QString> SafeFileWriter::fail(const QString& reason)
     return unexpected(reason);
 }
 
-Result<void> SafeFileWriter::replacesNoProtectedFile()
+Result<const ProtectedFile*, int> SafeFileWriter::protectedFileAt(const QByteArray& name) const
 {
     if (m_protected.isEmpty())
-        return {};
+        return nullptr;
     // Links followed: what a later reader of the name would find.
     struct stat now;
-    if (::fstatat(m_folderFd, m_name.constData(), &now, 0) != 0)
-        return errno == ENOENT ? Result<void>() : fail(errno);
-    const FileIdentity replaced{quint64(now.st_dev), quint64(now.st_ino)};
-    for (const ProtectedFile& file : std::as_const(m_protected)) {
-        if (file.identity == replaced)
-            return fail(QStringLiteral("It is the same file as ") + file.name
-                        + QStringLiteral(", which it must not replace."));
+    if (::fstatat(m_folderFd, name.constData(), &now, 0) != 0)
+        return errno == ENOENT ? Result<const ProtectedFile*, int>(nullptr) : unexpected(errno);
+    const FileIdentity found{quint64(now.st_dev), quint64(now.st_ino)};
+    for (const ProtectedFile& file : m_protected) {
+        if (file.identity == found)
+            return &file;
     }
+    return nullptr;
+}
+
+Result<void> SafeFileWriter::replacesNoProtectedFile()
+{
+    const Result<const ProtectedFile*, int> found = protectedFileAt(m_name);
+    if (!found)
+        return fail(found.error());
+    if (*found)
+        return fail(QStringLiteral("It is the same file as ") + (*found)->name
+                    + QStringLiteral(", which it must not replace."));
     return {};
 }
 
@@ -336,12 +407,56 @@ int SafeFileWriter::removeLeftoversOf(int folderFd, const QSet<QByteArray>& name
         ::close(listing);
         return error;
     }
+    // The sets that killed runs left half in place go back first: their earlier files have names of
+    // leftovers until then.
+    QList<QByteArray> journals;
+    QList<QByteArray> leftovers;
     while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_type == DT_LNK)
+            continue;
         const QByteArrayView of = leftoverOf(entry->d_name);
-        if (entry->d_type != DT_LNK && !of.isEmpty() && names.contains(of.toByteArray()))
-            removeIfStale(folderFd, entry->d_name);
+        if (!of.isEmpty() && names.contains(of.toByteArray()))
+            leftovers.append(entry->d_name);
+        else if (SetJournal::isJournalName(entry->d_name))
+            journals.append(entry->d_name);
     }
-    return ::closedir(folder) != 0 ? errno : 0;
+    if (::closedir(folder) != 0)
+        return errno;
+    if (const int error = SetJournal::recover(folderFd, journals, names); error != 0)
+        return error;
+    for (const QByteArray& name : std::as_const(leftovers))
+        removeIfStale(folderFd, name.constData());
+    return 0;
+}
+
+QString SafeFileWriter::keptEarlierFile() const
+{
+    return m_keptOld.isEmpty() ? QString() : decodePathBytes(m_keptOld);
+}
+
+SetJournalEntry SafeFileWriter::journalEntry() const
+{
+    SetJournalEntry entry;
+    if (char* absolute = ::realpath(m_folder.constData(), nullptr)) {
+        entry.folder = absolute;
+        std::free(absolute);
+    } else {
+        entry.folder = m_folder;
+    }
+    entry.name = m_name;
+    entry.hadOld = m_hadOld;
+    entry.oldName = m_backupName;
+    struct stat old;
+    if (!m_backupName.isEmpty() && ::lstat(joined(m_folder, m_backupName).constData(), &old) == 0)
+        entry.oldIdentity = {quint64(old.st_dev), quint64(old.st_ino)};
+    entry.newName = m_temporaryName;
+    // Once it has taken the file's name and its descriptor is closed, the new file is found there.
+    struct stat placed;
+    if (m_fd >= 0
+            ? ::fstat(m_fd, &placed) == 0
+            : ::lstat(joined(m_folder, m_temporaryName.isEmpty() ? m_name : m_temporaryName).constData(), &placed) == 0)
+        entry.newIdentity = {quint64(placed.st_dev), quint64(placed.st_ino)};
+    return entry;
 }
 
 void SafeFileWriter::removeIfStale(int folderFd, const char* name)
@@ -398,6 +513,8 @@ Result<void> SafeFileWriter::open(bool removesLeftovers)
     m_staged = false;
     m_holdsOld = false;
     m_committed = false;
+    m_keptOld.clear();
+    m_keptByJournal = false;
     m_signalSlot = claimSignalSlot();
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
         return fail(EISDIR);
@@ -652,8 +769,11 @@ Result<void> SafeFileWriter::putOldBack()
     Result<void> restored;
     if (!m_backupName.isEmpty()) {
         const SignalsHeld held;
-        if (::rename(joined(m_folder, m_backupName).constData(), target.constData()) != 0)
+        // The earlier file keeps its second name when it cannot go back: it is its only one now.
+        if (::rename(joined(m_folder, m_backupName).constData(), target.constData()) != 0) {
             restored = unexpected(systemReason(errno));
+            m_keptOld = joined(m_folder, m_backupName);
+        }
         m_backupName.clear();
         forgetForSignal(m_signalSlot, OldFileAside);
         if (m_signalSlot >= 0)
@@ -705,9 +825,21 @@ void SafeFileWriter::releaseOld()
     if (m_signalSlot >= 0)
         s_signalSlots[m_signalSlot].placed = 0;
     closeIfOpen(m_backupLock);
-    removeNamed(m_backupName);
+    dropBackup();
     forgetForSignal(m_signalSlot, OldFileAside);
     releaseSignalSlot(m_signalSlot);
+}
+
+void SafeFileWriter::dropBackup()
+{
+    if (m_backupName.isEmpty())
+        return;
+    dropEarlierCopy(m_path, joined(m_folder, std::exchange(m_backupName, {})));
+}
+
+QList<LeftEarlierCopy> SafeFileWriter::takeLeftEarlierCopies()
+{
+    return LeftCopies::get().take();
 }
 
 Result<void> SafeFileWriter::commit()
@@ -734,19 +866,21 @@ Result<void> SafeFileWriter::commit()
             setSignalPath(slot.target, targetSet, joined(m_folder, m_name));
             slot.placed = targetSet.load();
         }
-        if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData()) != 0) {
+        if (const Result<void> placed = putInPlace(); !placed) {
             if (m_signalSlot >= 0)
                 s_signalSlots[m_signalSlot].placed = 0;
-            return fail(errno);
+            return placed;
         }
-        m_temporaryName.clear();
-        forgetForSignal(m_signalSlot, TemporaryFile);
     }
 
     const auto rollBack = [this](int error) {
         // Puts the old file back (or removes the new one when there was none) so that a failure
-        // leaves things as they were.
+        // leaves things as they were. An old file that cannot go back keeps its second name, and a
+        // journal that the next write of the file finds puts it back then.
+        const SetJournalEntry entry = journalEntry();
         const Result<void> back = putOldBack();
+        if (!back && !m_keptOld.isEmpty())
+            m_keptByJournal = SetJournal::write({SetOrigin::Kind::Write, m_path}, {entry}).has_value();
         return fail(back ? systemReason(error) : systemReason(error) + u'\n' + back.error());
     };
     // The temporary file's descriptor holds its lock, so it is closed only once its name is gone; a
@@ -776,11 +910,96 @@ Result<void> SafeFileWriter::commit()
     return {};
 }
 
+int SafeFileWriter::renameIntoPlace(bool& exchanged)
+{
+    const char* const from = m_temporaryName.constData();
+    const char* const to = m_name.constData();
+    // Where a file stands, the two trade names in one step, so that what the name held can still be
+    // checked; where none does, the name is taken only while it is free. A name that comes or goes
+    // meanwhile tries the other way.
+    unsigned flags = m_hadOld ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    int error = 0;
+    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+        if (::renameat2(m_folderFd, from, m_folderFd, to, flags) == 0) {
+            exchanged = flags == RENAME_EXCHANGE;
+            return 0;
+        }
+        error = errno;
+        if (flags == RENAME_EXCHANGE && error == ENOENT)
+            flags = RENAME_NOREPLACE;
+        else if (flags == RENAME_NOREPLACE && error == EEXIST)
+            flags = RENAME_EXCHANGE;
+        else if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+            break;
+        else
+            return error;
+    }
+    if (error == ENOENT || error == EEXIST)
+        return error;
+    // A file system that cannot trade names: a plain rename, as the check just before it allows.
+    exchanged = false;
+    return ::renameat(m_folderFd, from, m_folderFd, to) == 0 ? 0 : errno;
+}
+
+void SafeFileWriter::markTraded(bool traded)
+{
+    if (m_signalSlot < 0)
+        return;
+    SignalSlot& slot = s_signalSlots[m_signalSlot];
+    if (traded) {
+        std::atomic<int> targetSet{0};
+        setSignalPath(slot.target, targetSet, joined(m_folder, m_name));
+        slot.traded = targetSet.load();
+    } else {
+        slot.traded = 0;
+    }
+}
+
+Result<void> SafeFileWriter::putInPlace()
+{
+    bool exchanged = false;
+    {
+        // A signal that comes once the names are traded trades them back.
+        const SignalsHeld held;
+        if (const int error = renameIntoPlace(exchanged); error != 0)
+            return fail(error);
+        markTraded(exchanged);
+    }
+    const SignalsHeld held;
+    markTraded(false);
+    if (exchanged) {
+        // What the name held now has the temporary name. An input moved there since the last check
+        // (or a file that cannot be told from one) gets its name back, and nothing is replaced.
+        const Result<const ProtectedFile*, int> displaced = protectedFileAt(m_temporaryName);
+        if (!displaced || *displaced) {
+            const QString refusal = !displaced ? systemReason(displaced.error())
+                                               : QStringLiteral("It became one of the inputs, ") + (*displaced)->name
+                                                     + QStringLiteral(", while it was written; nothing was replaced.");
+            if (::renameat2(m_folderFd, m_temporaryName.constData(), m_folderFd, m_name.constData(), RENAME_EXCHANGE)
+                != 0) {
+                // The input stays where it is now: the temporary name is its only one.
+                const QString reason = systemReason(errno);
+                const QString at = decodePathBytes(joined(m_folder, m_temporaryName));
+                m_temporaryName.clear();
+                forgetForSignal(m_signalSlot, TemporaryFile);
+                return fail(refusal + QStringLiteral("\nIts name could not be given back (") + reason
+                            + QStringLiteral("): it is now ") + at + u'.');
+            }
+            return fail(refusal);
+        }
+        // The earlier file goes from the name it was given; a second name keeps it while one is held.
+        dropEarlierCopy(m_path, joined(m_folder, m_temporaryName));
+    }
+    m_temporaryName.clear();
+    forgetForSignal(m_signalSlot, TemporaryFile);
+    return {};
+}
+
 void SafeFileWriter::dropOldFile()
 {
     OldFileDrops& drops = OldFileDrops::get();
     if (m_backupName.isEmpty() || !drops.inBackground) {
-        removeNamed(m_backupName);
+        dropBackup();
         forgetForSignal(m_signalSlot, OldFileAside);
         releaseSignalSlot(m_signalSlot);
         return;
@@ -790,8 +1009,8 @@ void SafeFileWriter::dropOldFile()
     if (m_signalSlot >= 0)
         s_signalSlots[m_signalSlot].placed = 0;
     const QByteArray backup = joined(m_folder, std::exchange(m_backupName, {}));
-    drops.add(startWorkerThread([backup, slot = std::exchange(m_signalSlot, -1)]() mutable {
-        ::unlink(backup.constData());
+    drops.add(startWorkerThread([file = m_path, backup, slot = std::exchange(m_signalSlot, -1)]() mutable {
+        dropEarlierCopy(file, backup);
         forgetForSignal(slot, OldFileAside);
         releaseSignalSlot(slot);
     }));

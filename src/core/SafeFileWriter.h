@@ -18,6 +18,7 @@ namespace quorlix {
 
 class BackgroundWriteBack;
 class SafeFileBatch;
+struct SetJournalEntry;
 
 // Why a copy from an open file into a file being written stopped: the source could not be read, or
 // the file written could not take the bytes.
@@ -25,6 +26,15 @@ struct CopyFailure {
     enum class Side { Source, Written };
     Side side = Side::Written;
     QString reason;  // in the system's words
+};
+
+// An earlier copy of a replaced file that could not be removed once the new file was in place: the
+// new file stands, and the copy keeps its space on the disk until it is removed.
+struct LeftEarlierCopy {
+    QString file;      // the file that was replaced
+    QString copy;      // the copy's path
+    qint64 size = -1;  // its length, -1 where it could not be asked
+    int error = 0;     // why it could not be removed
 };
 
 // A file that a writer must never replace, an input of what it writes; name is how messages show it.
@@ -52,7 +62,10 @@ public:
 
     // The files the writer refuses to replace. They are compared at open and again just before the
     // rename, with the file the name then leads to in the folder that the rename works in; a name
-    // made a link to one of them after the writer resolved its own path is caught so.
+    // made a link to one of them after the writer resolved its own path is caught so. Where the file
+    // system can trade two names in one step, the rename does so and the file it displaced is
+    // compared too: one of them moved onto the name in the last instant gets the name back, and the
+    // commit fails.
     void setProtectedFiles(const QList<ProtectedFile>& files) { m_protected = files; }
 
     // Each step gives the system's reason when it fails; the writer is dropped then.
@@ -92,6 +105,19 @@ public:
     // Drops the temporary file; the old file stays.
     void discard();
 
+    // After stage: the file as the journal of a set names it.
+    SetJournalEntry journalEntry() const;
+    // The path the writer was given.
+    const QString& path() const { return m_path; }
+    // After stage: whether a file stood at the path.
+    bool hadEarlierFile() const { return m_hadOld; }
+    // After a restoreOld that failed: where the earlier file is kept now; "" where it has no name of
+    // its own.
+    QString keptEarlierFile() const;
+    // After a commit that failed so: whether a journal stays that lets the next write of the file
+    // put the earlier file back.
+    bool earlierPutBackByNextWrite() const { return m_keptByJournal; }
+
     // The temporary file, open for reading too (to map what was written), until commit; -1 when none.
     int handle() const { return m_fd; }
 
@@ -108,6 +134,11 @@ public:
     // before it ends (quorlix-cli).
     static void dropOldFilesInBackground();
     static void waitForOldFiles();
+    // The earlier copies that commits could not remove since the last call (after waitForOldFiles,
+    // those of the background too).
+    static QList<LeftEarlierCopy> takeLeftEarlierCopies();
+    // The journal (a path) that a signal removes once it has put every file back; empty for none.
+    static void removeJournalOnSignal(const QByteArray& path);
 
 private:
     friend class SafeFileBatch;  // opens many writers, with one pass over their folder for leftovers
@@ -117,8 +148,19 @@ private:
     Result<void> open(bool removesLeftovers);
     Unexpected<QString> fail(int error);  // drops the temporary file, gives the reason
     Unexpected<QString> fail(const QString& reason);
+    // The protected file that the name in the folder leads to, nullptr for none; the errno of a
+    // failure to look.
+    Result<const ProtectedFile*, int> protectedFileAt(const QByteArray& name) const;
     // Fails when the name the rename replaces leads to a protected file.
     Result<void> replacesNoProtectedFile();
+    // The temporary file takes the destination's name: traded for the file there where the file
+    // system can, so that an input found in its place gets it back; the file there goes.
+    Result<void> putInPlace();
+    // The rename of putInPlace; the errno of its failure, 0 on success. exchanged tells whether the
+    // two files traded names.
+    int renameIntoPlace(bool& exchanged);
+    // Tells the signal handler whether the file has traded names with the one at the target.
+    void markTraded(bool traded);
     Result<void> createTemporary();
     Result<void> linkTemporary();
     Result<void> keepOldFileAside();
@@ -127,6 +169,8 @@ private:
     // After the commit of a single file: the old file's second name goes, and with it the writer's
     // part in what a signal undoes.
     void dropOldFile();
+    // Removes the old file's second name; one that stays is noted among the left copies.
+    void dropBackup();
     // Removes what killed runs left beside the destination: names of the writer's own pattern that no
     // running writer holds locked.
     Result<void> removeLeftovers();
@@ -142,10 +186,12 @@ private:
     QByteArray m_name;
     int m_folderFd = -1;
     int m_fd = -1;
-    int m_backupLock = -1;       // holds a lock on the old file while it has its second name
-    bool m_unnamed = false;      // the temporary file has no name yet
-    QByteArray m_temporaryName;  // in the folder, while it has one
-    QByteArray m_backupName;     // a second name of the old file while it is being replaced
+    int m_backupLock = -1;         // holds a lock on the old file while it has its second name
+    bool m_unnamed = false;        // the temporary file has no name yet
+    QByteArray m_temporaryName;    // in the folder, while it has one
+    QByteArray m_backupName;       // a second name of the old file while it is being replaced
+    QByteArray m_keptOld;          // the old file's second name (a path) after it could not be put back
+    bool m_keptByJournal = false;  // a journal names m_keptOld for the next write to put back
     bool m_keepMode = false;
     unsigned m_mode = 0;
     qint64 m_written = 0;

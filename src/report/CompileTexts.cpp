@@ -4,6 +4,7 @@
 #include "report/CompileTexts.h"
 
 #include "report/Report.h"
+#include "report/SetStateText.h"
 
 namespace quorlix {
 
@@ -69,7 +70,10 @@ QString compileFailureText(const CompileFailure& failure)
     case CompileFailureKind::ImageNotWritten:
         return fileFailure(QStringLiteral("Cannot write the compiled BIN file: "), failure, kEarlierFileKept);
     case CompileFailureKind::ImageNotReplaced:
-        return fileFailure(QStringLiteral("Cannot replace the compiled BIN file: "), failure, kEarlierFileKept);
+        return fileFailure(QStringLiteral("Cannot replace the compiled BIN file: "), failure,
+                           failure.setLeft
+                               ? QStringLiteral("Compile cancelled.  ") + setStateText(*failure.setLeft, kCrLf)
+                               : kEarlierFileKept);
     }
     return {};
 }

@@ -39,6 +39,8 @@ private slots:
     void initTestCase();
     void killedAtAnySystemCall_leavesOldOrNewFile_data();
     void killedAtAnySystemCall_leavesOldOrNewFile();
+    void killedInASet_nextRunPutsTheSetBack_data();
+    void killedInASet_nextRunPutsTheSetBack();
 
 private:
     // The program and its arguments, "{in}" and "{out}" standing for the input and destination folders.
@@ -46,6 +48,11 @@ private:
     // Calls per system call of one run, from strace -c.
     std::map<QString, int> countCalls(const QStringList& command, const QString& out) const;
     void writeInputs();
+    // The commands of the rows: a compile replacing an image, one replacing two chips' images, a
+    // split replacing banks and a project save.
+    QList<std::pair<const char*, QStringList>> commands() const;
+    // Runs command into a folder of its own that starts empty: the destinations and their new bytes.
+    std::map<QString, QByteArray> newFiles(const QStringList& command);
 
     QString m_strace;
     TemporaryFolder m_dir;
@@ -128,9 +135,8 @@ std::map<QString, int> tst_KillSweep::countCalls(const QStringList& command, con
     return calls;
 }
 
-void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile_data()
+QList<std::pair<const char*, QStringList>> tst_KillSweep::commands() const
 {
-    QTest::addColumn<QStringList>("command");
     const QString settings = QStringLiteral("{in}/settings.xml");
     const QStringList compile{QStringLiteral(QUORLIX_CLI),
                               "compile",
@@ -144,21 +150,38 @@ void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile_data()
                               "{in}/s1.bin",
                               "{in}/s2.bin",
                               "{in}/s3.bin"};
-    QTest::newRow("compile replacing an image") << compile;
-    // Killed between the two chips' renames, one chip has its new image and the other its old: each
-    // is whole, and the signal handler cannot run for SIGKILL to put the first one back.
-    QTest::newRow("compile replacing two chips' images") << compile + QStringList{"--interleave", "2x8"};
-    QTest::newRow("split --force replacing banks") << QStringList{QStringLiteral(QUORLIX_CLI),
-                                                                  "split",
-                                                                  "{in}/image.img",
-                                                                  "--mode",
-                                                                  "1",
-                                                                  "--force",
-                                                                  "--output-dir",
-                                                                  "{out}",
-                                                                  "--settings",
-                                                                  settings};
-    QTest::newRow("project save") << QStringList{QStringLiteral(QUORLIX_PROJECT_SAVER), "{out}/project.qbp"};
+    return {
+        {"compile replacing an image", compile},
+        // Killed between the two chips' renames, one chip has its new image and the other its old:
+        // each is whole, and the signal handler cannot run for SIGKILL to put the first one back.
+        {"compile replacing two chips' images", compile + QStringList{"--interleave", "2x8"}},
+        {"split --force replacing banks",
+         {QStringLiteral(QUORLIX_CLI), "split", "{in}/image.img", "--mode", "1", "--force", "--output-dir", "{out}",
+          "--settings", settings}},
+        {"project save", {QStringLiteral(QUORLIX_PROJECT_SAVER), "{out}/project.qbp"}},
+    };
+}
+
+std::map<QString, QByteArray> tst_KillSweep::newFiles(const QStringList& command)
+{
+    const QString reference = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" new"));
+    removeTree(reference);
+    std::map<QString, QByteArray> files;
+    if (!QDir().mkpath(reference))
+        return files;
+    const Run made = run(command, reference, {});
+    if (made.exitCode != 0)
+        return files;
+    for (const QString& name : QDir(reference).entryList(QDir::Files | QDir::Hidden))
+        files[name] = readAll(reference + u'/' + name);
+    return files;
+}
+
+void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile_data()
+{
+    QTest::addColumn<QStringList>("command");
+    for (const auto& [name, command] : commands())
+        QTest::newRow(name) << command;
 }
 
 void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile()
@@ -167,15 +190,13 @@ void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile()
     // A run into an empty folder gives the destinations and their new bytes.
     const QString reference = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" new"));
     const QString out = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(QDir().mkpath(reference) && QDir().mkpath(out));
-    const Run made = run(command, reference, {});
-    QVERIFY2(made.exitCode == 0, made.err.constData());
-    const QStringList destinations = QDir(reference).entryList(QDir::Files | QDir::Hidden);
-    QVERIFY(!destinations.isEmpty());
-    std::map<QString, QByteArray> newBytes;
-    for (const QString& name : destinations) {
-        newBytes[name] = readAll(reference + u'/' + name);
-        QVERIFY(newBytes[name] != kOldBytes);
+    QVERIFY(QDir().mkpath(out));
+    const std::map<QString, QByteArray> newBytes = newFiles(command);
+    QVERIFY(!newBytes.empty());
+    QStringList destinations;
+    for (const auto& [name, bytes] : newBytes) {
+        destinations.append(name);
+        QVERIFY(bytes != kOldBytes);
     }
 
     const std::map<QString, int> calls = countCalls(command, reference);
@@ -192,7 +213,7 @@ void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile()
             const QByteArray where = QStringLiteral("killed at %1 #%2: ").arg(call).arg(n).toUtf8();
             for (const QString& name : destinations) {
                 const QByteArray left = readAll(out + u'/' + name);
-                QVERIFY2(left == kOldBytes || left == newBytes[name],
+                QVERIFY2(left == kOldBytes || left == newBytes.at(name),
                          (where + name.toUtf8() + " is neither the old nor the new file").constData());
             }
             if (killedRun.killed) {
@@ -202,7 +223,7 @@ void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile()
             // Not killed: the run ended normally with every destination new and no leftover beside them.
             QVERIFY2(killedRun.exitCode == 0, (where + killedRun.err).constData());
             for (const QString& name : destinations)
-                QVERIFY2(readAll(out + u'/' + name) == newBytes[name], (where + name.toUtf8()).constData());
+                QVERIFY2(readAll(out + u'/' + name) == newBytes.at(name), (where + name.toUtf8()).constData());
             QStringList left =
                 QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             QCOMPARE(left, destinations);
@@ -210,6 +231,73 @@ void tst_KillSweep::killedAtAnySystemCall_leavesOldOrNewFile()
         }
     }
     qInfo("%s: %d kills at %zu system calls", QTest::currentDataTag(), kills, calls.size());
+}
+
+void tst_KillSweep::killedInASet_nextRunPutsTheSetBack_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QByteArray>("told");  // what the next run says of the set it put back
+    for (const auto& [name, command] : commands()) {
+        if (command.contains("--interleave"))
+            QTest::newRow(name) << command << QByteArray(" are the earlier images again");
+        else if (command.contains("split"))
+            QTest::newRow(name) << command << QByteArray(" are the earlier banks again");
+    }
+}
+
+// Files put in place together as a set: after a kill at any system call, the next run first puts a
+// set left half in place (or any set whose journal it finds) back to its earlier files and says so,
+// then writes the new set. A set is never left mixed without a journal to put it back.
+void tst_KillSweep::killedInASet_nextRunPutsTheSetBack()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QByteArray, told);
+    const std::map<QString, QByteArray> newBytes = newFiles(command);
+    QVERIFY(newBytes.size() > 1);
+    const QString reference = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" new"));
+    const std::map<QString, int> calls = countCalls(command, reference);
+    QVERIFY(!calls.empty());
+    const QString out = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" sets"));
+    QVERIFY(QDir().mkpath(out));
+    int rolledBack = 0;
+    int mixed = 0;
+    for (const auto& entry : calls) {
+        for (int n = 1;; ++n) {
+            for (const auto& [name, bytes] : newBytes)
+                writeFile(out, name, kOldBytes);
+            const Run killedRun = run(command, out,
+                                      {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                       QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(entry.first).arg(n)});
+            if (!killedRun.killed)
+                break;
+            const QByteArray where = QStringLiteral("killed at %1 #%2: ").arg(entry.first).arg(n).toUtf8();
+            int newCount = 0;
+            for (const auto& [name, bytes] : newBytes)
+                newCount += readAll(out + u'/' + name) == bytes ? 1 : 0;
+            const bool journalLeft =
+                !QDir(out).entryList({QStringLiteral(".*.journal")}, QDir::Files | QDir::Hidden).isEmpty();
+            if (newCount > 0 && newCount < int(newBytes.size())) {
+                ++mixed;
+                QVERIFY2(journalLeft, (where + "a mixed set without its journal").constData());
+            }
+            const Run next = run(command, out, {});
+            QVERIFY2(next.exitCode == 0, (where + next.err).constData());
+            if (journalLeft) {
+                ++rolledBack;
+                QVERIFY2(next.err.contains("was rolled back: ") && next.err.contains(told),
+                         (where + next.err).constData());
+            } else {
+                QVERIFY2(!next.err.contains("was rolled back"), (where + next.err).constData());
+            }
+            for (const auto& [name, bytes] : newBytes)
+                QVERIFY2(readAll(out + u'/' + name) == bytes, (where + name.toUtf8()).constData());
+            const QStringList left =
+                QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            QVERIFY2(int(left.size()) == int(newBytes.size()), (where + left.join(u' ').toUtf8()).constData());
+        }
+    }
+    qInfo("%s: %d sets rolled back, %d of them mixed", QTest::currentDataTag(), rolledBack, mixed);
+    QVERIFY(mixed > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_KillSweep)

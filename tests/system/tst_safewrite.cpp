@@ -7,8 +7,10 @@
 #include "core/BackgroundWriteBack.h"
 #include "core/FileSystem.h"
 #include "core/SafeFileWriter.h"
+#include "core/SetJournal.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -17,9 +19,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
@@ -84,6 +88,17 @@ private slots:
     void noRoom_isFoundBeforeWriting();
     void inputLinkedInAsDestination_isNeverReplaced_data();
     void inputLinkedInAsDestination_isNeverReplaced();
+    void inputMovedOntoDestination_isNeverReplaced_data();
+    void inputMovedOntoDestination_isNeverReplaced();
+    void inputMovedToAndFro_isNeverLost();
+    void earlierCopyLeftAtCleanUp_isTold_data();
+    void earlierCopyLeftAtCleanUp_isTold();
+    void doubleFault_tellsWhereEachFileStands_data();
+    void doubleFault_tellsWhereEachFileStands();
+    void journal_putsTheSetBackUnlessTorn_data();
+    void journal_putsTheSetBackUnlessTorn();
+    void noNameTrading_keepsThePlainRename_data();
+    void noNameTrading_keepsThePlainRename();
 
 private:
     // The destination folder (watched by the shim) and the file replaced in it, with the old bytes.
@@ -98,6 +113,19 @@ private:
         writeFile(inFolder(), QStringLiteral("settings.xml"), readAll(fixturePath(QStringLiteral("cli/settings.xml"))));
     }
     Outcome run(const QString& tool, const QString& target, const QProcessEnvironment& faults);
+    // What run takes for the tool's target: the output folder of a split, else an image in it.
+    QString targetOf(const QString& tool) const
+    {
+        return tool.startsWith(QLatin1String("split")) ? outFolder() : outFolder() + QStringLiteral("/image.bin");
+    }
+    // prepare without an old file, and each of the named files in the folder out with an earlier
+    // file of its own bytes: kOldBytes + its name.
+    void prepareEarlier(const QString& target, const QStringList& names)
+    {
+        prepare(target, false);
+        for (const QString& name : names)
+            writeFile(outFolder(), name, kOldBytes + name.toLatin1());
+    }
 
     std::unique_ptr<TemporaryFolder> m_dir;
 };
@@ -905,6 +933,360 @@ void tst_SafeWrite::inputLinkedInAsDestination_isNeverReplaced()
         QVERIFY2(outcome.exitCode == 0 || !outcome.err.isEmpty(), qPrintable(at));
     }
     QVERIFY(points > 0);
+}
+
+void tst_SafeWrite::inputMovedOntoDestination_isNeverReplaced_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("destinations");  // in the folder out; the input is moved onto the last
+    QTest::addColumn<bool>("withOld");              // the destinations hold earlier files
+    QTest::addColumn<QString>("input");             // in the folder in
+    const QStringList image{"image.bin"};
+    const QStringList chips{"image-1.bin", "image-2.bin"};
+    const QStringList banks{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"};
+    QTest::newRow("compile, a slot file onto a new image") << "compile" << image << false << "a.bin";
+    QTest::newRow("compile, a slot file onto the earlier image") << "compile" << image << true << "a.bin";
+    QTest::newRow("compile, the project onto the earlier image") << "compile" << image << true << "p.xml";
+    QTest::newRow("compile, a slot file onto a new chip image") << "interleave" << chips << false << "b.bin";
+    QTest::newRow("compile, a slot file onto an earlier chip image") << "interleave" << chips << true << "b.bin";
+    QTest::newRow("split, the image onto the last earlier bank") << "split --force" << banks << true << "image.img";
+}
+
+// Someone else renames an input onto the destination's name in the last instant, just before the
+// writer puts its file there (at each rename it makes in the destination's folder in turn). The
+// input is never replaced: the writer finds it in the place it takes, gives it back and refuses.
+void tst_SafeWrite::inputMovedOntoDestination_isNeverReplaced()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, destinations);
+    QFETCH(bool, withOld);
+    QFETCH(QString, input);
+    const QString target = targetOf(tool);
+    const QString movedTo = outFolder() + u'/' + destinations.last();
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("rename"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_MOVE_FROM"), inFolder() + u'/' + input);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_MOVE_TO"), movedTo);
+    int points = 0;
+    int foundInPlaces = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 50, "the runs never end");
+        prepareEarlier(target, withOld ? destinations : QStringList{});
+        const QByteArray inputBytes = readAll(inFolder() + u'/' + input);
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        const QString at = QStringLiteral("rename #%1: %2").arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(!outcome.crashed, qPrintable(at));
+        if (!outcome.injected) {
+            QVERIFY2(outcome.exitCode == 0, qPrintable(at));
+            break;
+        }
+        ++points;
+        QVERIFY2(outcome.exitCode == 1, qPrintable(at));
+        // Moved before the rename of the last destination itself, it is found by the check before
+        // that rename; moved at that rename, in the place the file took.
+        const bool foundInPlace = outcome.err.contains("became one of the inputs")
+                                  && outcome.err.contains("while it was written; nothing was replaced.");
+        QVERIFY2(foundInPlace || outcome.err.contains("It is the same file as"), qPrintable(at));
+        foundInPlaces += foundInPlace ? 1 : 0;
+        // The input stands where it was moved, whole; every other destination is as it was.
+        QVERIFY2(readAll(movedTo) == inputBytes, qPrintable(at));
+        for (const QString& name : destinations.first(destinations.size() - 1)) {
+            const QString path = outFolder() + u'/' + name;
+            QVERIFY2(withOld ? readAll(path) == kOldBytes + name.toLatin1() : !QFile::exists(path),
+                     qPrintable(at + name));
+        }
+        QStringList expected = withOld ? destinations : QStringList{destinations.last()};
+        QVERIFY2(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) == expected,
+                 qPrintable(at));
+    }
+    QVERIFY(points > 0);
+    QCOMPARE(foundInPlaces, 1);
+}
+
+// Another process renames a slot file onto the image's name and back, round after round, while
+// compiles run. However their steps fall, the slot file's bytes are never lost.
+void tst_SafeWrite::inputMovedToAndFro_isNeverLost()
+{
+    constexpr int kCompiles = 12;
+    constexpr int kMaxRounds = 200000;
+    const QString target = outFolder() + QStringLiteral("/image.bin");
+    prepare(target, true);
+    const QByteArray input = readAll(inFolder() + QStringLiteral("/a.bin"));
+    const QByteArray inputPath = QFile::encodeName(inFolder() + QStringLiteral("/a.bin"));
+    const QByteArray targetPath = QFile::encodeName(target);
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread mover([&] {
+        while (!stop && rounds < kMaxRounds) {
+            if (std::rename(inputPath.constData(), targetPath.constData()) == 0)
+                std::rename(targetPath.constData(), inputPath.constData());
+            ++rounds;
+        }
+    });
+    const auto finish = [&] {
+        stop = true;
+        if (mover.joinable())
+            mover.join();
+    };
+    const auto finished = qScopeGuard(finish);
+    for (int i = 0; i < kCompiles; ++i) {
+        const Outcome outcome = run(QStringLiteral("compile"), target, {});
+        QVERIFY(!outcome.crashed);
+        QVERIFY2(outcome.exitCode == 0 || !outcome.err.isEmpty(), outcome.err.constData());
+    }
+    finish();
+    // Its bytes are in some file of the two folders: where it was last moved, or where a writer that
+    // could not give its name back left it.
+    bool found = false;
+    for (const QString& folder : {inFolder(), outFolder()}) {
+        QDirIterator files(folder, QDir::Files | QDir::Hidden);
+        while (!found && files.hasNext())
+            found = readAll(files.next()) == input;
+    }
+    QVERIFY2(found, qPrintable(QStringLiteral("after %1 rounds").arg(rounds.load())));
+    QVERIFY(rounds > 0);
+}
+
+void tst_SafeWrite::earlierCopyLeftAtCleanUp_isTold_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("destinations");  // in the folder out, each with an earlier file
+    QTest::newRow("compile") << "compile" << QStringList{"image.bin"};
+    QTest::newRow("compile, two chips") << "interleave" << QStringList{"image-1.bin", "image-2.bin"};
+    QTest::newRow("split --force") << "split --force" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"};
+}
+
+// The earlier files go once the new ones are in place. A removal that fails there (at each removal
+// in the folder in turn) leaves the new files in place and the command done, and standard error
+// names every copy left and its size: none stays unsaid.
+void tst_SafeWrite::earlierCopyLeftAtCleanUp_isTold()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, destinations);
+    const QString target = targetOf(tool);
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), QStringLiteral("unlink"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
+    int points = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 50, "the runs never end");
+        prepareEarlier(target, destinations);
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        const QString at = QStringLiteral("unlink #%1: %2").arg(n).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(!outcome.crashed && outcome.exitCode == 0, qPrintable(at));
+        for (const QString& name : destinations)
+            QVERIFY2(!readAll(outFolder() + u'/' + name).startsWith(kOldBytes), qPrintable(at + name));
+        QStringList left = QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& name : destinations)
+            left.removeOne(name);
+        if (!outcome.injected) {
+            QVERIFY2(left.isEmpty() && outcome.err.isEmpty(), qPrintable(at));
+            break;
+        }
+        ++points;
+        QVERIFY2(!left.isEmpty(), qPrintable(at));
+        for (const QString& copy : std::as_const(left)) {
+            const QString path = outFolder() + u'/' + copy;
+            // A set's journal that could not be removed is emptied: it names nothing, and the next
+            // write of the files removes it.
+            if (copy.endsWith(QLatin1String(".journal")) && QFileInfo(path).size() == 0)
+                continue;
+            const QString told = "'" + path + "', " + QString::number(QFileInfo(path).size()) + " bytes, is left";
+            QVERIFY2(outcome.err.contains(told.toUtf8()), qPrintable(at + told));
+            QVERIFY2(outcome.err.contains("could not be removed (Input/output error)"), qPrintable(at));
+        }
+    }
+    QVERIFY(points > 0);
+}
+
+void tst_SafeWrite::doubleFault_tellsWhereEachFileStands_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("calls");             // the calls that fail, two in a row
+    QTest::addColumn<QStringList>("destinations");  // in the folder out, each with an earlier file
+    QTest::addColumn<QByteArrayList>("newFiles");   // their new bytes
+    QByteArrayList lanes(2);
+    for (qsizetype i = 0; i < kImage.size(); ++i)
+        lanes[i % 2] += kImage[i];
+    QTest::newRow("compile, two chips") << "interleave"
+                                        << "rename" << QStringList{"image-1.bin", "image-2.bin"} << lanes;
+    QTest::newRow("split --force") << "split --force"
+                                   << "rename" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"}
+                                   << QByteArrayList{kImage.mid(0, 4), kImage.mid(4, 4), kImage.mid(8, 4)};
+    // After its rename, the image's close fails, and then the rename that should put the earlier
+    // image back.
+    QTest::newRow("compile") << "compile"
+                             << "close,rename" << QStringList{"image.bin"} << QByteArrayList{kImage};
+}
+
+// Two calls in a row fail (at each such call in the folder in turn): one after which a file in
+// place must be taken back, and then the rename that should put the earlier file back. The message
+// says of every file whether it is new or holds its earlier file, and where a kept earlier file is;
+// the next run puts the earlier files back, says so, and writes the new ones.
+void tst_SafeWrite::doubleFault_tellsWhereEachFileStands()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, calls);
+    QFETCH(QStringList, destinations);
+    QFETCH(QByteArrayList, newFiles);
+    const QString target = targetOf(tool);
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_CALL"), calls);
+    faults.insert(QStringLiteral("QUORLIX_FAULT_TIMES"), QStringLiteral("2"));
+    faults.insert(QStringLiteral("QUORLIX_FAULT_ERRNO"), QString::number(EIO));
+    int doubleFaults = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 50, "the runs never end");
+        prepareEarlier(target, destinations);
+        faults.insert(QStringLiteral("QUORLIX_FAULT_N"), QString::number(n));
+        const Outcome outcome = run(tool, target, faults);
+        const QString at =
+            QStringLiteral("calls #%1, #%2: %3").arg(n).arg(n + 1).arg(QString::fromLocal8Bit(outcome.err));
+        QVERIFY2(!outcome.crashed, qPrintable(at));
+        if (!outcome.injected) {
+            QVERIFY2(outcome.exitCode == 0, qPrintable(at));
+            break;
+        }
+        if (outcome.exitCode == 0 && calls.startsWith(QLatin1String("close"))) {
+            // The close of a descriptor whose failure changes no byte: the files are new.
+            for (qsizetype i = 0; i < destinations.size(); ++i)
+                QVERIFY2(readAll(outFolder() + u'/' + destinations[i]) == newFiles[i], qPrintable(at));
+            continue;
+        }
+        QVERIFY2(outcome.exitCode == 1 && outcome.err.contains("Input/output error"), qPrintable(at));
+        const QString err = QString::fromUtf8(outcome.err);
+        if (!err.contains(QLatin1String("Not every earlier file could be put back:"))) {
+            // Every earlier file is back: the message's "left as it was" holds.
+            for (const QString& name : destinations)
+                QVERIFY2(readAll(outFolder() + u'/' + name) == kOldBytes + name.toLatin1(), qPrintable(at + name));
+            continue;
+        }
+        ++doubleFaults;
+        for (qsizetype i = 0; i < destinations.size(); ++i) {
+            const QString path = outFolder() + u'/' + destinations[i];
+            const QByteArray old = kOldBytes + destinations[i].toLatin1();
+            const QString keptMark = path + QStringLiteral(" is new; its earlier file is kept as ");
+            if (const qsizetype kept = err.indexOf(keptMark); kept >= 0) {
+                const qsizetype from = kept + keptMark.size();
+                const QString copy = err.mid(from, err.indexOf(u'\n', from) - from).chopped(1);
+                QVERIFY2(readAll(path) == newFiles[i], qPrintable(at + path));
+                QVERIFY2(readAll(copy) == old, qPrintable(at + copy));
+            } else {
+                QVERIFY2(err.contains(path + QStringLiteral(" holds its earlier file.")), qPrintable(at + path));
+                QVERIFY2(readAll(path) == old, qPrintable(at + path));
+            }
+        }
+        QVERIFY2(
+            err.contains(QLatin1String("The next write of one of these files puts every earlier file back first.")),
+            qPrintable(at));
+        QVERIFY2(!err.contains(QLatin1String("Nothing was written")) && !err.contains(QLatin1String("left as it was")),
+                 qPrintable(at));
+        const Outcome next = run(tool, target, {});
+        QVERIFY2(next.exitCode == 0 && next.err.contains("was rolled back: "), next.err.constData());
+        for (qsizetype i = 0; i < destinations.size(); ++i)
+            QVERIFY2(readAll(outFolder() + u'/' + destinations[i]) == newFiles[i], qPrintable(destinations[i]));
+        QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), destinations);
+    }
+    QVERIFY(doubleFaults > 0);
+}
+
+void tst_SafeWrite::journal_putsTheSetBackUnlessTorn_data()
+{
+    QTest::addColumn<int>("cut");  // the journal's bytes kept; -1 for all
+    QTest::newRow("whole") << -1;
+    for (const int cut : {0, 1, 30, 200, 300})
+        QTest::newRow(qPrintable(QStringLiteral("cut after %1 bytes").arg(cut))) << cut;
+    QTest::newRow("cut before its last byte") << -2;
+}
+
+// A set killed between its renames: a.bin new (its earlier file under a second name), b.bin still
+// old, its new file under its temporary name. The next write of b.bin finds the journal and puts
+// the set back, and tells it; a journal cut short at any byte is no journal: it goes and changes
+// nothing. A file of another's that only looks like a journal stays.
+void tst_SafeWrite::journal_putsTheSetBackUnlessTorn()
+{
+    QFETCH(int, cut);
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const auto identity = [&](const char* name) {
+        return fileIdentityOf(m_dir->filePath(QString::fromLatin1(name))).value_or(FileIdentity{});
+    };
+    const QString a = writeFile(m_dir->path(), QStringLiteral("a.bin"), "A-OLD");
+    const QString b = writeFile(m_dir->path(), QStringLiteral("b.bin"), "B-OLD");
+    QVERIFY(::link(QFile::encodeName(a).constData(), (folder + "/.a.bin.x1.old").constData()) == 0);
+    QVERIFY(::link(QFile::encodeName(b).constData(), (folder + "/.b.bin.x2.old").constData()) == 0);
+    writeFile(m_dir->path(), QStringLiteral(".a.bin.n1.tmp"), "A-NEW");
+    writeFile(m_dir->path(), QStringLiteral(".b.bin.n2.tmp"), "B-NEW");
+    const QList<SetJournalEntry> entries{
+        {folder, "a.bin", true, ".a.bin.x1.old", identity("a.bin"), ".a.bin.n1.tmp", identity(".a.bin.n1.tmp")},
+        {folder, "b.bin", true, ".b.bin.x2.old", identity("b.bin"), ".b.bin.n2.tmp", identity(".b.bin.n2.tmp")},
+    };
+    QVERIFY(SetJournal::write({SetOrigin::Kind::Compile, QStringLiteral("rom.bin")}, entries));
+    QVERIFY(::rename((folder + "/.a.bin.n1.tmp").constData(), QFile::encodeName(a).constData()) == 0);
+    const QString journal = m_dir->filePath(QStringLiteral(".a.bin.journal"));
+    const QByteArray whole = readAll(journal);
+    QVERIFY(whole.size() > 300);
+    writeFile(m_dir->path(), QStringLiteral(".a.bin.journal"),
+              cut == -1 ? whole : whole.left(cut == -2 ? whole.size() - 1 : cut));
+    writeFile(m_dir->path(), QStringLiteral(".notes.journal"), "not ours");
+
+    QList<RolledBackSet> told;
+    SetJournal::setReporter([&told](const RolledBackSet& set) { told.append(set); });
+    const auto reporterGone = qScopeGuard([] { SetJournal::setReporter({}); });
+    QVERIFY(SafeFileWriter::replaceWith(b, "B-WRITTEN"));
+
+    QCOMPARE(readAll(b), QByteArray("B-WRITTEN"));
+    QCOMPARE(readAll(m_dir->filePath(QStringLiteral(".notes.journal"))), QByteArray("not ours"));
+    const QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    if (cut == -1) {
+        QCOMPARE(readAll(a), QByteArray("A-OLD"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].origin.subject, QStringLiteral("rom.bin"));
+        QCOMPARE(told[0].earlier, QStringList({a, b}));
+        QCOMPARE(left, QStringList({".notes.journal", "a.bin", "b.bin"}));
+        return;
+    }
+    // Named after a.bin, what is left of the journal and a.bin's earlier file, now a leftover, stay
+    // until a.bin's own next write removes them.
+    QCOMPARE(readAll(a), QByteArray("A-NEW"));
+    QVERIFY(told.isEmpty());
+    QCOMPARE(left, QStringList({".a.bin.journal", ".a.bin.x1.old", ".notes.journal", "a.bin", "b.bin"}));
+    QVERIFY(SafeFileWriter::replaceWith(a, "A-WRITTEN"));
+    QVERIFY(told.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({".notes.journal", "a.bin", "b.bin"}));
+}
+
+void tst_SafeWrite::noNameTrading_keepsThePlainRename_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("destinations");  // in the folder out, each with an earlier file
+    QTest::newRow("compile") << "compile" << QStringList{"image.bin"};
+    QTest::newRow("compile, two chips") << "interleave" << QStringList{"image-1.bin", "image-2.bin"};
+    QTest::newRow("split --force") << "split --force" << QStringList{"00-ON_OFF.bin", "01-ON_OFF.bin", "02-_.bin"};
+    QTest::newRow("project save") << "save" << QStringList{"p.xml"};
+}
+
+// A file system that can neither trade two names nor take one only while it is free: the files are
+// put in place by plain renames, whole, with nothing left beside them.
+void tst_SafeWrite::noNameTrading_keepsThePlainRename()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, destinations);
+    const QString target = tool == QLatin1String("save") ? outFolder() + QStringLiteral("/p.xml") : targetOf(tool);
+    QProcessEnvironment faults;
+    faults.insert(QStringLiteral("QUORLIX_FAULT_NO_EXCHANGE"), QStringLiteral("1"));
+    for (const bool withOld : {true, false}) {
+        prepareEarlier(target, withOld ? destinations : QStringList{});
+        const Outcome outcome = run(tool, target, faults);
+        QVERIFY2(!outcome.crashed && outcome.exitCode == 0, outcome.err.constData());
+        for (const QString& name : destinations) {
+            const QByteArray written = readAll(outFolder() + u'/' + name);
+            QVERIFY2(!written.isEmpty() && !written.startsWith(kOldBytes), qPrintable(name));
+        }
+        QCOMPARE(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), destinations);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SafeWrite)

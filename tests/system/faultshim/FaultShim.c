@@ -8,22 +8,30 @@
 //   QUORLIX_FAULT_DIR     the folder (absolute, no trailing "/")
 //   QUORLIX_FAULT_CALL    openat (open, open64, openat, ...), write (write, copy_file_range into a
 //                         descriptor of the folder), fdatasync, fsync, close, linkat,
-//                         rename (rename, renameat, renameat2) or sync_file_range
+//                         rename (rename, renameat, renameat2) or sync_file_range; several between
+//                         commas ("close,rename") count the calls of each on one count
 //   QUORLIX_FAULT_N       the counted call that fails, from 1
+//   QUORLIX_FAULT_TIMES   how many counted calls fail from the Nth on (1 when not given)
 //   QUORLIX_FAULT_ERRNO   the error it fails with (a number)
 //   QUORLIX_FAULT_SIGNAL  instead of failing, the call raises this signal first and then runs
 //   QUORLIX_FAULT_LOG     a file that gets a line for the call that was made to fail
 //   QUORLIX_FAULT_NO_TMPFILE  when "1", unnamed temporary files (O_TMPFILE) are refused in the
 //                         folder with EOPNOTSUPP, as on a file system without them (not counted)
+//   QUORLIX_FAULT_NO_EXCHANGE  when "1", renameat2 with flags is refused in the folder with EINVAL,
+//                         as on a file system that cannot trade or keep names (not counted)
 //   QUORLIX_FAULT_LINK_NAME, QUORLIX_FAULT_LINK_TARGET
 //                         instead of failing, the call first makes the path LINK_NAME a symbolic
 //                         link to LINK_TARGET (whatever stood there goes) and then runs: a name
 //                         swapped by someone else at that moment
+//   QUORLIX_FAULT_MOVE_FROM, QUORLIX_FAULT_MOVE_TO
+//                         instead of failing, the call first renames MOVE_FROM to MOVE_TO and then
+//                         runs: a file moved onto a name by someone else at that moment
 //   QUORLIX_FAULT_FREE_BYTES  fstatvfs of a descriptor in the folder reports this many bytes free
 //                         (not counted)
 //
 // Besides the calls above, QUORLIX_FAULT_CALL may be stat (stat, lstat, fstatat and their 64-bit
-// names), fallocate, or any, which counts every call the shim sees in the folder.
+// names), fallocate, unlink (unlink, unlinkat), or any, which counts every call the shim sees in the
+// folder.
 #define _GNU_SOURCE
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -92,24 +100,49 @@ static void note(const char* call, long n)
     }
 }
 
+// Whether QUORLIX_FAULT_CALL, one kind or several between commas, counts calls of kind.
+static int counts(const char* call, const char* kind)
+{
+    const size_t length = strlen(kind);
+    for (const char* at = call; at; at = strchr(at, ',') ? strchr(at, ',') + 1 : NULL) {
+        if (strncmp(at, "any", 3) == 0 && (at[3] == ',' || at[3] == '\0'))
+            return 1;
+        if (strncmp(at, kind, length) == 0 && (at[length] == ',' || at[length] == '\0'))
+            return 1;
+    }
+    return 0;
+}
+
 // True when this counted call of kind is the one to fail; errno is then set.
 static int injectHere(const char* kind)
 {
     const char* call = env("QUORLIX_FAULT_CALL");
     const char* n = env("QUORLIX_FAULT_N");
-    if (!call || !n || (strcmp(call, kind) != 0 && strcmp(call, "any") != 0))
+    if (!call || !n || !counts(call, kind))
         return 0;
     const long counted = __atomic_add_fetch(&s_count, 1, __ATOMIC_SEQ_CST);
-    if (counted != atol(n))
+    const char* times = env("QUORLIX_FAULT_TIMES");
+    if (counted < atol(n) || counted >= atol(n) + (times ? atol(times) : 1))
         return 0;
     note(kind, counted);
     const char* linkName = env("QUORLIX_FAULT_LINK_NAME");
     const char* linkTarget = env("QUORLIX_FAULT_LINK_TARGET");
     if (linkName && linkTarget) {
         const int error = errno;
-        unlink(linkName);
+        int (*realUnlink)(const char*) = dlsym(RTLD_NEXT, "unlink");
+        realUnlink(linkName);
         if (symlink(linkTarget, linkName) != 0)
             note("symlink failed", counted);
+        errno = error;
+        return 0;
+    }
+    const char* moveFrom = env("QUORLIX_FAULT_MOVE_FROM");
+    const char* moveTo = env("QUORLIX_FAULT_MOVE_TO");
+    if (moveFrom && moveTo) {
+        const int error = errno;
+        int (*realRename)(const char*, const char*) = dlsym(RTLD_NEXT, "rename");
+        if (realRename(moveFrom, moveTo) != 0)
+            note("move failed", counted);
         errno = error;
         return 0;
     }
@@ -270,10 +303,32 @@ int renameat(int olddirfd, const char* oldpath, int newdirfd, const char* newpat
 
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned flags)
 {
-    if ((pathInFolder(olddirfd, oldpath) || pathInFolder(newdirfd, newpath)) && injectHere("rename"))
+    const int inFolder = pathInFolder(olddirfd, oldpath) || pathInFolder(newdirfd, newpath);
+    const char* noExchange = env("QUORLIX_FAULT_NO_EXCHANGE");
+    if (inFolder && flags != 0 && noExchange && strcmp(noExchange, "1") == 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (inFolder && injectHere("rename"))
         return -1;
     int (*real)(int, const char*, int, const char*, unsigned) = dlsym(RTLD_NEXT, "renameat2");
     return real(olddirfd, oldpath, newdirfd, newpath, flags);
+}
+
+int unlink(const char* path)
+{
+    if (pathInFolder(AT_FDCWD, path) && injectHere("unlink"))
+        return -1;
+    int (*real)(const char*) = dlsym(RTLD_NEXT, "unlink");
+    return real(path);
+}
+
+int unlinkat(int dirfd, const char* path, int flags)
+{
+    if (pathInFolder(dirfd, path) && injectHere("unlink"))
+        return -1;
+    int (*real)(int, const char*, int) = dlsym(RTLD_NEXT, "unlinkat");
+    return real(dirfd, path, flags);
 }
 
 int sync_file_range(int fd, off64_t offset, off64_t size, unsigned int flags)
