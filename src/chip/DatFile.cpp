@@ -53,6 +53,7 @@ int hexDigit(QChar c)
     return -1;
 }
 
+// Whether the text is exactly that many hex digits.
 bool isHex(QStringView text, qsizetype digits)
 {
     return text.size() == digits && std::all_of(text.begin(), text.end(), [](QChar c) { return hexDigit(c) >= 0; });
