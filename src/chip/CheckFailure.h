@@ -30,9 +30,10 @@ struct CheckFailure {
         ChipImageOddSize,         // the chip images are size bytes, not whole words of layout
         TemporaryFileNotCreated,  // no file for the joined image could be made: reason
         TemporaryFile,            // the joined image could not be written: reason
-        DatNotXml,                // the hash list at path is no XML: reason, at byte size
+        DatNotXml,                // the hash list at path is not well-formed XML: reason, at line and column
+        DatUndeclaredEntity,      // the hash list at path uses the entity reason, declared nowhere, at line and column
         DatNoDatafile,            // the hash list at path has no datafile element
-        DatRom,                   // a rom (romName, of game gameName) of the hash list at path: datFault
+        DatRom,                   // a rom (romName, of game gameName, at line) of the hash list at path: datFault
     };
     // What an unreadable file is.
     enum class Role { File, Dump, ChipImage, DatFile };
@@ -43,7 +44,7 @@ struct CheckFailure {
         GameWithoutName,
         NoName,
         NoSize,
-        SizeNotACount,
+        SizeNotACount,  // not decimal digits
         NoCrc,
         CrcNotHex,
         Sha1NotHex,
@@ -65,6 +66,8 @@ struct CheckFailure {
     ByteLayout layout;
     qsizetype count = 0;
     SlotFailure slot;
+    qint64 line = 0;  // 1-based, in the file at path
+    qint64 column = 0;
     QString romName;
     QString gameName;
     DatFault datFault = DatFault::NoName;

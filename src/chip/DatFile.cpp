@@ -3,29 +3,45 @@
 
 #include "chip/DatFile.h"
 
-#include "chip/DatPieces.h"
 #include "core/FileSystem.h"
 
 #include <QFile>
+#include <QXmlStreamEntityResolver>
+#include <QXmlStreamReader>
 
 #include <algorithm>
-#include <pugixml.hpp>
-#include <string_view>
 
 namespace quorlix {
 
 namespace {
 
-QString attribute(const pugi::xml_node& node, const char* name, bool& present)
-{
-    const pugi::xml_attribute found = node.attribute(name);
-    present = bool(found);
-    return QString::fromUtf8(found.value()).trimmed();
-}
+// Notes the first entity the document uses without declaring it, and where: the reader would keep
+// such a reference as it is written (a document with an external DTD may use them, and the DTD is
+// never fetched), so a name read with one in it would not be the name the list means.
+class UndeclaredEntities final : public QXmlStreamEntityResolver {
+public:
+    explicit UndeclaredEntities(const QXmlStreamReader& reader) : m_reader(reader) {}
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+    QString resolveUndeclaredEntity(const QString& name) override
+    {
+        if (m_first.isEmpty()) {
+            m_first = name;
+            m_line = m_reader.lineNumber();
+            m_column = m_reader.columnNumber();
+        }
+        return {};
+    }
+    const QString& first() const { return m_first; }
+    qint64 line() const { return m_line; }
+    qint64 column() const { return m_column; }
 
-// One rom of a game (named gameName, when gameNamed) of the list `name`, checked.
+private:
+    const QXmlStreamReader& m_reader;
+    QString m_first;
+    qint64 m_line = 0;
+    qint64 m_column = 0;
+};
+
 // The value of one hex digit, -1 for a character that is none.
 int hexDigit(QChar c)
 {
@@ -37,57 +53,66 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// The 20 bytes that forty hex digits give; empty for any other text.
-QByteArray sha1Bytes(const QString& text)
+// Whether the text is exactly that many hex digits.
+bool isHex(QStringView text, qsizetype digits)
 {
-    if (text.size() != 40)
-        return {};
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](QChar c) { return hexDigit(c) >= 0; });
+}
+
+// The 20 bytes of forty hex digits.
+QByteArray sha1Bytes(QStringView text)
+{
     QByteArray bytes(20, Qt::Uninitialized);
-    for (qsizetype i = 0; i < 20; ++i) {
-        const int high = hexDigit(text[2 * i]);
-        const int low = hexDigit(text[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return {};
-        bytes[i] = char(high << 4 | low);
-    }
+    for (qsizetype i = 0; i < 20; ++i)
+        bytes[i] = char(hexDigit(text[2 * i]) << 4 | hexDigit(text[2 * i + 1]));
     return bytes;
 }
 
-// One rom of a game (named gameName, when gameNamed) of the list `name`, checked.
-Result<DatRom, CheckFailure> readRom(const pugi::xml_node& rom, const QString& gameName, bool gameNamed,
+// A byte count in decimal digits; nothing for any other text, and for one too large.
+std::optional<qint64> byteCount(QStringView text)
+{
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 count = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(count) : std::nullopt;
+}
+
+// One rom of a game (named gameName, when it has one) of the list at path, checked; the fault's line
+// is the caller's.
+Result<DatRom, CheckFailure> readRom(const QXmlStreamAttributes& rom, const std::optional<QString>& gameName,
                                      const QString& path)
 {
-    using DatFault = CheckFailure::DatFault;
-    const auto fault = [&](DatFault why) {
+    const QStringView name = rom.value(QLatin1String("name"));
+    const auto fault = [&](CheckFailure::DatFault why) {
         CheckFailure failure{CheckFailure::Kind::DatRom, path};
-        failure.romName = QString::fromUtf8(rom.attribute("name").value());
-        failure.gameName = gameName;
+        failure.romName = name.toString();
+        failure.gameName = gameName.value_or(QString());
         failure.datFault = why;
         return unexpected(failure);
     };
-    if (!gameNamed)
+    using DatFault = CheckFailure::DatFault;
+    if (!gameName)
         return fault(DatFault::GameWithoutName);
     DatRom record;
-    record.game = gameName;
-    bool present = false;
-    record.name = attribute(rom, "name", present);
-    if (!present || record.name.isEmpty())
+    record.game = *gameName;
+    record.name = name.trimmed().toString();
+    if (record.name.isEmpty())
         return fault(DatFault::NoName);
-    bool ok = false;
-    record.size = attribute(rom, "size", present).toLongLong(&ok);
-    if (!present || !ok || record.size < 0) {
-        return fault(present ? DatFault::SizeNotACount : DatFault::NoSize);
-    }
-    const QString crc = attribute(rom, "crc", present);
-    record.crc32 = crc.toUInt(&ok, 16);
-    if (!present || !ok || crc.size() > 8 || crc.startsWith(u'+') || crc.startsWith(u'-')) {
-        return fault(present ? DatFault::CrcNotHex : DatFault::NoCrc);
-    }
-    const QString sha1 = attribute(rom, "sha1", present);
-    if (present && !sha1.isEmpty()) {
-        record.sha1 = sha1Bytes(sha1);
-        if (record.sha1.isEmpty())
+    const QStringView size = rom.value(QLatin1String("size"));
+    const std::optional<qint64> count = byteCount(size);
+    if (!count)
+        return fault(rom.hasAttribute(QLatin1String("size")) ? DatFault::SizeNotACount : DatFault::NoSize);
+    record.size = *count;
+    const QStringView crc = rom.value(QLatin1String("crc"));
+    if (!isHex(crc, 8))
+        return fault(rom.hasAttribute(QLatin1String("crc")) ? DatFault::CrcNotHex : DatFault::NoCrc);
+    record.crc32 = crc.toUInt(nullptr, 16);
+    if (rom.hasAttribute(QLatin1String("sha1"))) {
+        const QStringView sha1 = rom.value(QLatin1String("sha1"));
+        if (!isHex(sha1, 40))
             return fault(DatFault::Sha1NotHex);
+        record.sha1 = sha1Bytes(sha1);
     }
     return record;
 }
@@ -96,90 +121,76 @@ Result<DatRom, CheckFailure> readRom(const pugi::xml_node& rom, const QString& g
 
 Result<DatFile, CheckFailure> DatFile::load(const QString& path)
 {
-    const auto unreadableList = [&](const QString& reason) {
-        return unexpected(unreadable(CheckFailure::Role::DatFile, path, CheckFailure::Problem::System, reason));
-    };
     // Only a regular file is opened: opening a pipe would wait for a writer.
     if (!isRegularFile(path))
         return unexpected(notARegularFile(CheckFailure::Role::DatFile, path, path));
     QFile file;
     if (const Result<void> opened = openForReading(file, path); !opened)
-        return unreadableList(opened.error());
-    // A list of the plain shape is read in pieces; any other, and one with a fault (so that the
-    // message is the one for the whole document), is parsed whole.
-    if (std::optional<DatFile> dat = readInPieces(file))
-        return std::move(*dat);
-    QFile whole;
-    if (const Result<void> opened = openForReading(whole, path); !opened)
-        return unreadableList(opened.error());
-    QByteArray text = whole.readAll();
-    whole.close();
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(text.data(), std::size_t(text.size()), kParseOptions);
-    if (!parsed) {
-        CheckFailure failure{CheckFailure::Kind::DatNotXml, path};
-        failure.reason = QString::fromUtf8(parsed.description());
-        failure.size = qint64(parsed.offset);
-        return unexpected(failure);
-    }
-    const pugi::xml_node root = document.child("datafile");
-    if (!root)
-        return unexpected(CheckFailure{CheckFailure::Kind::DatNoDatafile, path});
+        return unexpected(unreadable(CheckFailure::Role::DatFile, path, CheckFailure::Problem::System, opened.error()));
+    QXmlStreamReader reader(&file);
+    UndeclaredEntities entities(reader);
+    reader.setEntityResolver(&entities);
     DatFile dat;
-    if (const std::optional<CheckFailure> fault = dat.readRoms(root, path))
-        return unexpected(*fault);
-    dat.finish();
-    return dat;
-}
-
-std::optional<DatFile> DatFile::readInPieces(QIODevice& file)
-{
-    DatPieces pieces(file);
-    std::optional<QByteArray> text = pieces.prologue();
-    if (!text)
-        return std::nullopt;
-    // The prologue must be well-formed and in UTF-8, which the pieces are then read as.
-    text->append("</datafile>");
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(text->data(), std::size_t(text->size()), kParseOptions);
-    if (!parsed || parsed.encoding != pugi::encoding_utf8 || !document.child("datafile"))
-        return std::nullopt;
-    DatFile dat;
-    while (!pieces.ended()) {
-        text = pieces.next();
-        if (!text)
-            return std::nullopt;
-        text->prepend("<datafile>").append("</datafile>");
-        document.reset();
-        if (!document.load_buffer_inplace(text->data(), std::size_t(text->size()), kParseOptions, pugi::encoding_utf8)
-            || document.first_child() != document.last_child() || dat.readRoms(document.first_child(), QString()))
-            return std::nullopt;
-    }
-    dat.finish();
-    return dat;
-}
-
-std::optional<CheckFailure> DatFile::readRoms(const pugi::xml_node& root, const QString& path)
-{
-    // Newer lists (those made from MAME) call a game "machine"; the roms of games come first, then
-    // those of machines. A rom marked "nodump" has never been dumped and so has no hash to match.
-    for (const char* kind : {"game", "machine"}) {
-        for (const pugi::xml_node& game : root.children(kind)) {
-            bool gameNamed = false;
-            const QString gameName = attribute(game, "name", gameNamed);
-            for (const pugi::xml_node& rom : game.children("rom")) {
-                if (std::string_view(rom.attribute("status").value()) == "nodump")
-                    continue;
-                Result<DatRom, CheckFailure> record = readRom(rom, gameName, gameNamed, path);
-                if (!record)
-                    return record.error();
-                add(*record, std::string_view(kind) == "machine");
-            }
+    std::optional<CheckFailure> romFault;
+    bool isDat = false;
+    if (reader.readNextStartElement()) {
+        isDat = reader.name() == QLatin1String("datafile") && reader.namespaceUri().isEmpty();
+        while (isDat && reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("game") || reader.name() == QLatin1String("machine"))
+                dat.readGame(reader, reader.name() == QLatin1String("machine"), path, romFault);
+            else
+                reader.skipCurrentElement();
         }
     }
-    return std::nullopt;
+    // Whatever follows is read too: the whole document must be well-formed, and a fault in it wins
+    // over a rom that cannot be used.
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError()) {
+        CheckFailure failure{CheckFailure::Kind::DatNotXml, path};
+        failure.reason = reader.errorString();
+        failure.line = reader.lineNumber();
+        failure.column = reader.columnNumber();
+        return unexpected(failure);
+    }
+    if (!entities.first().isEmpty()) {
+        CheckFailure failure{CheckFailure::Kind::DatUndeclaredEntity, path};
+        failure.reason = entities.first();
+        failure.line = entities.line();
+        failure.column = entities.column();
+        return unexpected(failure);
+    }
+    if (!isDat)
+        return unexpected(CheckFailure{CheckFailure::Kind::DatNoDatafile, path});
+    if (romFault)
+        return unexpected(*romFault);
+    dat.finish();
+    return dat;
+}
+
+void DatFile::readGame(QXmlStreamReader& reader, bool machine, const QString& path, std::optional<CheckFailure>& fault)
+{
+    const QXmlStreamAttributes game = reader.attributes();
+    const std::optional<QString> gameName =
+        game.hasAttribute(QLatin1String("name"))
+            ? std::optional<QString>(game.value(QLatin1String("name")).trimmed().toString())
+            : std::nullopt;
+    while (reader.readNextStartElement()) {
+        // A rom marked "nodump" has never been dumped and so has no hash to match.
+        if (reader.name() == QLatin1String("rom")) {
+            const QXmlStreamAttributes rom = reader.attributes();
+            if (rom.value(QLatin1String("status")) != QLatin1String("nodump")) {
+                Result<DatRom, CheckFailure> record = readRom(rom, gameName, path);
+                if (record) {
+                    add(*record, machine);
+                } else if (!fault) {
+                    fault = record.error();
+                    fault->line = reader.lineNumber();
+                }
+            }
+        }
+        reader.skipCurrentElement();
+    }
 }
 
 void DatFile::add(const DatRom& rom, bool machine)

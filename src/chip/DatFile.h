@@ -15,11 +15,7 @@
 #include <optional>
 #include <vector>
 
-class QIODevice;
-
-namespace pugi {
-class xml_node;
-}
+class QXmlStreamReader;
 
 namespace quorlix {
 
@@ -44,13 +40,17 @@ struct DatMatch {
 };
 
 // A hash list in the Logiqx XML DAT format: datafile/game[@name]/rom[@name,@size,@crc,@sha1] (or
-// datafile/machine/rom); roms with status "nodump" are left out. Lists of millions of roms are common,
-// so the roms are kept as compact records (names in one UTF-8 block, each game name once) and found
-// through an index by size and CRC32; the XML document is dropped once read.
+// datafile/machine/rom); roms with status "nodump" are left out. The list is read as it streams by a
+// conforming XML reader, which expands the entities the document declares (up to a limit) and never
+// fetches an external DTD. Lists of millions of roms are common, so the roms are kept as compact
+// records (names in one UTF-8 block, each game name once) and found through an index by size and
+// CRC32.
 class DatFile final {
 public:
-    // Reads the list; why not, when it is not well-formed XML, has no datafile root, or has a rom
-    // without a name, a size or a CRC (or one that is not a number).
+    // Reads the list; why not, when it is not well-formed XML (with its line and column) or uses an
+    // entity it does not declare, has no datafile root, or has a rom (with its line) whose name, size
+    // (decimal digits), crc (eight hex digits) or sha1 (forty hex digits, where given) is missing or of
+    // another form. A fault in the XML anywhere wins over a rom fault.
     static Result<DatFile, CheckFailure> load(const QString& path);
 
     // Looks the bytes up by size and CRC32 (case does not matter in the list's hex), then by SHA-1.
@@ -75,10 +75,9 @@ private:
         std::array<char, 20> sha1{};
     };
 
-    // The list read in pieces, as long as it is of the plain shape and without faults.
-    static std::optional<DatFile> readInPieces(QIODevice& file);
-    // Adds the roms of the games and machines under root; why not, for a rom that is not usable.
-    std::optional<CheckFailure> readRoms(const pugi::xml_node& root, const QString& path);
+    // Adds the roms of the game or machine element the reader stands on, up to its end tag; the
+    // first rom of the list at path that is not usable goes into fault, unless one is there already.
+    void readGame(QXmlStreamReader& reader, bool machine, const QString& path, std::optional<CheckFailure>& fault);
     void add(const DatRom& rom, bool machine);
     void finish();
     DatRom rom(const Record& record) const;

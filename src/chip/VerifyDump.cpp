@@ -362,10 +362,12 @@ Result<VerifyOutcome, CheckFailure> verifyDump(const VerifyRequest& request, Pro
     // banks, each compared with its file and handed to the bank sums at once.
     const qint64 runBanks = bankSize > 0 && bankSize < kBlockSize ? kBlockSize / bankSize : 1;
     const qint64 blockSize = qMin(bankSize * runBanks, kBlockSize);
-    BankSums bankSums(bankSize, request.withSha1);
-    Checksum fileSum;  // with SHA-1: the file's checksums, fed beside the bank's
+    // The blocks outlive the bank sums: a return half-way (a cancel, a read failure) ends the sums'
+    // thread, which may still be hashing the last block handed over, before the blocks go.
     std::vector<char> dumpBlocks[2] = {std::vector<char>(std::size_t(blockSize)),
                                        std::vector<char>(std::size_t(blockSize))};
+    BankSums bankSums(bankSize, request.withSha1);
+    Checksum fileSum;  // with SHA-1: the file's checksums, fed beside the bank's
     std::vector<char> fileBlock(std::size_t(qMin(bankSize, kBlockSize)));
     const qint64 total = qint64(mode.binCount) * bankSize;
     std::shared_ptr<SlotFile> file;

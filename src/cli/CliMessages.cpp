@@ -27,6 +27,16 @@ QString noSuchModeText(qint16 id)
     return QStringLiteral("There is no EPROM mode %1 in the settings.").arg(id);
 }
 
+QString modeWithoutImageText(const EPROMMode& mode)
+{
+    return QStringLiteral(
+               "EPROM mode %1 cannot hold an image: its binCount is %2 and its binFileSize %3; both must "
+               "be 1 or more.")
+        .arg(mode.id)
+        .arg(mode.binCount)
+        .arg(mode.binFileSize);
+}
+
 QString missingFilesText(const QList<CompileSlot>& missing, bool ofProject, const QStringList& beside)
 {
     const QString whose = ofProject ? QStringLiteral(" of the project") : QString();

@@ -31,6 +31,9 @@ QString badModeText(const QString& value);
 // "There is no EPROM mode ID in the settings."
 QString noSuchModeText(qint16 id);
 
+// "EPROM mode 7 cannot hold an image: its binCount is 4 and its binFileSize 0; both must be 1 or more."
+QString modeWithoutImageText(const EPROMMode& mode);
+
 // "2 BIN files of the project are missing:", one slot and its file a line, then the files of those
 // names that stand beside the project, if any.
 QString missingFilesText(const QList<CompileSlot>& missing, bool ofProject, const QStringList& beside);

@@ -34,6 +34,9 @@ struct EPROMMode {
     QList<qint16> bankOrder = {};
 
     ByteLayout layout() const { return {byteSwap, interleave}; }
+    // Whether an image can be made of the mode: at least one slot of at least one byte. The settings
+    // keep a mode as written; what compiles, splits, maps or verifies refuses one that cannot.
+    bool holdsImage() const { return binCount > 0 && binFileSize > 0; }
 
     friend bool operator==(const EPROMMode&, const EPROMMode&) = default;
 };

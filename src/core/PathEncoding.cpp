@@ -3,6 +3,10 @@
 
 #include "core/PathEncoding.h"
 
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
 namespace quorlix {
 
 namespace {
@@ -113,10 +117,35 @@ QByteArray encodePath(const QString& path)
     return out;
 }
 
+bool isRawByte(QChar unit)
+{
+    return unit.unicode() >= kEscapeBase && unit.unicode() <= kEscapeBase + 0x7F;
+}
+
+QString rawByteText(QChar unit)
+{
+    return QStringLiteral("\\x") + QString::number(unit.unicode() - kEscapeBase + 0x80, 16).toUpper();
+}
+
 QByteArray systemPath(const QString& path)
 {
     QString converted = path;
-    return encodePath(converted.replace(u'\\', u'/'));
+    const QByteArray bytes = encodePath(converted.replace(u'\\', u'/'));
+    if (bytes.size() < PATH_MAX || !bytes.startsWith('/'))
+        return bytes;
+    // The system takes no absolute path this long, but the working folder may lie deeper than that:
+    // a path in it is opened from it, as a relative one.
+    char* const folder = ::getcwd(nullptr, 0);
+    if (!folder)
+        return bytes;
+    const QByteArrayView workingFolder(folder);
+    QByteArray relative = bytes;
+    if (bytes == workingFolder)
+        relative = ".";
+    else if (bytes.startsWith(workingFolder) && bytes.at(workingFolder.size()) == '/')
+        relative = bytes.mid(workingFolder.size() + 1);
+    std::free(folder);
+    return relative;
 }
 
 }  // namespace quorlix

@@ -19,8 +19,14 @@ QString decodePathBytes(QByteArrayView bytes);
 QStringList decodeArguments(int argc, char** argv);
 QByteArray encodePath(const QString& path);
 
+// Whether a code unit of a decoded path stands for a byte that is not part of valid UTF-8, and how
+// that byte is shown to a reader: "\x" and two upper-case hex digits ("\xFE").
+bool isRawByte(QChar unit);
+QString rawByteText(QChar unit);
+
 // The bytes the system opens for a path as the user, the settings and the projects write it ("\" is a
-// separator too).
+// separator too). A path in the working folder that is too long for the system as an absolute path
+// comes back relative to the working folder.
 QByteArray systemPath(const QString& path);
 
 }  // namespace quorlix

@@ -104,8 +104,7 @@ Result<DumpIdentification, IdentifyFailure> identifyDump(const QString& dumpPath
             unreadable(CheckFailure::Role::Dump, dumpPath, CheckFailure::Problem::System, file.errorString()));
     const Bytes dump(mapped, std::size_t(identification.dumpSize));
     for (const EPROMMode& mode : modes) {
-        if (mode.binCount <= 0 || mode.binFileSize <= 0
-            || qint64(mode.binCount) * mode.binFileSize != identification.dumpSize)
+        if (!mode.holdsImage() || qint64(mode.binCount) * mode.binFileSize != identification.dumpSize)
             continue;
         identification.readings.append(readIn(dump, mode, false, known));
         if (mode.binFileSize % 2 == 0)

@@ -5,22 +5,11 @@
 
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
+#include "core/PathEncoding.h"
 
 #include <algorithm>
 
 namespace quorlix {
-
-namespace {
-
-constexpr char16_t kFirstRawByte = 0xDC80;
-constexpr char16_t kLastRawByte = 0xDCFF;
-
-bool isRawByte(QChar unit)
-{
-    return unit.unicode() >= kFirstRawByte && unit.unicode() <= kLastRawByte;
-}
-
-}  // namespace
 
 bool holdsRawBytes(const QString& name)
 {
@@ -33,7 +22,7 @@ QString escapedFileName(const QString& name)
     shown.reserve(name.size());
     for (const QChar unit : name) {
         if (isRawByte(unit))
-            shown += QStringLiteral("\\x") + QString::number(unit.unicode() - kFirstRawByte + 0x80, 16).toUpper();
+            shown += rawByteText(unit);
         else
             shown += unit;
     }

@@ -55,7 +55,7 @@ QString datFaultText(CheckFailure::DatFault fault)
     case CheckFailure::DatFault::NoSize:
         return QStringLiteral("has no size attribute.");
     case CheckFailure::DatFault::SizeNotACount:
-        return QStringLiteral("has a size that is not a byte count.");
+        return QStringLiteral("has a size that is not a byte count in decimal digits.");
     case CheckFailure::DatFault::NoCrc:
         return QStringLiteral("has no crc attribute.");
     case CheckFailure::DatFault::CrcNotHex:
@@ -159,15 +159,26 @@ QString checkFailureText(const CheckFailure& failure)
     case Kind::TemporaryFile:
         return QStringLiteral("Cannot write a temporary file: ") + failure.reason;
     case Kind::DatNotXml:
-        return QStringLiteral("The DAT file %1 is not well-formed XML: %2 at byte %3.")
+        return QStringLiteral("The DAT file %1 is not well-formed XML at line %2, column %3: %4")
+            .arg(quoted(failure.path))
+            .arg(failure.line)
+            .arg(failure.column)
+            .arg(terminalText(failure.reason));
+    case Kind::DatUndeclaredEntity:
+        return QStringLiteral(
+                   "The DAT file %1 uses the entity &%2; at line %3, column %4 without declaring it (an external "
+                   "DTD is never read).")
             .arg(quoted(failure.path), failure.reason)
-            .arg(failure.size);
+            .arg(failure.line)
+            .arg(failure.column);
     case Kind::DatNoDatafile:
         return QStringLiteral("The DAT file %1 is no Logiqx XML DAT: it has no datafile element.")
             .arg(quoted(failure.path));
     case Kind::DatRom:
-        return QStringLiteral("The DAT file %1: rom %2 of game %3 ")
-                   .arg(quoted(failure.path), quoted(failure.romName), quoted(failure.gameName))
+        return QStringLiteral("The DAT file %1, line %2: rom %3 of game %4 ")
+                   .arg(quoted(failure.path))
+                   .arg(failure.line)
+                   .arg(quoted(failure.romName), quoted(failure.gameName))
                + datFaultText(failure.datFault);
     }
     return {};

@@ -88,8 +88,14 @@ QString howFound(const BankIdentity& bank)
 // 4), 32 bytes (modes 3, 5)."
 QString noModeFitsText(const QString& dumpName, qint64 size, const QList<EPROMMode>& modes)
 {
-    QList<qint64> sizes;
+    // Only the modes that can hold an image have one to name.
+    QList<EPROMMode> holding;
     for (const EPROMMode& mode : modes) {
+        if (mode.holdsImage())
+            holding.append(mode);
+    }
+    QList<qint64> sizes;
+    for (const EPROMMode& mode : std::as_const(holding)) {
         const qint64 imageSize = qint64(mode.binCount) * mode.binFileSize;
         if (!sizes.contains(imageSize))
             sizes.append(imageSize);
@@ -97,7 +103,7 @@ QString noModeFitsText(const QString& dumpName, qint64 size, const QList<EPROMMo
     QStringList parts;
     for (const qint64 imageSize : sizes) {
         QStringList ids;
-        for (const EPROMMode& mode : modes) {
+        for (const EPROMMode& mode : std::as_const(holding)) {
             if (qint64(mode.binCount) * mode.binFileSize == imageSize)
                 ids.append(QString::number(mode.id));
         }

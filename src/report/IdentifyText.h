@@ -24,8 +24,9 @@ QString bankName(const BankIdentity& bank);
 // How the bank was found: "file", "DAT: ..., byte-swapped", "file, repeated 2 times", "all 0xFF", "-".
 QString howFound(const BankIdentity& bank);
 
-// Why a dump fits no mode, with the sizes the modes' images have: "No EPROM mode's image has the 48
-// bytes of the dump 'x'; the modes' images have: 64 bytes (modes 4, 2), 128 bytes (mode 8)."
+// Why a dump fits no mode, with the sizes the images of the modes that can hold one have: "No EPROM
+// mode's image has the 48 bytes of the dump 'x'; the modes' images have: 64 bytes (modes 4, 2), 128
+// bytes (mode 8)."
 QString noModeFitsText(const QString& dumpName, qint64 size, const QList<EPROMMode>& modes);
 
 // Why a dump could not be identified or its banks written: "Cannot read the dump 'x': ...", "The

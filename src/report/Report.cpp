@@ -4,6 +4,7 @@
 #include "report/Report.h"
 
 #include "chip/DatFile.h"
+#include "core/PathEncoding.h"
 
 #include <algorithm>
 
@@ -11,13 +12,17 @@ namespace quorlix {
 
 QString terminalText(const QString& text)
 {
+    // A byte of a name that is not UTF-8 is shown as the window shows it, not as a replacement character.
     const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0); };
-    if (std::none_of(text.begin(), text.end(), isControl))
+    const auto isShownEscaped = [&](QChar c) { return isControl(c) || isRawByte(c); };
+    if (std::none_of(text.begin(), text.end(), isShownEscaped))
         return text;
     QString shown;
     shown.reserve(text.size() + 8);
     for (const QChar c : text) {
-        if (!isControl(c))
+        if (isRawByte(c))
+            shown += rawByteText(c);
+        else if (!isControl(c))
             shown += c;
         else if (c == u'\n')
             shown += QStringLiteral("\\n");

@@ -13,7 +13,7 @@ namespace quorlix {
 
 // Text from a name, a label or a DAT as the terminal is given it: control characters are shown
 // escaped, as "\n", "\t", "\r" or "\x1b", so that a name keeps a result on its line and sends the
-// terminal no escape sequence.
+// terminal no escape sequence; a byte of a file name that is not UTF-8 as the window shows it, "\xFE".
 QString terminalText(const QString& text);
 
 // A name or text as the messages quote it, in single quotes, shown as terminalText shows it.

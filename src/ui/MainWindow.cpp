@@ -83,6 +83,17 @@ const QString kSettingsNotFound = QStringLiteral(
 const QString kReadError = QStringLiteral("Error");
 const QString kCompileTip = QStringLiteral("Create a new compilation");
 
+// "The EPROM mode 'Two' cannot hold an image: it has 2 slots of 0 bytes.  ..."
+QString modeWithoutImageMessage(const EPROMMode& mode)
+{
+    return QStringLiteral(
+               "The EPROM mode '%1' cannot hold an image: it has %2 slots of %3 bytes.  Please check its "
+               "binCount and binFileSize in the settings.")
+        .arg(mode.description)
+        .arg(mode.binCount)
+        .arg(mode.binFileSize);
+}
+
 // Where the controls stand, in twips in the window unless said otherwise.
 constexpr Place kModeFrame{3210, 15, 4170, 750};
 constexpr Place kModeSelector{120, 285, 3870, 315};  // in the mode frame
@@ -218,7 +229,7 @@ void MainWindow::createControls()
     connect(m_identifyAction, &QAction::triggered, this, &MainWindow::identifyChipDump);
     // Burn to Chip and Read Chip and Verify run the settings' programmer on the current slots.
     m_programmerActions = new ChipProgrammerActions(this, [this]() -> std::optional<BurnInputs> {
-        if (!modeSelected())
+        if (!modeSelected() || !modeHoldsImage())
             return std::nullopt;
         BurnInputs inputs;
         inputs.compile = slotsCompileRequest();
@@ -496,7 +507,7 @@ void MainWindow::onCompileClicked()
     m_compileButton->setEnabled(false);
     m_strip->toggleStatusBar();
     m_strip->waitForHeight(StatusStripAnimation::kShownHeight);
-    {
+    if (modeHoldsImage()) {
         StatusStripFeedback feedback(this, m_addingFileLabel, m_fileProgressBox, m_totalProgressBox);
         // The images' checksums are computed on worker threads while they are written.
         ImageChecksums sums;
@@ -532,7 +543,7 @@ void MainWindow::showImageDetails()
 
 void MainWindow::verifyChipDump()
 {
-    if (!modeSelected())
+    if (!modeSelected() || !modeHoldsImage())
         return;
     const CompileRequest compile = slotsCompileRequest();
     // One dump per chip, lowest lane first; the chips' dumps are joined into the image they hold together.
@@ -667,6 +678,14 @@ bool MainWindow::modeSelected()
     if (m_modeSelector->currentIndex() >= 0)
         return true;
     MessageBox::show(this, kSelectEPROMModeMessage);
+    return false;
+}
+
+bool MainWindow::modeHoldsImage()
+{
+    if (m_modeSelector->currentIndex() < 0 || m_state.currentMode.holdsImage())
+        return true;
+    MessageBox::show(this, modeWithoutImageMessage(m_state.currentMode), MessageButtons::Ok, MessageIcon::Exclamation);
     return false;
 }
 

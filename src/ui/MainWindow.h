@@ -143,6 +143,9 @@ private:
     void selectMode(qint16 id);
 
     bool modeSelected();
+    // False, after a message, for a selected mode that cannot hold an image; true otherwise (without
+    // a mode, the compile says so itself).
+    bool modeHoldsImage();
     void showProjectInfo();
     void onLoadProjectClicked();
     // A project chosen to load, by the dialog of "Load Project" or from its menu: loaded as that

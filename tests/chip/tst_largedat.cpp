@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-// A hash list of several MiB, read as large lists are (in pieces, where the reader does so) and
-// read as one document: every rom's game, name, size, CRC32 and SHA-1 come out right in both,
-// whatever stands where a piece may end.
+// A hash list of several MiB, of every shape lists come in: every rom's game, name, size, CRC32 and
+// SHA-1 come out right, whatever stands between them.
 #include "TestSupport.h"
 
 #include "chip/DatFile.h"
@@ -85,7 +84,7 @@ GeneratedList generate(const ListShape& shape, const QByteArray& prologue)
             rom.crc32 = quint32(index) * 2654435761u;
             if (shape.sha1)
                 rom.sha1 = QCryptographicHash::hash(QByteArray::number(index), QCryptographicHash::Sha1);
-            QByteArray crc = QByteArray::number(rom.crc32, 16);
+            QByteArray crc = QByteArray::number(rom.crc32, 16).rightJustified(8, '0');
             if (shape.upperCaseCrc)
                 crc = crc.toUpper();
             roms += shape.rom(numbered(shape.romNameText, index), rom.size, crc, rom.sha1.toHex());
@@ -183,8 +182,8 @@ void tst_LargeDat::load_readsEveryRomAsListed()
 {
     QFETCH(ListShape, shape);
     TemporaryFolder dir;
-    // Each list twice: with the prologue large lists come with, and with an internal DOCTYPE subset,
-    // which a reader that cuts large lists into pieces reads as one document instead.
+    // Each list twice: with the prologue large lists come with (an external DTD, never fetched), and
+    // with an internal DOCTYPE subset.
     const QList<std::pair<const char*, QByteArray>> prologues{
         {"as large lists come: ",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "

@@ -29,7 +29,10 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -264,7 +267,8 @@ private slots:
         }
     }
 
-    // A file whose name is not UTF-8 is read under that very name.
+    // A file whose name is not UTF-8 is read under that very name, and its line shows the byte as the
+    // window shows it.
     void nonUtf8Name_isReadByItsBytes()
     {
         const QByteArray name = QFile::encodeName(m_dir->path()) + "/caf\xE9.bin";
@@ -275,7 +279,7 @@ private slots:
         const QString file = decodePathBytes(name);
         const CliRun run = cli({QStringLiteral("checksum"), file});
         QCOMPARE(run.status, CliStatus::Done);
-        QCOMPARE(run.out, line({}, file, QByteArray("123456789")));
+        QCOMPARE(run.out, line({}, m_dir->path() + QStringLiteral("/caf\\xE9.bin"), QByteArray("123456789")));
     }
 
     void controlCharacters_areShownEscaped_data()
@@ -338,6 +342,9 @@ private slots:
         QDir::setCurrent(before);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, CliStatus::Done);
+        // The lines show such a byte as the window does, never as a replacement character.
+        QVERIFY2(run.out.contains(QStringLiteral("bad\\xFF-a.bin\t")), qPrintable(run.out));
+        QVERIFY(std::none_of(run.out.cbegin(), run.out.cend(), [](QChar c) { return c.isSurrogate(); }));
         const int fd = ::open((folder + image).constData(), O_RDONLY);
         QVERIFY(fd >= 0);
         char bytes[16];
@@ -356,6 +363,65 @@ private slots:
         QCOMPARE(split.err, QString());
         QCOMPARE(split.status, CliStatus::Done);
         QVERIFY(::access((folder + banks + "/02-_.bin").constData(), F_OK) == 0);
+    }
+
+    // A working folder deeper than the longest absolute path the system takes: the files named from
+    // it, slot files, project and image, are opened from it.
+    void deepWorkingFolder_compileOpensFilesFromIt()
+    {
+        // Folders made and removed from the one before, by relative names only.
+        struct DeepFolder {
+            const QByteArray level = QByteArray(200, 'd');
+            const QString start = QDir::currentPath();
+            int depth = 0;
+            QList<QByteArray> files;
+            ~DeepFolder()
+            {
+                for (const QByteArray& file : std::as_const(files))
+                    ::unlink(file.constData());
+                for (; depth > 0; --depth) {
+                    if (::chdir("..") != 0 || ::rmdir(level.constData()) != 0)
+                        break;
+                }
+                QDir::setCurrent(start);
+            }
+        } deep;
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        while (deep.depth * (deep.level.size() + 1) <= PATH_MAX) {
+            QVERIFY(::mkdir(deep.level.constData(), 0755) == 0 && ::chdir(deep.level.constData()) == 0);
+            ++deep.depth;
+        }
+        QStringList binFiles;
+        for (qsizetype i = 0; i < 3; ++i) {
+            const QByteArray name = "s" + QByteArray::number(i + 1) + ".bin";
+            deep.files.append(name);
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, kImage.constData() + 4 * i, 4), ssize_t(4));
+            ::close(fd);
+            binFiles.append(QString::fromLatin1(name));
+        }
+        deep.files << "p.xml"
+                   << "o1.bin"
+                   << "o2.bin";
+        ProjectFile project;
+        project.epromMode = 1;
+        project.binFiles = binFiles;
+        QVERIFY(!writeProjectFile(QStringLiteral("p.xml"), project));
+
+        const CliRun fromFiles =
+            cli(withSettings(QStringList{"compile", "--mode", "1"} + binFiles + QStringList{"--output", "o1.bin"}));
+        const CliRun fromProject = cli(withSettings({"compile", "p.xml", "--output", "o2.bin"}));
+
+        QCOMPARE(fromFiles.err, QString());
+        QCOMPARE(fromFiles.status, CliStatus::Done);
+        QCOMPARE(fromProject.err, QString());
+        QCOMPARE(fromProject.status, CliStatus::Done);
+        for (const char* image : {"o1.bin", "o2.bin"}) {
+            QFile file;
+            QVERIFY(file.open(::open(image, O_RDONLY | O_CLOEXEC), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+            QCOMPARE(file.readAll(), kImage);
+        }
     }
 
     // Blocks of any size give the checksums of the whole, the background SHA-1 as well, and the
@@ -1813,6 +1879,61 @@ private slots:
         QCOMPARE(run.status, CliStatus::Failed);
         QCOMPARE(run.out, QString());
         QCOMPARE(run.err, message.replace(QStringLiteral("{dir}"), m_dir->path()));
+    }
+
+    // A mode that cannot hold an image is refused by every command that takes a mode, by its id and
+    // fields, before anything is read or written.
+    void modeWithoutImage_refusedByEveryCommand_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("arguments");  // {dir} for the test's folder
+        const QList<std::pair<const char*, int>> modes{
+            {"0-byte banks", 5}, {"no banks", 6}, {"negative binCount", 7}, {"negative binFileSize", 8}};
+        for (const auto& [name, mode] : modes) {
+            const QString id = QString::number(mode);
+            const QList<std::pair<const char*, QStringList>> commands{
+                {"map --mode", {"map", "--mode", id}},
+                {"compile --mode", {"compile", "--mode", id, "{dir}/s.bin", "{dir}/s.bin", "--output", "{dir}/o.bin"}},
+                {"split", {"split", "{dir}/s.bin", "--mode", id, "--output-dir", "{dir}/banks"}},
+                {"verify", {"verify", "{dir}/s.bin", "--mode", id, "{dir}/s.bin", "{dir}/s.bin"}},
+                {"verify --blank", {"verify", "--blank", "{dir}/s.bin", "--mode", id}},
+                {"compile a project", {"compile", "{dir}/project.xml", "--output", "{dir}/o.bin"}},
+                {"map a project", {"map", "{dir}/project.xml"}},
+                {"burn --mode", {"burn", "--mode", id, "{dir}/s.bin", "{dir}/s.bin", "--dry-run"}},
+                {"burn a project", {"burn", "{dir}/project.xml", "--dry-run"}},
+                {"read", {"read", "--mode", id, "--output", "{dir}/o.bin", "--dry-run"}},
+            };
+            for (const auto& [command, arguments] : commands)
+                QTest::addRow("%s, %s", name, command) << mode << arguments;
+        }
+    }
+
+    void modeWithoutImage_refusedByEveryCommand()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, arguments);
+        SettingsXml settings;
+        settings.modes = {{1, QStringLiteral("Two"), 2, 4, QStringLiteral("0,1")},
+                          {5, QStringLiteral("Empty banks"), 2, 0, QStringLiteral("0,1")},
+                          {6, QStringLiteral("No banks"), 0, 4, QString()},
+                          {7, QStringLiteral("Fewer than none"), -1, 4, QString()},
+                          {8, QStringLiteral("Banks of less than nothing"), 2, -1, QStringLiteral("0,1")}};
+        const QString settingsFile = writeFile(m_dir->path(), QStringLiteral("modes.xml"), settings.toXml());
+        writeFile(m_dir->path(), QStringLiteral("s.bin"), QByteArray());
+        writeProject(mode, {path(QStringLiteral("s.bin")), path(QStringLiteral("s.bin"))}, QString());
+        arguments.replaceInStrings(QStringLiteral("{dir}"), m_dir->path());
+        const CliRun run = cli(arguments << QStringLiteral("--settings") << settingsFile);
+        const ModeXml& written = *std::find_if(settings.modes.cbegin(), settings.modes.cend(),
+                                               [mode](const ModeXml& m) { return m.id == mode; });
+        QCOMPARE(run.status, CliStatus::Failed);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("quorlix-cli: EPROM mode %1 cannot hold an image: its binCount is %2 and its "
+                                         "binFileSize %3; both must be 1 or more.\n")
+                              .arg(mode)
+                              .arg(written.binCount)
+                              .arg(written.binFileSize));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("o.bin"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("banks"))));
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
+#include "Builders.h"
 #include "FixtureCli.h"
 #include "TestSupport.h"
 
@@ -171,6 +172,23 @@ private slots:
         QVERIFY2(run.err.contains("No EPROM mode's image has the 16 bytes of the dump"), qPrintable(run.err));
         QVERIFY2(run.err.contains("64 bytes (modes 4, 2), 128 bytes (mode 8), 256 bytes (mode 16)."),
                  qPrintable(run.err));
+    }
+
+    void identify_dumpOfNoModesSize_leavesOutModesWithoutAnImage()
+    {
+        // A mode of no banks, and one of banks of no bytes, have no image to name: the dump of no
+        // bytes fits neither.
+        const TemporaryFolder folder;
+        SettingsXml settings;
+        settings.modes = {{4, QStringLiteral("Test: 4 x 16 bytes"), 4, kBankSize, QStringLiteral("00,01,10,11")},
+                          {5, QStringLiteral("No banks"), 0, kBankSize, {}},
+                          {6, QStringLiteral("Empty banks"), 2, 0, QStringLiteral("a,b")}};
+        const QString settingsPath = writeFile(folder.path(), QStringLiteral("settings.xml"), settings.toXml());
+        const QString dump = writeFile(folder.path(), QStringLiteral("dump.bin"), QByteArray());
+        const CliRun run = runCliInProcess({"identify", dump, "--settings", settingsPath}, folder.path());
+        QCOMPARE(run.status, CliStatus::Failed);
+        QVERIFY2(run.err.contains("No EPROM mode's image has the 0 bytes of the dump"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("the modes' images have: 64 bytes (mode 4)."), qPrintable(run.err));
     }
 
     void identify_withoutOneDump_isBadUsage_data()

@@ -693,7 +693,7 @@ private slots:
         const QString dat =
             writeFile(m_dir->path(), QStringLiteral("list.dat"),
                       (QStringLiteral("<?xml version=\"1.0\"?><datafile><header><name>t</name></header>"
-                                      "<game name=\"other\"><rom name=\"x\" size=\"16\" crc=\"0\"/></game>"
+                                      "<game name=\"other\"><rom name=\"x\" size=\"16\" crc=\"00000000\"/></game>"
                                       "<game name=\"pacman\">")
                        + rom + QStringLiteral("</game></datafile>"))
                           .toUtf8());
@@ -726,7 +726,7 @@ private slots:
             R"(<datafile><game name="g"><rom name="r" size="1" crc="xyz"/></game></datafile>)")
                                      << "has a crc that is not eight hex digits.";
         QTest::newRow("short sha1") << QByteArray(
-            R"(<datafile><game name="g"><rom name="r" size="1" crc="0" sha1="abc"/></game></datafile>)")
+            R"(<datafile><game name="g"><rom name="r" size="1" crc="00000000" sha1="abc"/></game></datafile>)")
                                     << "has a sha1 that is not forty hex digits.";
     }
 
@@ -818,7 +818,8 @@ private slots:
         QTest::addColumn<QString>("message");  // part of standard error, "" for nothing
         const QString good = QStringLiteral("verify/settings.xml");
         const QString badValue = QStringLiteral("settings/wrong-root.xml");
-        const QByteArray goodDat = R"(<datafile><game name="g"><rom name="r" size="1" crc="0"/></game></datafile>)";
+        const QByteArray goodDat =
+            R"(<datafile><game name="g"><rom name="r" size="1" crc="00000000"/></game></datafile>)";
         const QByteArray badDat = "<datafile><game";
         QTest::newRow("no settings anywhere") << "" << goodDat << false << 0 << "";
         QTest::newRow("found, list unreadable") << good << badDat << false << 0 << "warning: The DAT file";

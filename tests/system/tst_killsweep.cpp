@@ -94,6 +94,10 @@ Run tst_KillSweep::run(QStringList command, const QString& out, const QStringLis
             .replace(QStringLiteral("{out}"), out);
     }
     QProcess process;
+    // LeakSanitizer cannot run under ptrace: a program built with it would stop at its start.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    addAddressSanitizerOption(environment, QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(environment);
     if (straceOptions.isEmpty())
         process.start(command.takeFirst(), command);
     else

@@ -169,6 +169,9 @@ Outcome tst_SafeWrite::run(const QString& tool, const QString& target, const QPr
     for (const QString& name : faults.keys())
         environment.insert(name, faults.value(name));
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORLIX_FAULT_SHIM));
+    // A program built with AddressSanitizer wants its runtime first in the library list; the shim
+    // must come first to see the calls, so that check is turned off (it changes nothing else).
+    addAddressSanitizerOption(environment, QStringLiteral("verify_asan_link_order=0"));
     environment.insert(QStringLiteral("QUORLIX_FAULT_DIR"), outFolder());
     environment.insert(QStringLiteral("QUORLIX_FAULT_LOG"), log);
     QProcess process;

@@ -4,11 +4,13 @@
 #include "Builders.h"
 #include "WidgetTestSupport.h"
 
+#include "projects/CommonDialog.h"
 #include "projects/ProjectFile.h"
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -30,7 +32,11 @@ QByteArray settings()
     settings.modes = {{1, QStringLiteral("Two"), 2, 4, QStringLiteral("00,01")},
                       {2, QStringLiteral("Two, byte-swapped"), 2, 4, QStringLiteral("00,01")},
                       {3, QStringLiteral("Two, on two chips"), 2, 4, QStringLiteral("00,01")},
-                      {4, QStringLiteral("Two odd ones, byte-swapped"), 2, 3, QStringLiteral("00,01")}};
+                      {4, QStringLiteral("Two odd ones, byte-swapped"), 2, 3, QStringLiteral("00,01")},
+                      {5, QStringLiteral("Empty banks"), 2, 0, QStringLiteral("00,01")},
+                      {6, QStringLiteral("No banks"), 0, 4, QString()},
+                      {7, QStringLiteral("Fewer than none"), -1, 4, QString()},
+                      {8, QStringLiteral("Banks of less than nothing"), 2, -1, QStringLiteral("00,01")}};
     settings.customPaths = {{QStringLiteral("%ROMS"), QStringLiteral("%APP\\roms")},
                             {QStringLiteral("%OUT"), QStringLiteral("%ROMS\\out")}};
     return settings.toXml()
@@ -58,9 +64,13 @@ private slots:
     void slotMessages_showTheSlotsTextAsWritten_data();
     void slotMessages_showTheSlotsTextAsWritten();
     void compile_givesFocusBackToButton();
+    void modeWithoutImage_compileAndVerifyRefuseIt_data();
+    void modeWithoutImage_compileAndVerifyRefuseIt();
 
 private:
     void waitUntilStripHidden();
+    // Chooses the mode of that id with the keyboard, as a user does (the ids follow the list).
+    void chooseMode(int id);
     QPushButton* compileButton() const { return m_window->findChild<QPushButton*>(QStringLiteral("cmdCompileBIN")); }
 
     std::unique_ptr<TemporaryFolder> m_folder;
@@ -89,6 +99,13 @@ void tst_CompileCommand::waitUntilStripHidden()
     QVERIFY(timer);
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
     QCOMPARE(m_window->outerHeight(), 5400.0);
+}
+
+void tst_CompileCommand::chooseMode(int id)
+{
+    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
+    while (selector->currentIndex() < id - 1)
+        QTest::keyClick(selector, Qt::Key_Down);
 }
 
 void tst_CompileCommand::compileEndingInMessage_returnsStripAndButton()
@@ -151,9 +168,7 @@ void tst_CompileCommand::compile_followsTheModesLayout()
     QFETCH(QList<QByteArray>, bytes);
     MessageRecorder messages;
     messages.answerQuestionsWith(MessageAnswer::Yes);
-    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("cboEPROMType"));
-    while (selector->currentIndex() < mode - 1)
-        QTest::keyClick(selector, Qt::Key_Down);
+    chooseMode(mode);
     QCOMPARE(m_window->currentMode().id, mode);
     const QList<SlotWidget*>& controls = m_window->slotPanel().slotWidgets();
     const qsizetype size = m_window->currentMode().binFileSize;
@@ -321,6 +336,52 @@ void tst_CompileCommand::compile_givesFocusBackToButton()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
     QCOMPARE(destination->text(), QStringLiteral("image.bin"));
     waitUntilStripHidden();
+}
+
+// The settings' modes are read as written, but one that cannot hold an image is never compiled,
+// burned, read or a dump verified against it: a message says why, and nothing is written.
+void tst_CompileCommand::modeWithoutImage_compileAndVerifyRefuseIt_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("message");
+    const QString check = QStringLiteral("  Please check its binCount and binFileSize in the settings.");
+    QTest::newRow("0-byte banks") << 5
+                                  << "The EPROM mode 'Empty banks' cannot hold an image: it has 2 slots of 0 bytes."
+                                         + check;
+    QTest::newRow("no banks") << 6
+                              << "The EPROM mode 'No banks' cannot hold an image: it has 0 slots of 4 bytes." + check;
+    QTest::newRow("negative binCount")
+        << 7 << "The EPROM mode 'Fewer than none' cannot hold an image: it has -1 slots of 4 bytes." + check;
+    QTest::newRow("negative binFileSize")
+        << 8 << "The EPROM mode 'Banks of less than nothing' cannot hold an image: it has 2 slots of -1 bytes." + check;
+}
+
+void tst_CompileCommand::modeWithoutImage_compileAndVerifyRefuseIt()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    MessageRecorder messages;
+    messages.answerQuestionsWith(MessageAnswer::Yes);
+    chooseMode(mode);
+    QCOMPARE(m_window->currentMode().id, mode);
+    for (SlotWidget* slot : m_window->slotPanel().slotWidgets())
+        slot->setBinFile(writeFile(m_folder->path(), QStringLiteral("empty.bin"), QByteArray()));
+    m_window->findChild<QLineEdit*>(QStringLiteral("txtCompiledBIN"))->setText(QStringLiteral("image.bin"));
+
+    compileButton()->click();
+
+    QCOMPARE(messages.texts(), QStringList{message});
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("Images"))));
+    QVERIFY(compileButton()->isEnabled());
+    waitUntilStripHidden();
+
+    // Before any dump is asked for, and before the programmer is run.
+    const CommonDialog::ScopedAnswerer noDialog(
+        [](QDialog&) { QTest::qFail("no dump is asked for", __FILE__, __LINE__); });
+    m_window->verifyChipDump();
+    for (const char* action : {"actBurnChip", "actReadChip"})
+        m_window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    QCOMPARE(messages.texts(), (QStringList{message, message, message, message}));
 }
 
 QUORLIX_TEST_MAIN(tst_CompileCommand)

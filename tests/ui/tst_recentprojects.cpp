@@ -23,6 +23,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <future>
+#include <thread>
+#include <unistd.h>
+
 using namespace quorlix;
 
 namespace {
@@ -43,6 +50,11 @@ QByteArray project(const QString& title, const QStringList& binFiles)
     project.projectTitle = title;
     project.binFiles = binFiles;
     return project.toXml();
+}
+
+QString recentListFile()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorlix/quorlix.ini");
 }
 
 void forgetRecentProjects()
@@ -81,6 +93,9 @@ private slots:
     void withRecentProject_keepsEightMostRecentFirst_data();
     void withRecentProject_keepsEightMostRecentFirst();
     void paths_keepTheBytesOfEveryName();
+    void paths_corruptFile_readOnlyTheEntriesShown_data();
+    void paths_corruptFile_readOnlyTheEntriesShown();
+    void pipeInPlace_isAnEmptyListAndLeftAlone();
     void loadProjectMenu_listsLoadedAndSavedProjects();
     void loadProjectMenu_withoutRecentProjects_showsOneDisabledEntry();
     void keys_openTheLoadProjectMenu_data();
@@ -230,6 +245,67 @@ void tst_RecentProjects::paths_keepTheBytesOfEveryName()
     // In the user's configuration folder, nowhere else.
     QVERIFY(QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/quorlix/quorlix.ini"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A list that claims more entries than it holds, or a file no list could be, is read at once: only
+// the entries a full list has, and nothing at all from a file too large.
+void tst_RecentProjects::paths_corruptFile_readOnlyTheEntriesShown_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the largest size, no entries") << QByteArray("[recentProjects]\nsize=2147483647\n") << QStringList();
+    QTest::newRow("the largest size, one entry")
+        << QByteArray("[recentProjects]\n1\\path=/p/a.xml\nsize=2147483647\n") << QStringList{"/p/a.xml"};
+    QTest::newRow("an entry beyond the eighth")
+        << QByteArray("[recentProjects]\n9\\path=/p/nine.xml\nsize=9\n") << QStringList();
+    QTest::newRow("a negative size") << QByteArray("[recentProjects]\n1\\path=/p/a.xml\nsize=-1\n") << QStringList();
+    QTest::newRow("larger than any list")
+        << "[recentProjects]\n1\\path=/p/a.xml\nsize=1\n" + QByteArray(2 * 1024 * 1024, ';') << QStringList();
+}
+
+void tst_RecentProjects::paths_corruptFile_readOnlyTheEntriesShown()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, expected);
+    RecentProjects::add(QStringLiteral("/p/first.xml"));  // the file where QSettings keeps it
+    writeFile(QFileInfo(recentListFile()).path(), QFileInfo(recentListFile()).fileName(), content);
+
+    QCOMPARE(RecentProjects::paths(), expected);
+}
+
+// A pipe where the list belongs would make a reader wait for a writer: it is no list, and it stays.
+void tst_RecentProjects::pipeInPlace_isAnEmptyListAndLeftAlone()
+{
+    const QString file = recentListFile();
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QFile::remove(file);
+    QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+
+    // Read on a thread of its own, so that a reader that waits cannot hold up the test.
+    auto promise = std::make_shared<std::promise<QStringList>>();
+    std::future<QStringList> read = promise->get_future();
+    std::thread([promise] {
+        RecentProjects::add(QStringLiteral("/p/a.xml"));
+        promise->set_value(RecentProjects::paths());
+    }).detach();
+    const bool finished = read.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    // A reader that waits is let go: it meets the end of the pipe once a writer closes it.
+    for (int round = 0;
+         !finished && round < 100 && read.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready;
+         ++round) {
+        const int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    if (!finished)
+        QFile::remove(file);  // the later tests' QSettings would wait on it too
+    QVERIFY2(finished, "the list waited on the pipe");
+    const QStringList recent = read.get();
+    struct stat details;
+    const bool stillPipe = ::stat(QFile::encodeName(file).constData(), &details) == 0 && S_ISFIFO(details.st_mode);
+    QFile::remove(file);
+    QCOMPARE(recent, QStringList());
+    QVERIFY(stillPipe);
 }
 
 void tst_RecentProjects::loadProjectMenu_listsLoadedAndSavedProjects()

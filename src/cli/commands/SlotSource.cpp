@@ -87,6 +87,8 @@ Result<SlotSource> fromProject(const QString& projectPath, const Settings& setti
                                 .arg(settings.maxBinCount));
     SlotSource source;
     source.mode = settings.modes[*index];
+    if (!source.mode.holdsImage())
+        return unexpected(modeWithoutImageText(source.mode));
     source.slotFiles = labelledSlots(source.mode, project.binFiles);
     source.destinationBIN = project.destinationBIN;
     source.projectFile = projectPath;
@@ -100,6 +102,8 @@ Result<EPROMMode> modeById(const Settings& settings, qint16 id)
     const std::optional<qsizetype> index = findModeById(settings.listed(), id);
     if (!index)
         return unexpected(noSuchModeText(id));
+    if (!settings.modes[*index].holdsImage())
+        return unexpected(modeWithoutImageText(settings.modes[*index]));
     return settings.modes[*index];
 }
 

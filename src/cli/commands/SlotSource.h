@@ -44,7 +44,8 @@ QStringList besideProject(const QList<CompileSlot>& missing, const QString& proj
 // Tells the failure on standard error; the exit status it gives.
 CliStatus refused(CommandContext& context, const SlotSourceFailure& failure);
 
-// The mode of the settings that --mode ID names; else that there is none.
+// The mode of the settings that --mode ID names; else that there is none, or that it cannot hold an
+// image.
 Result<EPROMMode> modeById(const Settings& settings, qint16 id);
 
 // The slots of mode holding files, in slot order, each with its switch label; "" for a slot past

@@ -147,3 +147,9 @@ void addRefusedDestinationRows()
          {"pipe", "device", "folder", "symlink to a slot file", "hard link to a slot file", "project", "settings"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
+
+void addAddressSanitizerOption(QProcessEnvironment& environment, const QString& option)
+{
+    const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), (options.isEmpty() ? QString() : options + u':') + option);
+}

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -75,3 +76,8 @@ RefusedDestination makeRefusedDestination(const QString& kind, const QString& di
                                           const QString& project, const QString& settings);
 // The rows of the refused destinations, one column "kind".
 void addRefusedDestinationRows();
+
+// Adds an AddressSanitizer option ("detect_leaks=0") to what a child program is started with, after
+// those it has already: for a child that runs in a way the sanitizer cannot check, under ptrace or
+// behind a preloaded library. Programs built without the sanitizer ignore it.
+void addAddressSanitizerOption(QProcessEnvironment& environment, const QString& option);

@@ -51,9 +51,15 @@
 
 #define MAX_FDS 65536
 
+// Which descriptors were opened in the folder, and the counted calls so far: the programs open and
+// count on several threads at once, so both are read and written atomically.
 static unsigned char s_inFolder[MAX_FDS];
-// Counted calls so far; the programs count on several threads at once.
 static long s_count;
+
+static int fdInFolder(int fd)
+{
+    return fd >= 0 && fd < MAX_FDS && __atomic_load_n(&s_inFolder[fd], __ATOMIC_RELAXED);
+}
 
 static const char* env(const char* name)
 {
@@ -67,15 +73,11 @@ static int pathInFolder(int dirfd, const char* path)
     if (!folder || !path)
         return 0;
     if (path[0] != '/')
-        return dirfd >= 0 && dirfd < MAX_FDS && s_inFolder[dirfd];
+        return fdInFolder(dirfd);
     const size_t length = strlen(folder);
     return strncmp(path, folder, length) == 0 && (path[length] == '\0' || path[length] == '/');
 }
 
-static int fdInFolder(int fd)
-{
-    return fd >= 0 && fd < MAX_FDS && s_inFolder[fd];
-}
 
 static void note(const char* call, long n)
 {
@@ -159,7 +161,7 @@ static int injectHere(const char* kind)
 static void track(int fd, int inFolder)
 {
     if (fd >= 0 && fd < MAX_FDS)
-        s_inFolder[fd] = (unsigned char)inFolder;
+        __atomic_store_n(&s_inFolder[fd], (unsigned char)inFolder, __ATOMIC_RELAXED);
 }
 
 static int openCommon(const char* symbol, int dirfd, const char* path, int flags, mode_t mode)
