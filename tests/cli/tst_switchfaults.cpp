@@ -18,8 +18,6 @@ using namespace quorlix;
 
 namespace {
 
-constexpr int kBankSize = 16;
-
 // The dump of a chip whose bank i holds the file of slot held[i].
 QByteArray dumpHolding(const QList<int>& held)
 {
