@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
 #include "core/PathEncoding.h"
+#include "core/SetJournal.h"
+#include "report/WriteNotices.h"
 #include "ui/Artwork.h"
 #include "ui/QuorlixApp.h"
 #include "ui/StartOptions.h"
@@ -25,6 +27,11 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // A set of chip images that a killed run left half in place is put back before it is written
+    // again; the window shows no box for it, so it is told on standard error.
+    SetJournal::setReporter([](const RolledBackSet& set) {
+        std::fputs((QStringLiteral("quorlix: ") + rolledBackText(set) + u'\n').toLocal8Bit().constData(), stderr);
+    });
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorlix"));
     // The installed desktop entry and icon, so that a desktop shows this window as that program.

@@ -3,7 +3,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliMessages.h"
-#include "cli/WriteNotices.h"
+#include "report/WriteNotices.h"
 #include "core/PathEncoding.h"
 #include "core/SafeFileWriter.h"
 

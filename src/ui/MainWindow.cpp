@@ -15,6 +15,7 @@
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
 #include "core/PathEncoding.h"
+#include "core/SafeFileWriter.h"
 #include "core/SettingsReader.h"
 #include "core/WindowPlacement.h"
 #include "explorer/DriveList.h"
@@ -32,6 +33,7 @@
 #include "report/CheckFailureText.h"
 #include "report/IdentifyText.h"
 #include "report/SettingsTexts.h"
+#include "report/WriteNotices.h"
 #include "slots/SlotLayout.h"
 #include "slots/SlotMenu.h"
 #include "slots/SlotPanel.h"
@@ -523,6 +525,9 @@ void MainWindow::onCompileClicked()
             setLastImages(std::make_shared<const QList<ImageChecksums>>(
                 request.layout.isPlain() ? QList<ImageChecksums>{sums} : chipSums));
     }
+    // The new image stands: an earlier copy that could not be removed beside it is told.
+    for (const LeftEarlierCopy& copy : SafeFileWriter::takeLeftEarlierCopies())
+        std::fputs((QStringLiteral("quorlix: ") + leftEarlierCopyText(copy) + u'\n').toLocal8Bit().constData(), stderr);
     m_strip->toggleStatusBar();
     m_compileButton->setEnabled(true);
     if (buttonHadFocus)

@@ -10,7 +10,8 @@
 
 namespace quorlix {
 
-// What quorlix-cli tells on standard error of the files its writes leave besides their own.
+// What the window and quorlix-cli tell on standard error of the files their writes leave besides their
+// own.
 
 // "the new '<file>' is in place, but its earlier file could not be removed (<reason>): '<copy>', N
 // bytes, is left"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
-#include "cli/WriteNotices.h"
+#include "report/WriteNotices.h"
 
 #include "report/Report.h"
 #include "core/FileSystem.h"
