@@ -49,6 +49,7 @@ enum class DiagnosisKind {
     WeakProgramming,        // every differing byte has only bits at 1 where the file has 0
     Shifted,                // the image of the files moved by `shift` bytes, after a wrongly sized file
     PaddingDiffers,         // its short file matches, the padding after it differs from paddingFrom on
+    HoldsFileRepeated,      // its short file `repeats` times over, where padding was expected
     LanesSwapped,           // the chips' dumps joined in another order than the lanes': `laneOrder` fits
     Differences,            // none of these: the differing ranges
 };
@@ -69,6 +70,7 @@ struct BankDiagnosis {
     qint64 shift = 0;               // how far the image moved: positive, to later offsets of the dump
     qint64 shiftedFrom = 0;         // the dump offset of the first difference of a shifted bank
     qint64 paddingFrom = 0;         // the first offset of the padding that differs
+    qint64 repeats = 0;             // for HoldsFileRepeated: how many times the file fills the bank
     std::vector<ByteRange> ranges;  // the differing ranges, merged, for Differences
     std::vector<int> laneOrder;     // for LanesSwapped: the chip dumps (1 the first given) in lane order
     bool sameAsByteSwap = false;    // for LanesSwapped: that order is also the file byte-swapped

@@ -4,7 +4,7 @@
 #include "chip/BlankCheck.h"
 
 #include "chip/VerifyDump.h"
-#include "core/EPROMMode.h"
+#include "core/BankOrder.h"
 #include "core/FileSystem.h"
 
 #include <QFile>
@@ -77,7 +77,7 @@ Result<BlankOutcome, CheckFailure> blankCheck(const QString& dumpName, const QSt
     if (outcome.dumpSize > 0 && !bytes)
         return unreadableDump(dump.errorString());
 
-    const QStringList labels = switchLabels(mode.switchDisplay);
+    const QStringList labels = inBankOrder(mode, switchLabels(mode.switchDisplay));
     const qint64 bankSize = mode.binFileSize;
     for (qsizetype i = 0; i < mode.binCount; ++i) {
         BankBlankness bank;

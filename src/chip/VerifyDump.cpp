@@ -3,8 +3,11 @@
 
 #include "chip/VerifyDump.h"
 
+#include "chip/BurnedSums.h"
+#include "chip/RepeatedFile.h"
 #include "core/FileSystem.h"
 #include "model/ByteLanes.h"
+#include "model/RepeatedRead.h"
 #include "model/SlotFile.h"
 
 #include <QFile>
@@ -138,10 +141,10 @@ std::optional<EPROMMode> fittingMode(const EPROMMode& mode, const QList<EPROMMod
 // 16-bit words swapped, which are swapped there.
 class MappedBytes final {
 public:
-    // Reads the fileSize bytes of the slot file at path, followed by padByte up to size bytes, the
-    // pairs of bytes swapped where asked; why it cannot be read.
+    // Reads the fileSize bytes of the slot file at path, followed by padByte (or the file again,
+    // when repeated) up to size bytes, the pairs of bytes swapped where asked; why it cannot be read.
     Result<void, CheckFailure> readPadded(const QString& path, qint64 fileSize, qint64 size, quint8 padByte,
-                                          bool swapped)
+                                          bool swapped, bool repeated)
     {
         std::vector<char>& bytes = m_padded.emplace_back(std::size_t(size), char(padByte));
         QFile file;
@@ -152,6 +155,8 @@ public:
                 readExactly(file, bytes.data(), fileSize, CheckFailure::Role::File, path);
             !read)
             return read;
+        for (qint64 at = fileSize; repeated && at < size; at += fileSize)
+            std::copy_n(bytes.data(), fileSize, bytes.data() + at);
         if (swapped)
             swapBytePairs(bytes);
         m_bytes.push_back(Bytes(reinterpret_cast<const uchar*>(bytes.data()), bytes.size()));
@@ -247,9 +252,9 @@ Result<void, CheckFailure> diagnoseBanks(const VerifyRequest& request, const std
         const qint64 fileSize = files[std::size_t(i)].size;
         const bool swapped = request.layout.byteSwap;
         const Result<void, CheckFailure> file =
-            fileSize < bankSize || swapped
-                ? mapped.readPadded(path, fileSize, bankSize, request.padByte.value_or(0xFF), swapped)
-                : mapped.map(CheckFailure::Role::File, path, path, bankSize);
+            fileSize < bankSize || swapped ? mapped.readPadded(path, fileSize, bankSize, request.padByte.value_or(0xFF),
+                                                               swapped, request.repeatShortFiles)
+                                           : mapped.map(CheckFailure::Role::File, path, path, bankSize);
         if (!file)
             return file;
     }
@@ -260,6 +265,8 @@ Result<void, CheckFailure> diagnoseBanks(const VerifyRequest& request, const std
         if (bank.firstDifference >= files[std::size_t(i)].size) {
             bank.diagnosis.kind = DiagnosisKind::PaddingDiffers;
             bank.diagnosis.paddingFrom = bank.firstDifference;
+            diagnoseRepeatedFile(bank.diagnosis, mapped[0].subspan(std::size_t(i * bankSize), std::size_t(bankSize)),
+                                 mapped[std::size_t(i) + 1].first(std::size_t(files[std::size_t(i)].size)));
         } else {
             diagnoseLaidOutBank(bank, mapped[0], mapped.from(1), i, request.layout);
         }
@@ -314,7 +321,7 @@ Result<CheckedRequest, CheckFailure> checked(const VerifyRequest& request)
         !sized)
         return unexpected(sized.error());
     Result<std::vector<SlotCheck>, SlotFailure> files =
-        checkSlots(request.bankFiles, qint32(mode.binFileSize), request.padByte);
+        checkSlots(request.bankFiles, qint32(mode.binFileSize), request.padByte, request.repeatShortFiles);
     if (!files) {
         CheckFailure failure{CheckFailure::Kind::SlotFile};
         failure.slot = files.error();
@@ -404,8 +411,18 @@ Result<VerifyOutcome, CheckFailure> verifyDump(const VerifyRequest& request, Pro
                     read ? unreadable(CheckFailure::Role::File, slot.binFile, CheckFailure::Problem::BecameShorter)
                          : unreadable(CheckFailure::Role::File, slot.binFile, CheckFailure::Problem::System,
                                       read.error()));
-            if (fromFile < piece)
+            if (fromFile < piece && request.repeatShortFiles) {
+                if (const Result<void> again = readRepeated(file->handle(), check.size, at + fromFile,
+                                                            fileBlock.data() + fromFile, piece - fromFile);
+                    !again)
+                    return unexpected(
+                        again.error().isEmpty()
+                            ? unreadable(CheckFailure::Role::File, slot.binFile, CheckFailure::Problem::BecameShorter)
+                            : unreadable(CheckFailure::Role::File, slot.binFile, CheckFailure::Problem::System,
+                                         again.error()));
+            } else if (fromFile < piece) {
                 std::fill(fileBlock.begin() + fromFile, fileBlock.begin() + piece, char(*request.padByte));
+            }
             // Pieces are whole 16-bit words: the bank size is even with a swap.
             if (request.layout.byteSwap)
                 swapBytePairs({fileBlock.data(), std::size_t(piece)});
@@ -456,6 +473,8 @@ Result<VerifyOutcome, CheckFailure> verifyDump(const VerifyRequest& request, Pro
 
     if (const Result<void, CheckFailure> diagnosed = diagnoseBanks(request, files, outcome); !diagnosed)
         return unexpected(diagnosed.error());
+    if (const Result<void, CheckFailure> own = addOwnFileSums(request, outcome); !own)
+        return unexpected(own.error());
     return outcome;
 }
 

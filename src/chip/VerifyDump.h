@@ -29,6 +29,8 @@ struct VerifyRequest {
     // A file shorter than its bank is expected followed by this byte up to the bank's end; without
     // one, every file must be as long as a bank.
     std::optional<quint8> padByte;
+    // In the place of padByte: a short file whose size divides the bank's is expected repeated to fill it.
+    bool repeatShortFiles = false;
     // The dump as the layout lays it out: with a swap, the expected bytes are the files swapped (and
     // the files' checksums those of the expected bytes); with an interleave the dump is the chips'
     // dumps joined, and a bank that fits another order of them is told so.
@@ -42,6 +44,9 @@ struct BankVerdict {
     ChecksumResult bankSum;   // CRC32 and byte sums always; SHA-1 only with withSha1
     ChecksumResult fileSum;   // of the file padded up to the bank's size
     BankDiagnosis diagnosis;  // why a differing bank differs
+    // With a byte swap: the file's own sums, as compile gives them; fileSum is then the bank's bytes
+    // as burned (the file swapped).
+    std::optional<ChecksumResult> ownFileSum = std::nullopt;
 };
 
 // What the comparison found; the verdicts tell whether the banks match.

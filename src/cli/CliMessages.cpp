@@ -64,6 +64,10 @@ QString wantedText(SettingsFault::Expected expected)
         return QStringLiteral("a 32-bit number");
     case SettingsFault::Expected::InterleaveName:
         return QStringLiteral("the name of an interleave");
+    case SettingsFault::Expected::FillValue:
+        return QStringLiteral("repeat or a byte (0 to 255, 0x00 to 0xFF)");
+    case SettingsFault::Expected::BankOrder:
+        return QStringLiteral("every switch position of the mode once, from 0, separated by \",\"");
     case SettingsFault::Expected::Text:
         break;
     }

@@ -4,6 +4,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/CliMessages.h"
+#include "core/ByteText.h"
 #include "core/IntegerText.h"
 #include "report/Report.h"
 
@@ -12,20 +13,6 @@
 namespace quorlix {
 
 namespace {
-
-const QString kHex = QStringLiteral("0x");
-
-// --pad's byte: 0 to 255, decimal or with 0x in hex.
-std::optional<quint8> padByteOption(const QString& text)
-{
-    const bool hex = text.startsWith(kHex, Qt::CaseInsensitive);
-    const QString digits = hex ? text.mid(2) : text;
-    bool ok = false;
-    const uint value = digits.toUInt(&ok, hex ? 16 : 10);
-    if (!ok || value > 255 || digits.startsWith(u'+'))
-        return std::nullopt;
-    return quint8(value);
-}
 
 std::optional<QString> valueIfSet(const QCommandLineParser& parser, const QString& name)
 {
@@ -83,6 +70,7 @@ const QList<OptionSpec>& optionSpecs()
     const QString verify = QStringLiteral("verify");
     const QString checksum = QStringLiteral("checksum");
     const QString map = QStringLiteral("map");
+    const QString identify = QStringLiteral("identify");
     const QString burn = QStringLiteral("burn");
     const QString read = QStringLiteral("read");
     static const QList<OptionSpec> all = {
@@ -109,8 +97,12 @@ const QList<OptionSpec>& optionSpecs()
         {QStringLiteral("pad"),
          {},
          QStringLiteral("BYTE"),
-         {{{compile}, QStringLiteral("fill a file shorter than the slot size up with BYTE (0xFF, 255)")},
-          {{verify}, QStringLiteral("expect a file shorter than its bank followed by BYTE up to the bank's end")}}},
+         {{{compile},
+           QStringLiteral("fill a file shorter than the slot size up with BYTE (0xFF, 255), or with repeat by the "
+                          "file again, when its size divides the slot size")},
+          {{verify},
+           QStringLiteral("expect a file shorter than its bank followed by BYTE up to the bank's end, or with repeat "
+                          "the file again")}}},
         {QStringLiteral("sum"),
          {},
          QStringLiteral("KIND"),
@@ -127,7 +119,24 @@ const QList<OptionSpec>& optionSpecs()
          {},
          QStringLiteral("FILE"),
          {{{compile, split, verify}, QStringLiteral("name files and banks from a Logiqx XML DAT")},
-          {{checksum}, QStringLiteral("name the files from a Logiqx XML DAT rather than the settings' datFile")}}},
+          {{checksum}, QStringLiteral("name the files from a Logiqx XML DAT rather than the settings' datFile")},
+          {{identify}, QStringLiteral("name the banks from a Logiqx XML DAT rather than the settings' datFile")}}},
+        {QStringLiteral("files"),
+         {},
+         QStringLiteral("DIR"),
+         {{{identify},
+           QStringLiteral("look the banks up among every file under DIR, by size, CRC32 and SHA-1 (give it again "
+                          "for more folders)")}}},
+        {QStringLiteral("project"),
+         {},
+         QStringLiteral("OUT.xml"),
+         {{{identify}, QStringLiteral("write a project of the best reading with the files found")}}},
+        {QStringLiteral("extract"),
+         {},
+         QStringLiteral("DIR"),
+         {{{identify},
+           QStringLiteral("write the banks that no file gives back into DIR, named as split names them, and into "
+                          "the project")}}},
         {QStringLiteral("output-dir"),
          {},
          QStringLiteral("DIR"),
@@ -199,9 +208,11 @@ Result<CliOptions> readOptions(const QCommandLineParser& parser)
             return unexpected(badModeText(*mode));
     }
     if (const std::optional<QString> pad = valueIfSet(parser, QStringLiteral("pad"))) {
-        options.padByte = padByteOption(*pad);
-        if (!options.padByte)
-            return unexpected(QStringLiteral("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, not ") + quoted(*pad));
+        options.padRepeat = *pad == QLatin1String("repeat");
+        options.padByte = byteFromText(*pad);
+        if (!options.padByte && !options.padRepeat)
+            return unexpected(QStringLiteral("--pad needs a byte, 0 to 255 or 0x00 to 0xFF, or repeat, not ")
+                              + quoted(*pad));
     }
     if (const std::optional<QString> sum = valueIfSet(parser, QStringLiteral("sum"))) {
         options.sum = sumKindFromName(*sum);
@@ -224,6 +235,9 @@ Result<CliOptions> readOptions(const QCommandLineParser& parser)
         if (!options.interleave)
             return unexpected(QStringLiteral("--interleave needs 2x8, 2x16 or 4x8, not ") + quoted(*interleave));
     }
+    options.fileFolders = parser.values(QStringLiteral("files"));
+    options.projectOut = valueIfSet(parser, QStringLiteral("project"));
+    options.extractDir = valueIfSet(parser, QStringLiteral("extract"));
     options.json = parser.isSet(QStringLiteral("json"));
     options.quiet = parser.isSet(QStringLiteral("quiet"));
     options.programmer = parser.value(QStringLiteral("programmer"));

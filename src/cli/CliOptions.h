@@ -50,7 +50,8 @@ struct CliOptions {
     std::optional<QString> output;  // --output, as given; "-" is standard output
     bool createFolders = false;
     std::optional<qint16> mode;     // --mode
-    std::optional<quint8> padByte;  // --pad
+    std::optional<quint8> padByte;  // --pad BYTE
+    bool padRepeat = false;         // --pad repeat
     std::optional<SumKind> sum;     // --sum
     LoadFormat format = LoadFormat::Binary;
     std::optional<QString> datFile;  // --dat
@@ -61,6 +62,9 @@ struct CliOptions {
     std::optional<Interleave> interleave;  // --interleave
     bool json = false;
     bool quiet = false;
+    QStringList fileFolders;            // --files, each time it is given
+    std::optional<QString> projectOut;  // --project
+    std::optional<QString> extractDir;  // --extract
     // The user's programmer: burn, read, verify --read.
     QString programmer;             // --programmer; "" for the first of the settings
     std::optional<QString> device;  // --device, in place of the mode's

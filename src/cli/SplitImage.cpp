@@ -6,15 +6,15 @@
 #include "chip/ChecksumPipeline.h"
 #include "compile/SlotFileSums.h"
 #include "cli/CliMessages.h"
-#include "core/EPROMMode.h"
+#include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathEncoding.h"
 #include "core/PathText.h"
 #include "core/SafeFileBatch.h"
 #include "model/ByteLanes.h"
-#include "report/Report.h"
 #include "report/CheckFailureText.h"
+#include "report/Report.h"
 #include "report/SetStateText.h"
 
 #include <QDir>
@@ -123,7 +123,7 @@ Result<SplitOutcome> splitImage(const QString& imagePath, const EPROMMode& mode,
     }
 
     SplitOutcome outcome;
-    const QStringList labels = switchLabels(mode.switchDisplay);
+    const QStringList labels = inBankOrder(mode, switchLabels(mode.switchDisplay));
     QStringList existing;
     for (qsizetype i = 0; i < mode.binCount; ++i) {
         const QString label = labels.value(i);

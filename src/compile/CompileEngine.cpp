@@ -4,6 +4,7 @@
 #include "compile/CompileEngine.h"
 
 #include "compile/ProgressPercent.h"
+#include "compile/RepeatFill.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/PathMappings.h"
@@ -102,7 +103,8 @@ CompileFailure compileFailure(const SlotFailure& failure)
             failure.binFileSize,
             slot.written,
             failure.fileSize,
-            failure.missingSlots};
+            failure.missingSlots,
+            failure.notADivisor};
 }
 
 CompileEngine::CompileEngine(CompileFeedback& feedback, ImageTargetFactory openTarget, LayoutTap tap)
@@ -120,7 +122,8 @@ Result<CompileReport, CompileFailure> CompileEngine::compile(const CompileReques
         return unexpected(failure);
     }
     const QList<CompileSlot> slotFiles = compiledSlots(request);
-    Result<std::vector<SlotCheck>, SlotFailure> checked = checkSlots(slotFiles, request.binFileSize, request.padByte);
+    Result<std::vector<SlotCheck>, SlotFailure> checked =
+        checkSlots(slotFiles, request.binFileSize, request.padByte, request.repeatShortFiles);
     if (!checked)
         return unexpected(compileFailure(checked.error()));
     if (request.streamed)
@@ -337,6 +340,15 @@ Result<qint64, CompileFailure> CompileEngine::copySlot(const CompileRequest& req
     if (copied != checkedSize)
         return wrongSize(copied);
     qint64 padded = 0;
+    if (copied < expected && request.repeatShortFiles) {
+        // The rest of the bank is the file again, as many times as it fits.
+        if (const Result<qint64, CopyFailure> repeated = writeRepeats(source.handle(), copied, expected, target, block);
+            !repeated)
+            return repeated.error().side == CopyFailure::Side::Source ? missing(repeated.error().reason)
+                                                                      : unwritten(repeated.error().reason);
+        padded = expected - copied;
+        copied = expected;
+    }
     if (copied < expected && request.padByte) {
         // The rest of the bank is the padding byte.
         target.beginPadding();

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/ByteLayout.h"
-#include "model/CompileSlot.h"
 #include "core/SetState.h"
+#include "model/CompileSlot.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +30,9 @@ struct CompileRequest {
     // When set, a slot file shorter than binFileSize is taken and filled up with this byte; a
     // longer one is still refused. Unset, the size must be exact.
     std::optional<quint8> padByte;
+    // When set (in the place of padByte), a slot file shorter than binFileSize whose size divides it
+    // is repeated to fill the bank; another short one is refused.
+    bool repeatShortFiles = false;
     // The image goes to a stream that the image target writes to (standard output), not to a file:
     // destination only names it, and no file is checked or replaced.
     bool streamed = false;
@@ -70,6 +73,8 @@ struct CompileFailure {
     // For a slot file that is missing or cannot be read: this slot, then every later slot with no
     // file at its path, in slot order.
     QList<CompileSlot> missingSlots = {};
+    // For a slot file shorter than binFileSize refused by a fill by repetition: its size does not divide it.
+    bool notADivisor = false;
     ByteLayout layout = {};  // for a slot size that does not fit: the layout it does not fit
     // For chip images that could not all be put back after a failure: where each stands.
     std::optional<SetState> setLeft = {};
@@ -77,7 +82,7 @@ struct CompileFailure {
 
 // What a compile that wrote its image tells.
 struct CompileReport {
-    QList<qint64> paddedBytes;  // for each slot, the bytes the padding byte filled in; 0 without one
+    QList<qint64> paddedBytes;  // for each slot, the bytes the padding byte (or the repeats) filled in
 };
 
 }  // namespace quorlix

@@ -3,6 +3,8 @@
 
 #include "compile/CompileSetup.h"
 
+#include "core/BankOrder.h"
+
 namespace quorlix {
 
 std::optional<qsizetype> findModeById(const QList<EPROMMode>& listedModes, qint16 id)
@@ -22,7 +24,10 @@ CompileRequest compileRequest(const EPROMMode& mode, const QList<CompileSlot>& s
     request.binCount = mode.binCount;
     request.binFileSize = mode.binFileSize;
     request.layout = mode.layout();
-    for (const CompileSlot& slot : slotFiles)
+    request.padByte = mode.fillByte;
+    request.repeatShortFiles = mode.fillRepeat;
+    // The image holds the slots' files in the mode's bank order.
+    for (const CompileSlot& slot : inBankOrder(mode, slotFiles))
         request.slotFiles.append(
             CompileSlot(slot.switchPosition, expandPathMappings(slot.binFile, table), slot.written));
     request.destination = expandPathMappings(destination, table);

@@ -5,9 +5,12 @@
 
 #include "core/ByteLayout.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace quorlix {
 
@@ -22,6 +25,13 @@ struct EPROMMode {
     // image from several chips side by side.
     bool byteSwap = false;
     Interleave interleave = Interleave::None;
+    // Optional (the fill element): how a slot file shorter than binFileSize fills its bank, followed
+    // by fillByte or repeated; without either, every file must be binFileSize bytes long.
+    std::optional<quint8> fillByte = std::nullopt;
+    bool fillRepeat = false;
+    // Optional (the bankOrder element): the switch position whose file each bank of the image holds,
+    // in image order, for a board whose switch selects the banks in another order; empty for slot order.
+    QList<qint16> bankOrder = {};
 
     ByteLayout layout() const { return {byteSwap, interleave}; }
     // Whether an image can be made of the mode: at least one slot of at least one byte. The settings

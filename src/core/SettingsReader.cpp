@@ -3,6 +3,8 @@
 
 #include "core/SettingsReader.h"
 
+#include "core/BankOrder.h"
+#include "core/ByteText.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
@@ -88,6 +90,31 @@ bool readOptionalLayout(const pugi::xpath_node& element, EPROMMode& mode, ValueR
     return true;
 }
 
+// The optional fill element of a mode: "repeat", or the byte that follows a short file.
+bool readOptionalFill(const pugi::xpath_node& element, EPROMMode& mode, ValueReader& reader)
+{
+    const std::optional<QString> fill = xmlTextAt(element, "fill");
+    if (!fill)
+        return true;
+    const QString value = fill->trimmed();
+    mode.fillRepeat = value == QLatin1String("repeat");
+    mode.fillByte = byteFromText(value);
+    return mode.fillRepeat || mode.fillByte || reader.failed("fill", fill, SettingsFault::Expected::FillValue);
+}
+
+// The optional bankOrder element of a mode: a permutation of its switch positions.
+bool readOptionalBankOrder(const pugi::xpath_node& element, EPROMMode& mode, ValueReader& reader)
+{
+    const std::optional<QString> text = xmlTextAt(element, "bankOrder");
+    if (!text)
+        return true;
+    const std::optional<QList<qint16>> order = bankOrderFromText(*text, mode.binCount);
+    if (!order)
+        return reader.failed("bankOrder", text, SettingsFault::Expected::BankOrder);
+    mode.bankOrder = *order;
+    return true;
+}
+
 bool readMode(const pugi::xpath_node& element, EPROMMode& mode, ValueReader& reader)
 {
     if (!reader.integer<qint16>(element, "@id", numberToInt16, mode.id))
@@ -96,7 +123,8 @@ bool readMode(const pugi::xpath_node& element, EPROMMode& mode, ValueReader& rea
     return reader.text(element, "description", mode.description)
            && reader.integer<qint16>(element, "binCount", numberToInt16, mode.binCount)
            && reader.integer<qint32>(element, "binFileSize", numberToInt32, mode.binFileSize)
-           && reader.text(element, "switchDisplay", mode.switchDisplay) && readOptionalLayout(element, mode, reader);
+           && reader.text(element, "switchDisplay", mode.switchDisplay) && readOptionalLayout(element, mode, reader)
+           && readOptionalFill(element, mode, reader) && readOptionalBankOrder(element, mode, reader);
 }
 
 // The optional hash list, as a path of the file system.

@@ -18,7 +18,7 @@ namespace quorlix {
 // Why a reading of settings.xml stopped: the file is not well-formed XML, or one element or attribute
 // is missing or has a bad value. Each face words it.
 struct SettingsFault {
-    enum class Expected { Text, Number16, Number32, InterleaveName };  // what the value should be
+    enum class Expected { Text, Number16, Number32, InterleaveName, FillValue, BankOrder };  // what the value should be
 
     QString file;
     std::optional<XmlSyntaxFault> syntax;  // set when the file is not well-formed XML

@@ -4,6 +4,7 @@
 #include "model/SlotFile.h"
 
 #include "core/ParallelWork.h"
+#include "model/RepeatedRead.h"
 
 #include <sys/stat.h>
 
@@ -79,7 +80,7 @@ std::vector<SlotCheck> checkSlotFiles(const QStringList& paths)
 }
 
 Result<std::vector<SlotCheck>, SlotFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
-                                                       std::optional<quint8> padByte)
+                                                       std::optional<quint8> padByte, bool repeatShortFiles)
 {
     QStringList paths;
     for (const CompileSlot& slot : slotFiles)
@@ -99,9 +100,13 @@ Result<std::vector<SlotCheck>, SlotFailure> checkSlots(const QList<CompileSlot>&
             }
             return unexpected(failure);
         }
-        const bool padded = padByte && file.size < binFileSize;
-        if (file.size != binFileSize && !padded)
-            return unexpected(SlotFailure{SlotFailure::Kind::WrongSize, slotFiles[i], binFileSize, {}, file.size});
+        const bool padded =
+            repeatShortFiles ? fillsByRepeating(file.size, binFileSize) : padByte && file.size < binFileSize;
+        if (file.size != binFileSize && !padded) {
+            SlotFailure failure{SlotFailure::Kind::WrongSize, slotFiles[i], binFileSize, {}, file.size};
+            failure.notADivisor = repeatShortFiles && file.size < binFileSize;
+            return unexpected(failure);
+        }
     }
     return checked;
 }

@@ -72,14 +72,18 @@ struct SlotFailure {
     // its path.
     QString reason;
     qint64 fileSize = -1;  // for the wrong size: the size it has
+    // For a file shorter than binFileSize refused by a fill by repetition: its size does not divide it.
+    bool notADivisor = false;
     // For a missing file: this slot, then every later slot with no file at its path, in slot order.
     QList<CompileSlot> missingSlots = {};
 };
 
 // The check of the slots of a compile or a verify, in slot order: each file must open and be
-// binFileSize bytes long, or shorter when a padding byte fills it up. What the files' checks found,
-// or the failure of the first slot in order that fails.
+// binFileSize bytes long, or shorter when a padding byte fills it up or (repeatShortFiles) when its
+// size divides binFileSize. What the files' checks found, or the failure of the first slot in order
+// that fails.
 Result<std::vector<SlotCheck>, SlotFailure> checkSlots(const QList<CompileSlot>& slotFiles, qint32 binFileSize,
-                                                       std::optional<quint8> padByte = std::nullopt);
+                                                       std::optional<quint8> padByte = std::nullopt,
+                                                       bool repeatShortFiles = false);
 
 }  // namespace quorlix

@@ -3,6 +3,7 @@
 
 #include "report/BlankReport.h"
 
+#include "core/BankOrder.h"
 #include "report/Report.h"
 
 #include <QJsonArray>
@@ -16,7 +17,7 @@ QString blankSummary(const BlankOutcome& outcome)
 
 QStringList blankReportLines(const QString& dumpName, const EPROMMode& mode, const BlankOutcome& outcome)
 {
-    const QStringList labels = switchLabels(mode.switchDisplay);
+    const QStringList labels = inBankOrder(mode, switchLabels(mode.switchDisplay));
     QStringList lines;
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
         const BankBlankness& bank = outcome.banks[i];
@@ -34,7 +35,7 @@ QStringList blankReportLines(const QString& dumpName, const EPROMMode& mode, con
 
 QJsonObject blankReportJson(const QString& dumpName, const EPROMMode& mode, const BlankOutcome& outcome)
 {
-    const QStringList labels = switchLabels(mode.switchDisplay);
+    const QStringList labels = inBankOrder(mode, switchLabels(mode.switchDisplay));
     QJsonArray banks;
     for (qsizetype i = 0; i < outcome.banks.size(); ++i) {
         const BankBlankness& bank = outcome.banks[i];

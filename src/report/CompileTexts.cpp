@@ -91,7 +91,9 @@ QString compileFailureDetails(const CompileFailure& failure)
                + QStringLiteral(", is %1 bytes long, but the slot size is %2 bytes.")
                      .arg(failure.fileSize)
                      .arg(failure.binFileSize)
-               + (failure.fileSize < failure.binFileSize
+               + (failure.notADivisor ? QStringLiteral("\nA file fills its bank by repetition only when its size "
+                                                       "divides the slot size.")
+                  : failure.fileSize < failure.binFileSize
                       ? QStringLiteral("\nGive --pad BYTE to fill it up (0xFF for an erased chip).")
                       : QString());
     // The window's words, with the slot files' full paths rather than their path tags.

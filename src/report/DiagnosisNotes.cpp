@@ -51,6 +51,8 @@ QString kindName(DiagnosisKind kind)
         return QStringLiteral("shifted");
     case DiagnosisKind::PaddingDiffers:
         return QStringLiteral("paddingDiffers");
+    case DiagnosisKind::HoldsFileRepeated:
+        return QStringLiteral("holdsFileRepeated");
     case DiagnosisKind::Differences:
         return QStringLiteral("differences");
     case DiagnosisKind::LanesSwapped:
@@ -94,6 +96,8 @@ QString diagnosisNote(const BankDiagnosis& diagnosis)
             .arg(hexOffset(diagnosis.shiftedFrom));
     case DiagnosisKind::PaddingDiffers:
         return QStringLiteral("padding differs from %1").arg(hexOffset(diagnosis.paddingFrom));
+    case DiagnosisKind::HoldsFileRepeated:
+        return QStringLiteral("holds its file repeated %1 times: --pad repeat builds it so").arg(diagnosis.repeats);
     case DiagnosisKind::Differences: {
         QStringList shown;
         for (std::size_t i = 0; i < std::min(kRangesOnLine, diagnosis.ranges.size()); ++i)
@@ -141,6 +145,9 @@ QJsonObject diagnosisJson(const BankDiagnosis& diagnosis)
         break;
     case DiagnosisKind::PaddingDiffers:
         object.insert(QStringLiteral("paddingFrom"), diagnosis.paddingFrom);
+        break;
+    case DiagnosisKind::HoldsFileRepeated:
+        object.insert(QStringLiteral("repeats"), diagnosis.repeats);
         break;
     case DiagnosisKind::Differences: {
         QJsonArray ranges;

@@ -7,6 +7,7 @@
 #include "core/PathText.h"
 #include "report/DiagnosisNotes.h"
 #include "report/Report.h"
+#include "report/SwitchFaultText.h"
 
 #include <QJsonArray>
 
@@ -26,6 +27,9 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
     const CompileSlot& slot = request.bankFiles[index];
     const qint64 bankStart = index * qint64(request.mode.binFileSize);
     const QString status = bank.matches ? QStringLiteral("match") : QStringLiteral("differs");
+    // The file's own sums where the bank holds it swapped, as compile gives them; the bank's fields
+    // give it as burned.
+    const ChecksumResult& fileSum = bank.ownFileSum.value_or(bank.fileSum);
     QString note;
     QJsonObject object{{QStringLiteral("index"), qint64(index)},
                        {QStringLiteral("label"), slot.switchPosition},
@@ -33,9 +37,9 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
                        {QStringLiteral("status"), status},
                        {QStringLiteral("differingBytes"), bank.differingBytes},
                        {QStringLiteral("crc32"), bank.bankSum.crc32Hex()},
-                       {QStringLiteral("fileCrc32"), bank.fileSum.crc32Hex()},
+                       {QStringLiteral("fileCrc32"), fileSum.crc32Hex()},
                        {QStringLiteral("sum"), sumJson(bank.bankSum.bytes, request.sumKind)},
-                       {QStringLiteral("fileSum"), sumJson(bank.fileSum.bytes, request.sumKind)},
+                       {QStringLiteral("fileSum"), sumJson(fileSum.bytes, request.sumKind)},
                        {QStringLiteral("empty"), bank.diagnosis.kind == DiagnosisKind::Empty}};
     if (!bank.matches) {
         object.insert(QStringLiteral("firstDifference"), bank.firstDifference);
@@ -61,13 +65,17 @@ BankReport bankReport(const VerifyRequest& request, const VerifyOutcome& outcome
     const QString none = QStringLiteral("-");
     BankReport report{{slot.switchPosition, slot.binFile, status, bank.matches ? none : hexOffset(bank.firstDifference),
                        bank.matches ? none : hexOffset(bankStart + bank.firstDifference),
-                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), bank.fileSum.crc32Hex(),
-                       bank.bankSum.bytes.hex(request.sumKind), bank.fileSum.bytes.hex(request.sumKind), note},
+                       QString::number(bank.differingBytes), bank.bankSum.crc32Hex(), fileSum.crc32Hex(),
+                       bank.bankSum.bytes.hex(request.sumKind), fileSum.bytes.hex(request.sumKind), note},
                       object};
     if (dat) {
         const DatMatch match = dat->match(bank.bankSum);
         report.fields.append(datMatchText(match));
         report.json.insert(QStringLiteral("dat"), datMatchJson(match));
+    }
+    if (bank.ownFileSum) {
+        report.json.insert(QStringLiteral("burnedCrc32"), bank.fileSum.crc32Hex());
+        report.json.insert(QStringLiteral("burnedSum"), sumJson(bank.fileSum.bytes, request.sumKind));
     }
     return report;
 }
@@ -86,9 +94,10 @@ ByteSums dumpSums(const VerifyOutcome& outcome)
 
 }  // namespace
 
-QString verifySummary(const VerifyOutcome& outcome)
+QString verifySummary(const VerifyRequest& request, const VerifyOutcome& outcome)
 {
-    const QString matching = QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size());
+    const QString matching = QStringLiteral("%1 of %2 banks match").arg(outcome.matching()).arg(outcome.banks.size())
+                             + verifySwitchNote(request, outcome);
     std::vector<const BankDiagnosis*> diagnoses;
     for (const BankVerdict& bank : outcome.banks)
         diagnoses.push_back(&bank.diagnosis);
@@ -113,7 +122,7 @@ QStringList verifyReportLines(const VerifyRequest& request, const VerifyOutcome&
         lines.append(fields.join(u'\t'));
     }
     lines.append(terminalText(request.dumpName) + u'\t' + QString::number(outcome.dumpSize) + u'\t'
-                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + verifySummary(outcome));
+                 + dumpSums(outcome).hex(request.sumKind) + u'\t' + verifySummary(request, outcome));
     return lines;
 }
 
@@ -139,7 +148,7 @@ QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& 
                                                  {QStringLiteral("size"), outcome.dumpSize},
                                                  {QStringLiteral("sum"), sumJson(dumpSums(outcome), request.sumKind)}}},
             {QStringLiteral("matching"), qint64(outcome.matching())},
-            {QStringLiteral("summary"), verifySummary(outcome)}};
+            {QStringLiteral("summary"), verifySummary(request, outcome)}};
 }
 
 }  // namespace quorlix

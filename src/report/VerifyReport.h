@@ -36,8 +36,9 @@ enum VerifyField {
     NoteField,  // why the bank differs, "" for a match
     DatField,   // with a hash list only
 };
-// "N of M banks match", and the data line stuck in every differing bank where there is one.
-QString verifySummary(const VerifyOutcome& outcome);
+// "N of M banks match", the switch's fault where the banks show one, and the data line stuck in
+// every differing bank where there is one.
+QString verifySummary(const VerifyRequest& request, const VerifyOutcome& outcome);
 // The same as one JSON object.
 QJsonObject verifyReportJson(const VerifyRequest& request, const VerifyOutcome& outcome, const DatFile* dat);
 

@@ -3,6 +3,7 @@
 
 #include "slots/SlotPanel.h"
 
+#include "core/BankOrder.h"
 #include "slots/BankTip.h"
 #include "slots/SlotKeyboard.h"
 #include "slots/SlotLayout.h"
@@ -100,7 +101,7 @@ void SlotPanel::applyMode(const EPROMMode& mode)
         m_slots[i]->makeParts();
         m_slots[i]->move(pixelsX(at.x()), pixelsY(at.y()));
         m_slots[i]->setSwitchPosition(labels.value(i));
-        m_slots[i]->setBankTip(bankTipText(i, mode.binFileSize, mode.binCount));
+        m_slots[i]->setBankTip(bankTipText(bankOfSlot(mode, i), mode.binFileSize, mode.binCount));
         m_slots[i]->setVisible(true);
     }
     for (qint32 i = std::max(binCount, 0); i < m_maxBinCount; ++i)

@@ -10,6 +10,7 @@
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
 #include "compile/StatusStripAnimation.h"
+#include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
 #include "core/IntegerText.h"
@@ -22,12 +23,15 @@
 #include "explorer/FileListView.h"
 #include "explorer/FolderList.h"
 #include "explorer/Tooltip.h"
+#include "identify/DumpIdentify.h"
+#include "identify/IdentifiedProject.h"
 #include "projects/ProjectClock.h"
 #include "projects/ProjectCommands.h"
 #include "projects/ProjectFile.h"
 #include "projects/RecentProjects.h"
 #include "projects/RecentProjectsMenu.h"
 #include "report/CheckFailureText.h"
+#include "report/IdentifyText.h"
 #include "report/SettingsTexts.h"
 #include "report/WriteNotices.h"
 #include "slots/SlotLayout.h"
@@ -38,6 +42,7 @@
 #include "ui/BurnTexts.h"
 #include "ui/ChipProgrammerActions.h"
 #include "ui/FileDetailsDialog.h"
+#include "ui/IdentifyDialog.h"
 #include "ui/ImageDetailsDialog.h"
 #include "ui/KeyboardAccess.h"
 #include "ui/ProjectInfoDialog.h"
@@ -58,6 +63,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +71,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QtConcurrent>
 
 #include <cstdio>
 
@@ -219,6 +226,9 @@ void MainWindow::createControls()
     m_verifyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     connect(m_verifyAction, &QAction::triggered, this, &MainWindow::verifyChipDump);
     addAction(m_verifyAction);
+    m_identifyAction = new QAction(QStringLiteral("&Identify Chip Dump..."), this);
+    m_identifyAction->setObjectName(QStringLiteral("actIdentifyDump"));
+    connect(m_identifyAction, &QAction::triggered, this, &MainWindow::identifyChipDump);
     // Burn to Chip and Read Chip and Verify run the settings' programmer on the current slots.
     m_programmerActions = new ChipProgrammerActions(this, [this]() -> std::optional<BurnInputs> {
         if (!modeSelected() || !modeHoldsImage())
@@ -227,6 +237,8 @@ void MainWindow::createControls()
         inputs.compile = slotsCompileRequest();
         inputs.verify.mode = m_state.currentMode;
         inputs.verify.bankFiles = inputs.compile.slotFiles;
+        inputs.verify.padByte = inputs.compile.padByte;
+        inputs.verify.repeatShortFiles = inputs.compile.repeatShortFiles;
         inputs.verify.otherModes = m_state.modes.first(m_modeSelector->count());
         inputs.verify.withSha1 = m_state.dat != nullptr;
         inputs.verify.layout = inputs.compile.layout;
@@ -239,6 +251,7 @@ void MainWindow::createControls()
     compileMenu->setObjectName(QStringLiteral("mnuCompile"));
     compileMenu->addAction(m_imageDetailsAction);
     compileMenu->addAction(m_verifyAction);
+    compileMenu->addAction(m_identifyAction);
     compileMenu->addSeparator();
     compileMenu->addAction(m_programmerActions->burnAction());
     compileMenu->addAction(m_programmerActions->readAction());
@@ -567,6 +580,8 @@ void MainWindow::verifyChipDump()
     }
     request.mode = m_state.currentMode;
     request.bankFiles = compile.slotFiles;
+    request.padByte = compile.padByte;
+    request.repeatShortFiles = compile.repeatShortFiles;
     request.otherModes = m_state.modes.first(m_modeSelector->count());
     request.withSha1 = m_state.dat != nullptr;
     request.layout = compile.layout;
@@ -578,6 +593,51 @@ void MainWindow::verifyChipDump()
     (new VerifyDialog(this, request, m_state.dat, std::move(joined)))->show();
 }
 
+void MainWindow::identifyChipDump()
+{
+    const QString dump = chooseDumpToVerify(this, m_state.compilationPath);
+    if (dump.isEmpty())
+        return;
+    const QList<EPROMMode> modes = m_state.modes.first(m_modeSelector->count());
+    // The files beside the dump are hashed, and the dump read, on a worker thread: the window runs on
+    // meanwhile. The worker holds copies of all it reads; one identification runs at a time.
+    m_identifyAction->setEnabled(false);
+    auto* watcher = new QFutureWatcher<Result<DumpIdentification, IdentifyFailure>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, dump, modes] {
+        watcher->deleteLater();
+        m_identifyAction->setEnabled(true);
+        Result<DumpIdentification, IdentifyFailure> identification = watcher->result();
+        const QString failure = !identification ? identifyFailureText(identification.error())
+                                : identification->readings.isEmpty()
+                                    ? noModeFitsText(dump, identification->dumpSize, modes)
+                                    : QString();
+        if (!failure.isEmpty()) {
+            MessageBox::show(this, failure, MessageButtons::Ok, MessageIcon::Exclamation);
+            return;
+        }
+        auto* dialog = new IdentifyDialog(this, dump, std::move(*identification));
+        connect(dialog, &IdentifyDialog::fillSlotsRequested, this, &MainWindow::fillSlotsFrom);
+        dialog->show();
+    });
+    watcher->setFuture(QtConcurrent::run([dumpPath = FileSystemService::platformPath(dump), modes, dat = m_state.dat] {
+        return identifyWithFilesBeside(dumpPath, modes, dat.get());
+    }));
+}
+
+void MainWindow::fillSlotsFrom(const DumpReading& reading)
+{
+    selectMode(reading.mode.id);
+    // Each bank's file goes into the slot the mode's bank order gives it; a bank that no file gives
+    // back leaves its slot empty.
+    const QStringList files = rebuildingFiles(reading);
+    const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
+    for (qsizetype bank = 0; bank < files.size(); ++bank) {
+        const qsizetype slot = slotOfBank(reading.mode, bank);
+        if (slot < slotControls.size())
+            slotControls[slot]->setBinFile(files[bank]);
+    }
+}
+
 void MainWindow::showFileDetails(qsizetype index)
 {
     const QList<SlotWidget*>& slotControls = m_slots->slotWidgets();
@@ -585,7 +645,8 @@ void MainWindow::showFileDetails(qsizetype index)
         || slotControls[index]->binFile().isEmpty())
         return;
     const QString path = slotsCompileRequest().slotFiles[index].path;
-    (new FileDetailsDialog(this, path, m_state.currentMode, index, m_state.dat))->show();
+    (new FileDetailsDialog(this, path, m_state.currentMode, bankOfSlot(m_state.currentMode, index), m_state.dat))
+        ->show();
 }
 
 void MainWindow::shutDown()

@@ -28,6 +28,7 @@ class QPushButton;
 namespace quorlix {
 struct CompileRequest;
 class DatFile;
+struct DumpReading;
 class ChipProgrammerActions;
 class ExplorerPanel;
 struct ImageChecksums;
@@ -89,6 +90,10 @@ public:
     // Verify Chip Dump: asks for a dump and verifies it against the slots of the current mode in a
     // dialog of its own.
     void verifyChipDump();
+    // Identify Chip Dump: the readings of a dump chosen, named from the hash list and the files in its
+    // folder; the dialog's Fill Slots puts the files of a reading into the slots of its mode.
+    void identifyChipDump();
+    void fillSlotsFrom(const DumpReading& reading);
     // Burn to Chip and Read Chip and Verify, in the Compile button's menu.
     const ChipProgrammerActions& programmerActions() const { return *m_programmerActions; }
     // File Details of the slot at index: a dialog with its file's size, checksums and bank.
@@ -174,8 +179,9 @@ private:
     QLabel* m_projectTitleLabel = nullptr;
     QPushButton* m_editProjectButton = nullptr;
     QPushButton* m_compileButton = nullptr;
-    QAction* m_verifyAction = nullptr;        // Ctrl+Shift+V, and in the Compile button's menu
-    QAction* m_imageDetailsAction = nullptr;  // in the Compile button's menu
+    QAction* m_verifyAction = nullptr;                     // Ctrl+Shift+V, and in the Compile button's menu
+    QAction* m_identifyAction = nullptr;                   // in the Compile button's menu
+    QAction* m_imageDetailsAction = nullptr;               // in the Compile button's menu
     ChipProgrammerActions* m_programmerActions = nullptr;  // in the Compile button's menu
     // What the last compile wrote, until the next compile or a change of mode; none before.
     std::shared_ptr<const QList<ImageChecksums>> m_lastImages;

@@ -28,6 +28,10 @@ QString expectedText(SettingsFault::Expected expected)
         return QStringLiteral("not a 32-bit number");
     case SettingsFault::Expected::InterleaveName:
         return QStringLiteral("not a name of an interleave");
+    case SettingsFault::Expected::FillValue:
+        return QStringLiteral("neither repeat nor a byte");
+    case SettingsFault::Expected::BankOrder:
+        return QStringLiteral("not every switch position of the mode once");
     case SettingsFault::Expected::Text:
         break;
     }

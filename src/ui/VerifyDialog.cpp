@@ -135,7 +135,7 @@ void VerifyDialog::onFinished()
         row->setToolTip(FileColumn, fields[FileField]);
         row->setToolTip(ResultColumn, resultText(fields));
     }
-    m_summary->setText(verifySummary(*m_outcome));
+    m_summary->setText(verifySummary(m_request, *m_outcome));
     m_copy->setEnabled(true);
 }
 

@@ -138,7 +138,10 @@ void tst_BurnDialog::compileMenu_readsTheChipAndVerifies()
     chooseFromCompileMenu(QStringLiteral("&Read Chip and Verify..."));
     VerifyDialog* dialog = verifiedDialog();
     QVERIFY(dialog);
-    QCOMPARE(summaryOf(dialog), QStringLiteral("1 of 2 banks match"));
+    // The second bank holds the first's file: the pattern of the bank-select line stuck at 0.
+    QCOMPARE(summaryOf(dialog),
+             QStringLiteral("1 of 2 banks match; address line A12 stuck at 0: bank 1 repeats 0 (a switch line or its "
+                            "pull-up)"));
     QCOMPARE(readAll(path("chip.bin")), bank(0) + bank(0));
 }
 

@@ -13,6 +13,7 @@
 #include "slots/SlotPanel.h"
 #include "slots/SlotWidget.h"
 #include "ui/FileDetailsDialog.h"
+#include "ui/IdentifyDialog.h"
 #include "ui/ImageDetailsDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/VerifyDialog.h"
@@ -144,6 +145,9 @@ private slots:
     void verify_cancelledWorkStopsAtTheNextBlock();
     void verifyDialog_bigDumpShowsProgressAndClosesWhileRunning();
     void compileButtonMenu_verifiesADump();
+    void compileButtonMenu_identifiesADumpAndFillsTheSlots_data();
+    void compileButtonMenu_identifiesADumpAndFillsTheSlots();
+    void identify_dumpOfNoModesSize_isRefusedWithTheModesSizes();
     void shortcut_verifiesADump();
     void compileMenu_opensByKeyOnTheFocusedButton_data();
     void compileMenu_opensByKeyOnTheFocusedButton();
@@ -519,14 +523,77 @@ void tst_ChipChecks::compileButtonMenu_verifiesADump()
     QVERIFY(menu);
     QCOMPARE(menu->objectName(), QStringLiteral("mnuCompile"));
     // Before a compile there are no image details to show.
-    QCOMPARE(menuEntries(*menu), (QStringList{"Image &Details... (disabled)", "&Verify Chip Dump...", "",
-                                              "&Burn to Chip...", "&Read Chip and Verify..."}));
+    QCOMPARE(menuEntries(*menu),
+             (QStringList{"Image &Details... (disabled)", "&Verify Chip Dump...", "&Identify Chip Dump...", "",
+                          "&Burn to Chip...", "&Read Chip and Verify..."}));
     QVERIFY(chooseEntry(*menu, QStringLiteral("&Verify Chip Dump...")));
     VerifyDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = m_window->findChild<VerifyDialog*>()));
     QTRY_VERIFY(!dialog->isVerifying());
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblSummary"))->text(), QStringLiteral("4 of 4 banks match"));
     QVERIFY(!compileButton()->isDown());
+}
+
+// The banks of a dump in another order, named from the files beside it; Fill Slots switches to the
+// mode of the best reading, or of the one chosen, and puts each bank's file into its slot.
+void tst_ChipChecks::compileButtonMenu_identifiesADumpAndFillsTheSlots_data()
+{
+    QTest::addColumn<QString>("chosen");  // the reading selected before Fill Slots; "" for none
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("slotBanks");  // the file each slot gets, g0.bin to g3.bin; -1 none
+    QTest::newRow("the best reading") << "" << 4 << QList<int>{2, 0, 3, 1};
+    QTest::newRow("a reading chosen") << "Mode 5, as read" << 5 << QList<int>{-1, -1, -1, -1};
+}
+
+void tst_ChipChecks::compileButtonMenu_identifiesADumpAndFillsTheSlots()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, mode);
+    QFETCH(QList<int>, slotBanks);
+    startWindow();
+    selectMode(3);
+    QStringList files;
+    for (int i = 0; i < 4; ++i)
+        files.append(writeFile(m_folder->path(), QStringLiteral("g%1.bin").arg(i), bank(i)));
+    answerFileDialog(writeFile(m_folder->path(), QStringLiteral("dump.bin"), bank(2) + bank(0) + bank(3) + bank(1)));
+    showActive(m_window.get());
+    click(compileButton(), compileButton()->rect().center(), Qt::RightButton);
+    QMenu* menu = openedMenu();
+    QVERIFY(menu);
+    QVERIFY(chooseEntry(*menu, QStringLiteral("&Identify Chip Dump...")));
+    IdentifyDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = m_window->findChild<IdentifyDialog*>()));
+    QTRY_VERIFY(dialog->isVisible());
+    auto* readings = dialog->findChild<QTreeWidget*>(QStringLiteral("lstReadings"));
+    const QTreeWidgetItem* best = readings->topLevelItem(0);
+    QCOMPARE(best->text(0), QStringLiteral("Mode 4, as read"));
+    QCOMPARE(best->text(2), QStringLiteral("4 of 4 banks named"));
+    QCOMPARE(best->child(0)->text(1), files[2]);
+    QCOMPARE(best->child(0)->text(2), QStringLiteral("file"));
+    if (!chosen.isEmpty()) {
+        const QList<QTreeWidgetItem*> found = readings->findItems(chosen, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        readings->setCurrentItem(found.first());
+    }
+    auto* fill = dialog->findChild<QPushButton*>(QStringLiteral("cmdFillSlots"));
+    click(fill, fill->rect().center(), Qt::LeftButton);
+    QTRY_COMPARE(int(m_window->currentMode().id), mode);
+    const QList<SlotWidget*>& controls = m_window->slotPanel().slotWidgets();
+    for (int slot = 0; slot < 4; ++slot)
+        QCOMPARE(controls[slot]->binFile(), slotBanks[slot] < 0 ? QString() : files[slotBanks[slot]]);
+    QTRY_VERIFY(!m_window->findChild<IdentifyDialog*>());
+}
+
+void tst_ChipChecks::identify_dumpOfNoModesSize_isRefusedWithTheModesSizes()
+{
+    startWindow();
+    MessageRecorder messages;
+    answerFileDialog(writeFile(m_folder->path(), QStringLiteral("dump.bin"), bank(0).left(5)));
+    m_window->identifyChipDump();
+    QTRY_COMPARE(messages.texts().size(), 1);
+    QVERIFY2(messages.texts().first().contains(QStringLiteral("No EPROM mode's image has the 5 bytes of the dump")),
+             qPrintable(messages.texts().first()));
+    QVERIFY(!m_window->findChild<IdentifyDialog*>());
 }
 
 void tst_ChipChecks::shortcut_verifiesADump()
@@ -804,8 +871,8 @@ void tst_ChipChecks::compileButtonMenu_showsTheImagesDetails()
     click(compileButton(), compileButton()->rect().center(), Qt::RightButton);
     QMenu* menu = openedMenu();
     QVERIFY(menu);
-    QCOMPARE(menuEntries(*menu), (QStringList{"Image &Details...", "&Verify Chip Dump...", "", "&Burn to Chip...",
-                                              "&Read Chip and Verify..."}));
+    QCOMPARE(menuEntries(*menu), (QStringList{"Image &Details...", "&Verify Chip Dump...", "&Identify Chip Dump...", "",
+                                              "&Burn to Chip...", "&Read Chip and Verify..."}));
     QVERIFY(chooseEntry(*menu, QStringLiteral("Image &Details...")));
     ImageDetailsDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = m_window->findChild<ImageDetailsDialog*>()));

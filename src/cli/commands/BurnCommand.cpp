@@ -10,6 +10,7 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
+#include "core/BankOrder.h"
 #include "core/SafeFileWriter.h"
 #include "programmer/BurnPlan.h"
 #include "programmer/CommandLine.h"
@@ -151,7 +152,10 @@ CliStatus verifyChip(CommandContext& context, const ProgrammerWork& work)
     request.dumpName = kChipName;
     request.dumpPath = chip->path();
     request.mode = work.source.mode;
-    request.bankFiles = work.source.slotFiles;
+    // The chip holds the slots' files in the mode's bank order, filled as the mode's fill says.
+    request.bankFiles = inBankOrder(work.source.mode, work.source.slotFiles);
+    request.padByte = work.source.mode.fillByte;
+    request.repeatShortFiles = work.source.mode.fillRepeat;
     request.otherModes = work.settings.listed();
     request.layout = work.source.mode.layout();
     request.sumKind = context.options().sumKind();

@@ -26,7 +26,8 @@ const QList<CommandEntry>& commandTable()
              "Check the project's BIN files (or the FILEs, in slot order) and write the image; print "
              "label, file, size, CRC32, SHA-1 and SUM32 (the 32-bit byte sum; --sum chooses another) of "
              "every slot, then path, size, CRC32, SHA-1 and SUM32 of the image. --pad adds \"padded N "
-             "bytes, bank CRC32 X\" to every slot line, whose sums stay those of the file; --format ihex "
+             "bytes, bank CRC32 X\" to every slot line, whose sums stay those of the file (--pad repeat fills a "
+             "short file's bank with the file again: \"repeated N times, ...\"); --format ihex "
              "or srec writes a load file, the checksums stay those of the plain image. --output\u00a0- "
              "writes the image to standard output and the lines to standard error. --byte-swap (or the mode's "
              "byteSwap) swaps the two bytes of every 16-bit word as the image is written; --interleave "
@@ -72,7 +73,8 @@ const QList<CommandEntry>& commandTable()
                         "\"empty: not programmed\", \"byte-swapped\", a data or address line stuck, a burn stopped "
                         "part-way, not erased, weak programming, shifted), else the differing ranges; then path, "
                         "size, SUM32 and \"N of M banks match\". With --pad BYTE a file shorter than its bank is "
-                        "expected followed by BYTE up to the bank's end (as compile --pad builds it); a bank whose "
+                        "expected followed by BYTE up to the bank's end (as compile --pad builds it; with --pad "
+                        "repeat, by the file again); a bank whose "
                         "padding differs says \"padding differs from 0x...\". Exit status 1 when a bank differs. A "
                         "DUMP of - is read from standard input. With --blank, check instead that every bank of the "
                         "dump is blank (0xFF): label, blank or not blank, the first other byte in the bank and in "
@@ -141,6 +143,24 @@ const QList<CommandEntry>& commandTable()
          0,
          1,
          runMap},
+        {QStringLiteral("identify"),
+         {QStringLiteral("identify DUMP [--dat FILE] [--files DIR]... [--project OUT.xml] [--extract DIR] "
+                         "[--settings FILE] [--json] [--quiet]")},
+         QStringLiteral("Name every bank of a chip's dump in every EPROM mode whose image has its size, as read and "
+                        "byte-swapped, from the hash list (--dat, else the settings' datFile) and the files under "
+                        "--files: a bank is a known file, a known file byte-swapped, a shorter one repeated to fill "
+                        "it, or erased. The readings come best first (most banks named): a line \"mode ID, "
+                        "description, reading, N of M banks named\", then label, name (or \"unknown\"), how it was "
+                        "found and CRC32 of every bank. --project writes a project of the best reading with the "
+                        "files found, --extract writes the banks no file gives back into DIR (NN-LABEL.bin, as split "
+                        "names them) and into that project: compiled, it gives the dump back. Exit status 1 when a "
+                        "bank of the best reading is not named, or no mode fits."),
+         {QStringLiteral("settings"), QStringLiteral("dat"), QStringLiteral("files"), QStringLiteral("project"),
+          QStringLiteral("extract"), QStringLiteral("json"), QStringLiteral("quiet")},
+         {},
+         1,
+         1,
+         runIdentify},
     };
     return all;
 }

@@ -36,6 +36,7 @@ CliStatus runSplit(CommandContext& context);
 CliStatus runVerify(CommandContext& context);
 CliStatus runChecksum(CommandContext& context);
 CliStatus runMap(CommandContext& context);
+CliStatus runIdentify(CommandContext& context);
 CliStatus runBurn(CommandContext& context);
 CliStatus runRead(CommandContext& context);
 // verify --read: the chip read through the programmer and verified.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Quorlix developers
 
+#include "chip/BurnedSums.h"
 #include "cli/CliMessages.h"
 #include "cli/LoadFormat.h"
 #include "cli/ProgressLine.h"
@@ -12,6 +13,7 @@
 #include "compile/CompileEngine.h"
 #include "compile/CompileSetup.h"
 #include "core/FileSystem.h"
+#include "report/CheckFailureText.h"
 #include "report/CompileTexts.h"
 #include "report/Report.h"
 
@@ -20,6 +22,13 @@
 namespace quorlix {
 
 namespace {
+
+// "repeated 2 times", or "not repeated" for a file as long as its bank.
+void addRepeats(ExtraFields& extras, qint64 repeats)
+{
+    extras.add(repeats > 1 ? QStringLiteral("repeated %1 times").arg(repeats) : QStringLiteral("not repeated"),
+               QStringLiteral("repeated"), repeats);
+}
 
 // The image target of one file (or standard output), as a load file where the format says so.
 std::unique_ptr<ImageTarget> imageFile(const CommandContext& context, const QString& path, qint64 imageSize)
@@ -83,7 +92,11 @@ CliStatus runCompile(CommandContext& context)
                                                 : commandLinePath(*options.output);
     CompileRequest request =
         compileRequest(mode, source->slotFiles, destination, source->projectFile, context.compileSettings(*settings));
-    request.padByte = options.padByte;
+    // --pad takes the place of the mode's fill.
+    if (options.padByte || options.padRepeat) {
+        request.padByte = options.padByte;
+        request.repeatShortFiles = options.padRepeat;
+    }
     request.streamed = streamed;
     request.layout = options.layoutFor(mode);
     if (request.layout.chips() > 1 && (streamed || options.format != LoadFormat::Binary))
@@ -120,13 +133,26 @@ CliStatus runCompile(CommandContext& context)
         const CompileSlot& slot = request.slotFiles[i];
         slotRecords.append({i, slot.switchPosition, commandLinePath(slot.binFile), sums.slotSums.value(i)});
         ExtraFields extras;
-        if (options.padByte) {
+        if (request.padByte || request.repeatShortFiles) {
             // The line gives the file as it is; the bank it filled up is told by its CRC32.
             const qint64 padded = compiled->paddedBytes.value(i);
             const QString bankCrc32 = sums.bankSums.value(i).crc32Hex();
-            extras.add(QStringLiteral("padded %1 bytes, bank CRC32 %2").arg(padded).arg(bankCrc32),
-                       QStringLiteral("padded"), padded);
+            if (request.repeatShortFiles)
+                addRepeats(extras, request.binFileSize / qMax<qint64>(request.binFileSize - padded, 1));
+            else
+                extras.add(QStringLiteral("padded %1 bytes").arg(padded), QStringLiteral("padded"), padded);
+            extras.fields.last() += QStringLiteral(", bank CRC32 ") + bankCrc32;
             extras.json.insert(QStringLiteral("bankCrc32"), bankCrc32);
+        }
+        if (request.layout.byteSwap) {
+            // The line gives the file as it is, as verify does; the JSON adds the bank as burned (the text
+            // line stays as scripts read it).
+            const Result<ChecksumResult> burned =
+                burnedBankSum(slot.binFile, request.binFileSize, {request.padByte, request.repeatShortFiles});
+            if (!burned)
+                return context.failed(cannotReadText({}, slot.binFile, burned.error()));
+            extras.json.insert(QStringLiteral("burnedCrc32"), burned->crc32Hex());
+            extras.json.insert(QStringLiteral("burnedSum"), sumJson(burned->bytes, options.sumKind()));
         }
         extras.addDatMatch(context.dat(), sums.slotSums.value(i));
         slotExtras.append(extras);

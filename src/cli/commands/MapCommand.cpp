@@ -5,6 +5,7 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
+#include "core/BankOrder.h"
 #include "model/BankAddress.h"
 
 #include <QJsonArray>
@@ -40,7 +41,7 @@ CliStatus runMap(CommandContext& context)
     QJsonArray banks;
     for (qsizetype i = 0; i < source->slotFiles.size(); ++i) {
         const CompileSlot& slot = source->slotFiles[i];
-        const AddressRange range = bankAddressRange(i, mode.binFileSize);
+        const AddressRange range = bankAddressRange(bankOfSlot(mode, i), mode.binFileSize);
         if (options.json) {
             QJsonObject bank{{QStringLiteral("label"), slot.switchPosition},
                              {QStringLiteral("first"), range.first},

@@ -10,6 +10,7 @@
 #include "cli/commands/CommandContext.h"
 #include "cli/commands/Commands.h"
 #include "cli/commands/SlotSource.h"
+#include "core/BankOrder.h"
 #include "report/BlankReport.h"
 #include "report/CheckFailureText.h"
 #include "report/Report.h"
@@ -98,7 +99,7 @@ CliStatus runVerify(CommandContext& context)
                                  "--blank DUMP --mode ID"));
     // The blank check compares with no file, gives no sums and takes no byte layout.
     const bool blankCheck = options.mode && arguments.size() == 1 && !options.datFile && !options.padByte
-                            && !options.sum && !options.interleave && !options.byteSwap;
+                            && !options.padRepeat && !options.sum && !options.interleave && !options.byteSwap;
     const bool wellFormed = options.blank ? blankCheck : arguments.size() >= 2;
     if (!wellFormed)
         return context.usageError(usage);
@@ -165,11 +166,14 @@ CliStatus runVerify(CommandContext& context)
     request.dumpName = dump->name;
     request.dumpPath = dump->path;
     request.mode = source->mode;
-    request.bankFiles = source->slotFiles;
+    request.bankFiles = inBankOrder(source->mode, source->slotFiles);
     request.otherModes = settings->listed();
     request.withSha1 = context.dat() != nullptr;
     request.sumKind = options.sumKind();
-    request.padByte = options.padByte;
+    // --pad takes the place of the mode's fill.
+    const bool padGiven = options.padByte || options.padRepeat;
+    request.padByte = padGiven ? options.padByte : source->mode.fillByte;
+    request.repeatShortFiles = padGiven ? options.padRepeat : source->mode.fillRepeat;
     request.layout = layout;
 
     const qint64 size = qint64(request.mode.binCount) * qMax(request.mode.binFileSize, 0);
