@@ -9,7 +9,6 @@
 #include "slots/BankTip.h"
 
 #include <QLabel>
-#include <QtConcurrent>
 
 namespace quorlix {
 
@@ -32,20 +31,16 @@ FileDetailsDialog::FileDetailsDialog(QWidget* mainWindow, const QString& path, c
     facts.append(bankTipText(bank, mode.binFileSize, mode.binCount));
     m_facts->setText(facts.join(u'\n'));
 
-    connect(&m_watcher, &QFutureWatcher<Result<ChecksumResult>>::finished, this,
-            [this] { showSums(m_watcher.result()); });
     if (size <= kSynchronousSize) {
         showSums(checksumFile(path));
     } else {
         m_sums->setText(QStringLiteral("Computing checksums..."));
-        m_watcher.setFuture(QtConcurrent::run([path] { return checksumFile(path); }));
+        m_job = std::make_unique<WindowJob>(
+            this, [this, path] { m_computed = checksumFile(path); }, [this] { showSums(*m_computed); });
     }
 }
 
-FileDetailsDialog::~FileDetailsDialog()
-{
-    m_watcher.waitForFinished();
-}
+FileDetailsDialog::~FileDetailsDialog() = default;
 
 void FileDetailsDialog::showSums(const Result<ChecksumResult>& sum)
 {

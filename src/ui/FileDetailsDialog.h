@@ -7,10 +7,11 @@
 #include "core/EPROMMode.h"
 #include "core/Result.h"
 #include "ui/DetailsDialog.h"
+#include "ui/WindowJob.h"
 
-#include <QFutureWatcher>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -42,7 +43,9 @@ private:
 
     const qint64 m_bankSize;
     const std::shared_ptr<const DatFile> m_dat;
-    QFutureWatcher<Result<ChecksumResult>> m_watcher;
+    // The sums of a large file, worked out beside the window.
+    std::optional<Result<ChecksumResult>> m_computed;
+    std::unique_ptr<WindowJob> m_job;
     bool m_summed = false;
     QLabel* m_facts = nullptr;
     QLabel* m_sums = nullptr;

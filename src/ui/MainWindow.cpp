@@ -63,7 +63,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +70,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QtConcurrent>
 
 #include <cstdio>
 
@@ -602,26 +600,26 @@ void MainWindow::identifyChipDump()
     // The files beside the dump are hashed, and the dump read, on a worker thread: the window runs on
     // meanwhile. The worker holds copies of all it reads; one identification runs at a time.
     m_identifyAction->setEnabled(false);
-    auto* watcher = new QFutureWatcher<Result<DumpIdentification, IdentifyFailure>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, dump, modes] {
-        watcher->deleteLater();
+    auto identification = std::make_shared<std::optional<Result<DumpIdentification, IdentifyFailure>>>();
+    const auto finished = [this, identification, dump, modes] {
         m_identifyAction->setEnabled(true);
-        Result<DumpIdentification, IdentifyFailure> identification = watcher->result();
-        const QString failure = !identification ? identifyFailureText(identification.error())
-                                : identification->readings.isEmpty()
-                                    ? noModeFitsText(dump, identification->dumpSize, modes)
-                                    : QString();
+        Result<DumpIdentification, IdentifyFailure>& identified = **identification;
+        const QString failure = !identified                  ? identifyFailureText(identified.error())
+                                : identified->readings.isEmpty() ? noModeFitsText(dump, identified->dumpSize, modes)
+                                                                 : QString();
         if (!failure.isEmpty()) {
             MessageBox::show(this, failure, MessageButtons::Ok, MessageIcon::Exclamation);
             return;
         }
-        auto* dialog = new IdentifyDialog(this, dump, std::move(*identification));
+        auto* dialog = new IdentifyDialog(this, dump, std::move(*identified));
         connect(dialog, &IdentifyDialog::fillSlotsRequested, this, &MainWindow::fillSlotsFrom);
         dialog->show();
-    });
-    watcher->setFuture(QtConcurrent::run([dumpPath = FileSystemService::platformPath(dump), modes, dat = m_state.dat] {
-        return identifyWithFilesBeside(dumpPath, modes, dat.get());
-    }));
+    };
+    const auto work = [identification, dumpPath = FileSystemService::platformPath(dump), modes, dat = m_state.dat] {
+        *identification = identifyWithFilesBeside(dumpPath, modes, dat.get());
+    };
+    // The job of the identification before, long done, goes as this one starts.
+    m_identifyJob = std::make_unique<WindowJob>(this, work, finished);
 }
 
 void MainWindow::fillSlotsFrom(const DumpReading& reading)

@@ -8,6 +8,7 @@
 #include "core/ProgrammerSettings.h"
 #include "core/SettingsLocation.h"
 #include "projects/ProjectInfo.h"
+#include "ui/WindowJob.h"
 #include "widgets/SizeLimiter.h"
 #include "widgets/Twips.h"
 
@@ -181,6 +182,7 @@ private:
     QPushButton* m_compileButton = nullptr;
     QAction* m_verifyAction = nullptr;                     // Ctrl+Shift+V, and in the Compile button's menu
     QAction* m_identifyAction = nullptr;                   // in the Compile button's menu
+    std::unique_ptr<WindowJob> m_identifyJob;              // the last identification of a dump
     QAction* m_imageDetailsAction = nullptr;               // in the Compile button's menu
     ChipProgrammerActions* m_programmerActions = nullptr;  // in the Compile button's menu
     // What the last compile wrote, until the next compile or a change of mode; none before.

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace quorlix {
 
@@ -86,28 +85,26 @@ VerifyDialog::VerifyDialog(QWidget* mainWindow, const VerifyRequest& request, st
     layout->addLayout(buttons);
     resize(600, 230);
 
-    connect(&m_watcher, &QFutureWatcher<Result<VerifyOutcome, CheckFailure>>::finished, this,
-            &VerifyDialog::onFinished);
     connect(&m_progressTimer, &QTimer::timeout, this, &VerifyDialog::showProgress);
     if (!m_bar->isHidden())
         m_progressTimer.start(kProgressInterval);
     // The worker holds the progress and its own copy of the request, so it never reaches into the
     // dialog; the dialog waits for it before it goes all the same.
-    m_watcher.setFuture(QtConcurrent::run([request, progress = m_progress]() -> Result<VerifyOutcome, CheckFailure> {
-        return verifyDump(request, *progress);
-    }));
+    m_job = std::make_unique<WindowJob>(
+        this, [this, request, progress = m_progress] { m_verified = verifyDump(request, *progress); },
+        [this] { onFinished(); });
 }
 
 VerifyDialog::~VerifyDialog()
 {
     m_progress->cancel();
-    m_watcher.waitForFinished();
+    m_job->wait();
 }
 
 void VerifyDialog::done(int result)
 {
     m_progress->cancel();
-    m_watcher.waitForFinished();
+    m_job->wait();
     QDialog::done(result);
 }
 
@@ -123,7 +120,7 @@ void VerifyDialog::onFinished()
     m_progressTimer.stop();
     m_bar->hide();
     m_close->setText(QStringLiteral("Close"));
-    const Result<VerifyOutcome, CheckFailure> outcome = m_watcher.result();
+    const Result<VerifyOutcome, CheckFailure> outcome = *m_verified;
     if (!outcome) {
         m_summary->setText(checkFailureText(outcome.error()));
         return;

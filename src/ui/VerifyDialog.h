@@ -6,12 +6,13 @@
 #include "chip/ProgressSink.h"
 #include "chip/VerifyDump.h"
 #include "core/Result.h"
+#include "ui/WindowJob.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -56,7 +57,9 @@ private:
     const std::shared_ptr<const DatFile> m_dat;
     const std::shared_ptr<const AnonymousFile> m_heldDump;
     std::shared_ptr<SharedProgress> m_progress = std::make_shared<SharedProgress>();
-    QFutureWatcher<Result<VerifyOutcome, CheckFailure>> m_watcher;
+    // The verify, worked out beside the window, and what it gave.
+    std::optional<Result<VerifyOutcome, CheckFailure>> m_verified;
+    std::unique_ptr<WindowJob> m_job;
     std::optional<VerifyOutcome> m_outcome;
     bool m_finished = false;
     QTimer m_progressTimer;
