@@ -94,6 +94,10 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
 {
     if (Result<void, Failure> synced = syncAll(); !synced)
         return synced;
+    // From the first second name to the last check, a signal waits: it comes once the set is in place
+    // or put back, and the renames are undone together or not at all. One hold for the whole batch,
+    // within which the steps of each file need not ask for it again.
+    const SignalsHeld held;
     for (qsizetype i = 0; i < size(); ++i) {
         if (const Result<void> staged = file(i).stage(); !staged)
             return unexpected(dropAll(i, staged.error()));
@@ -106,9 +110,6 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
     if (!written)
         return unexpected(dropAll(0, written.error()));
     std::optional<SetJournal>& journal = *written;
-    // From the first rename to the last check, a signal waits: the renames are undone together or
-    // not at all.
-    const SignalsHeld held;
     const auto putBack = [&](qsizetype index, qsizetype placed, QString reason) {
         QList<bool> restored(size(), true);
         for (qsizetype j = 0; j < placed; ++j) {

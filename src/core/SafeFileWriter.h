@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <vector>
 
@@ -109,8 +111,13 @@ public:
     // Drops the temporary file; the old file stays.
     void discard();
 
-    // After stage: the file as the journal of a set names it.
-    SetJournalEntry journalEntry() const;
+    // After stage: the file as the journal of a set names it. absoluteFolder, where given, is the
+    // writer's folder with its links resolved (a set of many files in one folder asks once).
+    SetJournalEntry journalEntry(const QByteArray& absoluteFolder = {}) const;
+    // The folder the file is written in, as the writer names it, and with its links resolved (the
+    // name as given where that fails).
+    const QByteArray& folder() const { return m_folder; }
+    static QByteArray absoluteFolder(const QByteArray& folder);
     // The path the writer was given.
     const QString& path() const { return m_path; }
     // After stage: whether a file stood at the path.
@@ -155,8 +162,12 @@ private:
     // The protected file that the name in the folder leads to, nullptr for none; the errno of a
     // failure to look.
     Result<const ProtectedFile*, int> protectedFileAt(const QByteArray& name) const;
+    // The protected file with the identity of details, nullptr for none.
+    const ProtectedFile* protectedFileWith(const struct stat& details) const;
     // Fails when the name the rename replaces leads to a protected file.
     Result<void> replacesNoProtectedFile();
+    // Fails, as replacesNoProtectedFile, when found is one.
+    Result<void> replacesNot(const ProtectedFile* found);
     // The temporary file takes the destination's name: traded for the file there where the file
     // system can, so that an input found in its place gets it back; the file there goes.
     Result<void> putInPlace();
