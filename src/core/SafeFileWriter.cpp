@@ -505,10 +505,9 @@ void SafeFileWriter::discard()
     removeNamed(m_backupName);
     forgetForSignal(m_signalSlot, OldFileAside);
     closeIfOpen(m_backupLock);
-    if (m_folderFd >= 0) {
+    if (m_folderFd >= 0 && !m_folderShared)
         ::close(m_folderFd);
-        m_folderFd = -1;
-    }
+    m_folderFd = -1;
     m_unnamed = false;
     releaseSignalSlot(m_signalSlot);
 }
@@ -518,7 +517,7 @@ Result<void> SafeFileWriter::open()
     return open(true);
 }
 
-Result<void> SafeFileWriter::open(bool removesLeftovers)
+Result<void> SafeFileWriter::open(bool removesLeftovers, int folderFd)
 {
     discard();
     m_written = 0;
@@ -554,7 +553,8 @@ Result<void> SafeFileWriter::open(bool removesLeftovers)
         m_keepMode = false;  // open applies the umask to 0666
     }
 
-    m_folderFd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_folderShared = folderFd >= 0;
+    m_folderFd = m_folderShared ? folderFd : ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folderFd < 0)
         return fail(errno);
     if (const Result<void> allowed = replacesNot(replaced); !allowed)
@@ -954,7 +954,7 @@ Result<void> SafeFileWriter::commit()
         return rollBack(errno);
     const int folderFd = m_folderFd;
     m_folderFd = -1;
-    if (::close(folderFd) != 0)
+    if (!m_folderShared && ::close(folderFd) != 0)
         return rollBack(errno);
     m_committed = true;
     if (holdOld) {

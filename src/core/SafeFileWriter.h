@@ -155,8 +155,9 @@ private:
     friend class SafeFileBatch;  // opens many writers, with one pass over their folder for leftovers
 
     // open, with the leftovers beside the destination removed first or, for a batch that removes
-    // those of all its files in one pass, not.
-    Result<void> open(bool removesLeftovers);
+    // those of all its files in one pass, not. folderFd, where given, is the destination's folder
+    // open already, which the batch that gives it keeps open until its writers are done with it.
+    Result<void> open(bool removesLeftovers, int folderFd = -1);
     Unexpected<QString> fail(int error);  // drops the temporary file, gives the reason
     Unexpected<QString> fail(const QString& reason);
     // The protected file that the name in the folder leads to, nullptr for none; the errno of a
@@ -200,6 +201,7 @@ private:
     QByteArray m_folder;
     QByteArray m_name;
     int m_folderFd = -1;
+    bool m_folderShared = false;  // m_folderFd belongs to the batch that gave it
     int m_fd = -1;
     int m_backupLock = -1;         // holds a lock on the old file while it has its second name
     bool m_unnamed = false;        // the temporary file has no name yet
