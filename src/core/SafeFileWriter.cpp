@@ -693,13 +693,22 @@ Result<qint64, CopyFailure> SafeFileWriter::copyFrom(int sourceFd, qint64 size)
 
 Result<void> SafeFileWriter::linkTemporary()
 {
+    // The descriptor itself, where the process may link one (no path to look up); else its name in
+    // /proc. A process that may not is found out once.
+    static std::atomic<bool> s_linksDescriptors{true};
     const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(m_fd);
     const Result<QByteArray, int> named =
         claimFreeName(m_folder, m_name, ".tmp", m_signalSlot, TemporaryFile, [&](const QByteArray& name) {
-            int result = ::linkat(AT_FDCWD, procPath.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW);
-            if (result != 0 && errno == ENOENT)  // no /proc: the descriptor itself, where allowed
-                result = ::linkat(m_fd, "", m_folderFd, name.constData(), AT_EMPTY_PATH);
-            return result == 0 ? 0 : errno;
+            if (s_linksDescriptors) {
+                if (::linkat(m_fd, "", m_folderFd, name.constData(), AT_EMPTY_PATH) == 0)
+                    return 0;
+                if (errno != ENOENT && errno != EPERM && errno != EINVAL)
+                    return errno;
+                s_linksDescriptors = false;
+            }
+            return ::linkat(AT_FDCWD, procPath.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW) == 0
+                       ? 0
+                       : errno;
         });
     if (!named)
         return fail(named.error());
