@@ -20,8 +20,8 @@ namespace quorlix {
 
 namespace {
 
-// Each writer holds its temporary file, its folder and the old file's lock open.
-constexpr qint64 kDescriptorsPerFile = 3;
+// Each writer holds its temporary file and the old file's lock open; the folders are the batch's.
+constexpr qint64 kDescriptorsPerFile = 2;
 constexpr qint64 kDescriptorsSpare = 64;
 // Data syncs run side by side on this many threads at most: the disk takes them together (one
 // journal commit for many), and a thread costs little beside a sync.
@@ -33,6 +33,13 @@ SafeFileBatch::SafeFileBatch(const QStringList& paths)
 {
     for (const QString& path : paths)
         m_files.push_back(std::make_unique<SafeFileWriter>(path));
+}
+
+SafeFileBatch::~SafeFileBatch()
+{
+    m_files.clear();
+    for (const int folderFd : std::as_const(m_folderFds))
+        ::close(folderFd);
 }
 
 void SafeFileBatch::setProtectedFiles(const QList<ProtectedFile>& files)
@@ -62,18 +69,19 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::open()
             folders.append({writer.m_folder, i});
         namesByFolder[writer.m_folder].insert(writer.leftoverKey());
     }
+    // Each folder stays open for its writers: one descriptor for all of them.
+    QHash<QByteArray, int> folderFds;
     for (const auto& [folder, first] : std::as_const(folders)) {
         const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folderFd < 0)
             return unexpected(dropAll(first, systemReason(errno)));
-        int error = SafeFileWriter::removeLeftoversOf(folderFd, namesByFolder[folder]);
-        if (::close(folderFd) != 0 && error == 0)
-            error = errno;
-        if (error != 0)
+        m_folderFds.append(folderFd);
+        folderFds.insert(folder, folderFd);
+        if (const int error = SafeFileWriter::removeLeftoversOf(folderFd, namesByFolder[folder]); error != 0)
             return unexpected(dropAll(first, systemReason(error)));
     }
     for (qsizetype i = 0; i < size(); ++i) {
-        if (const Result<void> opened = file(i).open(false); !opened)
+        if (const Result<void> opened = file(i).open(false, folderFds.value(file(i).m_folder)); !opened)
             return unexpected(dropAll(i, opened.error()));
     }
     return {};
@@ -94,6 +102,10 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
 {
     if (Result<void, Failure> synced = syncAll(); !synced)
         return synced;
+    // From the first second name to the last check, a signal waits: it comes once the set is in place
+    // or put back, and the renames are undone together or not at all. One hold for the whole batch,
+    // within which the steps of each file need not ask for it again.
+    const SignalsHeld held;
     for (qsizetype i = 0; i < size(); ++i) {
         if (const Result<void> staged = file(i).stage(); !staged)
             return unexpected(dropAll(i, staged.error()));
@@ -106,9 +118,6 @@ Result<void, SafeFileBatch::Failure> SafeFileBatch::commit()
     if (!written)
         return unexpected(dropAll(0, written.error()));
     std::optional<SetJournal>& journal = *written;
-    // From the first rename to the last check, a signal waits: the renames are undone together or
-    // not at all.
-    const SignalsHeld held;
     const auto putBack = [&](qsizetype index, qsizetype placed, QString reason) {
         QList<bool> restored(size(), true);
         for (qsizetype j = 0; j < placed; ++j) {

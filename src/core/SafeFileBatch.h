@@ -8,6 +8,7 @@
 #include "core/SetJournal.h"
 #include "core/SetState.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ namespace quorlix {
 class SafeFileBatch final {
 public:
     explicit SafeFileBatch(const QStringList& paths);
+    ~SafeFileBatch();  // drops what was not committed, then closes the folders
+    SafeFileBatch(const SafeFileBatch&) = delete;
+    SafeFileBatch& operator=(const SafeFileBatch&) = delete;
 
     void setProtectedFiles(const QList<ProtectedFile>& files);
     // What writes the files, as a later run that puts an interrupted set back tells it.
@@ -53,6 +57,7 @@ private:
     Failure dropAll(qsizetype index, const QString& reason);
 
     std::vector<std::unique_ptr<SafeFileWriter>> m_files;
+    QList<int> m_folderFds;  // each folder of the files, open once for all the writers in it
     SetOrigin m_origin;
 };
 

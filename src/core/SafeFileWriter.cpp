@@ -361,7 +361,12 @@ Result<const ProtectedFile*, int> SafeFileWriter::protectedFileAt(const QByteArr
     struct stat now;
     if (::fstatat(m_folderFd, name.constData(), &now, 0) != 0)
         return errno == ENOENT ? Result<const ProtectedFile*, int>(nullptr) : unexpected(errno);
-    const FileIdentity found{quint64(now.st_dev), quint64(now.st_ino)};
+    return protectedFileWith(now);
+}
+
+const ProtectedFile* SafeFileWriter::protectedFileWith(const struct stat& details) const
+{
+    const FileIdentity found{quint64(details.st_dev), quint64(details.st_ino)};
     for (const ProtectedFile& file : m_protected) {
         if (file.identity == found)
             return &file;
@@ -374,8 +379,13 @@ Result<void> SafeFileWriter::replacesNoProtectedFile()
     const Result<const ProtectedFile*, int> found = protectedFileAt(m_name);
     if (!found)
         return fail(found.error());
-    if (*found)
-        return fail(QStringLiteral("It is the same file as ") + (*found)->name
+    return replacesNot(*found);
+}
+
+Result<void> SafeFileWriter::replacesNot(const ProtectedFile* found)
+{
+    if (found)
+        return fail(QStringLiteral("It is the same file as ") + found->name
                     + QStringLiteral(", which it must not replace."));
     return {};
 }
@@ -436,15 +446,20 @@ QString SafeFileWriter::keptEarlierFile() const
     return m_keptOld.isEmpty() ? QString() : decodePathBytes(m_keptOld);
 }
 
-SetJournalEntry SafeFileWriter::journalEntry() const
+QByteArray SafeFileWriter::absoluteFolder(const QByteArray& folder)
+{
+    char* const absolute = ::realpath(folder.constData(), nullptr);
+    if (!absolute)
+        return folder;
+    QByteArray resolved(absolute);
+    std::free(absolute);
+    return resolved;
+}
+
+SetJournalEntry SafeFileWriter::journalEntry(const QByteArray& absoluteFolder) const
 {
     SetJournalEntry entry;
-    if (char* absolute = ::realpath(m_folder.constData(), nullptr)) {
-        entry.folder = absolute;
-        std::free(absolute);
-    } else {
-        entry.folder = m_folder;
-    }
+    entry.folder = absoluteFolder.isEmpty() ? SafeFileWriter::absoluteFolder(m_folder) : absoluteFolder;
     entry.name = m_name;
     entry.hadOld = m_hadOld;
     entry.oldName = m_backupName;
@@ -490,10 +505,9 @@ void SafeFileWriter::discard()
     removeNamed(m_backupName);
     forgetForSignal(m_signalSlot, OldFileAside);
     closeIfOpen(m_backupLock);
-    if (m_folderFd >= 0) {
+    if (m_folderFd >= 0 && !m_folderShared)
         ::close(m_folderFd);
-        m_folderFd = -1;
-    }
+    m_folderFd = -1;
     m_unnamed = false;
     releaseSignalSlot(m_signalSlot);
 }
@@ -503,7 +517,7 @@ Result<void> SafeFileWriter::open()
     return open(true);
 }
 
-Result<void> SafeFileWriter::open(bool removesLeftovers)
+Result<void> SafeFileWriter::open(bool removesLeftovers, int folderFd)
 {
     discard();
     m_written = 0;
@@ -522,7 +536,9 @@ Result<void> SafeFileWriter::open(bool removesLeftovers)
         return fail(EISDIR);
 
     struct stat old;
+    const ProtectedFile* replaced = nullptr;  // what the name leads to now, when it must stay
     if (::stat(m_target.constData(), &old) == 0) {
+        replaced = protectedFileWith(old);
         if (!S_ISREG(old.st_mode)) {
             // The reason names what stands there.
             const Result<void> writable = writableAsFile(m_path);
@@ -537,10 +553,11 @@ Result<void> SafeFileWriter::open(bool removesLeftovers)
         m_keepMode = false;  // open applies the umask to 0666
     }
 
-    m_folderFd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_folderShared = folderFd >= 0;
+    m_folderFd = m_folderShared ? folderFd : ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folderFd < 0)
         return fail(errno);
-    if (const Result<void> allowed = replacesNoProtectedFile(); !allowed)
+    if (const Result<void> allowed = replacesNot(replaced); !allowed)
         return allowed;
     if (removesLeftovers) {
         if (const Result<void> removed = removeLeftovers(); !removed)
@@ -676,13 +693,22 @@ Result<qint64, CopyFailure> SafeFileWriter::copyFrom(int sourceFd, qint64 size)
 
 Result<void> SafeFileWriter::linkTemporary()
 {
+    // The descriptor itself, where the process may link one (no path to look up); else its name in
+    // /proc. A process that may not is found out once.
+    static std::atomic<bool> s_linksDescriptors{true};
     const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(m_fd);
     const Result<QByteArray, int> named =
         claimFreeName(m_folder, m_name, ".tmp", m_signalSlot, TemporaryFile, [&](const QByteArray& name) {
-            int result = ::linkat(AT_FDCWD, procPath.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW);
-            if (result != 0 && errno == ENOENT)  // no /proc: the descriptor itself, where allowed
-                result = ::linkat(m_fd, "", m_folderFd, name.constData(), AT_EMPTY_PATH);
-            return result == 0 ? 0 : errno;
+            if (s_linksDescriptors) {
+                if (::linkat(m_fd, "", m_folderFd, name.constData(), AT_EMPTY_PATH) == 0)
+                    return 0;
+                if (errno != ENOENT && errno != EPERM && errno != EINVAL)
+                    return errno;
+                s_linksDescriptors = false;
+            }
+            return ::linkat(AT_FDCWD, procPath.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW) == 0
+                       ? 0
+                       : errno;
         });
     if (!named)
         return fail(named.error());
@@ -693,17 +719,17 @@ Result<void> SafeFileWriter::linkTemporary()
 
 Result<void> SafeFileWriter::keepOldFileAside()
 {
-    struct stat old;
-    if (::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? Result<void>() : fail(errno);
-    m_hadOld = true;
     // Locked before it gets its second name, so that no other writer takes that name for a leftover.
-    // A file this process may not read goes without.
+    // A file this process may not read, or a link, goes without; the open tells whether a file stands
+    // there at all.
     m_backupLock = ::openat(m_folderFd, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (m_backupLock >= 0)
         ::flock(m_backupLock, LOCK_SH | LOCK_NB);
+    else if (errno == ENOENT)
+        return {};
     else if (errno != EACCES && errno != EPERM && errno != ELOOP)
         return fail(errno);
+    m_hadOld = true;
     const Result<QByteArray, int> named =
         claimFreeName(m_folder, m_name, ".old", m_signalSlot, OldFileAside, [this](const QByteArray& name) {
             return ::linkat(m_folderFd, m_name.constData(), m_folderFd, name.constData(), 0) == 0 ? 0 : errno;
@@ -937,7 +963,7 @@ Result<void> SafeFileWriter::commit()
         return rollBack(errno);
     const int folderFd = m_folderFd;
     m_folderFd = -1;
-    if (::close(folderFd) != 0)
+    if (!m_folderShared && ::close(folderFd) != 0)
         return rollBack(errno);
     m_committed = true;
     if (holdOld) {

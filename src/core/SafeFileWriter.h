@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <vector>
 
@@ -109,8 +111,13 @@ public:
     // Drops the temporary file; the old file stays.
     void discard();
 
-    // After stage: the file as the journal of a set names it.
-    SetJournalEntry journalEntry() const;
+    // After stage: the file as the journal of a set names it. absoluteFolder, where given, is the
+    // writer's folder with its links resolved (a set of many files in one folder asks once).
+    SetJournalEntry journalEntry(const QByteArray& absoluteFolder = {}) const;
+    // The folder the file is written in, as the writer names it, and with its links resolved (the
+    // name as given where that fails).
+    const QByteArray& folder() const { return m_folder; }
+    static QByteArray absoluteFolder(const QByteArray& folder);
     // The path the writer was given.
     const QString& path() const { return m_path; }
     // After stage: whether a file stood at the path.
@@ -148,15 +155,20 @@ private:
     friend class SafeFileBatch;  // opens many writers, with one pass over their folder for leftovers
 
     // open, with the leftovers beside the destination removed first or, for a batch that removes
-    // those of all its files in one pass, not.
-    Result<void> open(bool removesLeftovers);
+    // those of all its files in one pass, not. folderFd, where given, is the destination's folder
+    // open already, which the batch that gives it keeps open until its writers are done with it.
+    Result<void> open(bool removesLeftovers, int folderFd = -1);
     Unexpected<QString> fail(int error);  // drops the temporary file, gives the reason
     Unexpected<QString> fail(const QString& reason);
     // The protected file that the name in the folder leads to, nullptr for none; the errno of a
     // failure to look.
     Result<const ProtectedFile*, int> protectedFileAt(const QByteArray& name) const;
+    // The protected file with the identity of details, nullptr for none.
+    const ProtectedFile* protectedFileWith(const struct stat& details) const;
     // Fails when the name the rename replaces leads to a protected file.
     Result<void> replacesNoProtectedFile();
+    // Fails, as replacesNoProtectedFile, when found is one.
+    Result<void> replacesNot(const ProtectedFile* found);
     // The temporary file takes the destination's name: traded for the file there where the file
     // system can, so that an input found in its place gets it back; the file there goes.
     Result<void> putInPlace();
@@ -189,6 +201,7 @@ private:
     QByteArray m_folder;
     QByteArray m_name;
     int m_folderFd = -1;
+    bool m_folderShared = false;  // m_folderFd belongs to the batch that gave it
     int m_fd = -1;
     int m_backupLock = -1;         // holds a lock on the old file while it has its second name
     bool m_unnamed = false;        // the temporary file has no name yet

@@ -7,6 +7,8 @@
 #include "core/SafeFileWriter.h"
 #include "core/SignalsHeld.h"
 
+#include <QHash>
+
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -289,8 +291,13 @@ Result<std::optional<SetJournal>> SetJournal::writeFor(const SetOrigin& origin,
     if (files.size() < 2)
         return std::optional<SetJournal>();
     QList<SetJournalEntry> entries;
-    for (const SafeFileWriter* file : files)
-        entries.append(file->journalEntry());
+    QHash<QByteArray, QByteArray> absoluteFolders;  // each folder's links resolved once
+    for (const SafeFileWriter* file : files) {
+        auto absolute = absoluteFolders.find(file->folder());
+        if (absolute == absoluteFolders.end())
+            absolute = absoluteFolders.insert(file->folder(), SafeFileWriter::absoluteFolder(file->folder()));
+        entries.append(file->journalEntry(*absolute));
+    }
     Result<SetJournal> written = write(origin, entries);
     if (!written)
         return unexpected(written.error());

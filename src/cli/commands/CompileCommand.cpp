@@ -129,9 +129,11 @@ CliStatus runCompile(CommandContext& context)
     // image on standard output stays "-".
     QList<ChecksumRecord> slotRecords;
     QList<ExtraFields> slotExtras;
+    const QString workingFolder = workingFolderPath();  // asked once for all the slots
     for (qsizetype i = 0; i < request.binCount; ++i) {
         const CompileSlot& slot = request.slotFiles[i];
-        slotRecords.append({i, slot.switchPosition, commandLinePath(slot.binFile), sums.slotSums.value(i)});
+        slotRecords.append(
+            {i, slot.switchPosition, commandLinePath(slot.binFile, workingFolder), sums.slotSums.value(i)});
         ExtraFields extras;
         if (request.padByte || request.repeatShortFiles) {
             // The line gives the file as it is; the bank it filled up is told by its CRC32.

@@ -71,9 +71,10 @@ CliStatus runSplit(CommandContext& context)
 
     QList<ChecksumRecord> bankRecords;
     QList<ExtraFields> bankExtras;
+    const QString workingFolder = workingFolderPath();  // asked once for all the banks
     for (qsizetype i = 0; i < outcome->banks.size(); ++i) {
         const SplitBank& bank = outcome->banks[i];
-        bankRecords.append({i, bank.label, commandLinePath(bank.path), bank.sum});
+        bankRecords.append({i, bank.label, commandLinePath(bank.path, workingFolder), bank.sum});
         ExtraFields extras;
         extras.addDatMatch(context.dat(), bank.sum);
         bankExtras.append(extras);
@@ -84,7 +85,7 @@ CliStatus runSplit(CommandContext& context)
     // by its absolute path, as compile does.
     QStringList imageNames;
     for (const QString& name : layout.chips() > 1 ? arguments : QStringList{imagePath})
-        imageNames.append(commandLinePath(name));
+        imageNames.append(commandLinePath(name, workingFolder));
     context.printChecksums(QStringLiteral("banks"), bankRecords, {{-1, {}, imageNames.join(u'+'), outcome->image}},
                            bankExtras, {imageExtras});
     return CliStatus::Done;
