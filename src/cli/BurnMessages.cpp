@@ -3,9 +3,9 @@
 
 #include "cli/BurnMessages.h"
 
-#include "report/Report.h"
 #include "cli/CliMessages.h"
 #include "programmer/CommandLine.h"
+#include "report/Report.h"
 
 namespace quorlix {
 

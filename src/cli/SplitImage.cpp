@@ -4,8 +4,8 @@
 #include "cli/SplitImage.h"
 
 #include "chip/ChecksumPipeline.h"
-#include "compile/SlotFileSums.h"
 #include "cli/CliMessages.h"
+#include "compile/SlotFileSums.h"
 #include "core/BankOrder.h"
 #include "core/FileSystem.h"
 #include "core/FileSystemService.h"
@@ -45,8 +45,8 @@ QString safeLabel(const QString& label)
 // What a bank's name leads to now, asked once (a split of many banks asks for each).
 struct BankName {
     std::optional<FileIdentity> identity;  // the file it leads to, links followed
-    bool regularOrMissing = true;  // a link that leads nowhere counts as missing
-    bool taken = false;  // anything, a link that leads nowhere included, has the name
+    bool regularOrMissing = true;          // a link that leads nowhere counts as missing
+    bool taken = false;                    // anything, a link that leads nowhere included, has the name
 };
 
 // Whether the name is taken is asked only where it matters (without --force).

@@ -3,9 +3,9 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliMessages.h"
-#include "report/WriteNotices.h"
 #include "core/PathEncoding.h"
 #include "core/SafeFileWriter.h"
+#include "report/WriteNotices.h"
 
 #include <QFileInfo>
 #include <QIODevice>

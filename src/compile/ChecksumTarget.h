@@ -5,9 +5,9 @@
 
 #include "chip/Checksum.h"
 #include "chip/ChecksumPipeline.h"
-#include "compile/SlotFileSums.h"
 #include "compile/CompileEngine.h"
 #include "compile/ImageTarget.h"
+#include "compile/SlotFileSums.h"
 #include "core/ByteLayout.h"
 #include "core/EPROMMode.h"
 
@@ -73,7 +73,7 @@ private:
     ImageChecksums& m_sink;
     qint64 m_slotSize;
     std::unique_ptr<ChecksumPipeline> m_sums;
-    std::unique_ptr<SlotFileSums> m_fileSums;  // the sums read from the slot files, where they are
+    std::unique_ptr<SlotFileSums> m_fileSums;       // the sums read from the slot files, where they are
     FileCopier* m_copier = nullptr;                 // the target below's, when it takes copies
     qint64 m_offset = 0;                            // bytes of the image so far
     std::optional<ChecksumPipeline::Sums> m_found;  // the complete sums, once finished

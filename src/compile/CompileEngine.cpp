@@ -224,7 +224,8 @@ Result<CompileReport, CompileFailure> CompileEngine::writeImage(const CompileReq
     target->setProtectedFiles(inputs);
     // Slot files that fill their slots whole can be read for other work from now on, beside the
     // image's reservation and copy.
-    if (std::all_of(checked.begin(), checked.end(), [&](const SlotCheck& file) { return file.size == request.binFileSize; })) {
+    if (std::all_of(checked.begin(), checked.end(),
+                    [&](const SlotCheck& file) { return file.size == request.binFileSize; })) {
         std::vector<CopiedFile> copied;
         for (qsizetype i = 0; i < request.binCount; ++i) {
             const SlotCheck& file = checked[std::size_t(i)];

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "model/SlotFile.h"
 #include "core/Result.h"
 #include "core/SafeFileWriter.h"
+#include "model/SlotFile.h"
 
 #include <QString>
 #include <QtGlobal>

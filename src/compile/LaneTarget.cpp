@@ -140,7 +140,8 @@ Result<void> LaneTarget::commit()
     // The chips' data goes to the disk side by side; each target syncs only its own file.
     const qsizetype chips = qsizetype(m_chips.size());
     std::vector<Result<void>> synced(m_chips.size());
-    runInParallel(chips, chips, [&](qsizetype i) { synced[std::size_t(i)] = m_chips[std::size_t(i)].target->syncData(); });
+    runInParallel(chips, chips,
+                  [&](qsizetype i) { synced[std::size_t(i)] = m_chips[std::size_t(i)].target->syncData(); });
     for (std::size_t i = 0; i < m_chips.size(); ++i) {
         if (!synced[i])
             return failedAt(i, synced[i].error());

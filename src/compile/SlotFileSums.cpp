@@ -25,7 +25,6 @@ constexpr qint64 kMaxJobs = 8;
 
 // Reads the files of one job, block by block, with a block of its own.
 struct SlotFileSums::Reader {
-
     explicit Reader(const std::atomic<bool>& stop) : stop(stop) {}
 
     const std::atomic<bool>& stop;
@@ -76,7 +75,8 @@ SlotFileSums::SlotFileSums(std::vector<CopiedFile> files)
     qint64 total = 0;
     for (const CopiedFile& file : m_files)
         total += file.size;
-    const qint64 jobs = std::clamp<qint64>(total / kBytesPerJob, 1, qMin<qint64>(kMaxJobs, qMax<qsizetype>(m_files.size(), 1)));
+    const qint64 jobs =
+        std::clamp<qint64>(total / kBytesPerJob, 1, qMin<qint64>(kMaxJobs, qMax<qsizetype>(m_files.size(), 1)));
     // The image's SHA-1 is the longest of the work: it starts first.
     m_jobs.push_back(std::make_unique<BackgroundJob>([this] { hashImage(); }));
     for (qint64 i = 0; i < jobs; ++i)

@@ -43,7 +43,7 @@ private:
     QByteArray m_imageSha1;
     int m_imageError = 0;
     std::atomic<qsizetype> m_next{0};  // the next file to sum
-    std::atomic<bool> m_stop{false};    // the sums are not wanted any more
+    std::atomic<bool> m_stop{false};   // the sums are not wanted any more
     std::vector<std::unique_ptr<BackgroundJob>> m_jobs;
 };
 

@@ -21,8 +21,9 @@ namespace quorlix {
 // the image while the rest is being written, the writer's thread pays for none of it, and the
 // writer's final sync has only the last bytes left. A job runs while steps are due and then ends, so
 // a small file costs nothing and no thread waits for the writer; until a job has begun (a new thread
-// can wait milliseconds for a processor, or never start) the writer starts the steps itself. A write-back that could not be started for a fault of the disk or of its
-// room is kept for the writer to report; one the system does not offer (a pipe) is no failure.
+// can wait milliseconds for a processor, or never start) the writer starts the steps itself. A
+// write-back that could not be started for a fault of the disk or of its room is kept for the writer
+// to report; one the system does not offer (a pipe) is no failure.
 class BackgroundWriteBack final {
 public:
     // Bytes written before their write-back is started: small enough that the disk keeps pace with a

@@ -3,8 +3,8 @@
 
 #include "report/WriteNotices.h"
 
-#include "report/Report.h"
 #include "core/FileSystem.h"
+#include "report/Report.h"
 
 namespace quorlix {
 

@@ -3,10 +3,10 @@
 
 #include "ui/ChipProgrammerActions.h"
 
-#include "ui/CompileMessages.h"
 #include "programmer/PrivateImage.h"
 #include "ui/BurnDialog.h"
 #include "ui/BurnTexts.h"
+#include "ui/CompileMessages.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>

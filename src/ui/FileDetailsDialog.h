@@ -9,7 +9,6 @@
 #include "ui/DetailsDialog.h"
 #include "ui/WindowJob.h"
 
-
 #include <memory>
 #include <optional>
 

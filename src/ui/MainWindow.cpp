@@ -604,7 +604,7 @@ void MainWindow::identifyChipDump()
     const auto finished = [this, identification, dump, modes] {
         m_identifyAction->setEnabled(true);
         Result<DumpIdentification, IdentifyFailure>& identified = **identification;
-        const QString failure = !identified                  ? identifyFailureText(identified.error())
+        const QString failure = !identified                      ? identifyFailureText(identified.error())
                                 : identified->readings.isEmpty() ? noModeFitsText(dump, identified->dumpSize, modes)
                                                                  : QString();
         if (!failure.isEmpty()) {
