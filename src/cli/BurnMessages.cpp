@@ -5,6 +5,7 @@
 
 #include "cli/CliMessages.h"
 #include "programmer/CommandLine.h"
+#include "report/ProgrammerTexts.h"
 #include "report/Report.h"
 
 namespace quorlix {
@@ -107,12 +108,8 @@ QString runFailureText(const SequenceResult& result)
     QString text;
     switch (run.ending) {
     case RunResult::Ending::NotFound:
-        return run.program
-               + QStringLiteral(
-                   " was not found: install it, or set the programmer's command in "
-                   "settings.xml");
     case RunResult::Ending::NotStarted:
-        return run.program + QStringLiteral(" could not be started: ") + run.reason;
+        return programmerNotStartedText(run);
     case RunResult::Ending::Exited:
         text = QStringLiteral("The programmer failed with exit status %1: %2").arg(run.exitStatus).arg(command);
         break;

@@ -3,6 +3,8 @@
 
 #include "ui/BurnTexts.h"
 
+#include "report/ProgrammerTexts.h"
+
 namespace quorlix {
 
 namespace {
@@ -106,12 +108,8 @@ QString runEndedText(const SequenceResult& result)
     const RunResult& run = result.run;
     switch (run.ending) {
     case RunResult::Ending::NotFound:
-        return run.program
-               + QStringLiteral(
-                   " was not found: install it, or set the programmer's command in "
-                   "settings.xml");
     case RunResult::Ending::NotStarted:
-        return run.program + QStringLiteral(" could not be started: ") + run.reason;
+        return programmerNotStartedText(run);
     case RunResult::Ending::Exited:
         return QStringLiteral("The programmer failed (exit status %1).").arg(run.exitStatus);
     case RunResult::Ending::Crashed:
